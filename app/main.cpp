@@ -1,0 +1,89 @@
+#include "main.h"
+
+#include "constants/app_state.h"
+#include "engine/channel/method_channel.h"
+#include "engine/host/host.h"
+#include "engine/window/window_manager.h"
+
+#include <QDebug>
+#include <QStringList>
+
+#include <cmath>
+
+void appMain(engine::HostView* host) {
+    engine::attachHost(host);
+    setupWindowSize(); // not awaited: the rest of start-up goes on meanwhile
+    // A desktop window has no orientation to fix.
+}
+
+std::optional<std::pair<double, double>> parseScreenSize(const QString& answer) {
+    const QStringList pieces = answer.split(u',');
+    bool widthOk = false;
+    bool heightOk = false;
+    const double width = pieces.first().trimmed().toDouble(&widthOk);
+    const double height = pieces.last().trimmed().toDouble(&heightOk);
+    if (!widthOk || !heightOk || !std::isfinite(width) || !std::isfinite(height))
+        return std::nullopt;
+    return std::pair{width, height};
+}
+
+QCoro::Task<> setupWindowSize(std::chrono::milliseconds timeout) {
+    engine::HostView* host = engine::host();
+    if (!host)
+        co_return;
+    const engine::MethodChannel channel(QString::fromLatin1(screenSizeChannel), host->messenger());
+    const QString method = QStringLiteral("get");
+    const auto result = co_await channel.invoke(method, {}, timeout);
+
+    QString failure;
+    std::optional<std::pair<double, double>> size;
+    if (!result)
+        failure = QStringLiteral("no answer within %1 ms").arg(timeout.count());
+    else if (!result->isSuccess())
+        failure = result->describe(channel.name(), method);
+    else if (result->value.typeId() != QMetaType::QString ||
+             !(size = parseScreenSize(result->value.toString())))
+        failure = QStringLiteral("unreadable answer \"%1\"").arg(result->value.toString());
+    else if (size->second <= 0) // no screen: a window of no height would never be seen
+        failure = QStringLiteral("no visible screen area in \"%1\"").arg(result->value.toString());
+
+    if (!failure.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("Can't fetch the method: '%1'.").arg(failure);
+        setScreenSize(defaultScreenHeight * 920 / 1380, defaultScreenHeight);
+        co_return;
+    }
+    setScreenSize(size->first, size->second); // not awaited
+}
+
+QCoro::Task<> setScreenSize(double /*width: the window follows the height alone*/, double height) {
+    engine::WindowManager* window = engine::windowManager();
+    if (!window)
+        co_return;
+    co_await window->ensureInitialized();
+    window->setTitle(QStringLiteral("Vask"));
+    lockedWindowSize = QSizeF(height * 920 / 1380, height);
+    lockWindow(); // not awaited
+    co_await window->waitUntilReadyToShow({lockedWindowSize, true}, [window]() -> QCoro::Task<> {
+        window->show();
+        window->focus();
+        co_return;
+    });
+}
+
+QCoro::Task<> lockWindow() {
+    engine::WindowManager* window = engine::windowManager();
+    if (!window || !lockedWindowSize)
+        co_return;
+    window->setSize(*lockedWindowSize);
+    window->setMaximizable(false);
+    window->setResizable(false);
+}
+
+QCoro::Task<> maximizeWindow() {
+    engine::WindowManager* window = engine::windowManager();
+    if (!window)
+        co_return;
+    window->setResizable(true);
+    window->setMaximizable(true);
+    window->maximize();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+namespace engine {
+class HostView;
+}
+
+// The library's start-up, run once by the host program.
+void appMain(engine::HostView* host);
+
+// Asks the host for the screen's visible size and sizes, centres and shows the window. When the host
+// does not answer in `timeout`, or answers with something unreadable, the window is shown at
+// `defaultScreenHeight` instead, so it always appears.
+QCoro::Task<> setupWindowSize(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+// Fixes the window at (height × 920 / 1380, height), titles, centres and shows it.
+QCoro::Task<> setScreenSize(double width, double height);
+// Applies `lockedWindowSize` and forbids maximising and resizing.
+QCoro::Task<> lockWindow();
+// Allows resizing and maximising, then maximises.
+QCoro::Task<> maximizeWindow();
+
+// The width and the height in the host's answer: the first and the last of its comma-separated pieces.
+std::optional<std::pair<double, double>> parseScreenSize(const QString& answer);
+
+inline constexpr double defaultScreenHeight = 900.0; // a 600 × 900 window
+inline constexpr auto screenSizeChannel = "mac.screen.size";

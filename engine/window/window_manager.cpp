@@ -1,0 +1,137 @@
+#include "engine/window/window_manager.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+
+namespace engine {
+
+WindowManager::WindowManager(QWidget* window, QObject* parent)
+    : QObject(parent)
+    , m_window(window) {
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+QCoro::Task<> WindowManager::ensureInitialized() {
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.start(0);
+    co_await tick;
+}
+
+QCoro::Task<> WindowManager::waitUntilReadyToShow(Options options, std::function<QCoro::Task<>()> whenReady) {
+    co_await ensureInitialized();
+    if (options.size)
+        setSize(*options.size);
+    if (options.center)
+        center();
+    if (whenReady)
+        co_await whenReady();
+}
+
+void WindowManager::setTitle(const QString& title) {
+    if (m_window)
+        m_window->setWindowTitle(title);
+}
+
+QString WindowManager::title() const {
+    return m_window ? m_window->windowTitle() : QString();
+}
+
+void WindowManager::setSize(const QSizeF& size) {
+    if (!m_window)
+        return;
+    const QSize pixels = size.toSize();
+    if (m_resizable)
+        m_window->resize(pixels);
+    else
+        m_window->setFixedSize(pixels);
+}
+
+QSizeF WindowManager::size() const {
+    return m_window ? QSizeF(m_window->size()) : QSizeF();
+}
+
+void WindowManager::setResizable(bool resizable) {
+    m_resizable = resizable;
+    if (!m_window)
+        return;
+    if (resizable) {
+        m_window->setMinimumSize(0, 0);
+        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        m_window->setFixedSize(m_window->size());
+    }
+}
+
+void WindowManager::setMaximizable(bool maximizable) {
+    if (!m_window || isMaximizable() == maximizable)
+        return;
+    const bool wasVisible = m_window->isVisible();
+    m_window->setWindowFlag(Qt::WindowMaximizeButtonHint, maximizable);
+    if (wasVisible)
+        m_window->show(); // changing a flag hides a native window
+}
+
+bool WindowManager::isMaximizable() const {
+    return m_window && m_window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+}
+
+void WindowManager::center() {
+    if (!m_window)
+        return;
+    QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = m_window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    m_window->move(frame.topLeft());
+}
+
+void WindowManager::show() {
+    if (m_window)
+        m_window->show();
+}
+
+void WindowManager::focus() {
+    if (!m_window)
+        return;
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void WindowManager::maximize() {
+    if (m_window)
+        m_window->showMaximized();
+}
+
+void WindowManager::unmaximize() {
+    if (m_window && m_window->isMaximized())
+        m_window->showNormal();
+}
+
+bool WindowManager::isMaximized() const {
+    return m_window && m_window->isMaximized();
+}
+
+bool WindowManager::isVisible() const {
+    return m_window && m_window->isVisible();
+}
+
+bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Close && m_preventClose) {
+        event->ignore();
+        emit closeRequested();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace engine

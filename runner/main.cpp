@@ -1,0 +1,22 @@
+#include "app_delegate.h"
+#include "main_flutter_window.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // The stores live under the standard folders of this name (XDG on Linux).
+    QApplication::setApplicationName(QStringLiteral("Vask"));
+
+    runner::AppDelegate delegate;
+    // The initial frame only matters until the library sizes the window.
+    runner::MainFlutterWindow window(QRect(0, 0, 800, 600),
+                                     Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    window.awakeFromNib();
+    QApplication::setQuitOnLastWindowClosed(
+        delegate.applicationShouldTerminateAfterLastWindowClosed(&application));
+    delegate.applicationDidFinishLaunching(window);
+    // 0 on a normal end; 1 when the library could not be started.
+    return QApplication::exec();
+}

@@ -1,0 +1,21 @@
+// A stand-in for the App library. With VASK_STUB_MODE=close it shows the window, asks for the screen
+// size, prints the answer and closes the window; otherwise it does nothing.
+#include "engine/channel/method_channel.h"
+#include "engine/host/host_view.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+extern "C" __attribute__((visibility("default"))) void vaskAppMain(engine::HostView* host) {
+    if (qgetenv("VASK_STUB_MODE") != "close")
+        return;
+    host->window()->show();
+    engine::MethodChannel(QStringLiteral("mac.screen.size"), host->messenger())
+        .invokeMethod(QStringLiteral("get"), {}, [host](const engine::MethodResult& result) {
+            std::printf("screen-size: %s\n", qPrintable(result.value.toString()));
+            std::fflush(stdout);
+            QTimer::singleShot(50, host->window(), [host] { host->window()->close(); });
+        });
+}
