@@ -1,0 +1,375 @@
+#include "engine/navigation/navigator.h"
+
+#include "engine/host/host.h"
+#include "engine/overlay/cover_widget.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <coroutine>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+struct ResultState {
+    std::optional<QVariant> value;
+    std::coroutine_handle<> waiter;
+
+    void complete(const QVariant& result) {
+        if (value)
+            return;
+        value = result;
+        if (auto h = std::exchange(waiter, {})) {
+            // Resume on a later turn so the awaiting code never runs inside a navigation step.
+            if (auto* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app, [h] { h.resume(); }, Qt::QueuedConnection);
+            else
+                h.resume();
+        }
+    }
+};
+
+class ResultAwaiter {
+public:
+    explicit ResultAwaiter(std::shared_ptr<ResultState> state)
+        : m_state(std::move(state)) {}
+    bool await_ready() const noexcept { return m_state->value.has_value(); }
+    void await_suspend(std::coroutine_handle<> h) noexcept { m_state->waiter = h; }
+    QVariant await_resume() const { return *m_state->value; }
+
+private:
+    std::shared_ptr<ResultState> m_state;
+};
+
+QCoro::Task<QVariant> awaitResult(std::shared_ptr<ResultState> state) {
+    if (!state)
+        co_return QVariant();
+    ResultAwaiter awaiter(std::move(state));
+    co_return co_await awaiter;
+}
+
+// The dimmed layer of a dialog or a sheet; the content sits centred (dialog) or at the bottom (sheet).
+class Barrier : public CoverWidget {
+public:
+    Barrier(QWidget* over, QWidget* content, bool sheet, bool dismissible, std::function<void()> dismiss)
+        : CoverWidget(over)
+        , m_content(content)
+        , m_dismissible(dismissible)
+        , m_dismiss(std::move(dismiss)) {
+        setAccessibleName(sheet ? QStringLiteral("Bottom sheet") : QStringLiteral("Dialog"));
+        setFocusPolicy(Qt::StrongFocus);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch(1);
+        if (sheet) {
+            layout->addWidget(content);
+        } else {
+            layout->addWidget(content, 0, Qt::AlignHCenter);
+            layout->addStretch(1);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        if (m_dismissible && m_content && !m_content->geometry().contains(event->position().toPoint()))
+            m_dismiss();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && m_dismissible) {
+            event->accept();
+            m_dismiss();
+            return;
+        }
+        CoverWidget::keyPressEvent(event);
+    }
+
+private:
+    QPointer<QWidget> m_content;
+    bool m_dismissible;
+    std::function<void()> m_dismiss;
+};
+
+bool matches(const QString& path, const QString& name) {
+    if (path == name)
+        return true;
+    // One trailing "/" on either side is tolerated, no more.
+    if (name.size() == path.size() + 1 && name.endsWith(QLatin1Char('/')) && name.startsWith(path))
+        return true;
+    return path.size() == name.size() + 1 && path.endsWith(QLatin1Char('/')) && path.startsWith(name);
+}
+
+} // namespace
+
+struct Navigator::Entry {
+    RouteId id = 0;
+    Kind kind = Kind::Page;
+    QString name;
+    QVariant arguments;
+    QPointer<QWidget> widget; // the page, or the barrier of a dialog or sheet
+    std::shared_ptr<ResultState> result = std::make_shared<ResultState>();
+};
+
+Navigator& navigator() {
+    static Navigator instance;
+    return instance;
+}
+
+Navigator::Navigator() = default;
+
+Navigator::~Navigator() {
+    // Process exit: pages go with the host's view; only forget them.
+    m_entries.clear();
+}
+
+void Navigator::setRoutes(std::vector<RouteEntry> routes) {
+    m_routes = std::move(routes);
+}
+
+const RouteEntry* Navigator::match(const QString& name) const {
+    for (const auto& route : m_routes)
+        if (matches(route.path, name))
+            return &route;
+    return nullptr;
+}
+
+QStackedWidget* Navigator::stack() {
+    QWidget* view = host() ? host()->view() : nullptr;
+    if (m_stack && m_stack->parentWidget() == view)
+        return m_stack;
+    if (m_stack && !view)
+        return m_stack;
+    m_stack = new QStackedWidget(view);
+    m_stack->setAccessibleName(QStringLiteral("Pages"));
+    if (view) {
+        if (!view->layout()) {
+            auto* layout = new QVBoxLayout(view);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        view->layout()->addWidget(m_stack);
+    }
+    return m_stack;
+}
+
+Navigator::Entry* Navigator::topPage() const {
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
+        if ((*it)->kind == Kind::Page || (*it)->kind == Kind::Home)
+            return it->get();
+    return nullptr;
+}
+
+QString Navigator::currentRoute() const {
+    auto* page = topPage();
+    return page ? page->name : QString();
+}
+
+QVariant Navigator::arguments() const {
+    auto* page = topPage();
+    return page ? page->arguments : QVariant();
+}
+
+QWidget* Navigator::currentPage() const {
+    return m_entries.empty() ? nullptr : m_entries.back()->widget.data();
+}
+
+int Navigator::depth() const {
+    return int(m_entries.size());
+}
+
+bool Navigator::isOverlayOpen() const {
+    return !m_entries.empty() &&
+           (m_entries.back()->kind == Kind::Dialog || m_entries.back()->kind == Kind::Sheet);
+}
+
+void Navigator::sync() {
+    if (m_entries.empty()) {
+        registry().setCurrentRoute(0, false);
+        return;
+    }
+    const auto& top = m_entries.back();
+    registry().setCurrentRoute(top->id, top->kind == Kind::Page);
+    Entry* page = topPage();
+    if (page && page->widget && m_stack && m_stack->indexOf(page->widget) >= 0)
+        m_stack->setCurrentWidget(page->widget);
+    // Overlays above the top page show; those under a page pushed over them wait hidden.
+    bool abovePage = false;
+    for (const auto& entry : m_entries) {
+        if (entry.get() == page) {
+            abovePage = true;
+            continue;
+        }
+        if ((entry->kind == Kind::Dialog || entry->kind == Kind::Sheet) && entry->widget) {
+            entry->widget->setVisible(abovePage);
+            if (abovePage)
+                entry->widget->raise();
+        }
+    }
+    if (top->widget && (top->kind == Kind::Dialog || top->kind == Kind::Sheet))
+        top->widget->setFocus();
+}
+
+void Navigator::dispose(std::unique_ptr<Entry> entry, const QVariant& result) {
+    registry().disposeRoute(entry->id);
+    if (entry->widget) {
+        if (m_stack)
+            m_stack->removeWidget(entry->widget);
+        entry->widget->hide();
+        // The page may be closing itself from one of its own slots.
+        entry->widget->deleteLater();
+    }
+    entry->result->complete(result);
+}
+
+void Navigator::popTop(const QVariant& result) {
+    auto entry = std::move(m_entries.back());
+    m_entries.pop_back();
+    sync();
+    dispose(std::move(entry), result);
+}
+
+QCoro::Task<QVariant> Navigator::enter(Kind kind, const QString& name, PageFactory page,
+                                       const QVariant& arguments, Binding binding, int removeFromTop) {
+    if (kind == Kind::Page && removeFromTop == 0 && !m_entries.empty() && name == currentRoute())
+        return awaitResult(nullptr);
+    if (kind == Kind::Home)
+        removeFromTop = int(m_entries.size());
+    for (int i = 0; i < removeFromTop && !m_entries.empty(); ++i)
+        popTop(QVariant());
+
+    auto entry = std::make_unique<Entry>();
+    entry->id = ++m_nextId;
+    entry->kind = kind;
+    entry->name = name;
+    entry->arguments = arguments;
+    Entry* raw = entry.get();
+    m_entries.push_back(std::move(entry));
+    registry().setCurrentRoute(raw->id, kind == Kind::Page);
+
+    QWidget* widget = nullptr;
+    QString failure;
+    try {
+        if (binding) {
+            Registry::BindingScope scope(registry(), kind == Kind::Page ? raw->id : 0);
+            binding();
+        }
+        widget = page ? page() : nullptr;
+        if (!widget)
+            failure = QStringLiteral("no page was built");
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    if (!failure.isEmpty()) {
+        qWarning().noquote() << "Navigator: could not open" << name << "-" << failure;
+        auto failed = std::move(m_entries.back());
+        m_entries.pop_back();
+        sync();
+        dispose(std::move(failed), QVariant());
+        return awaitResult(nullptr);
+    }
+
+    if (kind == Kind::Page || kind == Kind::Home) {
+        raw->widget = widget;
+        stack()->addWidget(widget);
+    } else {
+        const RouteId id = raw->id;
+        auto* barrier = new Barrier(overlayParent(), widget, kind == Kind::Sheet, m_dismissible, [this, id] {
+            if (!m_entries.empty() && m_entries.back()->id == id)
+                popTop(QVariant());
+        });
+        raw->widget = barrier;
+        barrier->show();
+    }
+    sync();
+    return awaitResult(raw->result);
+}
+
+void Navigator::setHome(PageFactory page, const QString& name) {
+    enter(Kind::Home, name, std::move(page), QVariant(), {}, 0);
+}
+
+QCoro::Task<QVariant> Navigator::pushNamed(const QString& name, const QVariant& arguments) {
+    const RouteEntry* route = match(name);
+    if (!route) {
+        qWarning().noquote() << "Navigator: no route named" << name;
+        return awaitResult(nullptr);
+    }
+    return enter(Kind::Page, name, route->page, arguments, route->binding, 0);
+}
+
+QCoro::Task<QVariant> Navigator::pushPage(const QString& name, PageFactory page, const QVariant& arguments,
+                                          Binding binding) {
+    return enter(Kind::Page, name, std::move(page), arguments, std::move(binding), 0);
+}
+
+QCoro::Task<QVariant> Navigator::replaceNamed(const QString& name, const QVariant& arguments) {
+    const RouteEntry* route = match(name);
+    if (!route) {
+        qWarning().noquote() << "Navigator: no route named" << name;
+        return awaitResult(nullptr);
+    }
+    return enter(Kind::Page, name, route->page, arguments, route->binding, m_entries.empty() ? 0 : 1);
+}
+
+QCoro::Task<QVariant> Navigator::replacePage(const QString& name, PageFactory page, const QVariant& arguments,
+                                             Binding binding) {
+    return enter(Kind::Page, name, std::move(page), arguments, std::move(binding), m_entries.empty() ? 0 : 1);
+}
+
+QCoro::Task<QVariant> Navigator::clearAndOpen(const QString& name, const QVariant& arguments) {
+    const RouteEntry* route = match(name);
+    if (!route) {
+        qWarning().noquote() << "Navigator: no route named" << name;
+        return awaitResult(nullptr);
+    }
+    return enter(Kind::Page, name, route->page, arguments, route->binding, int(m_entries.size()));
+}
+
+void Navigator::back(const QVariant& result) {
+    if (m_entries.empty())
+        return;
+    if (!isOverlayOpen() && m_entries.size() == 1)
+        return;
+    popTop(result);
+}
+
+void Navigator::backUntil(const QString& name) {
+    while (m_entries.size() > 1) {
+        const auto& top = m_entries.back();
+        if ((top->kind == Kind::Page || top->kind == Kind::Home) && top->name == name)
+            return;
+        popTop(QVariant());
+    }
+}
+
+QCoro::Task<QVariant> Navigator::showDialog(PageFactory content, bool dismissible) {
+    m_dismissible = dismissible;
+    return enter(Kind::Dialog, QString(), std::move(content), QVariant(), {}, 0);
+}
+
+QCoro::Task<QVariant> Navigator::showBottomSheet(PageFactory content, bool dismissible) {
+    m_dismissible = dismissible;
+    return enter(Kind::Sheet, QString(), std::move(content), QVariant(), {}, 0);
+}
+
+void Navigator::reset() {
+    while (!m_entries.empty())
+        popTop(QVariant());
+    registry().setCurrentRoute(0, false);
+}
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <QProperty>
+#include <QVariant>
+
+#include <functional>
+
+namespace engine {
+
+// Observable fields are Qt's own: a controller keeps its state in QProperty<T> members (or
+// Q_OBJECT_BINDABLE_PROPERTY), and whatever reads them inside a binding is tracked. These helpers
+// connect such reads to objects that show them.
+
+// Keeps `target`'s `property` equal to `expression`, which may read any fields: set now, and again
+// whenever a field it read changes. The link lives as a child of `target`; delete it to unlink.
+QObject* bindProperty(QObject* target, const char* property, std::function<QVariant()> expression);
+
+// Runs `effect` now and again whenever a field it read changes, for as long as `context` lives.
+// The effect must not write a field it reads.
+QObject* watch(QObject* context, std::function<void()> effect);
+
+} // namespace engine

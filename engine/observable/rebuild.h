@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace engine {
+
+// Rebuilds the children of `container` whenever a field that `builder` read changes: the old
+// children are taken out and `builder` fills the container again (through its layout, created
+// here as a QVBoxLayout when it has none). Keep the subtree small; what lies outside keeps its
+// focus, scroll position and typed text.
+QObject* rebuild(QWidget* container, std::function<void(QWidget* container)> builder);
+
+} // namespace engine

@@ -1,0 +1,364 @@
+#include "engine/navigation/navigator.h"
+
+#include "support/test_host.h"
+
+#include "engine/host/host.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+
+using engine::navigator;
+using engine::registry;
+
+namespace {
+
+QStringList g_events;
+
+class CourseController : public engine::Controller {
+    Q_OBJECT
+public:
+    CourseController() { g_events << QStringLiteral("course created"); }
+
+protected:
+    void onClose() override { g_events << QStringLiteral("course close"); }
+};
+
+class CartController : public engine::Controller {
+    Q_OBJECT
+public:
+    CartController() { g_events << QStringLiteral("cart created"); }
+
+protected:
+    void onClose() override { g_events << QStringLiteral("cart close"); }
+};
+
+class QuizController : public engine::Controller {
+    Q_OBJECT
+};
+
+class Page : public QLabel {
+    Q_OBJECT
+public:
+    explicit Page(const QString& text = {})
+        : QLabel(text) {
+        setAccessibleName(text);
+    }
+};
+
+class CourseDetails : public Page {
+    Q_OBJECT
+public:
+    CourseDetails() { controller = registry().find<CourseController>(); }
+    std::shared_ptr<CourseController> controller;
+};
+
+engine::PageFactory label(const QString& text) {
+    return [text] { return new Page(text); };
+}
+
+std::vector<engine::RouteEntry> table() {
+    auto courseBinding = [] { registry().lazyPut<CourseController>(); };
+    return {
+        {QStringLiteral("/home"), label(QStringLiteral("home")), {}},
+        {QStringLiteral("/Billing"), label(QStringLiteral("billing")), {}},
+        {QStringLiteral("/BillingDetails"), label(QStringLiteral("billing details")), {}},
+        {QStringLiteral("/Cart"), label(QStringLiteral("cart")),
+         [] { registry().lazyPut<CartController>(); }},
+        {QStringLiteral("/Search"), label(QStringLiteral("search")),
+         [] { registry().lazyPut<CartController>(); }},
+        {QStringLiteral("/CourseDetails"), [] { return new CourseDetails; }, courseBinding},
+        {QStringLiteral("/Quiz"),
+         [] {
+             registry().find<QuizController>();
+             return new Page(QStringLiteral("quiz"));
+         },
+         {}},
+    };
+}
+
+// What a coroutine of a test saw; shared so a failing test cannot leave the coroutine dangling.
+struct Outcome {
+    QVariant result;
+    bool done = false;
+};
+
+QCoro::Task<> awaitInto(std::shared_ptr<Outcome> outcome, QCoro::Task<QVariant> task) {
+    outcome->result = co_await task;
+    outcome->done = true;
+}
+
+QString shown() {
+    auto* page = qobject_cast<QLabel*>(navigator().currentPage());
+    return page ? page->text() : QString();
+}
+
+} // namespace
+
+class TestNavigator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_host = std::make_unique<testing::TestHost>();
+        engine::attachHost(m_host.get());
+        m_host->window()->show();
+        navigator().setRoutes(table());
+        navigator().setHome(label(QStringLiteral("splash")));
+        g_events.clear();
+    }
+    void cleanup() {
+        navigator().reset();
+        registry().reset();
+        m_host.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void namesMatchPathsExactlyOrWithOneTrailingSlash_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("equal") << "/home"
+                               << "/home";
+        QTest::newRow("one trailing slash") << "/home/"
+                                            << "/home";
+        QTest::newRow("two trailing slashes") << "/home//"
+                                              << "";
+        QTest::newRow("prefix of a longer path") << "/Billing"
+                                                 << "/Billing";
+        QTest::newRow("longer path is its own") << "/BillingDetails"
+                                                << "/BillingDetails";
+        QTest::newRow("letters compared exactly") << "/cart"
+                                                  << "";
+        QTest::newRow("unknown") << "/BillingTeacher"
+                                 << "";
+    }
+    void namesMatchPathsExactlyOrWithOneTrailingSlash() {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        const auto* route = navigator().match(name);
+        QCOMPARE(route ? route->path : QString(), path);
+    }
+
+    void pushShowsThePageWithItsArgumentsAndBackReturns() {
+        navigator().pushNamed(QStringLiteral("/Cart"), QVariantList{1, QStringLiteral("two")});
+        QCOMPARE(navigator().currentRoute(), QStringLiteral("/Cart"));
+        QCOMPARE(navigator().arguments(), QVariant(QVariantList{1, QStringLiteral("two")}));
+        QCOMPARE(shown(), QStringLiteral("cart"));
+        QVERIFY(m_host->view()->isAncestorOf(navigator().currentPage()));
+
+        navigator().back();
+        QCOMPARE(navigator().currentRoute(), QStringLiteral("/"));
+        QCOMPARE(shown(), QStringLiteral("splash"));
+    }
+
+    void pushOfTheCurrentRouteNameIsIgnored_data() {
+        QTest::addColumn<bool>("asPage");
+        QTest::newRow("named push") << false;
+        QTest::newRow("page push") << true;
+    }
+    void pushOfTheCurrentRouteNameIsIgnored() {
+        QFETCH(bool, asPage);
+        navigator().pushNamed(QStringLiteral("/CourseDetails"), 5);
+        const int depth = navigator().depth();
+        if (asPage)
+            navigator().push<CourseDetails>([] { return new CourseDetails; }, 6);
+        else
+            navigator().pushNamed(QStringLiteral("/CourseDetails"), 6);
+        QCOMPARE(navigator().depth(), depth);
+        QCOMPARE(navigator().arguments(), QVariant(5));
+    }
+
+    void pagePushRunsUnderSlashAndItsClassName() {
+        navigator().push<CourseDetails>([] { return new CourseDetails; }, 9,
+                                        [] { registry().lazyPut<CourseController>(); });
+        QCOMPARE(navigator().currentRoute(), QStringLiteral("/CourseDetails"));
+        QCOMPARE(navigator().arguments(), QVariant(9));
+        // The binding ran before the page was built: the page found its controller.
+        QVERIFY(qobject_cast<CourseDetails*>(navigator().currentPage())->controller);
+    }
+
+    void unknownNameOrFailingPageLeavesTheStackAsItWas_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("unknown name") << "/Nowhere";
+        QTest::newRow("page looks up a missing controller") << "/Quiz";
+    }
+    void unknownNameOrFailingPageLeavesTheStackAsItWas() {
+        QFETCH(QString, name);
+        navigator().pushNamed(QStringLiteral("/Cart"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(name)));
+        navigator().pushNamed(name);
+        QCOMPARE(navigator().currentRoute(), QStringLiteral("/Cart"));
+        QCOMPARE(navigator().depth(), 2);
+        QCOMPARE(shown(), QStringLiteral("cart"));
+        QCOMPARE(registry().currentRoute() != 0, true);
+    }
+
+    void replaceClearAndOpenAndBackUntil() {
+        auto& nav = navigator();
+        nav.pushNamed(QStringLiteral("/home"));
+        nav.pushNamed(QStringLiteral("/Billing"));
+        nav.pushNamed(QStringLiteral("/Cart"));
+        nav.replaceNamed(QStringLiteral("/Search"));
+        QCOMPARE(nav.depth(), 4);
+        QCOMPARE(nav.currentRoute(), QStringLiteral("/Search"));
+        nav.back();
+        QCOMPARE(nav.currentRoute(), QStringLiteral("/Billing"));
+
+        nav.pushNamed(QStringLiteral("/Cart"));
+        nav.backUntil(QStringLiteral("/home"));
+        QCOMPARE(nav.currentRoute(), QStringLiteral("/home"));
+        QCOMPARE(nav.depth(), 2);
+
+        nav.clearAndOpen(QStringLiteral("/Billing"), 3);
+        QCOMPARE(nav.depth(), 1);
+        QCOMPARE(nav.currentRoute(), QStringLiteral("/Billing"));
+        QCOMPARE(shown(), QStringLiteral("billing"));
+        nav.back();
+        QCOMPARE(nav.depth(), 1);
+    }
+
+    void backResultReachesTheAwaitingPusher() {
+        auto outcome = std::make_shared<Outcome>();
+        auto task = awaitInto(outcome, navigator().pushNamed(QStringLiteral("/Cart")));
+        QVERIFY(!outcome->done);
+        navigator().back(QStringLiteral("paid"));
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->result, QVariant(QStringLiteral("paid")));
+    }
+
+    void controllersFollowTheRouteThatOwnsThem() {
+        auto& nav = navigator();
+        nav.pushNamed(QStringLiteral("/Search"));
+        QVERIFY(registry().isRegistered<CartController>());
+        QVERIFY(!registry().isCreated<CartController>());
+
+        nav.pushNamed(QStringLiteral("/CourseDetails"), 1);
+        QVERIFY(g_events.contains(QStringLiteral("course created")));
+        // Cart registered by /Search, first looked up under /CourseDetails: still /Search's.
+        auto cart = registry().find<CartController>();
+
+        nav.back();
+        QCOMPARE(g_events.count(QStringLiteral("course close")), 1);
+        QVERIFY(!registry().isRegistered<CourseController>());
+        QCOMPARE(registry().find<CartController>(), cart);
+
+        // A binding that runs after its controller was removed registers it anew.
+        nav.pushNamed(QStringLiteral("/CourseDetails"), 2);
+        QCOMPARE(g_events.count(QStringLiteral("course created")), 2);
+
+        nav.backUntil(QStringLiteral("/"));
+        QVERIFY(g_events.contains(QStringLiteral("cart close")));
+        QVERIFY(!registry().isRegistered<CartController>());
+    }
+
+    void anInstanceAlreadyRegisteredStaysInPlace() {
+        auto cart = registry().put<CartController>();
+        navigator().pushNamed(QStringLiteral("/Cart"));
+        QCOMPARE(registry().find<CartController>(), cart);
+        navigator().back();
+        // Put under the home page: it stays for the process.
+        QCOMPARE(registry().find<CartController>(), cart);
+        QVERIFY(!g_events.contains(QStringLiteral("cart close")));
+    }
+
+    void firstLookupUnderHomeDialogOrSheetOutlivesIt_data() {
+        QTest::addColumn<QString>("under");
+        QTest::newRow("home page") << "home";
+        QTest::newRow("dialog") << "dialog";
+        QTest::newRow("bottom sheet") << "sheet";
+    }
+    void firstLookupUnderHomeDialogOrSheetOutlivesIt() {
+        QFETCH(QString, under);
+        auto& nav = navigator();
+        registry().lazyPut<CartController>();
+        if (under == QStringLiteral("home")) {
+            registry().find<CartController>();
+            nav.pushNamed(QStringLiteral("/Billing"));
+        } else {
+            nav.pushNamed(QStringLiteral("/Billing"));
+            auto content = [] {
+                registry().find<CartController>();
+                return new Page(QStringLiteral("content"));
+            };
+            if (under == QStringLiteral("dialog"))
+                nav.showDialog(content);
+            else
+                nav.showBottomSheet(content);
+            QVERIFY(nav.isOverlayOpen());
+            nav.back();
+            QVERIFY(!nav.isOverlayOpen());
+        }
+        nav.back();
+        QCOMPARE(nav.currentRoute(), QStringLiteral("/"));
+        QVERIFY(registry().isCreated<CartController>());
+        QVERIFY(!g_events.contains(QStringLiteral("cart close")));
+    }
+
+    void sheetResultReachesTheAwaitingCaller_data() {
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("bottom sheet") << true;
+    }
+    void sheetResultReachesTheAwaitingCaller() {
+        QFETCH(bool, sheet);
+        QPointer<QPushButton> button;
+        auto content = [&button] {
+            button = new QPushButton(QStringLiteral("Yes"));
+            button->setAccessibleName(QStringLiteral("Yes"));
+            connect(button, &QPushButton::clicked, [] { navigator().back(true); });
+            return button.data();
+        };
+        auto outcome = std::make_shared<Outcome>();
+        auto task = awaitInto(outcome,
+                              sheet ? navigator().showBottomSheet(content) : navigator().showDialog(content));
+        QVERIFY(button && button->isVisible());
+        QCOMPARE(navigator().currentRoute(), QStringLiteral("/"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->result, QVariant(true));
+        QTRY_VERIFY(!button);
+    }
+
+    void dismissibleOverlayClosesOnAClickOutsideOnlyWhenAllowed_data() {
+        QTest::addColumn<bool>("dismissible");
+        QTest::newRow("dismissible") << true;
+        QTest::newRow("not dismissible") << false;
+    }
+    void dismissibleOverlayClosesOnAClickOutsideOnlyWhenAllowed() {
+        QFETCH(bool, dismissible);
+        navigator().showDialog(label(QStringLiteral("dialog")), dismissible);
+        QWidget* barrier = navigator().currentPage();
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::keyClick(barrier, Qt::Key_Escape);
+        QCOMPARE(navigator().isOverlayOpen(), !dismissible);
+    }
+
+    void aPendingControllerTaskFinishesWithoutTheClosedPage() {
+        navigator().pushNamed(QStringLiteral("/CourseDetails"), 1);
+        QPointer<QWidget> page = navigator().currentPage();
+        auto outcome = std::make_shared<Outcome>();
+        auto load = [](engine::Controller* c, std::shared_ptr<Outcome> out) -> QCoro::Task<> {
+            auto self = c->shared_from_this();
+            QTimer reply;
+            reply.setSingleShot(true);
+            reply.start(10);
+            co_await reply;
+            out->result = self->isClosed();
+            out->done = true;
+        };
+        auto task = load(registry().find<CourseController>().get(), outcome); // not awaited
+        navigator().back();
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->result, QVariant(true));
+        QTRY_VERIFY(!page);
+    }
+
+private:
+    std::unique_ptr<testing::TestHost> m_host;
+};
+
+QTEST_MAIN(TestNavigator)
+#include "tst_navigator.moc"

@@ -1,0 +1,157 @@
+#include "engine/overlay/overlays.h"
+
+#include "engine/observable/observable.h"
+#include "engine/observable/rebuild.h"
+#include "engine/registry/controller.h"
+
+#include "support/test_host.h"
+
+#include "engine/host/host.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A controller's observable state as pages see it.
+class Counter : public QObject {
+public:
+    QProperty<int> count{0};
+    QProperty<QString> title{QStringLiteral("Cart")};
+    QProperty<QStringList> items;
+};
+
+} // namespace
+
+class TestOverlays : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_host = std::make_unique<testing::TestHost>();
+        engine::attachHost(m_host.get());
+        m_host->window()->show();
+    }
+    void cleanup() {
+        engine::resetOverlays();
+        m_host.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void snackBarsReplaceEachOtherAndKeepTheirColour_data() {
+        QTest::addColumn<bool>("isError");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("error") << true << "#F44336";
+        QTest::newRow("success") << false << "#3BE038";
+    }
+    void snackBarsReplaceEachOtherAndKeepTheirColour() {
+        QFETCH(bool, isError);
+        QFETCH(QString, colour);
+        engine::showSnackBar(QStringLiteral("first"), !isError);
+        engine::showSnackBar(QStringLiteral("second"), isError);
+        QCOMPARE(engine::currentSnackBar(), QStringLiteral("second"));
+        QTRY_COMPARE(visibleNotes().size(), 1);
+        QLabel* bar = visibleNotes().constFirst();
+        QCOMPARE(bar->accessibleName(), QStringLiteral("second"));
+        QVERIFY(bar->styleSheet().contains(colour));
+    }
+
+    void emptySnackBarShowsNothing() {
+        engine::showSnackBar(QString());
+        QVERIFY(engine::currentSnackBar().isEmpty());
+        QVERIFY(visibleNotes().isEmpty());
+    }
+
+    void busyOverlaySwallowsClicksAndKeysUntilHidden() {
+        auto* button = new QPushButton(QStringLiteral("Pay"), m_host->view());
+        button->setAccessibleName(QStringLiteral("Pay"));
+        auto* field = new QLineEdit(m_host->view());
+        field->setAccessibleName(QStringLiteral("Amount"));
+        button->show();
+        field->show();
+        int sent = 0;
+        connect(button, &QPushButton::clicked, [&] {
+            ++sent;
+            engine::showBusy();
+        });
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(engine::isBusy());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(button, Qt::Key_Space);
+        QTest::keyClicks(field, QStringLiteral("12"));
+        QCOMPARE(sent, 1);
+        QVERIFY(field->text().isEmpty());
+
+        engine::hideBusy();
+        QVERIFY(!engine::isBusy());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(sent, 2);
+    }
+
+    void boundPropertyFollowsTheFieldsItReads() {
+        Counter counter;
+        QLabel label;
+        engine::bindProperty(&label, "text", [&] {
+            return QStringLiteral("%1 (%2)").arg(counter.title.value()).arg(counter.count.value());
+        });
+        QCOMPARE(label.text(), QStringLiteral("Cart (0)"));
+        counter.count = 3;
+        QCOMPARE(label.text(), QStringLiteral("Cart (3)"));
+        counter.title = QStringLiteral("Basket");
+        QCOMPARE(label.text(), QStringLiteral("Basket (3)"));
+    }
+
+    void rebuildRunsAgainOnlyForFieldsItsBuilderRead() {
+        Counter counter;
+        QWidget outside;
+        auto* typed = new QLineEdit(&outside);
+        typed->setText(QStringLiteral("kept"));
+        auto* list = new QWidget(&outside);
+        int builds = 0;
+        engine::rebuild(list, [&](QWidget* container) {
+            ++builds;
+            for (const QString& item : counter.items.value()) {
+                auto* row = new QLabel(item, container);
+                row->setAccessibleName(item);
+                container->layout()->addWidget(row);
+            }
+        });
+        QCOMPARE(builds, 1);
+        counter.items = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QCOMPARE(builds, 2);
+        QCOMPARE(list->findChildren<QLabel*>().size(), 2);
+        counter.count = 5; // not read by the builder
+        QCOMPARE(builds, 2);
+        QCOMPARE(typed->text(), QStringLiteral("kept"));
+    }
+
+    void manualUpdateRebuildsWhatReadUpdates() {
+        auto controller = std::make_shared<engine::Controller>();
+        QWidget list;
+        int builds = 0;
+        engine::rebuild(&list, [&](QWidget*) {
+            controller->updates();
+            ++builds;
+        });
+        controller->update();
+        QCOMPARE(builds, 2);
+    }
+
+private:
+    QList<QLabel*> visibleNotes() const {
+        QList<QLabel*> shown;
+        for (auto* label : m_host->window()->findChildren<QLabel*>())
+            if (label->isVisible())
+                shown << label;
+        return shown;
+    }
+
+    std::unique_ptr<testing::TestHost> m_host;
+};
+
+QTEST_MAIN(TestOverlays)
+#include "tst_overlays.moc"
