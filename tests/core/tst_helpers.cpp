@@ -67,6 +67,15 @@ private slots:
         QCOMPARE(NumberParsing::h(), 800.0);
     }
 
+    void appSizeKeepsTheSizeOfItsFirstUse() {
+        testing::TestHost host;
+        engine::attachHost(&host);
+        host.window()->resize(600, 900);
+        QCOMPARE(appSize(), QSizeF(600, 900));
+        host.window()->resize(1200, 800);
+        QCOMPARE(appSize(), QSizeF(600, 900));
+    }
+
     void wideWindowChoosesTheFirstDivisor_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<bool>("large");

@@ -96,13 +96,17 @@ private slots:
                 << QStringLiteral("(TRACE) LocalStorageService:_getFromDisk. key: %1").arg(key);
     }
     void traceLinesNeverCarryCredentials() {
-        if (!LogService::writesEvents)
-            QSKIP("a release build writes no events");
         QFETCH(QString, key);
         QFETCH(QVariant, content);
         QFETCH(QString, saveLine);
         QFETCH(QString, getLine);
         testing::LogCapture log;
+        if (!LogService::writesEvents) { // a release build is silent
+            storage->saveToDisk(key, content);
+            storage->getFromDisk(key);
+            QCOMPARE(log.lines, QStringList());
+            return;
+        }
 
         storage->saveToDisk(key, content);
         QCOMPARE(log.lines, QStringList{saveLine});
