@@ -27,8 +27,11 @@ QCoro::Task<> CredentialWrites::drain(std::shared_ptr<CredentialWrites> self) {
     while (!self->m_pending.empty()) {
         auto [key, secret] = std::move(self->m_pending.front());
         self->m_pending.pop_front();
-        const bool ok =
-            secret ? co_await self->m_store->write(key, *secret) : co_await self->m_store->remove(key);
+        bool ok = false;
+        if (secret)
+            ok = co_await self->m_store->write(key, *secret);
+        else
+            ok = co_await self->m_store->remove(key);
         if (!ok)
             self->m_failed = true;
     }

@@ -59,16 +59,17 @@ public:
             co_await QCoro::sleepFor(writeDelay);
         secrets.insert(key, secret);
         ++applied;
-        co_return true;
+        co_return !failing;
     }
     QCoro::Task<bool> remove(QString key) override {
         secrets.remove(key);
         ++applied;
-        co_return true;
+        co_return !failing;
     }
 
     QHash<QString, QString> secrets;
     std::chrono::milliseconds writeDelay{0};
+    bool failing = false; // every operation reports failure
     int applied = 0;
 };
 

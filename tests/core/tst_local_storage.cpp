@@ -152,6 +152,15 @@ private slots:
                  (QHash<QString, QString>{{QStringLiteral("token"), QStringLiteral("second")}}));
     }
 
+    void failedCredentialRemovalIsReported() {
+        testing::LogCapture quiet;
+        storage->saveToDisk(QStringLiteral("token"), QStringLiteral("secret"));
+        credentials->failing = true;
+        QVERIFY(!QCoro::waitFor(storage->removeFromDisk(QStringLiteral("token"))));
+        QVERIFY(!QCoro::waitFor(storage->clearStorage()));
+        QVERIFY(storage->getFromDisk(QStringLiteral("token")).isNull()); // gone for this run all the same
+    }
+
     void clearStorageLeavesTheSecondStoreAlone() {
         testing::LogCapture quiet;
         second->setValue(QStringLiteral("lang"), QStringLiteral("ar"));
