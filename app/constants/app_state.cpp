@@ -1,5 +1,8 @@
 #include "constants/app_state.h"
 
+#include "utils/helper.h"
+#include "utils/translation.h"
+
 #include <QtGlobal>
 
 QString builtInApiBaseUrl() {
@@ -16,4 +19,71 @@ QString initialApiBaseUrl() {
 } // namespace
 
 QString apiBaseUrl = initialApiBaseUrl();
+const QString appVersionNumber = QStringLiteral("12");
+QString sessionToken;
+QString guestSessionToken;
+QString deviceNumber;
+int currentRoleId = 0;
+QVariant serverIsLive = false;
+QString drawerLinkShown;
+QString drawerLinkTitle;
+QString drawerLinkUrl;
+QString directDownloadLink;
+bool homeRedirectDone = false;
+QProperty<bool> after403Res(false);
+QProperty<bool> isSplash(false);
+
+bool serverIsLiveIsTrue() {
+    return serverIsLive.typeId() == QMetaType::Bool && serverIsLive.toBool();
+}
+
+bool isLargeScreen = false;
 std::optional<QSizeF> lockedWindowSize;
+
+QSizeF appSize() {
+    static const QSizeF size(NumberParsing::w(), NumberParsing::h());
+    return size;
+}
+
+QProperty<QString> savedPassword;
+
+QProperty<int> cartCount(0);
+QProperty<int> notificationCount(0);
+
+QProperty<bool> fromHome(false);
+QProperty<bool> fromFav(false);
+QProperty<bool> fromSearchPage(false);
+QProperty<bool> fromSearchPur(false);
+QProperty<bool> fromSubscription(false);
+
+int currentCourseId = 0;
+int currentSubCourseId = 0;
+int currentLectureId = 0;
+int teacherCourseId = 0;
+int teacherSubCourseId = 0;
+int teacherLectureId = 0;
+bool teacherCourseFromSeeAll = false;
+int lectureTabIndex = 0;
+QProperty<QString> seeAllTitle;
+QProperty<bool> seeAllIsActive(false);
+std::optional<double> seeAllScrollOffset;
+
+QProperty<bool> addonsSubCourseToAddCart(false);
+bool addOnBasketOpen = false;
+bool continueShoppingOpen = false;
+
+bool uploadTooLargePending = false;
+
+QProperty<bool> shareApp(false);
+QProperty<bool> shareIns(false);
+QString qrReturnText;
+bool qrScanHandled = false;
+bool lectureMediaLeft = false;
+const QString format = QStringLiteral("yyyy/MM/dd");
+
+const QString& helpInfoAttend() {
+    static const QString text = Translation::translate(
+        QStringLiteral("This option allows you to attend the classes of this subscription in the training "
+                       "center based upon the meeting schedule agreed upon with the instructor"));
+    return text;
+}

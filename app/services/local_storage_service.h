@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <QCoro/QCoroTask>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace engine {
+class CredentialStore;
+class KeyValueStore;
+} // namespace engine
+
+class LogService;
+
+// Writes of credentials, applied one after the other in the order they were asked for, behind the
+// in-memory view that readers see.
+class CredentialWrites : public QObject, public std::enable_shared_from_this<CredentialWrites> {
+    Q_OBJECT
+
+public:
+    explicit CredentialWrites(std::shared_ptr<engine::CredentialStore> store);
+
+    // Queues writing `secret` under `key` (nothing: removing it).
+    void enqueue(const QString& key, std::optional<QString> secret);
+    // Completes when every queued write has been applied; false when one of them failed.
+    QCoro::Task<bool> settled();
+
+signals:
+    void idle();
+
+private:
+    static QCoro::Task<> drain(std::shared_ptr<CredentialWrites> self);
+
+    std::shared_ptr<engine::CredentialStore> m_store;
+    std::deque<std::pair<QString, std::optional<QString>>> m_pending;
+    bool m_running = false;
+    bool m_failed = false;
+};
+
+// The typed key-value store of the session and the settings. The credentials ("token",
+// "guestToken", "code") go through the same calls but live in the credential store, never in the
+// plain store file, and never appear in a trace line.
+class LocalStorageService {
+public:
+    LocalStorageService(std::shared_ptr<engine::KeyValueStore> preferences,
+                        std::shared_ptr<engine::CredentialStore> credentials,
+                        std::shared_ptr<LogService> log);
+    ~LocalStorageService();
+
+    // Reads the credentials into memory, so that later reads are synchronous. Awaited once by set-up.
+    QCoro::Task<> loadCredentials();
+
+    // Stores a text, flag, integer, double or list of texts under `key`; anything else (a map, a
+    // record, null) stores nothing. A read that follows sees the value at once.
+    void saveToDisk(const QString& key, const QVariant& content);
+    // The stored value with its kind, or a null QVariant.
+    QVariant getFromDisk(const QString& key) const;
+    // True when the removal reached the disk.
+    QCoro::Task<bool> removeFromDisk(QString key);
+    // Removes every key, the credentials too. The second store is not touched.
+    QCoro::Task<bool> clearStorage();
+    // clearStorage() for logout, the session wipe and account deletion: "lang" is written back, so
+    // the chosen language survives them.
+    QCoro::Task<bool> clearStorageKeepingLanguage();
+
+    static const QStringList& credentialKeys();
+    static bool isCredential(const QString& key);
+
+private:
+    QCoro::Task<bool> clear(QVariant keptLanguage);
+
+    std::shared_ptr<engine::KeyValueStore> m_preferences;
+    std::shared_ptr<engine::CredentialStore> m_credentials;
+    std::shared_ptr<LogService> m_log;
+    QHash<QString, QString> m_secrets;
+    std::shared_ptr<CredentialWrites> m_writes;
+};

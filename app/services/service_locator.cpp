@@ -1,0 +1,32 @@
+#include "services/service_locator.h"
+
+#include "services/local_storage_service.h"
+#include "services/log_service.h"
+
+ServiceLocator locator;
+
+void ServiceLocator::add(std::type_index type, Entry entry) {
+    if (!m_entries.emplace(type, std::move(entry)).second)
+        throw std::logic_error(std::string("already registered in the service locator: ") + type.name());
+}
+
+std::shared_ptr<void> ServiceLocator::instance(std::type_index type) {
+    const auto found = m_entries.find(type);
+    if (found == m_entries.end())
+        throw ServiceNotRegistered(std::string("not registered in the service locator: ") + type.name());
+    Entry& entry = found->second;
+    if (!entry.instance)
+        entry.instance = entry.factory();
+    return entry.instance;
+}
+
+QCoro::Task<> setupLocator(std::shared_ptr<engine::KeyValueStore> preferences,
+                           std::shared_ptr<engine::CredentialStore> credentials) {
+    // 1. NetworkService, lazy, by its default constructor: registered here once the REST client exists.
+    locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
+    // 3. AuthService, lazy, by its default constructor: registered here once it exists.
+    auto storage = std::make_shared<LocalStorageService>(std::move(preferences), std::move(credentials),
+                                                         locator.get<LogService>());
+    co_await storage->loadCredentials();
+    locator.registerSingleton<LocalStorageService>(std::move(storage));
+}

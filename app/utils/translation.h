@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class AppController;
+
+// The English and Arabic text tables and the lookup of a key in the current locale.
+class Translation {
+public:
+    // [en_US, ar_KW], index for index with langs().
+    static const QList<QLocale>& locales();
+    // ["en", "ar"].
+    static const QStringList& langs();
+    // The two tables, "en_US" and "ar_AR": text key → text shown in that language.
+    static const QMap<QString, QHash<QString, QString>>& keys();
+
+    // The locale of `language`; for a language not in langs(), the current locale, or ar_KW when
+    // there is none.
+    static QLocale getLocaleFromLanguage(const QString& language);
+    // Switches the whole client to `language` ("en" or "ar") and stores it in the typed store.
+    static void changeLocale(AppController& app, const QString& language);
+
+    // The text of `key` in the current locale, then in Arabic, else the key itself.
+    static QString translate(const QString& key);
+
+    // The application's locale, which the lookup follows; none until the language is known.
+    static std::optional<QLocale> currentLocale();
+    static void setCurrentLocale(std::optional<QLocale> locale);
+
+    // "ar_AR", the table used when the current one lacks a key.
+    static const QString& fallbackTable();
+};
