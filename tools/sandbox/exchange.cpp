@@ -4,7 +4,7 @@
 
 namespace sandbox {
 
-QJsonObject Reply::json() const {
+const QJsonObject Reply::json() const {
     return QJsonDocument::fromJson(body).object();
 }
 

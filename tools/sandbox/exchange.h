@@ -28,7 +28,8 @@ struct Reply {
     QByteArray contentType = "application/json";
     QByteArray body;
 
-    QJsonObject json() const;
+    // The decoded envelope (const, so that chained lookups read instead of insert).
+    const QJsonObject json() const;
 };
 
 // The envelope every API reply carries: {"success", "message", "data"}.
