@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
     options.addOption({QStringLiteral("quiet"), QStringLiteral("Do not print each request.")});
     options.process(app);
 
-    QTcpServer tcp;
-    if (!tcp.listen(QHostAddress::LocalHost, quint16(options.value(QStringLiteral("port")).toUInt()))) {
-        std::fprintf(stderr, "vask-sandbox: cannot listen: %s\n", qPrintable(tcp.errorString()));
+    auto* tcp = new QTcpServer; // the front below takes it over
+    if (!tcp->listen(QHostAddress::LocalHost, quint16(options.value(QStringLiteral("port")).toUInt()))) {
+        std::fprintf(stderr, "vask-sandbox: cannot listen: %s\n", qPrintable(tcp->errorString()));
         return 1;
     }
-    const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(tcp.serverPort());
+    const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(tcp->serverPort());
 
     sandbox::Seed seed;
     QString error;
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     api.state().console = [](const QString& line) { say(QStringLiteral("sms: ") + line); };
 
     sandbox::HttpFront front(api, pictures);
-    front.bind(&tcp);
+    front.bind(tcp);
     if (!options.isSet(QStringLiteral("quiet")))
         front.onRequest = [](const QString& line) { say(line); };
 
