@@ -74,6 +74,8 @@ private slots:
         QTest::newRow("a lecture of a course the student owns")
             << "student" << QStringList{"+ClassCourse:408"} << 431 << false << 0 << 0 << QList<int>{} << 0
             << QList<int>{};
+        QTest::newRow("a blocked account") << "blocked student" << QStringList{"+Course:101"} << 432 << false
+                                           << 0 << 0 << QList<int>{} << 0 << QList<int>{};
         QTest::newRow("an unknown item") << "student" << QStringList{"+Course:999"} << 404 << false << 0 << 0
                                          << QList<int>{} << 0 << QList<int>{};
         QTest::newRow("removing what is not in the cart")
@@ -96,6 +98,8 @@ private slots:
             client.becomeGuest();
         else
             client.signIn(testing::studentPhone, "student123");
+        if (who == QLatin1String("blocked student"))
+            client.api->state().account(7)->insert("blocked", true);
         sandbox::Reply reply;
         for (const QString& s : steps)
             reply = step(client, s);

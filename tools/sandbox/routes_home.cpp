@@ -219,6 +219,10 @@ void addHomeRoutes(Router& r) {
             return refuse(c.say("This item is no longer available.", "هذا العنصر لم يعد متاحاً."), 404);
         if (c.caller.kind == Caller::Guest && !c.request.body.value("second_category_id").isDouble())
             return refuse(c.say("Please choose your university first.", "يرجى اختيار الجامعة أولاً."));
+        if (c.caller.kind == Caller::User && c.state.account(c.caller.userId)->value("blocked").toBool())
+            return refuse(c.say("Your account is blocked. Please pay all debts first.",
+                                "حسابك محظور. يرجى سداد جميع الديون أولاً."),
+                          432);
         const bool ignoreOther = c.request.body.value("ignore_semester_diff").toInt() == 1;
         const CartChange change = c.state.addToCart(c.caller, *item, ignoreOther);
         switch (change.outcome) {
