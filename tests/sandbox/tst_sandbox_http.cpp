@@ -1,0 +1,141 @@
+// The sandbox on a real loopback socket, as the client's network stack sees it: the API prefix,
+// JSON and form bodies, the app-defined statuses, the generated pictures and the request log.
+#include "sandbox/http_front.h"
+#include "sandbox_client.h"
+
+#include <QEventLoop>
+#include <QImage>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+
+class SandboxHttp : public QObject {
+    Q_OBJECT
+
+    struct Answer {
+        int status = 0;
+        QByteArray type;
+        QByteArray body;
+    };
+
+    Answer fetch(const QByteArray& method, const QString& path, const QByteArray& body = {},
+                 const QByteArray& type = "application/json") {
+        QNetworkRequest request(QUrl(m_origin + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, type);
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("locale", "ar");
+        request.setRawHeader("guest", "");
+        std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, method, body));
+        if (!reply->isFinished()) {
+            QEventLoop loop;
+            connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
+    }
+
+private slots:
+    void initTestCase() {
+        m_tcp = new QTcpServer; // the front takes it over
+        QVERIFY(m_tcp->listen(QHostAddress::LocalHost, 0));
+        m_origin = QStringLiteral("http://127.0.0.1:%1").arg(m_tcp->serverPort());
+        sandbox::Seed seed;
+        QString error;
+        QVERIFY2(seed.load(QStringLiteral(VASK_SANDBOX_SEED_DIR), m_origin, &error), qPrintable(error));
+        m_pictures.drawAll(seed.pictures, sandbox::pictureKeys({seed.categories, seed.courses}));
+        m_api = std::make_unique<sandbox::Sandbox>(std::move(seed));
+        m_front = std::make_unique<sandbox::HttpFront>(*m_api, m_pictures);
+        m_front->bind(m_tcp);
+    }
+
+    void answersAsTheClientReadsThem_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("a request without a token")
+            << QByteArray("GET") << "/public/api/version/is_live?version=12" << QByteArray() << 200 << true;
+        QTest::newRow("a JSON body")
+            << QByteArray("POST") << "/public/api/login"
+            << QByteArray(R"({"phone":"55512345","phone_code":"965","password":"student123"})") << 200
+            << true;
+        QTest::newRow("a status of the API's own")
+            << QByteArray("POST") << "/public/api/login"
+            << QByteArray(R"({"phone":"50000009","phone_code":"965","password":"x"})") << 443 << false;
+        QTest::newRow("a path it does not serve")
+            << QByteArray("GET") << "/public/api/no/such/request" << QByteArray() << 404 << false;
+        QTest::newRow("the right path with the wrong method")
+            << QByteArray("POST") << "/public/api/sections" << QByteArray("{}") << 405 << false;
+    }
+    void answersAsTheClientReadsThem() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, success);
+        const Answer answer = fetch(method, path, body);
+        QCOMPARE(answer.status, status);
+        QVERIFY(answer.type.startsWith("application/json"));
+        const QJsonObject envelope = QJsonDocument::fromJson(answer.body).object();
+        QCOMPARE(envelope["success"].toBool(), success);
+        QVERIFY(envelope.contains("message"));
+        QVERIFY(envelope.contains("data"));
+    }
+
+    void readsFormBodies() {
+        const Answer answer =
+            fetch("POST", "/public/api/guest/create", "fcm_token=", "application/x-www-form-urlencoded");
+        QCOMPARE(answer.status, 200);
+        const QJsonObject envelope = QJsonDocument::fromJson(answer.body).object();
+        QVERIFY(!envelope["data"]["token"].toString().isEmpty());
+    }
+
+    void messagesFollowTheLocaleHeader() {
+        const Answer answer =
+            fetch("POST", "/public/api/login", R"({"phone":"50000009","phone_code":"965","password":"x"})");
+        QCOMPARE(QJsonDocument::fromJson(answer.body).object()["message"].toString(),
+                 QStringLiteral("رقم الهاتف هذا غير مسجل."));
+    }
+
+    void linksPointBackAtTheSandbox() {
+        const QJsonArray sections =
+            QJsonDocument::fromJson(fetch("GET", "/public/api/sections").body).object()["data"].toArray();
+        const QString url = sections[0]["media"][0]["url"].toString();
+        QVERIFY2(url.startsWith(m_origin + "/media/"), qPrintable(url));
+        const Answer picture = fetch("GET", url.mid(m_origin.size()));
+        QCOMPARE(picture.status, 200);
+        QCOMPARE(picture.type, QByteArray("image/png"));
+        QVERIFY(!QImage::fromData(picture.body, "PNG").isNull());
+        QCOMPARE(fetch("GET", "/media/not-a-picture.png").status, 404);
+    }
+
+    void keepsARecordOfRequestsWithoutSecrets() {
+        QCOMPARE(fetch("DELETE", "/__sandbox/requests").status, 200);
+        fetch("POST", "/public/api/login",
+              R"({"phone":"55512345","phone_code":"965","password":"student123"})");
+        const QJsonArray log = QJsonDocument::fromJson(fetch("GET", "/__sandbox/requests").body).array();
+        QCOMPARE(log.size(), 1);
+        const QJsonObject entry = log[0].toObject();
+        QCOMPARE(entry["method"].toString(), QStringLiteral("POST"));
+        QCOMPARE(entry["path"].toString(), QStringLiteral("login"));
+        QCOMPARE(entry["locale"].toString(), QStringLiteral("ar"));
+        QCOMPARE(entry["caller"].toString(), QStringLiteral("guest"));
+        QCOMPARE(entry["status"].toInt(), 200);
+        QCOMPARE(entry["body"]["phone"].toString(), QStringLiteral("55512345"));
+        QCOMPARE(entry["body"]["password"].toString(), QStringLiteral("***"));
+    }
+
+private:
+    QTcpServer* m_tcp = nullptr;
+    QString m_origin;
+    sandbox::Pictures m_pictures;
+    std::unique_ptr<sandbox::Sandbox> m_api;
+    std::unique_ptr<sandbox::HttpFront> m_front;
+    QNetworkAccessManager m_network;
+};
+
+QTEST_MAIN(SandboxHttp)
+#include "tst_sandbox_http.moc"

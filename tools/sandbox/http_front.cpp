@@ -1,0 +1,125 @@
+#include "sandbox/http_front.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+
+namespace sandbox {
+namespace {
+
+const QString apiPrefix = QStringLiteral("/public/api/");
+
+QByteArray methodName(QHttpServerRequest::Method m) {
+    switch (m) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    default:
+        break;
+    }
+    return "OTHER";
+}
+
+QByteArray page(const QString& title, const QString& text) {
+    return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                          "<body style=\"font-family:sans-serif;margin:3em\"><h1>%1</h1><p>%2</p>"
+                          "</body></html>")
+        .arg(title.toHtmlEscaped(), text.toHtmlEscaped())
+        .toUtf8();
+}
+
+} // namespace
+
+void HttpFront::send(const QHttpServerRequest& request, QTcpSocket* socket, int status,
+                     const QByteArray& type, const QByteArray& body) {
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.write(body, type, static_cast<QHttpServerResponder::StatusCode>(status));
+}
+
+Request toApiRequest(const QHttpServerRequest& request, const QString& path) {
+    Request r;
+    r.method = methodName(request.method());
+    r.path = path;
+    r.query = QUrlQuery(request.url());
+    for (const auto& [name, value] : request.headers())
+        r.headers.insert(name.toLower(), value);
+    const QByteArray body = request.body();
+    const QByteArray type = r.header("content-type");
+    if (type.startsWith("application/x-www-form-urlencoded")) {
+        const QUrlQuery form(QString::fromUtf8(body));
+        for (const auto& [key, value] : form.queryItems(QUrl::FullyDecoded))
+            r.body.insert(key, value);
+    } else if (!body.isEmpty()) {
+        r.body = QJsonDocument::fromJson(body).object();
+    }
+    return r;
+}
+
+HttpFront::HttpFront(Sandbox& sandbox, const Pictures& pictures, QObject* parent)
+    : QAbstractHttpServer(parent)
+    , m_sandbox(sandbox)
+    , m_pictures(pictures) {}
+
+bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    const QString path = request.url().path();
+    if (path.startsWith(apiPrefix)) {
+        const Request api = toApiRequest(request, path.mid(apiPrefix.size()));
+        const Reply reply = m_sandbox.handle(api);
+        if (onRequest)
+            onRequest(
+                QStringLiteral("%1 %2 -> %3")
+                    .arg(QString::fromLatin1(api.method),
+                         api.query.isEmpty() ? api.path : api.path + QLatin1Char('?') + api.query.toString())
+                    .arg(reply.status));
+        send(request, socket, reply.status, reply.contentType, reply.body);
+        return true;
+    }
+    if (path == QLatin1String("/__sandbox/requests")) {
+        if (request.method() == QHttpServerRequest::Method::Delete)
+            m_sandbox.clearRequests();
+        send(request, socket, 200, "application/json",
+             QJsonDocument(m_sandbox.requests()).toJson(QJsonDocument::Compact));
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/media/")) && path.endsWith(QLatin1String(".png"))) {
+        const QByteArray png = m_pictures.png(path.mid(7).chopped(4));
+        if (png.isEmpty())
+            return false;
+        send(request, socket, 200, "image/png", png);
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/pages/"))) {
+        send(request, socket, 200, "text/html; charset=utf-8",
+             page(path.mid(7), QStringLiteral("A page of the Vask sandbox.")));
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/player/"))) {
+        send(request, socket, 200, "text/html; charset=utf-8",
+             page(QStringLiteral("Video ") + path.mid(8),
+                  QStringLiteral("The sandbox stands in for the hosted-video player here.")));
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/downloads/"))) {
+        send(request, socket, 200, "text/plain; charset=utf-8",
+             "This is where the sandbox offers the newest build of Vask.\n");
+        return true;
+    }
+    return false;
+}
+
+void HttpFront::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    send(request, socket, 404, "application/json", refuse(QStringLiteral("Not found"), 404).body);
+}
+
+} // namespace sandbox

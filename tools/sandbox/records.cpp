@@ -1,0 +1,566 @@
+#include "sandbox/records.h"
+
+#include <QDateTime>
+
+namespace sandbox {
+namespace {
+
+QString text(const QJsonObject& o, const char* key) {
+    return o[QLatin1String(key)].toString();
+}
+int integer(const QJsonObject& o, const char* key) {
+    return o[QLatin1String(key)].toInt();
+}
+
+// Packages count down to a moment relative to the start of the run, so the demo never shows an
+// offer that ended long ago.
+QString expiresAfterDays(int days) {
+    static const QDateTime start = QDateTime::currentDateTime();
+    return start.addDays(days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QJsonObject teacherOf(const Seed& seed, const QJsonObject& course) {
+    return seed.teacher(integer(course, "teacher_id"));
+}
+
+QJsonArray courseMedia(const Seed& seed, const QJsonObject& course) {
+    return {media(seed, integer(course, "id") * 10, text(course, "picture"))};
+}
+
+QJsonObject addOn(const QJsonObject& service, int courseId) {
+    return {{"name", name(service["name"])},
+            {"description", name(service["description"])},
+            {"price", service["price_after_discount"].toString()},
+            {"is_online", false},
+            {"active", true},
+            {"course_id", courseId},
+            {"id", service["id"].toInt()},
+            {"for_sale", 1},
+            {"discount_percentage", service["discount_percentage"].toString()}};
+}
+
+QJsonArray addOns(const QJsonObject& course) {
+    QJsonArray out;
+    const int courseId = integer(course, "id");
+    for (const QJsonValue& s : course["services"].toArray())
+        out.append(addOn(s.toObject(), courseId));
+    if (integer(course, "has_attendance") == 1) {
+        // Attendance at the study centre has no id of its own: it goes into the cart by course id.
+        out.append(QJsonObject{
+            {"name", QJsonObject{{"en", "Attendance at the study centre"}, {"ar", "الحضور في مركز الدراسة"}}},
+            {"description", QJsonObject{{"en", "Join the lectures in person at the centre."},
+                                        {"ar", "احضر المحاضرات شخصياً في المركز."}}},
+            {"price", text(course, "attendance_price")},
+            {"is_online", false},
+            {"active", true},
+            {"course_id", courseId},
+            {"id", 0},
+            {"for_sale", 1},
+            {"discount_percentage", "0"}});
+    }
+    return out;
+}
+
+} // namespace
+
+Levels Levels::fromQuery(const QUrlQuery& query) {
+    Levels l;
+    l.first = query.queryItemValue(QStringLiteral("first_category_id")).toInt();
+    l.second = query.queryItemValue(QStringLiteral("second_category_id")).toInt();
+    l.third = query.queryItemValue(QStringLiteral("third_category_id")).toInt();
+    return l;
+}
+
+bool Levels::validIn(const Seed& seed) const {
+    for (const QJsonValue& f : seed.categories) {
+        if (f["id"].toInt() != first)
+            continue;
+        for (const QJsonValue& s : f["second"].toArray()) {
+            if (s["id"].toInt() != second)
+                continue;
+            for (const QJsonValue& t : s["third"].toArray())
+                if (t["id"].toInt() == third)
+                    return true;
+        }
+    }
+    return false;
+}
+
+bool Levels::matches(const QJsonObject& item) const {
+    return integer(item, "first_category_id") == first && integer(item, "second_category_id") == second &&
+           integer(item, "third_category_id") == third;
+}
+
+QJsonObject name(const QJsonValue& bilingual) {
+    const QJsonObject o = bilingual.toObject();
+    return {{"ar", o["ar"].toString()}, {"en", o["en"].toString()}};
+}
+
+QJsonObject secondCategoryName(const Seed& seed, int secondCategoryId) {
+    for (const QJsonValue& f : seed.categories)
+        for (const QJsonValue& s : f["second"].toArray())
+            if (s["id"].toInt() == secondCategoryId)
+                return name(s["name"]);
+    return name(QJsonObject{});
+}
+
+QJsonObject media(const Seed& seed, int id, const QString& pictureKey) {
+    const QString url = seed.pictureUrl(pictureKey);
+    return {{"id", id},    {"name", pictureKey + QStringLiteral(".png")},
+            {"url", url},  {"thumb", url},
+            {"icon", url}, {"formated_size", "24 KB"}};
+}
+
+QJsonArray sections(const Seed& seed) {
+    int mediaId = 1;
+    const auto node = [&](const QJsonObject& c) {
+        return QJsonObject{{"id", c["id"].toInt()},
+                           {"name", name(c["name"])},
+                           {"has_media", true},
+                           {"media", QJsonArray{media(seed, mediaId++, c["picture"].toString())}}};
+    };
+    QJsonArray out;
+    for (const QJsonValue& f : seed.categories) {
+        QJsonArray seconds;
+        for (const QJsonValue& s : f["second"].toArray()) {
+            QJsonArray thirds;
+            for (const QJsonValue& t : s["third"].toArray())
+                thirds.append(node(t.toObject()));
+            QJsonObject second = node(s.toObject());
+            second.insert("third_categories", thirds);
+            seconds.append(second);
+        }
+        QJsonObject first = node(f.toObject());
+        first.insert("secondCategories", int(seconds.size()));
+        first.insert("second_categories", seconds);
+        out.append(first);
+    }
+    return out;
+}
+
+QJsonObject homeCourse(const Viewer& v, const QJsonObject& c) {
+    const Seed& seed = v.state.seed();
+    const QJsonObject teacher = teacherOf(seed, c);
+    const int id = integer(c, "id");
+    return {{"id", id},
+            {"is_purchased", v.purchased("Course", id)},
+            {"for_sale", integer(c, "for_sale")},
+            {"name", name(c["name"])},
+            {"add_ons", addOns(c)},
+            {"teacher_image", seed.pictureUrl(text(teacher, "picture"))},
+            {"discount_percentage", text(c, "discount_percentage")},
+            {"description", name(c["description"])},
+            {"price", text(c, "price")},
+            {"price_after_discount", text(c, "price_after_discount")},
+            {"teacher_id", integer(c, "teacher_id")},
+            {"second_category_id", integer(c, "second_category_id")},
+            {"third_category_id", integer(c, "third_category_id")},
+            {"first_category_id", integer(c, "first_category_id")},
+            {"semester_id", integer(c, "semester_id")},
+            {"parent_id", QJsonValue::Null},
+            {"is_locked", 0},
+            {"is_blocked", 0},
+            {"active", true},
+            {"is_featured", integer(c, "is_featured")},
+            {"is_recommended", integer(c, "is_recommended")},
+            {"created_at", text(c, "created_at")},
+            {"updated_at", text(c, "updated_at")},
+            {"second_category_name", secondCategoryName(seed, integer(c, "second_category_id"))},
+            {"teacher_first_name", text(teacher, "first_name")},
+            {"teacher_last_name", text(teacher, "last_name")},
+            {"is_favorite", v.favourite("course", id)},
+            {"in_cart", v.inCart("Course", id)},
+            {"has_media", true},
+            {"media", courseMedia(seed, c)}};
+}
+
+QJsonObject teacherCard(const Viewer& v, const QJsonObject& t) {
+    const Seed& seed = v.state.seed();
+    const QJsonArray categories = t["categories"].toArray();
+    const int second = categories.isEmpty() ? 0 : categories.first()["second_category_id"].toInt();
+    const int id = integer(t, "id");
+    return {{"id", id},
+            {"first_name", text(t, "first_name")},
+            {"last_name", text(t, "last_name")},
+            {"is_following", v.userId && v.state.follows(v.userId, id) ? 1 : 0},
+            {"second_category_name", secondCategoryName(seed, second)},
+            {"image", seed.pictureUrl(text(t, "picture"))}};
+}
+
+QJsonObject packageCard(const Viewer& v, const QJsonObject& p) {
+    const Seed& seed = v.state.seed();
+    const int id = integer(p, "id");
+    return {{"id", id},
+            {"name", name(p["name"])},
+            {"price", text(p, "price")},
+            {"old_price", text(p, "old_price")},
+            {"discount_percentage", text(p, "discount_percentage")},
+            {"expired_at", expiresAfterDays(integer(p, "expires_in_days"))},
+            {"is_purchased", v.purchased("Package", id)},
+            {"in_cart", v.inCart("Package", id)},
+            {"is_favorite", 0},
+            {"second_category_name", secondCategoryName(seed, integer(p, "second_category_id"))},
+            {"image", seed.pictureUrl(text(p, "picture"))}};
+}
+
+QJsonObject couponCard(const QJsonObject& c) {
+    return {{"id", integer(c, "id")},      {"code", text(c, "code")},
+            {"title", name(c["title"])},   {"description", name(c["description"])},
+            {"amount", text(c, "amount")}, {"is_fixed", integer(c, "is_fixed")}};
+}
+
+QJsonObject story(const Viewer& v, const QJsonObject& s) {
+    const Seed& seed = v.state.seed();
+    const QString picture = seed.pictureUrl(text(s, "picture"));
+    return {{"id", integer(s, "id")},
+            {"name", text(s, "name")},
+            {"is_video", integer(s, "is_video")},
+            {"thumb", picture},
+            {"url", picture},
+            {"duration", text(s, "duration")},
+            {"is_live", integer(s, "is_live")},
+            {"hide_debug_js", ""},
+            {"caption_button_js", ""},
+            {"transcript_button_js", ""},
+            {"is_purchased", v.purchased("Course", integer(s, "course_id"))},
+            {"time_to_show", integer(s, "time_to_show")},
+            {"class_id", integer(s, "class_id")},
+            {"course_id", integer(s, "course_id")},
+            {"sub_course_id", integer(s, "sub_course_id")},
+            {"is_vimeo", 0}};
+}
+
+QJsonObject subscription(const Seed& seed, const QJsonObject& course) {
+    return {{"name", name(course["name"])},
+            {"second_category_name", secondCategoryName(seed, integer(course, "second_category_id"))},
+            {"model_type", "Course"},
+            {"model_id", integer(course, "id")},
+            {"is_locked", 0},
+            {"is_blocked", 0}};
+}
+
+QJsonObject lectureOfTerm(const Viewer& v, const QJsonObject& l, int termId, const QJsonObject& course) {
+    const int id = integer(l, "id");
+    return {{"id", id},
+            {"course_id", integer(course, "id")},
+            {"sub_course_id", termId},
+            {"name", name(l["name"])},
+            {"price", text(l, "price")},
+            {"duration", text(l, "duration")},
+            {"notes_count", int(l["notes"].toArray().size())},
+            {"in_cart", v.inCart("ClassCourse", id)},
+            {"for_sale", 1},
+            {"is_purchased", v.purchased("ClassCourse", id)}};
+}
+
+QJsonObject termOfCourse(const Viewer& v, const QJsonObject& t, const QJsonObject& course) {
+    const int id = integer(t, "id");
+    const bool service = v.state.seed().isService(id);
+    QJsonArray classes;
+    for (const QJsonValue& l : t["lectures"].toArray())
+        classes.append(lectureOfTerm(v, l.toObject(), id, course));
+    return {{"id", id},
+            {"name", name(t["name"])},
+            {"price", text(t, "price")},
+            {"price_after_discount", text(t, "price_after_discount")},
+            {"first_category_id", integer(course, "first_category_id")},
+            {"second_category_id", integer(course, "second_category_id")},
+            {"third_category_id", integer(course, "third_category_id")},
+            {"has_attendance", integer(t, "has_attendance")},
+            {"attendance_price", text(t, "attendance_price")},
+            {"semester_id", integer(course, "semester_id")},
+            {"course_id", integer(course, "id")},
+            {"is_online", !service},
+            {"parent_id", QJsonValue::Null},
+            {"start_date", text(t, "start_date")},
+            {"end_date", text(t, "end_date")},
+            {"active", true},
+            {"for_sale", 1},
+            {"show_order", 1},
+            {"description", name(t["description"])},
+            {"deleted_at", QJsonValue::Null},
+            {"created_at", text(course, "created_at")},
+            {"updated_at", text(course, "updated_at")},
+            {"in_cart_attendance", v.inCart("SubAttendance", id)},
+            {"is_favorite", v.favourite("sub_course", id)},
+            {"in_cart", v.inCart("SubCourse", id)},
+            {"lectures_count", int(classes.size())},
+            {"classes", classes},
+            {"discount_percentage", text(t, "discount_percentage")},
+            {"total_sub_course_price", text(t, "price_after_discount")},
+            {"is_purchased", v.purchased("SubCourse", id)},
+            {"is_locked", 0},
+            {"is_blocked", 0},
+            {"course_name", name(course["name"])}};
+}
+
+QJsonObject teacherDetails(const Viewer& v, const QJsonObject& t, const Levels& levels, int limit,
+                           int offset) {
+    const Seed& seed = v.state.seed();
+    const int id = integer(t, "id");
+    QJsonArray all;
+    for (const QJsonValue& c : seed.courses)
+        if (c["teacher_id"].toInt() == id && (levels.first == 0 || levels.matches(c.toObject())))
+            all.append(homeCourse(v, c.toObject()));
+    QJsonArray page;
+    // The client counts "offset" in pages of "limit" entries.
+    for (qsizetype i = qsizetype(offset) * limit; i < all.size() && page.size() < limit; ++i)
+        page.append(all[i]);
+    QJsonArray categories;
+    for (const QJsonValue& c : t["categories"].toArray()) {
+        const int second = c["second_category_id"].toInt();
+        QString picture;
+        for (const QJsonValue& f : seed.categories)
+            for (const QJsonValue& s : f["second"].toArray())
+                if (s["id"].toInt() == second)
+                    picture = s["picture"].toString();
+        categories.append(QJsonObject{{"name", secondCategoryName(seed, second)},
+                                      {"year", c["year"].toInt()},
+                                      {"id", c["id"].toInt()},
+                                      {"second_category_id", second},
+                                      {"image", seed.pictureUrl(picture)}});
+    }
+    int coursesCount = 0;
+    for (const QJsonValue& c : seed.courses)
+        coursesCount += c["teacher_id"].toInt() == id ? 1 : 0;
+    return {{"phone_code", text(t, "phone_code")},
+            {"phone", text(t, "phone")},
+            {"id", id},
+            {"role_id", 2},
+            {"first_name", text(t, "first_name")},
+            {"last_name", text(t, "last_name")},
+            {"image", seed.pictureUrl(text(t, "picture"))},
+            {"bio", text(t, "bio")},
+            {"job", text(t, "job")},
+            {"active", 1},
+            {"is_following", v.userId && v.state.follows(v.userId, id) ? 1 : 0},
+            {"followers", v.state.followers(id)},
+            {"courses_count", coursesCount},
+            {"second_category", categories},
+            {"courses", page},
+            {"total_courses", int(all.size())},
+            {"has_media", true},
+            {"media", QJsonArray{media(seed, id * 1000, text(t, "picture"))}}};
+}
+
+QJsonObject searchCourse(const Viewer& v, const QJsonObject& c) {
+    const Seed& seed = v.state.seed();
+    const QJsonObject teacher = teacherOf(seed, c);
+    const int id = integer(c, "id");
+    return {{"id", id},
+            {"is_locked", 0},
+            {"is_blocked", 0},
+            {"name", name(c["name"])},
+            {"description", name(c["description"])},
+            {"price", text(c, "price")},
+            {"price_after_discount", text(c, "price_after_discount")},
+            {"teacher_id", integer(c, "teacher_id")},
+            {"second_category_id", integer(c, "second_category_id")},
+            {"third_category_id", integer(c, "third_category_id")},
+            {"first_category_id", integer(c, "first_category_id")},
+            {"semester_id", integer(c, "semester_id")},
+            {"parent_id", QJsonValue::Null},
+            {"active", true},
+            {"is_featured", integer(c, "is_featured")},
+            {"is_recommended", integer(c, "is_recommended")},
+            {"created_at", text(c, "created_at")},
+            {"updated_at", text(c, "updated_at")},
+            {"second_category_name", secondCategoryName(seed, integer(c, "second_category_id"))},
+            {"teacher_first_name", text(teacher, "first_name")},
+            {"teacher_last_name", text(teacher, "last_name")},
+            {"teacher_image", seed.pictureUrl(text(teacher, "picture"))},
+            {"is_favorite", v.favourite("course", id)},
+            {"in_cart", v.inCart("Course", id)},
+            {"discount_percentage", text(c, "discount_percentage")},
+            {"has_media", true},
+            {"media", courseMedia(seed, c)}};
+}
+
+QJsonObject searchRow(const Viewer& v, const QJsonObject& c, const QJsonObject& term,
+                      const QJsonObject& lecture) {
+    const Seed& seed = v.state.seed();
+    const QJsonObject teacher = teacherOf(seed, c);
+    const bool isLecture = !lecture.isEmpty();
+    const QJsonObject& item = isLecture ? lecture : term;
+    const int id = integer(item, "id");
+    return {{"is_empty", isLecture || !term["lectures"].toArray().isEmpty() ? 0 : 1},
+            {"is_locked", 0},
+            {"is_blocked", 0},
+            {"id", id},
+            {"is_purchased", v.purchased(isLecture ? "ClassCourse" : "SubCourse", id)},
+            {"name", name(item["name"])},
+            {"course_name", name(c["name"])},
+            {"sub_course_name", name(term["name"])},
+            {"first_category_id", integer(c, "first_category_id")},
+            {"second_category_id", integer(c, "second_category_id")},
+            {"third_category_id", integer(c, "third_category_id")},
+            {"semester_id", integer(c, "semester_id")},
+            {"course_id", integer(c, "id")},
+            {"sub_course_id", integer(term, "id")},
+            {"price", text(item, "price")},
+            {"parent_id", QJsonValue::Null},
+            {"active", true},
+            {"price_after_discount", isLecture ? text(lecture, "price") : text(term, "price_after_discount")},
+            {"created_at", text(c, "created_at")},
+            {"updated_at", text(c, "updated_at")},
+            {"second_category_name", secondCategoryName(seed, integer(c, "second_category_id"))},
+            {"teacher_first_name", text(teacher, "first_name")},
+            {"teacher_last_name", text(teacher, "last_name")},
+            {"teacher_image", seed.pictureUrl(text(teacher, "picture"))},
+            {"is_online", !seed.isService(integer(term, "id"))},
+            {"discount_percentage", isLecture ? QStringLiteral("0") : text(term, "discount_percentage")}};
+}
+
+QJsonObject teacherSideCourse(const Seed& seed, const QJsonObject& c, int subscribers) {
+    const QJsonObject n = c["name"].toObject();
+    const QJsonObject d = c["description"].toObject();
+    QJsonArray mediaList{media(seed, integer(c, "id") * 10, text(c, "picture"))};
+    return {{"id", integer(c, "id")},
+            {"name_ar", n["ar"].toString()},
+            {"has_attendance", integer(c, "has_attendance")},
+            {"is_approved", 1},
+            {"attendance_price", text(c, "attendance_price")},
+            {"description_ar", d["ar"].toString()},
+            {"name", name(n)},
+            {"description", name(d)},
+            {"price", text(c, "price")},
+            {"price_after_discount", text(c, "price_after_discount")},
+            {"teacher_id", integer(c, "teacher_id")},
+            {"intro_video", ""},
+            {"whatsapp_link", QJsonValue::Null},
+            {"second_category_id", integer(c, "second_category_id")},
+            {"third_category_id", integer(c, "third_category_id")},
+            {"first_category_id", integer(c, "first_category_id")},
+            {"semester_id", integer(c, "semester_id")},
+            {"parent_id", QJsonValue::Null},
+            {"active", true},
+            {"is_featured", integer(c, "is_featured")},
+            {"is_recommended", integer(c, "is_recommended")},
+            {"deleted_at", QJsonValue::Null},
+            {"created_at", text(c, "created_at")},
+            {"updated_at", text(c, "updated_at")},
+            {"second_category_name", secondCategoryName(seed, integer(c, "second_category_id"))},
+            {"subscribers_count", subscribers},
+            {"discount_percentage", text(c, "discount_percentage")},
+            {"is_purchased", 0},
+            {"has_media", true},
+            {"media", mediaList}};
+}
+
+QJsonObject teacherSideSubCourse(const QJsonObject& t, const QJsonObject& c) {
+    const QJsonObject n = t["name"].toObject();
+    const QJsonObject d = t["description"].toObject();
+    return {{"id", integer(t, "id")},
+            {"name", name(n)},
+            {"course_name", name(c["name"])},
+            {"price", text(t, "price")},
+            {"name_ar", n["ar"].toString()},
+            {"description_ar", d["ar"].toString()},
+            {"has_attendance", integer(t, "has_attendance")},
+            {"attendance_price", text(t, "attendance_price")},
+            {"price_after_discount", text(t, "price_after_discount")},
+            {"first_category_id", integer(c, "first_category_id")},
+            {"second_category_id", integer(c, "second_category_id")},
+            {"third_category_id", integer(c, "third_category_id")},
+            {"semester_id", integer(c, "semester_id")},
+            {"course_id", integer(c, "id")},
+            {"start_date", text(t, "start_date")},
+            {"end_date", text(t, "end_date")},
+            {"is_online", true},
+            {"parent_id", QJsonValue::Null},
+            {"active", true},
+            {"description", name(d)},
+            {"deleted_at", QJsonValue::Null},
+            {"created_at", text(c, "created_at")},
+            {"updated_at", text(c, "updated_at")},
+            {"lectures", int(t["lectures"].toArray().size())},
+            {"discount_percentage", text(t, "discount_percentage")},
+            {"is_purchased", 0}};
+}
+
+QJsonObject teacherSideLecture(const QJsonObject& l, const QJsonObject& t, const QJsonObject& c) {
+    return {{"id", integer(l, "id")},
+            {"notes", int(l["notes"].toArray().size())},
+            {"name", name(l["name"])},
+            {"sub_course_name", name(t["name"])},
+            {"course_name", name(c["name"])},
+            {"first_category_id", integer(c, "first_category_id")},
+            {"second_category_id", integer(c, "second_category_id")},
+            {"third_category_id", integer(c, "third_category_id")},
+            {"semester_id", integer(c, "semester_id")},
+            {"course_id", integer(c, "id")},
+            {"sub_course_id", integer(t, "id")},
+            {"price", text(l, "price")},
+            {"name_ar", l["name"].toObject()["ar"].toString()},
+            {"parent_id", QJsonValue::Null},
+            {"active", true},
+            {"show_order", 1},
+            {"price_after_discount", text(l, "price")},
+            {"deleted_at", QJsonValue::Null},
+            {"created_at", text(c, "created_at")},
+            {"updated_at", text(c, "updated_at")},
+            {"duration", text(l, "duration")},
+            {"subscribers_count", 0},
+            {"discount_percentage", "0"},
+            {"is_purchased", 0}};
+}
+
+QJsonObject user(const Seed& seed, const QJsonObject& a) {
+    const QString picture = seed.pictureUrl(text(a, "picture"));
+    return {{"id", integer(a, "id")},
+            {"role_id", integer(a, "role_id")},
+            {"first_name", text(a, "first_name")},
+            {"last_name", text(a, "last_name")},
+            {"father_name", text(a, "father_name")},
+            {"phone_code", text(a, "phone_code")},
+            {"phone", text(a, "phone")},
+            {"email", text(a, "email")},
+            {"secondary_phone_code", ""},
+            {"secondary_phone", QJsonValue::Null},
+            {"country", text(a, "country")},
+            {"city", text(a, "city")},
+            {"street", text(a, "street")},
+            {"building_number", text(a, "building_number")},
+            {"birthday", text(a, "birthday")},
+            {"gender", text(a, "gender")},
+            {"bio", text(a, "bio")},
+            {"job", text(a, "job")},
+            {"first_category_id", integer(a, "first_category_id")},
+            {"second_category_id", integer(a, "second_category_id")},
+            {"third_category_id", integer(a, "third_category_id")},
+            {"active", a["active"].toInt(1)},
+            {"last_login", text(a, "last_login")},
+            {"login_attemps", 0},
+            {"device_number", text(a, "device_number")},
+            {"created_at", "2026-08-01 09:00:00"},
+            {"updated_at", "2026-12-01 09:00:00"},
+            {"has_media", !text(a, "picture").isEmpty()},
+            {"media", text(a, "picture").isEmpty()
+                          ? QJsonArray{}
+                          : QJsonArray{media(seed, integer(a, "id") * 1000 + 1, text(a, "picture"))}},
+            {"image", text(a, "picture").isEmpty() ? QString() : picture}};
+}
+
+QJsonObject shortProfile(const Seed& seed, const QJsonObject& a) {
+    int filled = 0;
+    for (const char* key : {"email", "birthday", "gender", "bio", "city", "picture"})
+        filled += text(a, key).isEmpty() ? 0 : 1;
+    const int percentage = 40 + filled * 10;
+    return {{"id", integer(a, "id")},
+            {"profile_completed", percentage >= 100 ? 1 : 0},
+            {"first_name", text(a, "first_name")},
+            {"last_name", text(a, "last_name")},
+            {"phone_code", text(a, "phone_code")},
+            {"phone", text(a, "phone")},
+            {"image", text(a, "picture").isEmpty() ? QString() : seed.pictureUrl(text(a, "picture"))},
+            {"coins", integer(a, "coins")},
+            {"profile_completed_percentage", std::min(percentage, 100)},
+            {"balance", a["balance"].toDouble()},
+            {"status", ""},
+            {"color", "green"},
+            {"google_play", seed.origin() + QStringLiteral("/pages/rate")},
+            {"apple_store", seed.origin() + QStringLiteral("/pages/rate")},
+            {"to_debt", 0}};
+}
+
+} // namespace sandbox

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "sandbox/exchange.h"
+#include "sandbox/state.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace sandbox {
+
+// Who may call a route.
+enum class Access {
+    Public,  // no token is looked at (the start-up requests)
+    Caller,  // a signed-in user or a guest; a bearer token must be one the sandbox issued
+    Account, // a signed-in user only
+    Teacher, // a signed-in teacher only; a student is sent back to the student home (411)
+};
+
+// One request being answered: what came in, the state and who sent it.
+struct Call {
+    const Request& request;
+    State& state;
+    Caller caller;
+    QStringList args; // the values of the ":name" segments of the route's pattern
+
+    bool arabic() const { return request.header("locale") == "ar"; }
+    // A message in the caller's language.
+    QString say(const QString& en, const QString& ar) const { return arabic() ? ar : en; }
+    int arg(int i) const { return args.value(i).toInt(); }
+};
+
+using Handler = std::function<Reply(Call&)>;
+
+// The route table: method, a path pattern below the API base ("teachers/follow/:id"), who may call
+// it, and its handler. Later work adds a request by adding one row.
+class Router {
+public:
+    void add(const QByteArray& method, const QString& pattern, Access access, Handler handler);
+    Reply dispatch(const Request& request, State& state) const;
+    // Who the headers say the caller is; an unknown bearer or guest token gives nothing.
+    static std::optional<Caller> identify(const Request& request, const State& state);
+
+private:
+    struct Route {
+        QByteArray method;
+        QStringList segments;
+        Access access;
+        Handler handler;
+    };
+    QList<Route> m_routes;
+};
+
+void addStartRoutes(Router& router); // version gate, device number, sign-in and registration
+void addHomeRoutes(Router& router);  // student home, discovery, favourites, cart, search
+
+} // namespace sandbox

@@ -1,0 +1,36 @@
+#include "sandbox/sandbox.h"
+
+namespace sandbox {
+
+Sandbox::Sandbox(Seed seed)
+    : m_state(std::move(seed)) {
+    addStartRoutes(m_router);
+    addHomeRoutes(m_router);
+}
+
+Reply Sandbox::handle(const Request& request) {
+    const Reply reply = m_router.dispatch(request, m_state);
+
+    QJsonObject body = request.body;
+    for (const char* secret : {"password", "old_password", "new_password", "code"})
+        if (body.contains(QLatin1String(secret)))
+            body.insert(QLatin1String(secret), QStringLiteral("***"));
+    const QByteArray authorization = request.header("authorization");
+    const bool guest = request.headers.contains("guest");
+    QJsonObject entry{{"method", QString::fromLatin1(request.method)},
+                      {"path", request.path},
+                      {"query", request.query.toString(QUrl::FullyDecoded)},
+                      {"locale", QString::fromUtf8(request.header("locale"))},
+                      {"caller", !authorization.isEmpty() ? "bearer"
+                                 : guest                  ? "guest"
+                                                          : "none"},
+                      {"body", body},
+                      {"status", reply.status}};
+    if (const std::optional<Caller> caller = Router::identify(request, m_state);
+        caller && caller->kind == Caller::User)
+        entry.insert("user_id", caller->userId);
+    m_requests.append(entry);
+    return reply;
+}
+
+} // namespace sandbox

@@ -1,0 +1,356 @@
+#include "sandbox/state.h"
+
+#include <QJsonArray>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace sandbox {
+namespace {
+
+QString itemKey(const QString& type, int id) {
+    return type + QLatin1Char(':') + QString::number(id);
+}
+
+QList<int> packageCourses(const QJsonObject& package) {
+    QList<int> ids;
+    for (const QJsonValue& v : package["courses"].toArray())
+        ids.append(v.toInt());
+    return ids;
+}
+
+} // namespace
+
+QString Caller::cartOwner() const {
+    switch (kind) {
+    case User:
+        return QStringLiteral("user:%1").arg(userId);
+    case Guest:
+        return QStringLiteral("guest:") + guestToken;
+    case Anonymous:
+        break;
+    }
+    return {};
+}
+
+State::State(Seed seed)
+    : m_seed(std::move(seed)) {
+    codeGenerator = [] { return QString::number(QRandomGenerator::global()->bounded(1000, 10000)); };
+    for (const QJsonValue& v : std::as_const(m_seed.accounts)) {
+        const QJsonObject account = v.toObject();
+        const int id = account["id"].toInt();
+        m_accounts.insert(id, account);
+        m_nextUserId = std::max(m_nextUserId, id + 1);
+        for (const QJsonValue& course : account["purchased_courses"].toArray())
+            m_owned[id].insert(itemKey(QStringLiteral("Course"), course.toInt()));
+    }
+}
+
+QJsonObject* State::account(int userId) {
+    auto it = m_accounts.find(userId);
+    return it == m_accounts.end() ? nullptr : &it.value();
+}
+
+const QJsonObject* State::account(int userId) const {
+    auto it = m_accounts.constFind(userId);
+    return it == m_accounts.cend() ? nullptr : &it.value();
+}
+
+std::optional<int> State::accountByPhone(const QString& phoneCode, const QString& phone) const {
+    for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it)
+        if (it.value()["phone"].toString() == phone && it.value()["phone_code"].toString() == phoneCode)
+            return it.key();
+    return std::nullopt;
+}
+
+int State::createAccount(QJsonObject profile) {
+    const int id = m_nextUserId++;
+    profile.insert("id", id);
+    m_accounts.insert(id, profile);
+    return id;
+}
+
+void State::deleteAccount(int userId) {
+    m_accounts.remove(userId);
+    for (auto it = m_sessions.begin(); it != m_sessions.end();)
+        it = it.value() == userId ? m_sessions.erase(it) : std::next(it);
+    m_carts.remove(Caller{Caller::User, userId, {}}.cartOwner());
+    m_favourites.remove(userId);
+    m_follows.remove(userId);
+    m_owned.remove(userId);
+}
+
+QString State::token(int length) {
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
+    QString out;
+    for (int i = 0; i < length; ++i)
+        out += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet) - 1)]);
+    return out + QString::number(++m_counter);
+}
+
+QString State::openSession(int userId) {
+    const QString t = QString::number(userId) + QLatin1Char('|') + token(40);
+    m_sessions.insert(t, userId);
+    return t;
+}
+
+std::optional<int> State::sessionUser(const QString& token) const {
+    auto it = m_sessions.constFind(token);
+    if (it == m_sessions.cend() || !m_accounts.contains(it.value()))
+        return std::nullopt;
+    return it.value();
+}
+
+void State::closeSession(const QString& token) {
+    m_sessions.remove(token);
+}
+
+QString State::createGuest() {
+    const QString t = QStringLiteral("guest-") + token(24);
+    m_guests.insert(t);
+    return t;
+}
+
+QString State::newDeviceNumber() {
+    return QStringLiteral("VSK-") + token(10).toUpper();
+}
+
+void State::rememberSignIn(const QString& device, const QString& phone, bool savedPassword) {
+    if (device.isEmpty())
+        return;
+    QStringList& phones = m_devicePhones[device];
+    phones.removeAll(phone);
+    phones.prepend(phone);
+    m_deviceSaved[device] = savedPassword;
+}
+
+QString State::phoneKey(const QString& phoneCode, const QString& phone) {
+    return phoneCode + QLatin1Char(' ') + phone;
+}
+
+QString State::issueCode(const QString& phoneCode, const QString& phone, bool forRegistration) {
+    const QString code = codeGenerator();
+    m_codes.insert(phoneKey(phoneCode, phone), OneTimeCode{code, forRegistration});
+    return code;
+}
+
+bool State::checkCode(const QString& phoneCode, const QString& phone, const QString& code,
+                      bool forRegistration) {
+    const QString key = phoneKey(phoneCode, phone);
+    auto it = m_codes.find(key);
+    if (it == m_codes.end() || it->forRegistration != forRegistration || it->code != code)
+        return false;
+    m_codes.erase(it); // a code is good for one check
+    return true;
+}
+
+void State::markVerified(const QString& phoneCode, const QString& phone, const QString& code) {
+    m_verified.insert(phoneKey(phoneCode, phone), code);
+}
+
+bool State::isVerified(const QString& phoneCode, const QString& phone, const QString& code) const {
+    auto it = m_verified.constFind(phoneKey(phoneCode, phone));
+    return it != m_verified.cend() && it.value() == code;
+}
+
+std::optional<int> State::secondCategoryOf(const CartItem& item) const {
+    QJsonObject course;
+    if (item.type == QLatin1String("Package")) {
+        const QJsonObject package = m_seed.package(item.id);
+        if (package.isEmpty())
+            return std::nullopt;
+        return package["second_category_id"].toInt();
+    }
+    if (item.type == QLatin1String("Course") || item.type == QLatin1String("Attendance"))
+        course = m_seed.course(item.id);
+    else if (item.type == QLatin1String("SubCourse") || item.type == QLatin1String("SubAttendance"))
+        course = m_seed.course(m_seed.courseOfSubCourse(item.id));
+    else if (item.type == QLatin1String("ClassCourse"))
+        course = m_seed.course(m_seed.courseOfSubCourse(m_seed.subCourseOfLecture(item.id)));
+    if (course.isEmpty())
+        return std::nullopt;
+    if (item.type == QLatin1String("Attendance") && course["has_attendance"].toInt() != 1)
+        return std::nullopt;
+    if (item.type == QLatin1String("SubAttendance") &&
+        m_seed.subCourse(item.id)["has_attendance"].toInt() != 1)
+        return std::nullopt;
+    return course["second_category_id"].toInt();
+}
+
+bool State::owns(int userId, const QString& type, int id) const {
+    const QSet<QString> owned = m_owned.value(userId);
+    if (owned.contains(itemKey(type, id)))
+        return true;
+    const auto ownsCourse = [&](int courseId) {
+        return owned.contains(itemKey(QStringLiteral("Course"), courseId));
+    };
+    if (type == QLatin1String("SubCourse") || type == QLatin1String("SubAttendance"))
+        return ownsCourse(m_seed.courseOfSubCourse(id));
+    if (type == QLatin1String("ClassCourse"))
+        return ownsCourse(m_seed.courseOfSubCourse(m_seed.subCourseOfLecture(id)));
+    if (type == QLatin1String("Package")) {
+        const QList<int> courses = packageCourses(m_seed.package(id));
+        return !courses.isEmpty() && std::all_of(courses.begin(), courses.end(), ownsCourse);
+    }
+    return false;
+}
+
+int State::inCart(const QString& owner, const QString& type, int id) const {
+    const QList<CartItem> items = m_carts.value(owner);
+    if (items.contains(CartItem{type, id}))
+        return 1;
+    if (type == QLatin1String("Course"))
+        for (const CartItem& item : items)
+            if (item.type == QLatin1String("Package") && packageCourses(m_seed.package(item.id)).contains(id))
+                return 1;
+    return 0;
+}
+
+CartChange State::addToCart(const Caller& caller, const CartItem& item, bool ignoreOtherUniversity) {
+    const QString owner = caller.cartOwner();
+    QList<CartItem>& items = m_carts[owner];
+    CartChange change;
+    const auto done = [&](CartChange::Outcome outcome) {
+        change.outcome = outcome;
+        change.cartCount = int(items.size());
+        return change;
+    };
+    const std::optional<int> university = secondCategoryOf(item);
+    if (!university)
+        return done(CartChange::UnknownItem);
+    if (item.type == QLatin1String("Course") && m_seed.course(item.id)["for_sale"].toInt() != 1)
+        return done(CartChange::NotForSale);
+    if (caller.kind == Caller::User && owns(caller.userId, item.type, item.id))
+        return done(CartChange::AlreadyJoined);
+    if (inCart(owner, item.type, item.id))
+        return done(CartChange::AlreadyInCart);
+    const bool otherUniversity = std::any_of(
+        items.begin(), items.end(), [&](const CartItem& i) { return secondCategoryOf(i) != university; });
+    if (otherUniversity) {
+        if (!ignoreOtherUniversity)
+            return done(CartChange::OtherUniversity);
+        items.clear();
+    }
+
+    const auto takeCourses = [&](const QList<int>& courses) {
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [&](const CartItem& i) {
+                                       return i.type == QLatin1String("Course") && courses.contains(i.id);
+                                   }),
+                    items.end());
+    };
+    if (item.type == QLatin1String("Package")) {
+        const QList<int> courses = packageCourses(m_seed.package(item.id));
+        takeCourses(courses); // the package covers them now
+        items.append(item);
+        change.addPackageId = item.id;
+        change.addPackageCourses = courses;
+        return done(CartChange::Added);
+    }
+    items.append(item);
+    if (item.type == QLatin1String("Course")) {
+        // A cart that holds every course of a package gets the package instead, at its price.
+        for (const QJsonValue& v : std::as_const(m_seed.packages)) {
+            const QList<int> courses = packageCourses(v.toObject());
+            if (!courses.contains(item.id))
+                continue;
+            const bool complete = std::all_of(courses.begin(), courses.end(), [&](int id) {
+                return items.contains(CartItem{QStringLiteral("Course"), id});
+            });
+            if (!complete)
+                continue;
+            takeCourses(courses);
+            items.append(CartItem{QStringLiteral("Package"), v["id"].toInt()});
+            change.addPackageId = v["id"].toInt();
+            change.addPackageCourses = courses;
+            break;
+        }
+    }
+    return done(CartChange::Added);
+}
+
+CartChange State::removeFromCart(const Caller& caller, const CartItem& item) {
+    const QString owner = caller.cartOwner();
+    QList<CartItem>& items = m_carts[owner];
+    CartChange change;
+    const auto done = [&](CartChange::Outcome outcome) {
+        change.outcome = outcome;
+        change.cartCount = int(items.size());
+        return change;
+    };
+    if (items.removeAll(item) > 0) {
+        if (item.type == QLatin1String("Package")) {
+            change.removePackageId = item.id;
+            change.removePackageCourses = packageCourses(m_seed.package(item.id));
+        }
+        return done(CartChange::Removed);
+    }
+    if (item.type == QLatin1String("Course")) {
+        // Taking one course out of a package breaks the package: the other courses stay on their own.
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items[i].type != QLatin1String("Package"))
+                continue;
+            const int packageId = items[i].id;
+            const QList<int> courses = packageCourses(m_seed.package(packageId));
+            if (!courses.contains(item.id))
+                continue;
+            items.removeAt(i);
+            for (int course : courses)
+                if (course != item.id)
+                    items.append(CartItem{QStringLiteral("Course"), course});
+            change.removePackageId = packageId;
+            change.removePackageCourses = {item.id};
+            return done(CartChange::Removed);
+        }
+    }
+    return done(CartChange::NotInCart);
+}
+
+bool State::toggleFavourite(int userId, const QString& type, int id) {
+    QSet<QString>& set = m_favourites[userId];
+    const QString key = itemKey(type, id);
+    if (set.remove(key))
+        return false;
+    set.insert(key);
+    return true;
+}
+
+bool State::isFavourite(int userId, const QString& type, int id) const {
+    return m_favourites.value(userId).contains(itemKey(type, id));
+}
+
+QList<int> State::favourites(int userId, const QString& type) const {
+    QList<int> ids;
+    for (const QString& key : m_favourites.value(userId))
+        if (key.startsWith(type + QLatin1Char(':')))
+            ids.append(key.mid(type.size() + 1).toInt());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool State::toggleFollow(int userId, int teacherId) {
+    QSet<int>& set = m_follows[userId];
+    if (set.remove(teacherId))
+        return false;
+    set.insert(teacherId);
+    return true;
+}
+
+bool State::follows(int userId, int teacherId) const {
+    return m_follows.value(userId).contains(teacherId);
+}
+
+QList<int> State::followed(int userId) const {
+    QList<int> ids = m_follows.value(userId).values();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+int State::followers(int teacherId) const {
+    int count = m_seed.teacher(teacherId)["followers"].toInt();
+    for (const QSet<int>& set : m_follows)
+        count += set.contains(teacherId) ? 1 : 0;
+    return count;
+}
+
+} // namespace sandbox

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "sandbox/seed.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace sandbox {
+
+// Who sent a request: a signed-in user (bearer token), a guest with a token the sandbox issued, or
+// a guest without one yet (an empty "guest" header).
+struct Caller {
+    enum Kind { Anonymous, Guest, User };
+    Kind kind = Anonymous;
+    int userId = 0;
+    QString guestToken;
+
+    // Key of the cart that belongs to this caller; empty for an anonymous guest.
+    QString cartOwner() const;
+};
+
+// One entry of a cart: the API's type text ("Package", "Course", "SubCourse", "ClassCourse",
+// "Attendance", "SubAttendance") and the item id.
+struct CartItem {
+    QString type;
+    int id = 0;
+    bool operator==(const CartItem&) const = default;
+};
+
+// What a cart change did, as the cart replies report it.
+struct CartChange {
+    enum Outcome {
+        Added,
+        Removed,
+        UnknownItem,
+        AlreadyInCart,
+        NotInCart,
+        AlreadyJoined,   // the student owns the item already
+        OtherUniversity, // the cart holds items of another second-level category
+        NotForSale,
+    };
+    Outcome outcome = Added;
+    int cartCount = 0;
+    std::optional<int> addPackageId, removePackageId;
+    QList<int> addPackageCourses, removePackageCourses;
+};
+
+// The one-time code handed out for a phone number, and what it is for.
+struct OneTimeCode {
+    QString code;
+    bool forRegistration = false;
+};
+
+// Everything that changes during a run. It starts from the seed and lives in memory only.
+class State {
+public:
+    explicit State(Seed seed);
+
+    const Seed& seed() const { return m_seed; }
+
+    // Accounts and sessions.
+    QJsonObject* account(int userId);
+    const QJsonObject* account(int userId) const;
+    std::optional<int> accountByPhone(const QString& phoneCode, const QString& phone) const;
+    int createAccount(QJsonObject profile);
+    void deleteAccount(int userId);
+    QString openSession(int userId);
+    std::optional<int> sessionUser(const QString& token) const;
+    void closeSession(const QString& token);
+    QString createGuest();
+    bool knowsGuest(const QString& token) const { return m_guests.contains(token); }
+
+    // Devices: numbers handed out and the phone numbers that signed in on each.
+    QString newDeviceNumber();
+    void rememberSignIn(const QString& device, const QString& phone, bool savedPassword);
+    QStringList phonesOf(const QString& device) const { return m_devicePhones.value(device); }
+    bool savedPasswordOn(const QString& device) const { return m_deviceSaved.value(device); }
+
+    // One-time codes, keyed by country code and number. The code generator can be replaced so that
+    // tests know the code.
+    QString issueCode(const QString& phoneCode, const QString& phone, bool forRegistration);
+    bool checkCode(const QString& phoneCode, const QString& phone, const QString& code, bool forRegistration);
+    void markVerified(const QString& phoneCode, const QString& phone, const QString& code);
+    bool isVerified(const QString& phoneCode, const QString& phone, const QString& code) const;
+    std::function<QString()> codeGenerator;
+    // Where the sandbox tells its operator what a user would receive by SMS.
+    std::function<void(const QString&)> console;
+
+    // Cart.
+    CartChange addToCart(const Caller& caller, const CartItem& item, bool ignoreOtherUniversity);
+    CartChange removeFromCart(const Caller& caller, const CartItem& item);
+    QList<CartItem> cart(const QString& owner) const { return m_carts.value(owner); }
+    int cartCount(const QString& owner) const { return int(m_carts.value(owner).size()); }
+    // 1 when the item is in the owner's cart, on its own or (for a course) inside a package.
+    int inCart(const QString& owner, const QString& type, int id) const;
+
+    // Ownership, favourites and follows of signed-in users.
+    bool owns(int userId, const QString& type, int id) const;
+    bool toggleFavourite(int userId, const QString& type, int id);
+    bool isFavourite(int userId, const QString& type, int id) const;
+    QList<int> favourites(int userId, const QString& type) const;
+    bool toggleFollow(int userId, int teacherId);
+    bool follows(int userId, int teacherId) const;
+    QList<int> followed(int userId) const;
+    int followers(int teacherId) const;
+
+    // The second-level category an item belongs to; empty for an unknown item.
+    std::optional<int> secondCategoryOf(const CartItem& item) const;
+
+private:
+    static QString phoneKey(const QString& phoneCode, const QString& phone);
+    QString token(int length);
+
+    Seed m_seed;
+    QHash<int, QJsonObject> m_accounts;
+    int m_nextUserId = 100;
+    QHash<QString, int> m_sessions;
+    QSet<QString> m_guests;
+    QHash<QString, QStringList> m_devicePhones;
+    QHash<QString, bool> m_deviceSaved;
+    QHash<QString, OneTimeCode> m_codes;
+    QHash<QString, QString> m_verified;
+    QHash<QString, QList<CartItem>> m_carts;
+    QHash<int, QSet<QString>> m_favourites; // "type:id"
+    QHash<int, QSet<int>> m_follows;
+    QHash<int, QSet<QString>> m_owned; // "type:id"
+    quint64 m_counter = 0;
+};
+
+} // namespace sandbox
