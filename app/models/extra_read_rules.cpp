@@ -45,6 +45,27 @@ QList<qint64> integerListOrEmpty(const ObjectReader& r, const QString& key) {
     return out;
 }
 
+qint64 integerRequired(const ObjectReader& r, const QString& key) {
+    if (!r.value(key))
+        r.fail(key, QStringLiteral("missing"));
+    return *r.integer(key);
+}
+
+QList<JsonValue> valueListOrEmpty(const ObjectReader& r, const QString& key) {
+    const JsonValue* v = r.value(key);
+    if (!v)
+        return {};
+    if (!v->isArray())
+        r.failKind(key, "a list", *v);
+    return v->array();
+}
+
+QString textRequired(const ObjectReader& r, const QString& key) {
+    if (!r.value(key))
+        r.fail(key, QStringLiteral("missing"));
+    return *r.text(key);
+}
+
 QString dateText(const QDateTime& d) {
     return d.date().toString(QStringLiteral("yyyy-MM-dd"));
 }

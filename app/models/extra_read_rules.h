@@ -20,6 +20,12 @@ double realFromTextFormOrZero(const ObjectReader& r, const QString& key);
 std::optional<QString> textFormOrNull(const ObjectReader& r, const QString& key);
 // An array of integers in order; an empty list for a missing or null member.
 QList<qint64> integerListOrEmpty(const ObjectReader& r, const QString& key);
+// An integer that must be there.
+qint64 integerRequired(const ObjectReader& r, const QString& key);
+// Any values of an array, held unconverted in order; an empty list for a missing or null member.
+QList<JsonValue> valueListOrEmpty(const ObjectReader& r, const QString& key);
+// A text that must be there.
+QString textRequired(const ObjectReader& r, const QString& key);
 // The day of a date-time as "yyyy-MM-dd", for writers that keep the date alone.
 QString dateText(const QDateTime& d);
 

@@ -259,8 +259,6 @@ private slots:
         QTest::newRow("price a number") << "home.json"
                                         << "packages[0].price=30"
                                         << "Home.packages[0].price";
-                                        << ""
-                                        << "";
 
         // Course page: media required; tested-only members checked for kind.
         QTest::newRow("course page reads") << "course_details.json"
