@@ -4,8 +4,10 @@
 #include "models/course_details.h"
 #include "models/favorite.h"
 #include "models/home.h"
+#include "models/locked_courses.h"
 #include "models/search.h"
 #include "models/sub_course_details.h"
+#include "models/subscriptions.h"
 #include "models/teachers_details.h"
 
 #include <QTest>
@@ -26,6 +28,8 @@ const QMap<QString, std::function<void(const JsonValue&)>>& readers() {
         {"favorites.json", [](const JsonValue& v) { favorite::Favorite::fromJson(v); }},
         {"teachers_details.json", [](const JsonValue& v) { teachers_details::TeachersDetails::fromJson(v); }},
         {"search.json", [](const JsonValue& v) { search::Search::fromJson(v); }},
+        {"subscriptions.json", [](const JsonValue& v) { subscriptions::SubscriptionsModel::fromJson(v); }},
+        {"locked_courses.json", [](const JsonValue& v) { locked_courses::LockedCourses::fromJson(v); }},
     };
     return map;
 }
@@ -45,6 +49,9 @@ private slots:
         QCOMPARE(h.stories[0].name, "Welcome week");
         QCOMPARE(h.stories[0].duration, "");
         QCOMPARE(h.stories[1].timeToShow, 45);
+        const auto bareStory = home::Storys::fromJson(fixture::parse("{}"));
+        QCOMPARE(bareStory.name, "null");
+        QCOMPARE(bareStory.duration, "");
         QCOMPARE(h.stories[1].classId, 901);
         QCOMPARE(h.packages[0].name.en, "Maths bundle");
         QCOMPARE(h.packages[0].oldPrice, "45.000");
@@ -167,6 +174,34 @@ private slots:
         QCOMPARE(s.lectures[0].subCourseName.en, "Term one");
         QVERIFY(!s.lectures[0].description);
         QCOMPARE(s.teachers[0].secondCategoryName.en, "Grade 10");
+    }
+
+    void subscriptionsAndLockedCoursesReadInFull() {
+        const auto s = subscriptions::SubscriptionsModel::fromJson(fixture::data("subscriptions.json"));
+        QCOMPARE(s.courses->at(0).media[0].name, "algebra-cover");
+        QCOMPARE(s.subCourses->at(0).id, 310);
+        QVERIFY(s.services && s.services->isEmpty());
+        QCOMPARE(s.lectures->at(0).courseName.en, "Algebra");
+        const JsonValue row = s.lectures->at(0).toJson();
+        QCOMPARE(fixture::keys(row).size(), 27);
+        QVERIFY(row.member(u"description")->isNull());
+        QCOMPARE(row.member(u"created_at")->text(), "2026-01-10T08:30:00.000Z");
+        QCOMPARE(fixture::keys(s.courses->at(0).toJson()).size(), 27);
+
+        const JsonValue onlyCourses = fixture::with(fixture::parse("{}"), "courses", "[]");
+        QCOMPARE(fixture::keys(subscriptions::SubscriptionsModel::fromJson(onlyCourses).toJson()),
+                 QStringList({"courses"}));
+
+        const auto l = locked_courses::LockedCourses::fromJson(fixture::data("locked_courses.json"));
+        QCOMPARE(l.courses->at(0).isLocked, 0);
+        QCOMPARE(l.amountToPay, 12);
+        QCOMPARE(l.orderId, 5512);
+        QCOMPARE(fixture::keys(l.toJson()), QStringList({"courses", "amount_to_pay", "order_id"}));
+        QCOMPARE(fixture::keys(locked_courses::LockedCourses{}.toJson()),
+                 QStringList({"amount_to_pay", "order_id"}));
+        // A lecture row without the marker keeps it empty, unlike a course row.
+        QVERIFY(
+            !search::Lecture::fromJson(fixture::without(s.lectures->at(0).toJson(), "is_locked")).isLocked);
     }
 
     // A teacher row and a home teacher card differ only in whether the category name is required;
@@ -334,6 +369,28 @@ private slots:
         QTest::newRow("search course without media") << "search.json"
                                                      << "-courses[0].media"
                                                      << "Search.courses[0].media";
+        QTest::newRow("subscriptions without lists") << "subscriptions.json"
+                                                     << "-lectures"
+                                                     << "";
+        QTest::newRow("subscribed course without media") << "subscriptions.json"
+                                                         << "-courses[0].media"
+                                                         << "SubscriptionsModel.courses[0].media";
+        QTest::newRow("subscribed course with no media") << "subscriptions.json"
+                                                         << "courses[0].media=[]"
+                                                         << "";
+        QTest::newRow("subscribed service without updated_at")
+            << "subscriptions.json"
+            << "-sub_courses[0].updated_at"
+            << "SubscriptionsModel.sub_courses[0].updated_at";
+        QTest::newRow("media without name") << "subscriptions.json"
+                                            << "-courses[0].media[0].name"
+                                            << "";
+        QTest::newRow("amount to pay a real") << "locked_courses.json"
+                                              << "amount_to_pay=12.5"
+                                              << "LockedCourses.amount_to_pay";
+        QTest::newRow("locked course created_at no date") << "locked_courses.json"
+                                                          << "courses[0].created_at=\"2026-13-01\""
+                                                          << "LockedCourses.courses[0].created_at";
         QTest::newRow("search row without created_at") << "search.json"
                                                        << "-sub_courses[0].created_at"
                                                        << "Search.sub_courses[0].created_at";
