@@ -1,34 +1,38 @@
 #include "app_controller.h"
 
 #include "engine/store/key_value_store.h"
+#include "models/name_model.h"
 #include "utils/translation.h"
 
 #include <QDebug>
 
-AppController::AppController(std::shared_ptr<engine::KeyValueStore> sharedPreferences, QObject* parent)
-    : QObject(parent)
-    , m_sharedPreferences(std::move(sharedPreferences)) {}
+namespace {
+// Where the text lookup and the records' bilingual names read the language.
+void followLocale(const QLocale& locale) {
+    Translation::setCurrentLocale(locale);
+    models::setCurrentLanguageCode(locale.name());
+}
+} // namespace
+
+AppController::AppController(std::shared_ptr<engine::KeyValueStore> sharedPreferences)
+    : m_sharedPreferences(std::move(sharedPreferences)) {
+    // A write through bindableLang() skips setLang(); the texts follow it all the same.
+    connect(this, &AppController::langChanged, this, [this] { followLocale(lang()); });
+}
 
 AppController::~AppController() = default;
 
-QCoro::Task<> AppController::onInit() {
-    co_await detectLanguageLocale();
+void AppController::onInit() {
+    useLanguage(storedLanguage());
 }
 
 QCoro::Task<> AppController::detectLanguageLocale() {
-    const QString code = co_await getAppLanguage();
-    qDebug().noquote() << QStringLiteral("Language Code : ") + code;
-    setLang(code == u"en" ? QLocale(QLocale::English, QLocale::UnitedStates)
-                          : QLocale(QLocale::Arabic, QLocale::Kuwait));
+    useLanguage(storedLanguage());
+    co_return;
 }
 
 QCoro::Task<QString> AppController::getAppLanguage() {
-    const QVariant stored =
-        m_sharedPreferences ? m_sharedPreferences->value(QStringLiteral("lang")) : QVariant();
-    if (stored.typeId() != QMetaType::QString)
-        co_return QStringLiteral("en");
-    const QString language = stored.toString();
-    co_return language.isEmpty() ? QStringLiteral("ar") : language;
+    co_return storedLanguage();
 }
 
 QCoro::Task<> AppController::setAppLanguage(QString language) {
@@ -39,8 +43,22 @@ QCoro::Task<> AppController::setAppLanguage(QString language) {
 }
 
 void AppController::setLang(const QLocale& locale) {
+    // First the readers, then the field: whatever reacts to `lang` already sees the new language.
+    followLocale(locale);
     m_lang = locale;
-    // The root object builds with `lang` as the application's locale; texts follow it from here.
-    // Records' bilingual names (Name::translated) must follow `lang` from this spot as well.
-    Translation::setCurrentLocale(locale);
+}
+
+QString AppController::storedLanguage() const {
+    const QVariant stored =
+        m_sharedPreferences ? m_sharedPreferences->value(QStringLiteral("lang")) : QVariant();
+    if (stored.typeId() != QMetaType::QString)
+        return QStringLiteral("en");
+    const QString language = stored.toString();
+    return language.isEmpty() ? QStringLiteral("ar") : language;
+}
+
+void AppController::useLanguage(const QString& code) {
+    qDebug().noquote() << QStringLiteral("Language Code : ") + code;
+    setLang(code == u"en" ? QLocale(QLocale::English, QLocale::UnitedStates)
+                          : QLocale(QLocale::Arabic, QLocale::Kuwait));
 }

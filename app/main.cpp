@@ -1,19 +1,50 @@
 #include "main.h"
 
+#include "app_controller.h"
 #include "constants/app_state.h"
 #include "engine/channel/method_channel.h"
 #include "engine/host/host.h"
+#include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
+#include "engine/store/file_key_value_store.h"
+#include "engine/store/platform_credential_store.h"
 #include "engine/window/window_manager.h"
+#include "services/local_storge.h"
+#include "services/service_locator.h"
+#include "utils/view_helpers.h"
 
 #include <QDebug>
 #include <QStringList>
 
 #include <cmath>
 
+namespace {
+QCoro::Task<> startApp() {
+    engine::selectCredentialBackend(engine::CredentialBackend::Platform);
+    // The credential store lives for the process; the locator only borrows it.
+    std::shared_ptr<engine::CredentialStore> credentials(std::shared_ptr<void>(), &engine::credentialStore());
+    co_await setupAppCore(engine::openKeyValueStore(QString::fromLatin1(typedStoreName)),
+                          engine::openKeyValueStore(QString::fromLatin1(languageStoreName)),
+                          std::move(credentials));
+    // The root object starts from here, with `lang` known.
+}
+} // namespace
+
 void appMain(engine::HostView* host) {
     engine::attachHost(host);
     setupWindowSize(); // not awaited: the rest of start-up goes on meanwhile
     // A desktop window has no orientation to fix.
+    engine::setBusyContent(busyOverlayContent); // controllers' engine::showBusy() looks the same
+    startApp();                                 // not awaited: the host's call returns at once
+}
+
+QCoro::Task<> setupAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
+                           std::shared_ptr<engine::KeyValueStore> languageStore,
+                           std::shared_ptr<engine::CredentialStore> credentials) {
+    co_await setupLocator(preferences, std::move(credentials));
+    setLanguageStore(std::move(languageStore));
+    // Registering runs its initialisation, which sets `lang` before put() returns.
+    engine::registry().put(std::make_shared<AppController>(std::move(preferences)), true);
 }
 
 std::optional<std::pair<double, double>> parseScreenSize(const QString& answer) {

@@ -4,15 +4,30 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace engine {
+class CredentialStore;
 class HostView;
-}
+class KeyValueStore;
+} // namespace engine
 
-// The library's start-up, run once by the host program.
+// The library's start-up, run once by the host program: the window set-up (not awaited), then the
+// stores in the application-data folder and the platform credential store, handed to setupAppCore.
 void appMain(engine::HostView* host);
+
+// The services the first page needs, in this order: the service locator over the typed store
+// `preferences` and `credentials`, the second store `languageStore`, and AppController, registered
+// permanently. Completes with `lang` set from the typed store.
+QCoro::Task<> setupAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
+                           std::shared_ptr<engine::KeyValueStore> languageStore,
+                           std::shared_ptr<engine::CredentialStore> credentials);
+
+// The file names of the two stores in the application-data folder.
+inline constexpr auto typedStoreName = "preferences";
+inline constexpr auto languageStoreName = "language";
 
 // Asks the host for the screen's visible size and sizes, centres and shows the window. When the host
 // does not answer in `timeout`, or answers with something unreadable, the window is shown at

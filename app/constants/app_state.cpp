@@ -45,6 +45,10 @@ QSizeF appSize() {
     return size;
 }
 
+models::User userMain{};
+models::SelectedSections sectionData = models::SelectedSections::none();
+models::SelectedSections unvData = models::SelectedSections::none();
+models::SelectedSections subjectData = models::SelectedSections::none();
 QProperty<QString> savedPassword;
 
 QProperty<int> cartCount(0);
@@ -68,10 +72,13 @@ QProperty<QString> seeAllTitle;
 QProperty<bool> seeAllIsActive(false);
 std::optional<double> seeAllScrollOffset;
 
+QProperty<QList<models::course_details::AddOn>> addonsListAddToCart;
 QProperty<bool> addonsSubCourseToAddCart(false);
 bool addOnBasketOpen = false;
 bool continueShoppingOpen = false;
 
+QList<models::UploadFileModel> uploadList;
+QList<models::UploadFileModel> uploadViewList;
 bool uploadTooLargePending = false;
 
 QProperty<bool> shareApp(false);

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "models/course_details.h"
+#include "models/selected_sections.h"
+#include "models/upload_file_model.h"
+#include "models/user.h"
+
+#include <QList>
 #include <QProperty>
 #include <QSizeF>
 #include <QString>
@@ -50,6 +56,13 @@ QSizeF appSize();
 
 // --- User and choices ---
 
+// The signed-in user; an empty User until sign-in or the profile load.
+extern models::User userMain;
+// The chosen categories of level one, two and three; SelectedSections::none() until chosen.
+extern models::SelectedSections sectionData;
+extern models::SelectedSections unvData;
+extern models::SelectedSections subjectData;
+
 // The remembered password, from the credential store.
 extern QProperty<QString> savedPassword;
 
@@ -86,12 +99,19 @@ extern std::optional<double> seeAllScrollOffset;
 
 // --- Cart and baskets ---
 
+// Add-ons chosen for the item being added to the cart.
+extern QProperty<QList<models::course_details::AddOn>> addonsListAddToCart;
+
 // The item being added is a term with attendance.
 extern QProperty<bool> addonsSubCourseToAddCart;
 extern bool addOnBasketOpen;
 extern bool continueShoppingOpen;
 
 // --- Teacher uploads ---
+
+// Uploads waiting or running, and the same uploads as the lecture manager shows them.
+extern QList<models::UploadFileModel> uploadList;
+extern QList<models::UploadFileModel> uploadViewList;
 
 inline constexpr qint64 maxUploadBytes = 1500000000;
 extern bool uploadTooLargePending;

@@ -1,6 +1,7 @@
 #include "utils/translation.h"
 
 #include "app_controller.h"
+#include "engine/registry/registry.h"
 
 #include <QDebug>
 #include <QStringView>
@@ -655,10 +656,11 @@ QLocale Translation::getLocaleFromLanguage(const QString& language) {
     return currentLocale().value_or(locales().at(1));
 }
 
-void Translation::changeLocale(AppController& app, const QString& language) {
+void Translation::changeLocale(const QString& language) {
+    const std::shared_ptr<AppController> app = engine::registry().find<AppController>();
     const QLocale locale = getLocaleFromLanguage(language);
-    app.setLang(locale);
-    app.setAppLanguage(language); // not awaited: the typed store follows
+    app->setLang(locale);
+    app->setAppLanguage(language); // not awaited: the typed store follows
     setCurrentLocale(locale);
     qDebug().noquote() << QStringLiteral("updated to ") + language;
 }

@@ -9,8 +9,6 @@
 
 #include <optional>
 
-class AppController;
-
 // The English and Arabic text tables and the lookup of a key in the current locale.
 class Translation {
 public:
@@ -24,8 +22,9 @@ public:
     // The locale of `language`; for a language not in langs(), the current locale, or ar_KW when
     // there is none.
     static QLocale getLocaleFromLanguage(const QString& language);
-    // Switches the whole client to `language` ("en" or "ar") and stores it in the typed store.
-    static void changeLocale(AppController& app, const QString& language);
+    // Switches the whole client to `language` ("en" or "ar") and stores it in the typed store,
+    // through the registered AppController (engine::NotRegistered before start-up registered it).
+    static void changeLocale(const QString& language);
 
     // The text of `key` in the current locale, then in Arabic, else the key itself.
     static QString translate(const QString& key);

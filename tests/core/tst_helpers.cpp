@@ -76,6 +76,16 @@ private slots:
         QCOMPARE(appSize(), QSizeF(600, 900));
     }
 
+    void choicesStartUnchosen() {
+        for (const models::SelectedSections* level : {&sectionData, &unvData, &subjectData}) {
+            QCOMPARE(level->id, std::optional<qint64>(0));
+            QCOMPARE(level->title, models::Name{});
+            QVERIFY(level->title.translated().isEmpty());
+        }
+        QVERIFY(!userMain.id && !userMain.firstName);
+        QVERIFY(addonsListAddToCart.value().isEmpty());
+    }
+
     void wideWindowChoosesTheFirstDivisor_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<bool>("large");

@@ -2,6 +2,9 @@
 #include "log_capture.h"
 
 #include "app_controller.h"
+#include "engine/observable/observable.h"
+#include "engine/registry/registry.h"
+#include "models/name_model.h"
 #include "services/local_storge.h"
 #include "utils/translation.h"
 #include "utils/validator.h"
@@ -23,6 +26,11 @@ const QLocale arabic(QLocale::Arabic, QLocale::Kuwait);
 QSet<QString> keySet(const QHash<QString, QString>& table) {
     return {table.keyBegin(), table.keyEnd()};
 }
+
+// AppController as start-up registers it: permanently, its initialisation run by the registry.
+std::shared_ptr<AppController> startAppController(std::shared_ptr<engine::KeyValueStore> preferences) {
+    return engine::registry().put(std::make_shared<AppController>(std::move(preferences)), true);
+}
 } // namespace
 
 class TestTranslation : public QObject {
@@ -38,7 +46,9 @@ private slots:
         QVERIFY(!reference.isEmpty());
     }
     void cleanup() {
+        engine::registry().reset();
         Translation::setCurrentLocale(std::nullopt);
+        models::setCurrentLanguageCode(QStringLiteral("ar"));
         setLanguageStore(nullptr);
     }
 
@@ -176,12 +186,12 @@ private slots:
         auto preferences = std::make_shared<testing::MemoryKeyValueStore>();
         if (stored.isValid())
             preferences->setValue(QStringLiteral("lang"), stored);
-        AppController app(preferences);
+        const auto app = startAppController(preferences);
 
-        QCOMPARE(QCoro::waitFor(app.getAppLanguage()), code);
-        QCoro::waitFor(app.onInit());
-        QCOMPARE(app.lang(), lang);
+        QCOMPARE(QCoro::waitFor(app->getAppLanguage()), code);
+        QCOMPARE(app->lang(), lang);
         QCOMPARE(Translation::currentLocale(), std::optional(lang));
+        QCOMPARE(models::currentLanguageCode(), code);
     }
 
     void changeLocaleSwitchesTheTextsAndStoresTheLanguage() {
@@ -189,20 +199,51 @@ private slots:
         auto preferences = std::make_shared<testing::MemoryKeyValueStore>();
         auto second = std::make_shared<testing::MemoryKeyValueStore>();
         setLanguageStore(second);
-        AppController app(preferences);
-        QCoro::waitFor(app.onInit());
+        const auto app = startAppController(preferences);
         QProperty<QString> shown;
-        shown.setBinding([&] { return app.bindableLang().value().name(); });
-        QSignalSpy changed(&app, &AppController::langChanged);
+        shown.setBinding([&] { return app->bindableLang().value().name(); });
+        QSignalSpy changed(app.get(), &AppController::langChanged);
 
-        Translation::changeLocale(app, QStringLiteral("ar"));
+        Translation::changeLocale(QStringLiteral("ar"));
 
-        QCOMPARE(app.lang(), arabic);
+        QCOMPARE(app->lang(), arabic);
         QCOMPARE(shown.value(), QStringLiteral("ar_KW"));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(Translation::translate(QStringLiteral("Follow")), QStringLiteral("متابعة"));
         QCOMPARE(preferences->value(QStringLiteral("lang")), QVariant(QStringLiteral("ar")));
         QVERIFY(!second->contains(QStringLiteral("lang"))); // the language pages write that one
+    }
+
+    // What reacts to a language change reads names in the new language already.
+    void bilingualNamesFollowTheLanguage() {
+        testing::LogCapture quiet;
+        auto preferences = std::make_shared<testing::MemoryKeyValueStore>();
+        preferences->setValue(QStringLiteral("lang"), QStringLiteral("en"));
+        const auto app = startAppController(preferences);
+        const models::Name name{QStringLiteral("متابعة"), QStringLiteral("Follow")};
+        QStringList seen;
+        QObject context;
+        engine::watch(&context, [&] {
+            app->bindableLang().value();
+            seen << name.translated();
+        });
+        QCOMPARE(name.translated(), QStringLiteral("Follow"));
+
+        Translation::changeLocale(QStringLiteral("ar"));
+        QCOMPARE(name.translated(), QStringLiteral("متابعة"));
+        Translation::changeLocale(QStringLiteral("en"));
+        QCOMPARE(name.translated(), QStringLiteral("Follow"));
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("Follow"), QStringLiteral("متابعة"), QStringLiteral("Follow")}));
+
+        // A write that skips setLang() moves the names too.
+        app->bindableLang().setValue(arabic);
+        QCOMPARE(name.translated(), QStringLiteral("متابعة"));
+    }
+
+    void changeLocaleNeedsTheRegisteredAppController() {
+        QVERIFY_THROWS_EXCEPTION(engine::NotRegistered, Translation::changeLocale(QStringLiteral("ar")));
+        QCOMPARE(Translation::currentLocale(), std::nullopt);
     }
 
     // The typed store's "lang" sets the texts; the second store's sets the validators' language.
@@ -231,8 +272,7 @@ private slots:
         preferences->setValue(QStringLiteral("lang"), typedLang);
         second->setValue(QStringLiteral("lang"), secondLang);
         setLanguageStore(second);
-        AppController app(preferences);
-        QCoro::waitFor(app.onInit());
+        startAppController(preferences);
 
         QCOMPARE(Translation::translate(QStringLiteral("Follow")), text);
         QCOMPARE(Validator::validateName(QString()), std::optional(message));

@@ -1,0 +1,23 @@
+#include "models/teacherModels/all_active_course.h"
+
+#include "models/read_rules.h"
+#include "models/write_rules.h"
+
+namespace models::all_active_course {
+
+AllActiveCourse AllActiveCourse::fromJson(const JsonValue& json) {
+    ObjectReader r(json, "AllActiveCourse");
+    AllActiveCourse a;
+    a.activeClasses = r.listOrNull<home_teacher::ActiveClass>("active_classes");
+    a.total = r.integer("total");
+    return a;
+}
+
+JsonValue AllActiveCourse::toJson() const {
+    ObjectWriter w;
+    if (activeClasses)
+        w.add("active_classes", *activeClasses);
+    return w.add("total", total).done();
+}
+
+} // namespace models::all_active_course
