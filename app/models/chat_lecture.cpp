@@ -4,35 +4,37 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::chat_lecture {
 
 Lecture Lecture::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Lecture");
     Lecture l;
-    l.id = r.integer("id");
-    l.name = r.name("name");
-    l.firstCategoryId = r.integer("first_category_id");
-    l.secondCategoryId = r.integer("second_category_id");
-    l.thirdCategoryId = r.integer("third_category_id");
-    l.semesterId = r.integer("semester_id");
-    l.courseId = r.integer("course_id");
-    l.subCourseId = r.integer("sub_course_id");
-    l.price = r.text("price");
-    l.parentId = r.asIs("parent_id");
-    l.active = r.flag("active");
-    l.showOrder = r.integer("show_order");
-    l.priceAfterDiscount = r.text("price_after_discount");
-    l.description = r.asIs("description");
-    l.deletedAt = r.asIs("deleted_at");
-    l.createdAt = r.dateTime("created_at");
-    l.updatedAt = r.dateTime("updated_at");
-    l.courseName = r.name("course_name");
-    l.subCourseName = r.name("sub_course_name");
-    l.discountPercentage = r.text("discount_percentage");
-    l.isPurchased = r.integer("is_purchased");
-    l.customFields = valueListOrEmpty(r, "custom_fields");
-    l.isBlocked = r.integer("is_blocked");
-    l.isLocked = r.integer("is_locked");
+    l.id = r.integer(u"id"_s);
+    l.name = r.name(u"name"_s);
+    l.firstCategoryId = r.integer(u"first_category_id"_s);
+    l.secondCategoryId = r.integer(u"second_category_id"_s);
+    l.thirdCategoryId = r.integer(u"third_category_id"_s);
+    l.semesterId = r.integer(u"semester_id"_s);
+    l.courseId = r.integer(u"course_id"_s);
+    l.subCourseId = r.integer(u"sub_course_id"_s);
+    l.price = r.text(u"price"_s);
+    l.parentId = r.asIs(u"parent_id"_s);
+    l.active = r.flag(u"active"_s);
+    l.showOrder = r.integer(u"show_order"_s);
+    l.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    l.description = r.asIs(u"description"_s);
+    l.deletedAt = r.asIs(u"deleted_at"_s);
+    l.createdAt = r.dateTime(u"created_at"_s);
+    l.updatedAt = r.dateTime(u"updated_at"_s);
+    l.courseName = r.name(u"course_name"_s);
+    l.subCourseName = r.name(u"sub_course_name"_s);
+    l.discountPercentage = r.text(u"discount_percentage"_s);
+    l.isPurchased = r.integer(u"is_purchased"_s);
+    l.customFields = valueListOrEmpty(r, u"custom_fields"_s);
+    l.isBlocked = r.integer(u"is_blocked"_s);
+    l.isLocked = r.integer(u"is_locked"_s);
     return l;
 }
 
@@ -68,7 +70,7 @@ JsonValue Lecture::toJson() const {
 LectureChat LectureChat::fromJson(const JsonValue& json) {
     ObjectReader r(json, "LectureChat");
     LectureChat c;
-    c.lecture = r.record<Lecture>("lecture");
+    c.lecture = r.record<Lecture>(u"lecture"_s);
     return c;
 }
 

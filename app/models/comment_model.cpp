@@ -3,15 +3,17 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::comment_model {
 
 CommentModel CommentModel::fromJson(const JsonValue& json) {
     ObjectReader r(json, "CommentModel");
     CommentModel c;
-    c.id = r.integer("id");
-    c.message = r.text("message");
-    c.image = r.text("image");
-    c.date = r.text("date");
+    c.id = r.integer(u"id"_s);
+    c.message = r.text(u"message"_s);
+    c.image = r.text(u"image"_s);
+    c.date = r.text(u"date"_s);
     return c;
 }
 

@@ -5,20 +5,22 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::course_details {
 
 AddOn AddOn::fromJson(const JsonValue& json) {
     ObjectReader r(json, "AddOn");
     AddOn a;
-    a.name = r.name("name");
-    a.description = r.name("description");
-    a.price = r.text("price");
-    a.isOnline = r.flag("is_online");
-    a.active = r.flag("active");
-    a.courseId = r.integer("course_id");
-    a.id = r.integer("id");
-    a.forSale = r.integer("for_sale");
-    a.discountPercentage = r.text("discount_percentage");
+    a.name = r.name(u"name"_s);
+    a.description = r.name(u"description"_s);
+    a.price = r.text(u"price"_s);
+    a.isOnline = r.flag(u"is_online"_s);
+    a.active = r.flag(u"active"_s);
+    a.courseId = r.integer(u"course_id"_s);
+    a.id = r.integer(u"id"_s);
+    a.forSale = r.integer(u"for_sale"_s);
+    a.discountPercentage = r.text(u"discount_percentage"_s);
     return a;
 }
 
@@ -39,16 +41,16 @@ JsonValue AddOn::toJson() const {
 SubCourseLecture SubCourseLecture::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubCourseLecture");
     SubCourseLecture l;
-    l.id = r.integer("id");
-    l.courseId = r.integer("course_id");
-    l.subCourseId = r.integer("sub_course_id");
-    l.name = r.name("name");
-    l.price = r.text("price");
-    l.duration = r.text("duration");
-    l.notesCount = r.integer("notes_count");
-    l.inCart = r.integer("in_cart");
-    l.forSale = r.integer("for_sale");
-    l.isPurchased = r.integer("is_purchased");
+    l.id = r.integer(u"id"_s);
+    l.courseId = r.integer(u"course_id"_s);
+    l.subCourseId = r.integer(u"sub_course_id"_s);
+    l.name = r.name(u"name"_s);
+    l.price = r.text(u"price"_s);
+    l.duration = r.text(u"duration"_s);
+    l.notesCount = r.integer(u"notes_count"_s);
+    l.inCart = r.integer(u"in_cart"_s);
+    l.forSale = r.integer(u"for_sale"_s);
+    l.isPurchased = r.integer(u"is_purchased"_s);
     return l;
 }
 
@@ -70,39 +72,39 @@ JsonValue SubCourseLecture::toJson() const {
 SubCourse SubCourse::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubCourse");
     SubCourse s;
-    s.id = r.integer("id");
-    s.name = r.name("name");
-    s.price = r.text("price");
-    s.priceAfterDiscount = r.text("price_after_discount");
-    s.firstCategoryId = r.integer("first_category_id");
-    s.secondCategoryId = r.integer("second_category_id");
-    s.thirdCategoryId = r.integer("third_category_id");
-    s.hasAttendance = r.integer("has_attendance");
-    s.attendancePrice = realFromTextForm(r, "attendance_price");
-    s.semesterId = r.integer("semester_id");
-    s.courseId = r.integer("course_id");
-    s.isOnline = r.flag("is_online");
-    s.parentId = r.integer("parent_id");
-    s.startDate = r.text("start_date");
-    s.endDate = r.text("end_date");
-    s.active = r.flag("active");
-    s.forSale = r.integer("for_sale");
-    s.showOrder = r.integer("show_order");
-    s.description = r.name("description");
-    s.deletedAt = r.text("deleted_at");
-    s.createdAt = r.text("created_at");
-    s.updatedAt = r.text("updated_at");
-    s.inCartAttendance = r.integer("in_cart_attendance");
-    s.isFavorite = r.integerOrZero("is_favorite");
-    s.inCart = r.integer("in_cart");
-    s.lecturesCount = r.integer("lectures_count");
-    s.classes = r.listOrEmpty<SubCourseLecture>("classes");
-    s.discountPercentage = r.text("discount_percentage");
-    s.totalSubCoursePrice = r.text("total_sub_course_price");
-    s.isPurchased = r.integer("is_purchased");
-    s.isLocked = r.integer("is_locked");
-    s.isBlocked = r.integer("is_blocked");
-    s.courseName = r.name("course_name");
+    s.id = r.integer(u"id"_s);
+    s.name = r.name(u"name"_s);
+    s.price = r.text(u"price"_s);
+    s.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    s.firstCategoryId = r.integer(u"first_category_id"_s);
+    s.secondCategoryId = r.integer(u"second_category_id"_s);
+    s.thirdCategoryId = r.integer(u"third_category_id"_s);
+    s.hasAttendance = r.integer(u"has_attendance"_s);
+    s.attendancePrice = realFromTextForm(r, u"attendance_price"_s);
+    s.semesterId = r.integer(u"semester_id"_s);
+    s.courseId = r.integer(u"course_id"_s);
+    s.isOnline = r.flag(u"is_online"_s);
+    s.parentId = r.integer(u"parent_id"_s);
+    s.startDate = r.text(u"start_date"_s);
+    s.endDate = r.text(u"end_date"_s);
+    s.active = r.flag(u"active"_s);
+    s.forSale = r.integer(u"for_sale"_s);
+    s.showOrder = r.integer(u"show_order"_s);
+    s.description = r.name(u"description"_s);
+    s.deletedAt = r.text(u"deleted_at"_s);
+    s.createdAt = r.text(u"created_at"_s);
+    s.updatedAt = r.text(u"updated_at"_s);
+    s.inCartAttendance = r.integer(u"in_cart_attendance"_s);
+    s.isFavorite = r.integerOrZero(u"is_favorite"_s);
+    s.inCart = r.integer(u"in_cart"_s);
+    s.lecturesCount = r.integer(u"lectures_count"_s);
+    s.classes = r.listOrEmpty<SubCourseLecture>(u"classes"_s);
+    s.discountPercentage = r.text(u"discount_percentage"_s);
+    s.totalSubCoursePrice = r.text(u"total_sub_course_price"_s);
+    s.isPurchased = r.integer(u"is_purchased"_s);
+    s.isLocked = r.integer(u"is_locked"_s);
+    s.isBlocked = r.integer(u"is_blocked"_s);
+    s.courseName = r.name(u"course_name"_s);
     return s;
 }
 
@@ -143,12 +145,12 @@ JsonValue SubCourse::toJson() const {
 Media Media::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Media");
     Media m;
-    m.id = r.integer("id");
-    m.name = r.textForm("name");
-    m.url = r.text("url");
-    m.thumb = r.text("thumb");
-    m.icon = r.text("icon");
-    m.formatedSize = r.text("formated_size");
+    m.id = r.integer(u"id"_s);
+    m.name = r.textForm(u"name"_s);
+    m.url = r.text(u"url"_s);
+    m.thumb = r.text(u"thumb"_s);
+    m.icon = r.text(u"icon"_s);
+    m.formatedSize = r.text(u"formated_size"_s);
     return m;
 }
 
@@ -160,53 +162,53 @@ JsonValue Media::toJson() const {
 CourseDetails CourseDetails::fromJson(const JsonValue& json) {
     ObjectReader r(json, "CourseDetails");
     CourseDetails c;
-    c.id = r.integer("id");
-    c.name = r.name("name");
-    c.description = r.name("description");
-    c.price = r.text("price");
-    c.priceAfterDiscount = r.text("price_after_discount");
-    c.teacherId = r.integer("teacher_id");
-    c.introVideo = r.text("intro_video");
-    c.whatsappLink = r.text("whatsapp_link");
-    c.secondCategoryId = r.integer("second_category_id");
-    c.thirdCategoryId = r.integer("third_category_id");
-    c.firstCategoryId = r.integer("first_category_id");
-    c.semesterId = r.integer("semester_id");
-    c.parentId = r.integer("parent_id");
-    c.active = r.flag("active");
-    c.isFeatured = r.integer("is_featured");
-    c.isRecommended = r.integer("is_recommended");
-    c.forSale = r.integer("for_sale");
-    c.addOns = r.listOrEmpty<AddOn>("add_ons");
-    c.cartCount = r.integer("cart_count");
-    c.inCart = r.integer("in_cart");
-    c.isFavorite = r.integer("is_favorite");
-    c.termsCount = r.integer("terms_count");
-    c.subscribersCount = r.integer("subscribers_count");
-    c.duration = r.text("duration");
-    c.teacherFirstName = r.text("teacher_first_name");
-    c.teacherLastName = r.text("teacher_last_name");
-    c.teacherImage = r.text("teacher_image");
-    c.autoIntro = r.integer("auto_intro");
-    c.services = r.listOrEmpty<SubCourse>("services");
-    c.discountPercentage = r.text("discount_percentage");
-    c.isPurchased = r.integer("is_purchased");
-    c.hasMedia = r.flag("has_media");
-    c.isBlocked = r.integer("is_blocked");
-    c.isLocked = r.integer("is_locked");
-    c.thumbnail = r.text("thumbnail");
-    c.subCourses = r.listOrEmpty<SubCourse>("sub_courses");
-    c.media = r.list<Media>("media");
+    c.id = r.integer(u"id"_s);
+    c.name = r.name(u"name"_s);
+    c.description = r.name(u"description"_s);
+    c.price = r.text(u"price"_s);
+    c.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    c.teacherId = r.integer(u"teacher_id"_s);
+    c.introVideo = r.text(u"intro_video"_s);
+    c.whatsappLink = r.text(u"whatsapp_link"_s);
+    c.secondCategoryId = r.integer(u"second_category_id"_s);
+    c.thirdCategoryId = r.integer(u"third_category_id"_s);
+    c.firstCategoryId = r.integer(u"first_category_id"_s);
+    c.semesterId = r.integer(u"semester_id"_s);
+    c.parentId = r.integer(u"parent_id"_s);
+    c.active = r.flag(u"active"_s);
+    c.isFeatured = r.integer(u"is_featured"_s);
+    c.isRecommended = r.integer(u"is_recommended"_s);
+    c.forSale = r.integer(u"for_sale"_s);
+    c.addOns = r.listOrEmpty<AddOn>(u"add_ons"_s);
+    c.cartCount = r.integer(u"cart_count"_s);
+    c.inCart = r.integer(u"in_cart"_s);
+    c.isFavorite = r.integer(u"is_favorite"_s);
+    c.termsCount = r.integer(u"terms_count"_s);
+    c.subscribersCount = r.integer(u"subscribers_count"_s);
+    c.duration = r.text(u"duration"_s);
+    c.teacherFirstName = r.text(u"teacher_first_name"_s);
+    c.teacherLastName = r.text(u"teacher_last_name"_s);
+    c.teacherImage = r.text(u"teacher_image"_s);
+    c.autoIntro = r.integer(u"auto_intro"_s);
+    c.services = r.listOrEmpty<SubCourse>(u"services"_s);
+    c.discountPercentage = r.text(u"discount_percentage"_s);
+    c.isPurchased = r.integer(u"is_purchased"_s);
+    c.hasMedia = r.flag(u"has_media"_s);
+    c.isBlocked = r.integer(u"is_blocked"_s);
+    c.isLocked = r.integer(u"is_locked"_s);
+    c.thumbnail = r.text(u"thumbnail"_s);
+    c.subCourses = r.listOrEmpty<SubCourse>(u"sub_courses"_s);
+    c.media = r.list<Media>(u"media"_s);
     // Checked for kind so that a malformed course is refused, though nothing keeps them.
-    r.testedText("attendance_price");
-    r.testedInteger("has_attendance");
-    r.testedText("created_at");
-    r.testedText("updated_at");
-    r.testedText("deleted_at");
-    r.testedFlag("fix_media");
-    r.testedInteger("is_approved");
-    r.testedText("project_uri");
-    r.testedInteger("show_order");
+    r.testedText(u"attendance_price"_s);
+    r.testedInteger(u"has_attendance"_s);
+    r.testedText(u"created_at"_s);
+    r.testedText(u"updated_at"_s);
+    r.testedText(u"deleted_at"_s);
+    r.testedFlag(u"fix_media"_s);
+    r.testedInteger(u"is_approved"_s);
+    r.testedText(u"project_uri"_s);
+    r.testedInteger(u"show_order"_s);
     return c;
 }
 

@@ -3,27 +3,29 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::home {
 
 Storys Storys::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Storys");
     Storys s;
-    s.id = r.integer("id");
-    s.name = r.textForm("name");
-    s.isVideo = r.integer("is_video");
-    s.thumb = r.text("thumb");
-    s.url = r.text("url");
-    s.duration = r.textOrEmpty("duration");
-    s.isLive = r.integer("is_live");
-    s.hideDebugJs = r.text("hide_debug_js");
-    s.captionButtonJs = r.text("caption_button_js");
-    s.transcriptButtonJs = r.text("transcript_button_js");
-    s.isPurchased = r.integer("is_purchased");
-    s.timeToShow = r.integer("time_to_show");
-    s.classId = r.integer("class_id");
-    s.courseId = r.integer("course_id");
-    s.subCourseId = r.integer("sub_course_id");
-    s.isVimeo = r.integer("is_vimeo");
+    s.id = r.integer(u"id"_s);
+    s.name = r.textForm(u"name"_s);
+    s.isVideo = r.integer(u"is_video"_s);
+    s.thumb = r.text(u"thumb"_s);
+    s.url = r.text(u"url"_s);
+    s.duration = r.textOrEmpty(u"duration"_s);
+    s.isLive = r.integer(u"is_live"_s);
+    s.hideDebugJs = r.text(u"hide_debug_js"_s);
+    s.captionButtonJs = r.text(u"caption_button_js"_s);
+    s.transcriptButtonJs = r.text(u"transcript_button_js"_s);
+    s.isPurchased = r.integer(u"is_purchased"_s);
+    s.timeToShow = r.integer(u"time_to_show"_s);
+    s.classId = r.integer(u"class_id"_s);
+    s.courseId = r.integer(u"course_id"_s);
+    s.subCourseId = r.integer(u"sub_course_id"_s);
+    s.isVimeo = r.integer(u"is_vimeo"_s);
     return s;
 }
 
@@ -51,17 +53,17 @@ JsonValue Storys::toJson() const {
 Package Package::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Package");
     Package p;
-    p.id = r.integer("id");
-    p.name = r.name("name");
-    p.price = r.text("price");
-    p.oldPrice = r.text("old_price");
-    p.discountPercentage = r.text("discount_percentage");
-    p.expiredAt = r.text("expired_at");
-    p.isPurchased = r.integer("is_purchased");
-    p.inCart = r.integer("in_cart");
-    p.isFavorite = r.integer("is_favorite");
-    p.secondCategoryName = r.name("second_category_name");
-    p.image = r.text("image");
+    p.id = r.integer(u"id"_s);
+    p.name = r.name(u"name"_s);
+    p.price = r.text(u"price"_s);
+    p.oldPrice = r.text(u"old_price"_s);
+    p.discountPercentage = r.text(u"discount_percentage"_s);
+    p.expiredAt = r.text(u"expired_at"_s);
+    p.isPurchased = r.integer(u"is_purchased"_s);
+    p.inCart = r.integer(u"in_cart"_s);
+    p.isFavorite = r.integer(u"is_favorite"_s);
+    p.secondCategoryName = r.name(u"second_category_name"_s);
+    p.image = r.text(u"image"_s);
     return p;
 }
 
@@ -84,12 +86,12 @@ JsonValue Package::toJson() const {
 HomeCoupons HomeCoupons::fromJson(const JsonValue& json) {
     ObjectReader r(json, "HomeCoupons");
     HomeCoupons c;
-    c.id = r.integer("id");
-    c.code = r.text("code");
-    c.title = r.name("title");
-    c.description = r.name("description");
-    c.amount = r.text("amount");
-    c.isFixed = r.integer("is_fixed");
+    c.id = r.integer(u"id"_s);
+    c.code = r.text(u"code"_s);
+    c.title = r.name(u"title"_s);
+    c.description = r.name(u"description"_s);
+    c.amount = r.text(u"amount"_s);
+    c.isFixed = r.integer(u"is_fixed"_s);
     return c;
 }
 
@@ -107,12 +109,12 @@ JsonValue HomeCoupons::toJson() const {
 MySubscriptions MySubscriptions::fromJson(const JsonValue& json) {
     ObjectReader r(json, "MySubscriptions");
     MySubscriptions m;
-    m.name = r.name("name");
-    m.secondCategoryName = r.name("second_category_name");
-    m.modelType = r.text("model_type");
-    m.modelId = r.integer("model_id");
-    m.isLocked = r.integer("is_locked");
-    m.isBlocked = r.integer("is_blocked");
+    m.name = r.name(u"name"_s);
+    m.secondCategoryName = r.name(u"second_category_name"_s);
+    m.modelType = r.text(u"model_type"_s);
+    m.modelId = r.integer(u"model_id"_s);
+    m.isLocked = r.integer(u"is_locked"_s);
+    m.isBlocked = r.integer(u"is_blocked"_s);
     return m;
 }
 
@@ -130,12 +132,12 @@ JsonValue MySubscriptions::toJson() const {
 Media Media::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Media");
     Media m;
-    m.id = r.integer("id");
-    m.name = r.textForm("name");
-    m.url = r.text("url");
-    m.thumb = r.text("thumb");
-    m.icon = r.text("icon");
-    m.formatedSize = r.text("formated_size");
+    m.id = r.integer(u"id"_s);
+    m.name = r.textForm(u"name"_s);
+    m.url = r.text(u"url"_s);
+    m.thumb = r.text(u"thumb"_s);
+    m.icon = r.text(u"icon"_s);
+    m.formatedSize = r.text(u"formated_size"_s);
     return m;
 }
 
@@ -153,36 +155,36 @@ JsonValue Media::toJson() const {
 Course Course::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Course");
     Course c;
-    c.id = r.integer("id");
-    c.isPurchased = r.integer("is_purchased");
-    c.forSale = r.integer("for_sale");
-    c.name = r.nameRequired("name");
-    c.addOns = r.listOrEmpty<course_details::AddOn>("add_ons");
-    c.teacherImage = r.text("teacher_image");
-    c.discountPercentage = r.textForm("discount_percentage");
-    c.description = r.recordOrNull<Name>("description");
-    c.price = r.text("price");
-    c.priceAfterDiscount = r.text("price_after_discount");
-    c.teacherId = r.integer("teacher_id");
-    c.secondCategoryId = r.integer("second_category_id");
-    c.thirdCategoryId = r.integer("third_category_id");
-    c.firstCategoryId = r.integer("first_category_id");
-    c.semesterId = r.integer("semester_id");
-    c.parentId = r.integer("parent_id");
-    c.isLocked = r.integer("is_locked");
-    c.isBlocked = r.integer("is_blocked");
-    c.active = r.flag("active");
-    c.isFeatured = r.integer("is_featured");
-    c.isRecommended = r.integer("is_recommended");
-    c.createdAt = r.dateTime("created_at");
-    c.updatedAt = r.dateTime("updated_at");
-    c.secondCategoryName = r.nameRequired("second_category_name");
-    c.teacherFirstName = r.text("teacher_first_name");
-    c.teacherLastName = r.text("teacher_last_name");
-    c.isFavorite = r.integer("is_favorite");
-    c.inCart = r.integer("in_cart");
-    c.hasMedia = r.flag("has_media");
-    c.media = r.list<Media>("media");
+    c.id = r.integer(u"id"_s);
+    c.isPurchased = r.integer(u"is_purchased"_s);
+    c.forSale = r.integer(u"for_sale"_s);
+    c.name = r.nameRequired(u"name"_s);
+    c.addOns = r.listOrEmpty<course_details::AddOn>(u"add_ons"_s);
+    c.teacherImage = r.text(u"teacher_image"_s);
+    c.discountPercentage = r.textForm(u"discount_percentage"_s);
+    c.description = r.recordOrNull<Name>(u"description"_s);
+    c.price = r.text(u"price"_s);
+    c.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    c.teacherId = r.integer(u"teacher_id"_s);
+    c.secondCategoryId = r.integer(u"second_category_id"_s);
+    c.thirdCategoryId = r.integer(u"third_category_id"_s);
+    c.firstCategoryId = r.integer(u"first_category_id"_s);
+    c.semesterId = r.integer(u"semester_id"_s);
+    c.parentId = r.integer(u"parent_id"_s);
+    c.isLocked = r.integer(u"is_locked"_s);
+    c.isBlocked = r.integer(u"is_blocked"_s);
+    c.active = r.flag(u"active"_s);
+    c.isFeatured = r.integer(u"is_featured"_s);
+    c.isRecommended = r.integer(u"is_recommended"_s);
+    c.createdAt = r.dateTime(u"created_at"_s);
+    c.updatedAt = r.dateTime(u"updated_at"_s);
+    c.secondCategoryName = r.nameRequired(u"second_category_name"_s);
+    c.teacherFirstName = r.text(u"teacher_first_name"_s);
+    c.teacherLastName = r.text(u"teacher_last_name"_s);
+    c.isFavorite = r.integer(u"is_favorite"_s);
+    c.inCart = r.integer(u"in_cart"_s);
+    c.hasMedia = r.flag(u"has_media"_s);
+    c.media = r.list<Media>(u"media"_s);
     return c;
 }
 
@@ -224,20 +226,20 @@ JsonValue Course::toJson() const {
 Home Home::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Home");
     Home h;
-    h.cartCount = r.integer("cart_count");
-    h.notificationCount = r.integer("notification_count");
-    h.installmentCount = r.integer("installment_count");
-    h.status = r.textOrEmpty("status");
-    h.color = r.text("color");
-    h.amount = r.text("amount");
-    h.toDebt = r.integer("to_debt");
-    h.stories = r.list<Storys>("stories");
-    h.packages = r.list<Package>("packages");
-    h.courses = r.list<Course>("courses");
-    h.teachers = r.list<teachers::Teachers>("teachers");
-    h.slides = r.textList("slides");
-    h.coupons = r.list<HomeCoupons>("coupons");
-    h.mySubscriptions = r.list<MySubscriptions>("my_subscriptions");
+    h.cartCount = r.integer(u"cart_count"_s);
+    h.notificationCount = r.integer(u"notification_count"_s);
+    h.installmentCount = r.integer(u"installment_count"_s);
+    h.status = r.textOrEmpty(u"status"_s);
+    h.color = r.text(u"color"_s);
+    h.amount = r.text(u"amount"_s);
+    h.toDebt = r.integer(u"to_debt"_s);
+    h.stories = r.list<Storys>(u"stories"_s);
+    h.packages = r.list<Package>(u"packages"_s);
+    h.courses = r.list<Course>(u"courses"_s);
+    h.teachers = r.list<teachers::Teachers>(u"teachers"_s);
+    h.slides = r.textList(u"slides"_s);
+    h.coupons = r.list<HomeCoupons>(u"coupons"_s);
+    h.mySubscriptions = r.list<MySubscriptions>(u"my_subscriptions"_s);
     return h;
 }
 

@@ -4,34 +4,36 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::lecture_details {
 
 Lecture Lecture::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Lecture");
     Lecture l;
-    l.id = r.integer("id");
-    l.name = r.name("name");
-    l.firstCategoryId = r.integer("first_category_id");
-    l.secondCategoryId = r.integer("second_category_id");
-    l.thirdCategoryId = r.integer("third_category_id");
-    l.semesterId = r.integer("semester_id");
-    l.courseId = r.integer("course_id");
-    l.subCourseId = r.integer("sub_course_id");
-    l.price = r.text("price");
-    l.parentId = r.integer("parent_id");
-    l.active = r.flag("active");
-    l.forSale = r.integer("for_sale");
-    l.showOrder = r.integer("show_order");
-    l.priceAfterDiscount = r.text("price_after_discount");
-    l.description = r.name("description");
-    l.inCart = r.integer("in_cart");
-    l.isFavorite = r.integerOrZero("is_favorite");
-    l.courseName = r.name("course_name");
-    l.subCourseName = r.name("sub_course_name");
-    l.discountPercentage = r.text("discount_percentage");
-    l.isPurchased = r.integer("is_purchased");
-    l.isBlocked = r.integer("is_blocked");
-    l.isLocked = r.integer("is_locked");
+    l.id = r.integer(u"id"_s);
+    l.name = r.name(u"name"_s);
+    l.firstCategoryId = r.integer(u"first_category_id"_s);
+    l.secondCategoryId = r.integer(u"second_category_id"_s);
+    l.thirdCategoryId = r.integer(u"third_category_id"_s);
+    l.semesterId = r.integer(u"semester_id"_s);
+    l.courseId = r.integer(u"course_id"_s);
+    l.subCourseId = r.integer(u"sub_course_id"_s);
+    l.price = r.text(u"price"_s);
+    l.parentId = r.integer(u"parent_id"_s);
+    l.active = r.flag(u"active"_s);
+    l.forSale = r.integer(u"for_sale"_s);
+    l.showOrder = r.integer(u"show_order"_s);
+    l.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    l.description = r.name(u"description"_s);
+    l.inCart = r.integer(u"in_cart"_s);
+    l.isFavorite = r.integerOrZero(u"is_favorite"_s);
+    l.courseName = r.name(u"course_name"_s);
+    l.subCourseName = r.name(u"sub_course_name"_s);
+    l.discountPercentage = r.text(u"discount_percentage"_s);
+    l.isPurchased = r.integer(u"is_purchased"_s);
+    l.isBlocked = r.integer(u"is_blocked"_s);
+    l.isLocked = r.integer(u"is_locked"_s);
     return l;
 }
 
@@ -66,8 +68,8 @@ JsonValue Lecture::toJson() const {
 VideoFile VideoFile::fromJson(const JsonValue& json) {
     ObjectReader r(json, "VideoFile");
     VideoFile f;
-    f.link = textRequired(r, "link");
-    f.rendition = textRequired(r, "rendition");
+    f.link = textRequired(r, u"link"_s);
+    f.rendition = textRequired(r, u"rendition"_s);
     return f;
 }
 
@@ -78,34 +80,34 @@ JsonValue VideoFile::toJson() const {
 Video Video::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Video");
     Video v;
-    v.id = r.integer("id");
-    v.name = r.name("name");
-    v.url = r.text("url");
-    v.is_compressed = r.integer("is_compressed");
-    v.isLive = r.integer("is_live");
-    v.semesterId = r.integer("semester_id");
-    v.currentDuration = r.textForm("current_duration");
-    v.courseId = r.integer("course_id");
-    v.classId = r.integer("class_id");
-    v.parentId = r.integer("parent_id");
-    v.active = r.flag("active");
-    v.duration = r.textOrEmpty("duration");
-    v.isPurchased = r.integer("is_purchased");
-    v.watchPercentage = r.integer("watch_percentage");
-    v.vimeoId = r.text("vimeo_id");
-    v.files = r.listOrNull<VideoFile>("files");
-    v.landscape = r.integer("landscape");
-    v.vimeoUri = r.text("vimeo_uri");
-    v.progressBarJs = r.text("progress_bar_js");
-    v.hideDebugJs = r.text("hide_debug_js");
-    v.replayButtonJs = r.text("replay_button_js");
-    v.captionButtonJs = r.text("caption_button_js");
-    v.transcriptButtonJs = r.text("transcript_button_js");
-    v.thumbnail = r.text("thumbnail");
-    v.watchedTimes = r.integer("watched_times");
-    v.pipClickButtonJs = r.text("pip_click_button_js");
-    v.progressBarAlterJs = r.text("progress_bar_alter_js");
-    v.qrUrl = r.text("qr_url");
+    v.id = r.integer(u"id"_s);
+    v.name = r.name(u"name"_s);
+    v.url = r.text(u"url"_s);
+    v.is_compressed = r.integer(u"is_compressed"_s);
+    v.isLive = r.integer(u"is_live"_s);
+    v.semesterId = r.integer(u"semester_id"_s);
+    v.currentDuration = r.textForm(u"current_duration"_s);
+    v.courseId = r.integer(u"course_id"_s);
+    v.classId = r.integer(u"class_id"_s);
+    v.parentId = r.integer(u"parent_id"_s);
+    v.active = r.flag(u"active"_s);
+    v.duration = r.textOrEmpty(u"duration"_s);
+    v.isPurchased = r.integer(u"is_purchased"_s);
+    v.watchPercentage = r.integer(u"watch_percentage"_s);
+    v.vimeoId = r.text(u"vimeo_id"_s);
+    v.files = r.listOrNull<VideoFile>(u"files"_s);
+    v.landscape = r.integer(u"landscape"_s);
+    v.vimeoUri = r.text(u"vimeo_uri"_s);
+    v.progressBarJs = r.text(u"progress_bar_js"_s);
+    v.hideDebugJs = r.text(u"hide_debug_js"_s);
+    v.replayButtonJs = r.text(u"replay_button_js"_s);
+    v.captionButtonJs = r.text(u"caption_button_js"_s);
+    v.transcriptButtonJs = r.text(u"transcript_button_js"_s);
+    v.thumbnail = r.text(u"thumbnail"_s);
+    v.watchedTimes = r.integer(u"watched_times"_s);
+    v.pipClickButtonJs = r.text(u"pip_click_button_js"_s);
+    v.progressBarAlterJs = r.text(u"progress_bar_alter_js"_s);
+    v.qrUrl = r.text(u"qr_url"_s);
     return v;
 }
 
@@ -145,19 +147,19 @@ JsonValue Video::toJson() const {
 Note Note::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Note");
     Note n;
-    n.id = r.integer("id");
-    n.canShare = r.integer("can_share");
-    n.name = r.name("name");
-    n.url = r.text("url");
-    n.semesterId = r.integer("semester_id");
-    n.courseId = r.integer("course_id");
-    n.classId = r.integer("class_id");
-    n.parentId = r.integer("parent_id");
-    n.active = r.flag("active");
-    n.isPurchased = r.integer("is_purchased");
-    n.isWatched = r.integer("is_watched");
-    n.description = r.name("description");
-    n.watchedTimes = r.integer("watched_times");
+    n.id = r.integer(u"id"_s);
+    n.canShare = r.integer(u"can_share"_s);
+    n.name = r.name(u"name"_s);
+    n.url = r.text(u"url"_s);
+    n.semesterId = r.integer(u"semester_id"_s);
+    n.courseId = r.integer(u"course_id"_s);
+    n.classId = r.integer(u"class_id"_s);
+    n.parentId = r.integer(u"parent_id"_s);
+    n.active = r.flag(u"active"_s);
+    n.isPurchased = r.integer(u"is_purchased"_s);
+    n.isWatched = r.integer(u"is_watched"_s);
+    n.description = r.name(u"description"_s);
+    n.watchedTimes = r.integer(u"watched_times"_s);
     return n;
 }
 
@@ -182,17 +184,17 @@ JsonValue Note::toJson() const {
 Other Other::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Other");
     Other o;
-    o.id = r.integer("id");
-    o.name = r.name("name");
-    o.url = r.text("url");
-    o.semesterId = r.integer("semester_id");
-    o.courseId = r.integer("course_id");
-    o.classId = r.integer("class_id");
-    o.parentId = r.integer("parent_id");
-    o.ext = r.text("ext");
-    o.active = r.flag("active");
-    o.isPurchased = r.integer("is_purchased");
-    o.isWatched = r.integer("is_watched");
+    o.id = r.integer(u"id"_s);
+    o.name = r.name(u"name"_s);
+    o.url = r.text(u"url"_s);
+    o.semesterId = r.integer(u"semester_id"_s);
+    o.courseId = r.integer(u"course_id"_s);
+    o.classId = r.integer(u"class_id"_s);
+    o.parentId = r.integer(u"parent_id"_s);
+    o.ext = r.text(u"ext"_s);
+    o.active = r.flag(u"active"_s);
+    o.isPurchased = r.integer(u"is_purchased"_s);
+    o.isWatched = r.integer(u"is_watched"_s);
     return o;
 }
 
@@ -215,13 +217,13 @@ JsonValue Other::toJson() const {
 LectureDetailsModel LectureDetailsModel::fromJson(const JsonValue& json) {
     ObjectReader r(json, "LectureDetailsModel");
     LectureDetailsModel m;
-    m.cartCount = r.integer("cart_count");
-    m.lecture = r.record<Lecture>("lecture");
-    m.videos = r.list<Video>("videos");
-    m.notes = r.list<Note>("notes");
-    m.quizzes = r.list<Quizze>("quizzes");
-    m.others = r.list<Other>("others");
-    m.comment = r.recordOrNull<comment_model::CommentModel>("comment");
+    m.cartCount = r.integer(u"cart_count"_s);
+    m.lecture = r.record<Lecture>(u"lecture"_s);
+    m.videos = r.list<Video>(u"videos"_s);
+    m.notes = r.list<Note>(u"notes"_s);
+    m.quizzes = r.list<Quizze>(u"quizzes"_s);
+    m.others = r.list<Other>(u"others"_s);
+    m.comment = r.recordOrNull<comment_model::CommentModel>(u"comment"_s);
     return m;
 }
 

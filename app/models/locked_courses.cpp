@@ -3,14 +3,16 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::locked_courses {
 
 LockedCourses LockedCourses::fromJson(const JsonValue& json) {
     ObjectReader r(json, "LockedCourses");
     LockedCourses l;
-    l.courses = r.listOrNull<search::Course>("courses");
-    l.amountToPay = r.integer("amount_to_pay");
-    l.orderId = r.integer("order_id");
+    l.courses = r.listOrNull<search::Course>(u"courses"_s);
+    l.amountToPay = r.integer(u"amount_to_pay"_s);
+    l.orderId = r.integer(u"order_id"_s);
     return l;
 }
 

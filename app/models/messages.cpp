@@ -3,18 +3,20 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::messages {
 
 Messages Messages::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Messages");
     Messages m;
-    m.id = r.integer("id");
-    m.message = r.text("message");
-    m.image = r.text("image");
-    m.myMessage = r.integer("my_message");
-    m.createdAt = r.text("created_at");
-    m.readAt = r.text("read_at");
-    m.pinned = r.integer("pinned");
+    m.id = r.integer(u"id"_s);
+    m.message = r.text(u"message"_s);
+    m.image = r.text(u"image"_s);
+    m.myMessage = r.integer(u"my_message"_s);
+    m.createdAt = r.text(u"created_at"_s);
+    m.readAt = r.text(u"read_at"_s);
+    m.pinned = r.integer(u"pinned"_s);
     return m;
 }
 

@@ -3,14 +3,16 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::notification {
 
 NotificationData NotificationData::fromJson(const JsonValue& json) {
     ObjectReader r(json, "NotificationData");
     NotificationData n;
-    n.date = r.text("date");
-    n.message = r.text("message");
-    n.from = r.text("from");
+    n.date = r.text(u"date"_s);
+    n.message = r.text(u"message"_s);
+    n.from = r.text(u"from"_s);
     return n;
 }
 
@@ -21,8 +23,8 @@ JsonValue NotificationData::toJson() const {
 Notification Notification::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Notification");
     Notification n;
-    n.newItems = r.listOrNull<NotificationData>("new");
-    n.recent = r.listOrNull<NotificationData>("recent");
+    n.newItems = r.listOrNull<NotificationData>(u"new"_s);
+    n.recent = r.listOrNull<NotificationData>(u"recent"_s);
     return n;
 }
 

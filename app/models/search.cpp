@@ -4,17 +4,19 @@
 #include "models/teachers.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::search {
 
 Teacher Teacher::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Teacher");
     Teacher t;
-    t.id = r.integer("id");
-    t.firstName = r.text("first_name");
-    t.lastName = r.text("last_name");
-    t.isFollowing = r.integer("is_following");
-    t.secondCategoryName = r.name("second_category_name");
-    t.image = r.text("image");
+    t.id = r.integer(u"id"_s);
+    t.firstName = r.text(u"first_name"_s);
+    t.lastName = r.text(u"last_name"_s);
+    t.isFollowing = r.integer(u"is_following"_s);
+    t.secondCategoryName = r.name(u"second_category_name"_s);
+    t.image = r.text(u"image"_s);
     return t;
 }
 
@@ -26,12 +28,12 @@ JsonValue Teacher::toJson() const {
 Media Media::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Media");
     Media m;
-    m.id = r.integer("id");
-    m.name = r.textForm("name");
-    m.url = r.text("url");
-    m.thumb = r.text("thumb");
-    m.icon = r.text("icon");
-    m.formatedSize = r.text("formated_size");
+    m.id = r.integer(u"id"_s);
+    m.name = r.textForm(u"name"_s);
+    m.url = r.text(u"url"_s);
+    m.thumb = r.text(u"thumb"_s);
+    m.icon = r.text(u"icon"_s);
+    m.formatedSize = r.text(u"formated_size"_s);
     return m;
 }
 
@@ -49,33 +51,33 @@ JsonValue Media::toJson() const {
 Course Course::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Course");
     Course c;
-    c.id = r.integer("id");
-    c.isLocked = r.integerOrZero("is_locked");
-    c.isBlocked = r.integer("is_blocked");
-    c.name = r.name("name");
-    c.description = r.name("description");
-    c.price = r.text("price");
-    c.priceAfterDiscount = r.text("price_after_discount");
-    c.teacherId = r.integer("teacher_id");
-    c.secondCategoryId = r.integer("second_category_id");
-    c.thirdCategoryId = r.integer("third_category_id");
-    c.firstCategoryId = r.integer("first_category_id");
-    c.semesterId = r.integer("semester_id");
-    c.parentId = r.integer("parent_id");
-    c.active = r.flag("active");
-    c.isFeatured = r.integer("is_featured");
-    c.isRecommended = r.integer("is_recommended");
-    c.createdAt = r.dateTime("created_at");
-    c.updatedAt = r.dateTime("updated_at");
-    c.secondCategoryName = r.name("second_category_name");
-    c.teacherFirstName = r.text("teacher_first_name");
-    c.teacherLastName = r.text("teacher_last_name");
-    c.teacherImage = r.text("teacher_image");
-    c.isFavorite = r.integer("is_favorite");
-    c.inCart = r.integer("in_cart");
-    c.discountPercentage = r.text("discount_percentage");
-    c.hasMedia = r.flag("has_media");
-    c.media = r.list<Media>("media");
+    c.id = r.integer(u"id"_s);
+    c.isLocked = r.integerOrZero(u"is_locked"_s);
+    c.isBlocked = r.integer(u"is_blocked"_s);
+    c.name = r.name(u"name"_s);
+    c.description = r.name(u"description"_s);
+    c.price = r.text(u"price"_s);
+    c.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    c.teacherId = r.integer(u"teacher_id"_s);
+    c.secondCategoryId = r.integer(u"second_category_id"_s);
+    c.thirdCategoryId = r.integer(u"third_category_id"_s);
+    c.firstCategoryId = r.integer(u"first_category_id"_s);
+    c.semesterId = r.integer(u"semester_id"_s);
+    c.parentId = r.integer(u"parent_id"_s);
+    c.active = r.flag(u"active"_s);
+    c.isFeatured = r.integer(u"is_featured"_s);
+    c.isRecommended = r.integer(u"is_recommended"_s);
+    c.createdAt = r.dateTime(u"created_at"_s);
+    c.updatedAt = r.dateTime(u"updated_at"_s);
+    c.secondCategoryName = r.name(u"second_category_name"_s);
+    c.teacherFirstName = r.text(u"teacher_first_name"_s);
+    c.teacherLastName = r.text(u"teacher_last_name"_s);
+    c.teacherImage = r.text(u"teacher_image"_s);
+    c.isFavorite = r.integer(u"is_favorite"_s);
+    c.inCart = r.integer(u"in_cart"_s);
+    c.discountPercentage = r.text(u"discount_percentage"_s);
+    c.hasMedia = r.flag(u"has_media"_s);
+    c.media = r.list<Media>(u"media"_s);
     return c;
 }
 
@@ -114,32 +116,32 @@ JsonValue Course::toJson() const {
 Lecture Lecture::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Lecture");
     Lecture l;
-    l.isEmpty = r.integer("is_empty");
-    l.isLocked = r.integer("is_locked");
-    l.isBlocked = r.integer("is_blocked");
-    l.id = r.integer("id");
-    l.isPurchased = r.integer("is_purchased");
-    l.name = r.name("name");
-    l.courseName = r.name("course_name");
-    l.subCourseName = r.name("sub_course_name");
-    l.firstCategoryId = r.integer("first_category_id");
-    l.secondCategoryId = r.integer("second_category_id");
-    l.thirdCategoryId = r.integer("third_category_id");
-    l.semesterId = r.integer("semester_id");
-    l.courseId = r.integer("course_id");
-    l.subCourseId = r.integer("sub_course_id");
-    l.price = r.text("price");
-    l.parentId = r.integer("parent_id");
-    l.active = r.flag("active");
-    l.priceAfterDiscount = r.text("price_after_discount");
-    l.createdAt = r.dateTime("created_at");
-    l.updatedAt = r.dateTime("updated_at");
-    l.secondCategoryName = r.name("second_category_name");
-    l.teacherFirstName = r.text("teacher_first_name");
-    l.teacherLastName = r.text("teacher_last_name");
-    l.teacherImage = r.text("teacher_image");
-    l.isOnline = r.flag("is_online");
-    l.discountPercentage = r.text("discount_percentage");
+    l.isEmpty = r.integer(u"is_empty"_s);
+    l.isLocked = r.integer(u"is_locked"_s);
+    l.isBlocked = r.integer(u"is_blocked"_s);
+    l.id = r.integer(u"id"_s);
+    l.isPurchased = r.integer(u"is_purchased"_s);
+    l.name = r.name(u"name"_s);
+    l.courseName = r.name(u"course_name"_s);
+    l.subCourseName = r.name(u"sub_course_name"_s);
+    l.firstCategoryId = r.integer(u"first_category_id"_s);
+    l.secondCategoryId = r.integer(u"second_category_id"_s);
+    l.thirdCategoryId = r.integer(u"third_category_id"_s);
+    l.semesterId = r.integer(u"semester_id"_s);
+    l.courseId = r.integer(u"course_id"_s);
+    l.subCourseId = r.integer(u"sub_course_id"_s);
+    l.price = r.text(u"price"_s);
+    l.parentId = r.integer(u"parent_id"_s);
+    l.active = r.flag(u"active"_s);
+    l.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    l.createdAt = r.dateTime(u"created_at"_s);
+    l.updatedAt = r.dateTime(u"updated_at"_s);
+    l.secondCategoryName = r.name(u"second_category_name"_s);
+    l.teacherFirstName = r.text(u"teacher_first_name"_s);
+    l.teacherLastName = r.text(u"teacher_last_name"_s);
+    l.teacherImage = r.text(u"teacher_image"_s);
+    l.isOnline = r.flag(u"is_online"_s);
+    l.discountPercentage = r.text(u"discount_percentage"_s);
     return l;
 }
 
@@ -178,10 +180,10 @@ JsonValue Lecture::toJson() const {
 Search Search::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Search");
     Search s;
-    s.courses = r.list<Course>("courses");
-    s.teachers = r.list<Teacher>("teachers");
-    s.subCourses = r.list<Lecture>("sub_courses");
-    s.lectures = r.list<Lecture>("lectures");
+    s.courses = r.list<Course>(u"courses"_s);
+    s.teachers = r.list<Teacher>(u"teachers"_s);
+    s.subCourses = r.list<Lecture>(u"sub_courses"_s);
+    s.lectures = r.list<Lecture>(u"lectures"_s);
     return s;
 }
 

@@ -4,39 +4,41 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::sub_course_details {
 
 SubCourse SubCourse::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubCourse");
     SubCourse s;
-    s.id = r.integer("id");
-    s.isFavorite = r.integer("is_favorite");
-    s.isPurchased = r.integer("is_purchased");
-    s.isPurchasedAttendance = r.integer("is_purchased_attendance");
-    s.inCartAttendance = r.integer("in_cart_attendance");
-    s.forSale = r.integer("for_sale");
-    s.name = r.textForm("name");
-    s.courseName = r.textOrEmpty("course_name");
-    s.subCourseName = r.textOrEmpty("sub_course_name");
-    s.hasAttendance = r.integer("has_attendance");
-    s.attendancePrice = realFromTextFormOrZero(r, "attendance_price");
-    s.firstCategoryId = r.integer("first_category_id");
-    s.secondCategoryId = r.integer("second_category_id");
-    s.thirdCategoryId = r.integer("third_category_id");
-    s.semesterId = r.integer("semester_id");
-    s.courseId = r.integer("course_id");
-    s.subCourseId = r.integer("sub_course_id");
-    s.price = r.text("price");
-    s.isLocked = r.integer("is_locked");
-    s.isBlocked = r.integer("is_blocked");
-    s.parentId = r.integer("parent_id");
-    s.active = r.flag("active");
-    s.priceAfterDiscount = r.text("price_after_discount");
-    s.inCart = r.integer("in_cart");
-    s.notesCount = r.integer("notes_count");
-    s.duration = r.text("duration");
-    s.discountPercentage = r.text("discount_percentage");
-    s.isOnline = r.flag("is_online");
+    s.id = r.integer(u"id"_s);
+    s.isFavorite = r.integer(u"is_favorite"_s);
+    s.isPurchased = r.integer(u"is_purchased"_s);
+    s.isPurchasedAttendance = r.integer(u"is_purchased_attendance"_s);
+    s.inCartAttendance = r.integer(u"in_cart_attendance"_s);
+    s.forSale = r.integer(u"for_sale"_s);
+    s.name = r.textForm(u"name"_s);
+    s.courseName = r.textOrEmpty(u"course_name"_s);
+    s.subCourseName = r.textOrEmpty(u"sub_course_name"_s);
+    s.hasAttendance = r.integer(u"has_attendance"_s);
+    s.attendancePrice = realFromTextFormOrZero(r, u"attendance_price"_s);
+    s.firstCategoryId = r.integer(u"first_category_id"_s);
+    s.secondCategoryId = r.integer(u"second_category_id"_s);
+    s.thirdCategoryId = r.integer(u"third_category_id"_s);
+    s.semesterId = r.integer(u"semester_id"_s);
+    s.courseId = r.integer(u"course_id"_s);
+    s.subCourseId = r.integer(u"sub_course_id"_s);
+    s.price = r.text(u"price"_s);
+    s.isLocked = r.integer(u"is_locked"_s);
+    s.isBlocked = r.integer(u"is_blocked"_s);
+    s.parentId = r.integer(u"parent_id"_s);
+    s.active = r.flag(u"active"_s);
+    s.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    s.inCart = r.integer(u"in_cart"_s);
+    s.notesCount = r.integer(u"notes_count"_s);
+    s.duration = r.text(u"duration"_s);
+    s.discountPercentage = r.text(u"discount_percentage"_s);
+    s.isOnline = r.flag(u"is_online"_s);
     return s;
 }
 
@@ -73,11 +75,11 @@ JsonValue SubCourse::toJson() const {
 SubCourseDetails SubCourseDetails::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubCourseDetails");
     SubCourseDetails d;
-    d.cartCount = r.integer("cart_count");
-    d.inCart = r.integer("in_cart");
-    d.isFavorite = r.integer("is_favorite");
-    d.subCourse = r.record<SubCourse>("sub_course");
-    d.lectures = r.list<SubCourse>("lectures");
+    d.cartCount = r.integer(u"cart_count"_s);
+    d.inCart = r.integer(u"in_cart"_s);
+    d.isFavorite = r.integer(u"is_favorite"_s);
+    d.subCourse = r.record<SubCourse>(u"sub_course"_s);
+    d.lectures = r.list<SubCourse>(u"lectures"_s);
     return d;
 }
 

@@ -3,15 +3,17 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::subscriptions {
 
 SubscriptionsModel SubscriptionsModel::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubscriptionsModel");
     SubscriptionsModel s;
-    s.courses = r.listOrNull<search::Course>("courses");
-    s.subCourses = r.listOrNull<search::Lecture>("sub_courses");
-    s.services = r.listOrNull<search::Lecture>("services");
-    s.lectures = r.listOrNull<search::Lecture>("lectures");
+    s.courses = r.listOrNull<search::Course>(u"courses"_s);
+    s.subCourses = r.listOrNull<search::Lecture>(u"sub_courses"_s);
+    s.services = r.listOrNull<search::Lecture>(u"services"_s);
+    s.lectures = r.listOrNull<search::Lecture>(u"lectures"_s);
     return s;
 }
 

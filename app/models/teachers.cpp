@@ -3,17 +3,19 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::teachers {
 
 Teachers Teachers::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Teachers");
     Teachers t;
-    t.id = r.integer("id");
-    t.firstName = r.text("first_name");
-    t.lastName = r.text("last_name");
-    t.isFollowing = r.integer("is_following");
-    t.secondCategoryName = r.nameRequired("second_category_name");
-    t.image = r.text("image");
+    t.id = r.integer(u"id"_s);
+    t.firstName = r.text(u"first_name"_s);
+    t.lastName = r.text(u"last_name"_s);
+    t.isFollowing = r.integer(u"is_following"_s);
+    t.secondCategoryName = r.nameRequired(u"second_category_name"_s);
+    t.image = r.text(u"image"_s);
     return t;
 }
 

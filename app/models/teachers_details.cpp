@@ -3,16 +3,18 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::teachers_details {
 
 SecondCategory SecondCategory::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SecondCategory");
     SecondCategory s;
-    s.name = r.name("name");
-    s.year = r.integer("year");
-    s.id = r.integer("id");
-    s.secondCategoryId = r.integer("second_category_id");
-    s.image = r.text("image");
+    s.name = r.name(u"name"_s);
+    s.year = r.integer(u"year"_s);
+    s.id = r.integer(u"id"_s);
+    s.secondCategoryId = r.integer(u"second_category_id"_s);
+    s.image = r.text(u"image"_s);
     return s;
 }
 
@@ -29,12 +31,12 @@ JsonValue SecondCategory::toJson() const {
 Media Media::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Media");
     Media m;
-    m.id = r.integer("id");
-    m.name = r.textForm("name");
-    m.url = r.text("url");
-    m.thumb = r.text("thumb");
-    m.icon = r.text("icon");
-    m.formatedSize = r.text("formated_size");
+    m.id = r.integer(u"id"_s);
+    m.name = r.textForm(u"name"_s);
+    m.url = r.text(u"url"_s);
+    m.thumb = r.text(u"thumb"_s);
+    m.icon = r.text(u"icon"_s);
+    m.formatedSize = r.text(u"formated_size"_s);
     return m;
 }
 
@@ -46,24 +48,24 @@ JsonValue Media::toJson() const {
 TeachersDetails TeachersDetails::fromJson(const JsonValue& json) {
     ObjectReader r(json, "TeachersDetails");
     TeachersDetails t;
-    t.phoneCode = r.text("phone_code");
-    t.phone = r.text("phone");
-    t.id = r.integer("id");
-    t.roleId = r.integer("role_id");
-    t.firstName = r.text("first_name");
-    t.lastName = r.text("last_name");
-    t.image = r.text("image");
-    t.bio = r.text("bio");
-    t.job = r.textOrEmpty("job");
-    t.active = r.integer("active");
-    t.isFollowing = r.integer("is_following");
-    t.followers = r.integer("followers");
-    t.coursesCount = r.integer("courses_count");
-    t.secondCategory = r.list<SecondCategory>("second_category");
-    t.courses = r.list<home::Course>("courses");
-    t.totalCourses = r.integer("total_courses");
-    t.hasMedia = r.flag("has_media");
-    t.media = r.list<Media>("media");
+    t.phoneCode = r.text(u"phone_code"_s);
+    t.phone = r.text(u"phone"_s);
+    t.id = r.integer(u"id"_s);
+    t.roleId = r.integer(u"role_id"_s);
+    t.firstName = r.text(u"first_name"_s);
+    t.lastName = r.text(u"last_name"_s);
+    t.image = r.text(u"image"_s);
+    t.bio = r.text(u"bio"_s);
+    t.job = r.textOrEmpty(u"job"_s);
+    t.active = r.integer(u"active"_s);
+    t.isFollowing = r.integer(u"is_following"_s);
+    t.followers = r.integer(u"followers"_s);
+    t.coursesCount = r.integer(u"courses_count"_s);
+    t.secondCategory = r.list<SecondCategory>(u"second_category"_s);
+    t.courses = r.list<home::Course>(u"courses"_s);
+    t.totalCourses = r.integer(u"total_courses"_s);
+    t.hasMedia = r.flag(u"has_media"_s);
+    t.media = r.list<Media>(u"media"_s);
     return t;
 }
 

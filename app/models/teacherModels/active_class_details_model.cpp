@@ -4,18 +4,20 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::active_class_details_model {
 
 Media Media::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Media");
     Media m;
-    m.id = r.integer("id");
-    m.name = r.textForm("name");
-    m.url = r.text("url");
-    m.thumb = r.text("thumb");
-    m.icon = r.text("icon");
-    m.formatedSize = r.text("formated_size");
-    m.uuid = r.text("uuid");
+    m.id = r.integer(u"id"_s);
+    m.name = r.textForm(u"name"_s);
+    m.url = r.text(u"url"_s);
+    m.thumb = r.text(u"thumb"_s);
+    m.icon = r.text(u"icon"_s);
+    m.formatedSize = r.text(u"formated_size"_s);
+    m.uuid = r.text(u"uuid"_s);
     return m;
 }
 
@@ -34,7 +36,7 @@ JsonValue Media::toJson() const {
 Description Description::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Description");
     Description d;
-    d.ar = r.text("ar");
+    d.ar = r.text(u"ar"_s);
     return d;
 }
 
@@ -45,11 +47,11 @@ JsonValue Description::toJson() const {
 SecondCategory SecondCategory::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SecondCategory");
     SecondCategory s;
-    s.id = r.integer("id");
-    s.name = r.name("name");
-    s.firstCategoryId = r.integer("first_category_id");
-    s.hasMedia = r.flag("has_media");
-    s.media = r.list<Media>("media");
+    s.id = r.integer(u"id"_s);
+    s.name = r.name(u"name"_s);
+    s.firstCategoryId = r.integer(u"first_category_id"_s);
+    s.hasMedia = r.flag(u"has_media"_s);
+    s.media = r.list<Media>(u"media"_s);
     return s;
 }
 
@@ -66,32 +68,32 @@ JsonValue SecondCategory::toJson() const {
 Course Course::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Course");
     Course c;
-    c.id = r.integer("id");
-    c.name = r.nameRequired("name");
-    c.description = r.record<Description>("description");
-    c.price = r.text("price");
-    c.priceAfterDiscount = r.text("price_after_discount");
-    c.teacherId = r.integer("teacher_id");
-    c.introVideo = r.text("intro_video");
-    c.whatsappLink = r.text("whatsapp_link");
-    c.hasAttendance = r.integer("has_attendance");
-    c.attendancePrice = r.text("attendance_price");
-    c.secondCategoryId = r.integer("second_category_id");
-    c.thirdCategoryId = r.integer("third_category_id");
-    c.firstCategoryId = r.integer("first_category_id");
-    c.semesterId = r.integer("semester_id");
-    c.parentId = r.integer("parent_id");
-    c.active = r.flag("active");
-    c.showOrder = r.integer("show_order");
-    c.isFeatured = r.integer("is_featured");
-    c.isRecommended = r.integer("is_recommended");
-    c.discountPercentage = r.text("discount_percentage");
-    c.isPurchased = r.integer("is_purchased");
-    c.isLocked = r.integer("is_locked");
-    c.isBlocked = r.integer("is_blocked");
-    c.hasMedia = r.flag("has_media");
-    c.secondCategory = r.record<SecondCategory>("second_category");
-    c.media = r.list<Media>("media");
+    c.id = r.integer(u"id"_s);
+    c.name = r.nameRequired(u"name"_s);
+    c.description = r.record<Description>(u"description"_s);
+    c.price = r.text(u"price"_s);
+    c.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    c.teacherId = r.integer(u"teacher_id"_s);
+    c.introVideo = r.text(u"intro_video"_s);
+    c.whatsappLink = r.text(u"whatsapp_link"_s);
+    c.hasAttendance = r.integer(u"has_attendance"_s);
+    c.attendancePrice = r.text(u"attendance_price"_s);
+    c.secondCategoryId = r.integer(u"second_category_id"_s);
+    c.thirdCategoryId = r.integer(u"third_category_id"_s);
+    c.firstCategoryId = r.integer(u"first_category_id"_s);
+    c.semesterId = r.integer(u"semester_id"_s);
+    c.parentId = r.integer(u"parent_id"_s);
+    c.active = r.flag(u"active"_s);
+    c.showOrder = r.integer(u"show_order"_s);
+    c.isFeatured = r.integer(u"is_featured"_s);
+    c.isRecommended = r.integer(u"is_recommended"_s);
+    c.discountPercentage = r.text(u"discount_percentage"_s);
+    c.isPurchased = r.integer(u"is_purchased"_s);
+    c.isLocked = r.integer(u"is_locked"_s);
+    c.isBlocked = r.integer(u"is_blocked"_s);
+    c.hasMedia = r.flag(u"has_media"_s);
+    c.secondCategory = r.record<SecondCategory>(u"second_category"_s);
+    c.media = r.list<Media>(u"media"_s);
     return c;
 }
 
@@ -129,8 +131,8 @@ JsonValue Course::toJson() const {
 Lecture Lecture::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Lecture");
     Lecture l;
-    l.id = r.integer("id");
-    l.name = r.textForm("name");
+    l.id = r.integer(u"id"_s);
+    l.name = r.textForm(u"name"_s);
     return l;
 }
 
@@ -141,11 +143,11 @@ JsonValue Lecture::toJson() const {
 Student Student::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Student");
     Student s;
-    s.id = r.integer("id");
-    s.firstName = r.text("first_name");
-    s.lastName = r.text("last_name");
-    s.phoneCode = r.text("phone_code");
-    s.phone = r.text("phone");
+    s.id = r.integer(u"id"_s);
+    s.firstName = r.text(u"first_name"_s);
+    s.lastName = r.text(u"last_name"_s);
+    s.phoneCode = r.text(u"phone_code"_s);
+    s.phone = r.text(u"phone"_s);
     return s;
 }
 
@@ -162,16 +164,16 @@ JsonValue Student::toJson() const {
 Session Session::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Session");
     Session s;
-    s.id = r.integer("id");
+    s.id = r.integer(u"id"_s);
     // A day alone reads as its local midnight.
-    s.date = r.dateTime("date");
-    s.from = r.text("from");
-    s.to = r.text("to");
-    s.roomId = r.integer("room_id");
-    s.active = r.flag("active");
-    s.activeClassId = r.integer("active_class_id");
-    s.roomName = r.text("room_name");
-    s.students = r.list<Student>("students");
+    s.date = r.dateTime(u"date"_s);
+    s.from = r.text(u"from"_s);
+    s.to = r.text(u"to"_s);
+    s.roomId = r.integer(u"room_id"_s);
+    s.active = r.flag(u"active"_s);
+    s.activeClassId = r.integer(u"active_class_id"_s);
+    s.roomName = r.text(u"room_name"_s);
+    s.students = r.list<Student>(u"students"_s);
     return s;
 }
 
@@ -192,20 +194,20 @@ JsonValue Session::toJson() const {
 ActiveClassDetailsModel ActiveClassDetailsModel::fromJson(const JsonValue& json) {
     ObjectReader r(json, "ActiveClassDetailsModel");
     ActiveClassDetailsModel m;
-    m.id = r.integer("id");
-    m.name = r.textForm("name");
-    m.price = r.text("price");
-    m.semesterId = r.integer("semester_id");
-    m.courseId = r.integer("course_id");
-    m.subCourseId = r.integer("sub_course_id");
-    m.qrUrl = r.text("qr_url");
-    m.active = r.flag("active");
-    m.secondCategoryName = r.text("second_category_name");
-    m.currentStudentsNumber = r.integer("current_students_number");
-    m.lectures = r.list<Lecture>("lectures");
-    m.students = r.list<Student>("students");
-    m.sessions = r.list<Session>("sessions");
-    m.course = r.record<Course>("course");
+    m.id = r.integer(u"id"_s);
+    m.name = r.textForm(u"name"_s);
+    m.price = r.text(u"price"_s);
+    m.semesterId = r.integer(u"semester_id"_s);
+    m.courseId = r.integer(u"course_id"_s);
+    m.subCourseId = r.integer(u"sub_course_id"_s);
+    m.qrUrl = r.text(u"qr_url"_s);
+    m.active = r.flag(u"active"_s);
+    m.secondCategoryName = r.text(u"second_category_name"_s);
+    m.currentStudentsNumber = r.integer(u"current_students_number"_s);
+    m.lectures = r.list<Lecture>(u"lectures"_s);
+    m.students = r.list<Student>(u"students"_s);
+    m.sessions = r.list<Session>(u"sessions"_s);
+    m.course = r.record<Course>(u"course"_s);
     return m;
 }
 

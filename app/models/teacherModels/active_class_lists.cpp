@@ -3,15 +3,17 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::active_class_lists {
 
 Media Media::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Media");
     Media m;
-    m.id = r.integer("id");
-    m.name = r.textForm("name");
-    m.url = r.text("url");
-    m.thumb = r.text("thumb");
+    m.id = r.integer(u"id"_s);
+    m.name = r.textForm(u"name"_s);
+    m.url = r.text(u"url"_s);
+    m.thumb = r.text(u"thumb"_s);
     return m;
 }
 
@@ -22,21 +24,21 @@ JsonValue Media::toJson() const {
 Lecture Lecture::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Lecture");
     Lecture l;
-    l.id = r.integer("id");
-    l.name = r.name("name");
-    l.firstCategoryId = r.integer("first_category_id");
-    l.secondCategoryId = r.integer("second_category_id");
-    l.thirdCategoryId = r.integer("third_category_id");
-    l.semesterId = r.integer("semester_id");
-    l.courseId = r.integer("course_id");
-    l.subCourseId = r.integer("sub_course_id");
-    l.price = r.text("price");
-    l.parentId = r.integer("parent_id");
-    l.active = r.flag("active");
-    l.showOrder = r.integer("show_order");
-    l.priceAfterDiscount = r.text("price_after_discount");
-    l.discountPercentage = r.text("discount_percentage");
-    l.isPurchased = r.integer("is_purchased");
+    l.id = r.integer(u"id"_s);
+    l.name = r.name(u"name"_s);
+    l.firstCategoryId = r.integer(u"first_category_id"_s);
+    l.secondCategoryId = r.integer(u"second_category_id"_s);
+    l.thirdCategoryId = r.integer(u"third_category_id"_s);
+    l.semesterId = r.integer(u"semester_id"_s);
+    l.courseId = r.integer(u"course_id"_s);
+    l.subCourseId = r.integer(u"sub_course_id"_s);
+    l.price = r.text(u"price"_s);
+    l.parentId = r.integer(u"parent_id"_s);
+    l.active = r.flag(u"active"_s);
+    l.showOrder = r.integer(u"show_order"_s);
+    l.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    l.discountPercentage = r.text(u"discount_percentage"_s);
+    l.isPurchased = r.integer(u"is_purchased"_s);
     return l;
 }
 
@@ -63,30 +65,30 @@ JsonValue Lecture::toJson() const {
 Course Course::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Course");
     Course c;
-    c.id = r.integer("id");
-    c.name = r.name("name");
-    c.description = r.name("description");
-    c.price = r.text("price");
-    c.priceAfterDiscount = r.text("price_after_discount");
-    c.teacherId = r.integer("teacher_id");
-    c.introVideo = r.text("intro_video");
-    c.whatsappLink = r.text("whatsapp_link");
-    c.hasAttendance = r.integer("has_attendance");
-    c.attendancePrice = r.text("attendance_price");
-    c.secondCategoryId = r.integer("second_category_id");
-    c.thirdCategoryId = r.integer("third_category_id");
-    c.firstCategoryId = r.integer("first_category_id");
-    c.semesterId = r.integer("semester_id");
-    c.parentId = r.integer("parent_id");
-    c.active = r.flag("active");
-    c.showOrder = r.integer("show_order");
-    c.isFeatured = r.integer("is_featured");
-    c.isRecommended = r.integer("is_recommended");
-    c.lectures = r.list<Lecture>("lectures");
-    c.discountPercentage = r.text("discount_percentage");
-    c.isPurchased = r.integer("is_purchased");
-    c.hasMedia = r.flag("has_media");
-    c.media = r.list<Media>("media");
+    c.id = r.integer(u"id"_s);
+    c.name = r.name(u"name"_s);
+    c.description = r.name(u"description"_s);
+    c.price = r.text(u"price"_s);
+    c.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    c.teacherId = r.integer(u"teacher_id"_s);
+    c.introVideo = r.text(u"intro_video"_s);
+    c.whatsappLink = r.text(u"whatsapp_link"_s);
+    c.hasAttendance = r.integer(u"has_attendance"_s);
+    c.attendancePrice = r.text(u"attendance_price"_s);
+    c.secondCategoryId = r.integer(u"second_category_id"_s);
+    c.thirdCategoryId = r.integer(u"third_category_id"_s);
+    c.firstCategoryId = r.integer(u"first_category_id"_s);
+    c.semesterId = r.integer(u"semester_id"_s);
+    c.parentId = r.integer(u"parent_id"_s);
+    c.active = r.flag(u"active"_s);
+    c.showOrder = r.integer(u"show_order"_s);
+    c.isFeatured = r.integer(u"is_featured"_s);
+    c.isRecommended = r.integer(u"is_recommended"_s);
+    c.lectures = r.list<Lecture>(u"lectures"_s);
+    c.discountPercentage = r.text(u"discount_percentage"_s);
+    c.isPurchased = r.integer(u"is_purchased"_s);
+    c.hasMedia = r.flag(u"has_media"_s);
+    c.media = r.list<Media>(u"media"_s);
     return c;
 }
 
@@ -122,10 +124,10 @@ JsonValue Course::toJson() const {
 Room Room::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Room");
     Room m;
-    m.id = r.integer("id");
-    m.name = r.textForm("name");
-    m.description = r.text("description");
-    m.capacity = r.integer("capacity");
+    m.id = r.integer(u"id"_s);
+    m.name = r.textForm(u"name"_s);
+    m.description = r.text(u"description"_s);
+    m.capacity = r.integer(u"capacity"_s);
     return m;
 }
 
@@ -141,8 +143,8 @@ JsonValue Room::toJson() const {
 ActiveClassLists ActiveClassLists::fromJson(const JsonValue& json) {
     ObjectReader r(json, "ActiveClassLists");
     ActiveClassLists l;
-    l.courses = r.list<Course>("courses");
-    l.rooms = r.list<Room>("rooms");
+    l.courses = r.list<Course>(u"courses"_s);
+    l.rooms = r.list<Room>(u"rooms"_s);
     return l;
 }
 

@@ -3,13 +3,15 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::all_active_course {
 
 AllActiveCourse AllActiveCourse::fromJson(const JsonValue& json) {
     ObjectReader r(json, "AllActiveCourse");
     AllActiveCourse a;
-    a.activeClasses = r.listOrNull<home_teacher::ActiveClass>("active_classes");
-    a.total = r.integer("total");
+    a.activeClasses = r.listOrNull<home_teacher::ActiveClass>(u"active_classes"_s);
+    a.total = r.integer(u"total"_s);
     return a;
 }
 

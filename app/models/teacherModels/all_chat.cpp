@@ -4,24 +4,26 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::all_chat {
 
 Message Message::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Message");
     Message m;
-    m.id = integerRequired(r, "id");
-    m.studentId = integerRequired(r, "student_id");
-    m.teacherId = integerRequired(r, "teacher_id");
-    m.classId = integerRequired(r, "class_id");
-    m.fromStudent = integerRequired(r, "from_student");
-    m.message = r.textOrEmpty("message");
-    m.readAt = r.textOrEmpty("read_at");
-    m.createdAt = textRequired(r, "created_at");
-    m.updatedAt = textRequired(r, "updated_at");
-    m.studentFirstName = textRequired(r, "student_first_name");
-    m.studentLastName = textRequired(r, "student_last_name");
-    m.studentImage = textRequired(r, "student_image");
-    m.messageCount = integerRequired(r, "message_count");
+    m.id = integerRequired(r, u"id"_s);
+    m.studentId = integerRequired(r, u"student_id"_s);
+    m.teacherId = integerRequired(r, u"teacher_id"_s);
+    m.classId = integerRequired(r, u"class_id"_s);
+    m.fromStudent = integerRequired(r, u"from_student"_s);
+    m.message = r.textOrEmpty(u"message"_s);
+    m.readAt = r.textOrEmpty(u"read_at"_s);
+    m.createdAt = textRequired(r, u"created_at"_s);
+    m.updatedAt = textRequired(r, u"updated_at"_s);
+    m.studentFirstName = textRequired(r, u"student_first_name"_s);
+    m.studentLastName = textRequired(r, u"student_last_name"_s);
+    m.studentImage = textRequired(r, u"student_image"_s);
+    m.messageCount = integerRequired(r, u"message_count"_s);
     return m;
 }
 
@@ -46,7 +48,7 @@ JsonValue Message::toJson() const {
 AllChat AllChat::fromJson(const JsonValue& json) {
     ObjectReader r(json, "AllChat");
     AllChat a;
-    a.messages = r.list<Message>("messages");
+    a.messages = r.list<Message>(u"messages"_s);
     try {
         a.lecture = chat_lecture::LectureChat::fromJson(json);
     } catch (const ReadError& e) {

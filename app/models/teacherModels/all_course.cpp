@@ -3,13 +3,15 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::all_course {
 
 AllCourse AllCourse::fromJson(const JsonValue& json) {
     ObjectReader r(json, "AllCourse");
     AllCourse a;
-    a.courses = r.listOrNull<courses::Courses>("courses");
-    a.totalCourses = r.integer("total_courses");
+    a.courses = r.listOrNull<courses::Courses>(u"courses"_s);
+    a.totalCourses = r.integer(u"total_courses"_s);
     return a;
 }
 

@@ -3,41 +3,43 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::courses {
 
 Courses Courses::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Courses");
     Courses c;
-    c.id = r.integer("id");
-    c.nameAr = r.text("name_ar");
-    c.hasAttendance = r.integer("has_attendance");
-    c.isApproved = r.integer("is_approved");
-    c.attendancePrice = r.textForm("attendance_price");
-    c.descriptionAr = r.text("description_ar");
-    c.name = r.name("name");
-    c.description = r.name("description");
-    c.price = r.text("price");
-    c.priceAfterDiscount = r.asIs("price_after_discount");
-    c.teacherId = r.integer("teacher_id");
-    c.introVideo = r.text("intro_video");
-    c.whatsappLink = r.asIs("whatsapp_link");
-    c.secondCategoryId = r.integer("second_category_id");
-    c.thirdCategoryId = r.integer("third_category_id");
-    c.firstCategoryId = r.integer("first_category_id");
-    c.semesterId = r.integer("semester_id");
-    c.parentId = r.integer("parent_id");
-    c.active = r.flag("active");
-    c.isFeatured = r.integer("is_featured");
-    c.isRecommended = r.integer("is_recommended");
-    c.deletedAt = r.asIs("deleted_at");
-    c.createdAt = r.text("created_at");
-    c.updatedAt = r.text("updated_at");
-    c.secondCategoryName = r.name("second_category_name");
-    c.subscribersCount = r.integer("subscribers_count");
-    c.discountPercentage = r.text("discount_percentage");
-    c.isPurchased = r.integer("is_purchased");
-    c.hasMedia = r.flag("has_media");
-    c.media = r.listOrNull<cart::Media>("media");
+    c.id = r.integer(u"id"_s);
+    c.nameAr = r.text(u"name_ar"_s);
+    c.hasAttendance = r.integer(u"has_attendance"_s);
+    c.isApproved = r.integer(u"is_approved"_s);
+    c.attendancePrice = r.textForm(u"attendance_price"_s);
+    c.descriptionAr = r.text(u"description_ar"_s);
+    c.name = r.name(u"name"_s);
+    c.description = r.name(u"description"_s);
+    c.price = r.text(u"price"_s);
+    c.priceAfterDiscount = r.asIs(u"price_after_discount"_s);
+    c.teacherId = r.integer(u"teacher_id"_s);
+    c.introVideo = r.text(u"intro_video"_s);
+    c.whatsappLink = r.asIs(u"whatsapp_link"_s);
+    c.secondCategoryId = r.integer(u"second_category_id"_s);
+    c.thirdCategoryId = r.integer(u"third_category_id"_s);
+    c.firstCategoryId = r.integer(u"first_category_id"_s);
+    c.semesterId = r.integer(u"semester_id"_s);
+    c.parentId = r.integer(u"parent_id"_s);
+    c.active = r.flag(u"active"_s);
+    c.isFeatured = r.integer(u"is_featured"_s);
+    c.isRecommended = r.integer(u"is_recommended"_s);
+    c.deletedAt = r.asIs(u"deleted_at"_s);
+    c.createdAt = r.text(u"created_at"_s);
+    c.updatedAt = r.text(u"updated_at"_s);
+    c.secondCategoryName = r.name(u"second_category_name"_s);
+    c.subscribersCount = r.integer(u"subscribers_count"_s);
+    c.discountPercentage = r.text(u"discount_percentage"_s);
+    c.isPurchased = r.integer(u"is_purchased"_s);
+    c.hasMedia = r.flag(u"has_media"_s);
+    c.media = r.listOrNull<cart::Media>(u"media"_s);
     return c;
 }
 

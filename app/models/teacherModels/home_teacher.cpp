@@ -4,18 +4,20 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::home_teacher {
 
 ActiveClass ActiveClass::fromJson(const JsonValue& json) {
     ObjectReader r(json, "ActiveClass");
     ActiveClass a;
-    a.name = textFormOrNull(r, "name");
-    a.courseName = r.textForm("course_name");
-    a.id = r.integer("id");
-    a.price = r.text("price");
-    a.date = r.dateTimeOrNull("date");
-    a.secondCategoryName = r.text("second_category_name");
-    a.currentStudentsNumber = r.integer("current_students_number");
+    a.name = textFormOrNull(r, u"name"_s);
+    a.courseName = r.textForm(u"course_name"_s);
+    a.id = r.integer(u"id"_s);
+    a.price = r.text(u"price"_s);
+    a.date = r.dateTimeOrNull(u"date"_s);
+    a.secondCategoryName = r.text(u"second_category_name"_s);
+    a.currentStudentsNumber = r.integer(u"current_students_number"_s);
     return a;
 }
 
@@ -34,12 +36,12 @@ JsonValue ActiveClass::toJson() const {
 HomeTeacher HomeTeacher::fromJson(const JsonValue& json) {
     ObjectReader r(json, "HomeTeacher");
     HomeTeacher h;
-    h.notificationCount = r.integer("notification_count");
-    h.activeSemesters = r.integer("active_semesters");
-    h.stories = r.listOrNull<home::Storys>("stories");
-    h.chart = integerListOrEmpty(r, "chart");
-    h.courses = r.listOrNull<courses::Courses>("courses");
-    h.activeClasses = r.listOrNull<ActiveClass>("active_classes");
+    h.notificationCount = r.integer(u"notification_count"_s);
+    h.activeSemesters = r.integer(u"active_semesters"_s);
+    h.stories = r.listOrNull<home::Storys>(u"stories"_s);
+    h.chart = integerListOrEmpty(r, u"chart"_s);
+    h.courses = r.listOrNull<courses::Courses>(u"courses"_s);
+    h.activeClasses = r.listOrNull<ActiveClass>(u"active_classes"_s);
     return h;
 }
 

@@ -3,17 +3,19 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::lecture_details_teacher {
 
 LectureDetailsTeacher LectureDetailsTeacher::fromJson(const JsonValue& json) {
     ObjectReader r(json, "LectureDetailsTeacher");
     LectureDetailsTeacher d;
-    d.notificationCount = r.integer("notification_count");
-    d.lectures = r.recordOrNull<lectures::Lectures>("lectures");
-    d.videos = r.listOrNull<lecture_details::Video>("videos");
-    d.notes = r.listOrNull<lecture_details::Note>("notes");
-    d.quizzes = r.listOrNull<Quizze>("quizzes");
-    d.others = r.listOrNull<lecture_details::Other>("others");
+    d.notificationCount = r.integer(u"notification_count"_s);
+    d.lectures = r.recordOrNull<lectures::Lectures>(u"lectures"_s);
+    d.videos = r.listOrNull<lecture_details::Video>(u"videos"_s);
+    d.notes = r.listOrNull<lecture_details::Note>(u"notes"_s);
+    d.quizzes = r.listOrNull<Quizze>(u"quizzes"_s);
+    d.others = r.listOrNull<lecture_details::Other>(u"others"_s);
     return d;
 }
 

@@ -3,35 +3,37 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::lectures {
 
 Lectures Lectures::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Lectures");
     Lectures l;
-    l.id = r.integer("id");
-    l.notes = r.integerOrZero("notes");
-    l.name = r.name("name");
-    l.subCourseName = r.name("sub_course_name");
-    l.courseName = r.name("course_name");
-    l.firstCategoryId = r.integer("first_category_id");
-    l.secondCategoryId = r.integer("second_category_id");
-    l.thirdCategoryId = r.integer("third_category_id");
-    l.semesterId = r.integer("semester_id");
-    l.courseId = r.integer("course_id");
-    l.subCourseId = r.integer("sub_course_id");
-    l.price = r.text("price");
-    l.nameAr = r.text("name_ar");
-    l.parentId = r.integer("parent_id");
-    l.active = r.flag("active");
-    l.showOrder = r.integer("show_order");
-    l.priceAfterDiscount = r.text("price_after_discount");
-    l.deletedAt = r.asIs("deleted_at");
-    l.createdAt = r.text("created_at");
-    l.updatedAt = r.text("updated_at");
-    l.duration = r.text("duration");
-    l.subscribersCount = r.integer("subscribers_count");
-    l.discountPercentage = r.text("discount_percentage");
-    l.isPurchased = r.integer("is_purchased");
+    l.id = r.integer(u"id"_s);
+    l.notes = r.integerOrZero(u"notes"_s);
+    l.name = r.name(u"name"_s);
+    l.subCourseName = r.name(u"sub_course_name"_s);
+    l.courseName = r.name(u"course_name"_s);
+    l.firstCategoryId = r.integer(u"first_category_id"_s);
+    l.secondCategoryId = r.integer(u"second_category_id"_s);
+    l.thirdCategoryId = r.integer(u"third_category_id"_s);
+    l.semesterId = r.integer(u"semester_id"_s);
+    l.courseId = r.integer(u"course_id"_s);
+    l.subCourseId = r.integer(u"sub_course_id"_s);
+    l.price = r.text(u"price"_s);
+    l.nameAr = r.text(u"name_ar"_s);
+    l.parentId = r.integer(u"parent_id"_s);
+    l.active = r.flag(u"active"_s);
+    l.showOrder = r.integer(u"show_order"_s);
+    l.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    l.deletedAt = r.asIs(u"deleted_at"_s);
+    l.createdAt = r.text(u"created_at"_s);
+    l.updatedAt = r.text(u"updated_at"_s);
+    l.duration = r.text(u"duration"_s);
+    l.subscribersCount = r.integer(u"subscribers_count"_s);
+    l.discountPercentage = r.text(u"discount_percentage"_s);
+    l.isPurchased = r.integer(u"is_purchased"_s);
     return l;
 }
 

@@ -3,15 +3,17 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::notification_teacher {
 
 NotificationTeacher NotificationTeacher::fromJson(const JsonValue& json) {
     ObjectReader r(json, "NotificationTeacher");
     NotificationTeacher n;
-    n.courses = r.list<courses::Courses>("courses");
-    n.subCourses = r.list<course_details::SubCourse>("sub_courses");
-    n.classes = r.list<lectures::Lectures>("classes");
-    n.students = r.list<students::StudentsClass>("students");
+    n.courses = r.list<courses::Courses>(u"courses"_s);
+    n.subCourses = r.list<course_details::SubCourse>(u"sub_courses"_s);
+    n.classes = r.list<lectures::Lectures>(u"classes"_s);
+    n.students = r.list<students::StudentsClass>(u"students"_s);
     return n;
 }
 

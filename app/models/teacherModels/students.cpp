@@ -4,46 +4,48 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::students {
 
 StudentsClass StudentsClass::fromJson(const JsonValue& json) {
     ObjectReader r(json, "StudentsClass");
     StudentsClass s;
-    s.id = r.integer("id");
-    s.roleId = r.integer("role_id");
-    s.firstName = r.text("first_name");
-    s.lastName = r.text("last_name");
-    s.fatherName = r.text("father_name");
-    s.phoneCode = r.text("phone_code");
-    s.phone = r.text("phone");
-    s.email = r.asIs("email");
-    s.secondaryPhoneCode = r.asIs("secondary_phone_code");
-    s.secondaryPhone = r.asIs("secondary_phone");
-    s.country = r.text("country");
-    s.city = r.text("city");
-    s.street = r.text("street");
-    s.buildingNumber = r.text("building_number");
-    s.gender = r.text("gender");
-    s.bio = r.asIs("bio");
-    s.job = r.asIs("job");
-    s.firstCategoryId = r.integer("first_category_id");
-    s.secondCategoryId = r.integer("second_category_id");
-    s.thirdCategoryId = r.integer("third_category_id");
+    s.id = r.integer(u"id"_s);
+    s.roleId = r.integer(u"role_id"_s);
+    s.firstName = r.text(u"first_name"_s);
+    s.lastName = r.text(u"last_name"_s);
+    s.fatherName = r.text(u"father_name"_s);
+    s.phoneCode = r.text(u"phone_code"_s);
+    s.phone = r.text(u"phone"_s);
+    s.email = r.asIs(u"email"_s);
+    s.secondaryPhoneCode = r.asIs(u"secondary_phone_code"_s);
+    s.secondaryPhone = r.asIs(u"secondary_phone"_s);
+    s.country = r.text(u"country"_s);
+    s.city = r.text(u"city"_s);
+    s.street = r.text(u"street"_s);
+    s.buildingNumber = r.text(u"building_number"_s);
+    s.gender = r.text(u"gender"_s);
+    s.bio = r.asIs(u"bio"_s);
+    s.job = r.asIs(u"job"_s);
+    s.firstCategoryId = r.integer(u"first_category_id"_s);
+    s.secondCategoryId = r.integer(u"second_category_id"_s);
+    s.thirdCategoryId = r.integer(u"third_category_id"_s);
     // "secondary_activation_code" and "email_activation_code" take any value: nothing to check.
-    s.active = r.integer("active");
-    (void)realFromTextForm(r, "balance");
-    s.coins = r.integer("coins");
-    s.lastLogin = r.dateTime("last_login");
-    r.testedInteger("login_attemps");
-    s.notificationCount = r.integer("notification_count");
-    s.isFeatured = r.integer("is_featured");
-    r.testedText("device_token");
-    s.locale = r.asIs("locale");
-    s.deviceNumber = r.text("device_number");
-    s.createdAt = r.dateTime("created_at");
-    s.updatedAt = r.dateTime("updated_at");
-    s.hasMedia = r.flag("has_media");
-    s.media = r.list<cart::Media>("media");
+    s.active = r.integer(u"active"_s);
+    (void)realFromTextForm(r, u"balance"_s);
+    s.coins = r.integer(u"coins"_s);
+    s.lastLogin = r.dateTime(u"last_login"_s);
+    r.testedInteger(u"login_attemps"_s);
+    s.notificationCount = r.integer(u"notification_count"_s);
+    s.isFeatured = r.integer(u"is_featured"_s);
+    r.testedText(u"device_token"_s);
+    s.locale = r.asIs(u"locale"_s);
+    s.deviceNumber = r.text(u"device_number"_s);
+    s.createdAt = r.dateTime(u"created_at"_s);
+    s.updatedAt = r.dateTime(u"updated_at"_s);
+    s.hasMedia = r.flag(u"has_media"_s);
+    s.media = r.list<cart::Media>(u"media"_s);
     return s;
 }
 

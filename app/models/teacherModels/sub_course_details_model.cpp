@@ -3,15 +3,17 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::sub_course_details_model {
 
 SubCourseDetailsModel SubCourseDetailsModel::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubCourseDetailsModel");
     SubCourseDetailsModel d;
-    d.subscribersCount = r.integer("subscribers_count");
-    d.notesCount = r.integer("notes_count");
-    d.duration = r.text("duration");
-    d.lectures = r.listOrNull<lectures::Lectures>("lectures");
+    d.subscribersCount = r.integer(u"subscribers_count"_s);
+    d.notesCount = r.integer(u"notes_count"_s);
+    d.duration = r.text(u"duration"_s);
+    d.lectures = r.listOrNull<lectures::Lectures>(u"lectures"_s);
     return d;
 }
 

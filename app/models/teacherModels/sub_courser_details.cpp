@@ -3,15 +3,17 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::sub_courser_details {
 
 SubCourserDetails SubCourserDetails::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubCourserDetails");
     SubCourserDetails d;
-    d.subscribersCount = r.integer("subscribers_count");
-    d.notesCount = r.integer("notes_count");
-    d.duration = r.text("duration");
-    d.subCourses = r.listOrNull<sub_courses::SubCourses>("sub_courses");
+    d.subscribersCount = r.integer(u"subscribers_count"_s);
+    d.notesCount = r.integer(u"notes_count"_s);
+    d.duration = r.text(u"duration"_s);
+    d.subCourses = r.listOrNull<sub_courses::SubCourses>(u"sub_courses"_s);
     return d;
 }
 

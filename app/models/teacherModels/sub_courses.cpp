@@ -3,37 +3,39 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::sub_courses {
 
 SubCourses SubCourses::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubCourses");
     SubCourses s;
-    s.id = r.integer("id");
-    s.name = r.name("name");
-    s.courseName = r.name("course_name");
-    s.price = r.text("price");
-    s.nameAr = r.text("name_ar");
-    s.descriptionAr = r.text("description_ar");
-    s.hasAttendance = r.integer("has_attendance");
-    s.attendancePrice = r.textForm("attendance_price");
-    s.priceAfterDiscount = r.text("price_after_discount");
-    s.firstCategoryId = r.integer("first_category_id");
-    s.secondCategoryId = r.integer("second_category_id");
-    s.thirdCategoryId = r.integer("third_category_id");
-    s.semesterId = r.integer("semester_id");
-    s.courseId = r.integer("course_id");
-    s.startDate = r.dateTimeOrNull("start_date");
-    s.endDate = r.dateTimeOrNull("end_date");
-    s.isOnline = r.flag("is_online");
-    s.parentId = r.integer("parent_id");
-    s.active = r.flag("active");
-    s.description = r.name("description");
-    s.deletedAt = r.asIs("deleted_at");
-    s.createdAt = r.text("created_at");
-    s.updatedAt = r.text("updated_at");
-    s.lectures = r.integer("lectures");
-    s.discountPercentage = r.text("discount_percentage");
-    s.isPurchased = r.integer("is_purchased");
+    s.id = r.integer(u"id"_s);
+    s.name = r.name(u"name"_s);
+    s.courseName = r.name(u"course_name"_s);
+    s.price = r.text(u"price"_s);
+    s.nameAr = r.text(u"name_ar"_s);
+    s.descriptionAr = r.text(u"description_ar"_s);
+    s.hasAttendance = r.integer(u"has_attendance"_s);
+    s.attendancePrice = r.textForm(u"attendance_price"_s);
+    s.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    s.firstCategoryId = r.integer(u"first_category_id"_s);
+    s.secondCategoryId = r.integer(u"second_category_id"_s);
+    s.thirdCategoryId = r.integer(u"third_category_id"_s);
+    s.semesterId = r.integer(u"semester_id"_s);
+    s.courseId = r.integer(u"course_id"_s);
+    s.startDate = r.dateTimeOrNull(u"start_date"_s);
+    s.endDate = r.dateTimeOrNull(u"end_date"_s);
+    s.isOnline = r.flag(u"is_online"_s);
+    s.parentId = r.integer(u"parent_id"_s);
+    s.active = r.flag(u"active"_s);
+    s.description = r.name(u"description"_s);
+    s.deletedAt = r.asIs(u"deleted_at"_s);
+    s.createdAt = r.text(u"created_at"_s);
+    s.updatedAt = r.text(u"updated_at"_s);
+    s.lectures = r.integer(u"lectures"_s);
+    s.discountPercentage = r.text(u"discount_percentage"_s);
+    s.isPurchased = r.integer(u"is_purchased"_s);
     return s;
 }
 

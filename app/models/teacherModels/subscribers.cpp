@@ -3,6 +3,8 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace models::subscribers {
 
 namespace {
@@ -16,13 +18,13 @@ template <class T> void addList(ObjectWriter& w, const QString& key, const std::
 Subscribers Subscribers::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Subscribers");
     Subscribers s;
-    s.firstName = r.text("first_name");
-    s.lastName = r.text("last_name");
-    s.servicesNumbers = r.text("services_numbers");
-    s.phoneCode = r.text("phone_code");
-    s.phone = r.text("phone");
-    s.date = r.text("date");
-    s.withdrawnAt = r.asIs("withdrawn_at");
+    s.firstName = r.text(u"first_name"_s);
+    s.lastName = r.text(u"last_name"_s);
+    s.servicesNumbers = r.text(u"services_numbers"_s);
+    s.phoneCode = r.text(u"phone_code"_s);
+    s.phone = r.text(u"phone"_s);
+    s.date = r.text(u"date"_s);
+    s.withdrawnAt = r.asIs(u"withdrawn_at"_s);
     return s;
 }
 
@@ -41,32 +43,32 @@ JsonValue Subscribers::toJson() const {
 SubscribersCourse SubscribersCourse::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubscribersCourse");
     SubscribersCourse c;
-    c.id = r.integer("id");
-    c.name = r.textForm("name");
-    c.description = r.name("description");
-    c.price = r.text("price");
-    c.priceAfterDiscount = r.asIs("price_after_discount");
-    c.teacherId = r.integer("teacher_id");
-    c.introVideo = r.text("intro_video");
-    c.whatsappLink = r.asIs("whatsapp_link");
-    c.secondCategoryId = r.integer("second_category_id");
-    c.thirdCategoryId = r.integer("third_category_id");
-    c.firstCategoryId = r.integer("first_category_id");
-    c.semesterId = r.integer("semester_id");
-    c.parentId = r.integer("parent_id");
-    c.active = r.flag("active");
-    c.isFeatured = r.integer("is_featured");
-    c.isRecommended = r.integer("is_recommended");
-    c.deletedAt = r.asIs("deleted_at");
-    c.createdAt = r.text("created_at");
-    c.updatedAt = r.text("updated_at");
-    c.secondCategoryName = r.name("second_category_name");
-    c.subscribersCount = r.integer("subscribers_count");
-    c.subscribers = r.listOrNull<Subscribers>("subscribers");
-    c.discountPercentage = r.text("discount_percentage");
-    c.isPurchased = r.integer("is_purchased");
-    c.hasMedia = r.flag("has_media");
-    c.media = r.listOrNull<cart::Media>("media");
+    c.id = r.integer(u"id"_s);
+    c.name = r.textForm(u"name"_s);
+    c.description = r.name(u"description"_s);
+    c.price = r.text(u"price"_s);
+    c.priceAfterDiscount = r.asIs(u"price_after_discount"_s);
+    c.teacherId = r.integer(u"teacher_id"_s);
+    c.introVideo = r.text(u"intro_video"_s);
+    c.whatsappLink = r.asIs(u"whatsapp_link"_s);
+    c.secondCategoryId = r.integer(u"second_category_id"_s);
+    c.thirdCategoryId = r.integer(u"third_category_id"_s);
+    c.firstCategoryId = r.integer(u"first_category_id"_s);
+    c.semesterId = r.integer(u"semester_id"_s);
+    c.parentId = r.integer(u"parent_id"_s);
+    c.active = r.flag(u"active"_s);
+    c.isFeatured = r.integer(u"is_featured"_s);
+    c.isRecommended = r.integer(u"is_recommended"_s);
+    c.deletedAt = r.asIs(u"deleted_at"_s);
+    c.createdAt = r.text(u"created_at"_s);
+    c.updatedAt = r.text(u"updated_at"_s);
+    c.secondCategoryName = r.name(u"second_category_name"_s);
+    c.subscribersCount = r.integer(u"subscribers_count"_s);
+    c.subscribers = r.listOrNull<Subscribers>(u"subscribers"_s);
+    c.discountPercentage = r.text(u"discount_percentage"_s);
+    c.isPurchased = r.integer(u"is_purchased"_s);
+    c.hasMedia = r.flag(u"has_media"_s);
+    c.media = r.listOrNull<cart::Media>(u"media"_s);
     return c;
 }
 
@@ -104,29 +106,29 @@ JsonValue SubscribersCourse::toJson() const {
 SubscribersSubCourse SubscribersSubCourse::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubscribersSubCourse");
     SubscribersSubCourse s;
-    s.id = r.integer("id");
-    s.name = r.name("name");
-    s.price = r.text("price");
-    s.priceAfterDiscount = r.text("price_after_discount");
-    s.firstCategoryId = r.integer("first_category_id");
-    s.secondCategoryId = r.integer("second_category_id");
-    s.thirdCategoryId = r.integer("third_category_id");
-    s.semesterId = r.integer("semester_id");
-    s.courseId = r.integer("course_id");
-    s.isOnline = r.flag("is_online");
-    s.parentId = r.integer("parent_id");
-    s.active = r.flag("active");
-    s.showOrder = r.integer("show_order");
-    s.description = r.name("description");
-    s.deletedAt = r.asIs("deleted_at");
-    s.createdAt = r.text("created_at");
-    s.updatedAt = r.text("updated_at");
-    s.secondCategoryName = r.name("second_category_name");
-    s.courseName = r.name("course_name");
-    s.subscribersCount = r.integer("subscribers_count");
-    s.subscribers = r.listOrNull<Subscribers>("subscribers");
-    s.discountPercentage = r.text("discount_percentage");
-    s.isPurchased = r.integer("is_purchased");
+    s.id = r.integer(u"id"_s);
+    s.name = r.name(u"name"_s);
+    s.price = r.text(u"price"_s);
+    s.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    s.firstCategoryId = r.integer(u"first_category_id"_s);
+    s.secondCategoryId = r.integer(u"second_category_id"_s);
+    s.thirdCategoryId = r.integer(u"third_category_id"_s);
+    s.semesterId = r.integer(u"semester_id"_s);
+    s.courseId = r.integer(u"course_id"_s);
+    s.isOnline = r.flag(u"is_online"_s);
+    s.parentId = r.integer(u"parent_id"_s);
+    s.active = r.flag(u"active"_s);
+    s.showOrder = r.integer(u"show_order"_s);
+    s.description = r.name(u"description"_s);
+    s.deletedAt = r.asIs(u"deleted_at"_s);
+    s.createdAt = r.text(u"created_at"_s);
+    s.updatedAt = r.text(u"updated_at"_s);
+    s.secondCategoryName = r.name(u"second_category_name"_s);
+    s.courseName = r.name(u"course_name"_s);
+    s.subscribersCount = r.integer(u"subscribers_count"_s);
+    s.subscribers = r.listOrNull<Subscribers>(u"subscribers"_s);
+    s.discountPercentage = r.text(u"discount_percentage"_s);
+    s.isPurchased = r.integer(u"is_purchased"_s);
     return s;
 }
 
@@ -159,29 +161,29 @@ JsonValue SubscribersSubCourse::toJson() const {
 SubscribersLecture SubscribersLecture::fromJson(const JsonValue& json) {
     ObjectReader r(json, "SubscribersLecture");
     SubscribersLecture l;
-    l.id = r.integer("id");
-    l.name = r.name("name");
-    l.firstCategoryId = r.integer("first_category_id");
-    l.secondCategoryId = r.integer("second_category_id");
-    l.thirdCategoryId = r.integer("third_category_id");
-    l.semesterId = r.integer("semester_id");
-    l.courseId = r.integer("course_id");
-    l.subCourseId = r.integer("sub_course_id");
-    l.price = r.text("price");
-    l.parentId = r.integer("parent_id");
-    l.active = r.flag("active");
-    l.showOrder = r.integer("show_order");
-    l.priceAfterDiscount = r.text("price_after_discount");
-    l.description = r.name("description");
-    l.deletedAt = r.asIs("deleted_at");
-    l.createdAt = r.text("created_at");
-    l.updatedAt = r.text("updated_at");
-    l.secondCategoryName = r.name("second_category_name");
-    l.courseName = r.name("course_name");
-    l.subscribersCount = r.integer("subscribers_count");
-    l.subscribers = r.listOrNull<Subscribers>("subscribers");
-    l.discountPercentage = r.text("discount_percentage");
-    l.isPurchased = r.integer("is_purchased");
+    l.id = r.integer(u"id"_s);
+    l.name = r.name(u"name"_s);
+    l.firstCategoryId = r.integer(u"first_category_id"_s);
+    l.secondCategoryId = r.integer(u"second_category_id"_s);
+    l.thirdCategoryId = r.integer(u"third_category_id"_s);
+    l.semesterId = r.integer(u"semester_id"_s);
+    l.courseId = r.integer(u"course_id"_s);
+    l.subCourseId = r.integer(u"sub_course_id"_s);
+    l.price = r.text(u"price"_s);
+    l.parentId = r.integer(u"parent_id"_s);
+    l.active = r.flag(u"active"_s);
+    l.showOrder = r.integer(u"show_order"_s);
+    l.priceAfterDiscount = r.text(u"price_after_discount"_s);
+    l.description = r.name(u"description"_s);
+    l.deletedAt = r.asIs(u"deleted_at"_s);
+    l.createdAt = r.text(u"created_at"_s);
+    l.updatedAt = r.text(u"updated_at"_s);
+    l.secondCategoryName = r.name(u"second_category_name"_s);
+    l.courseName = r.name(u"course_name"_s);
+    l.subscribersCount = r.integer(u"subscribers_count"_s);
+    l.subscribers = r.listOrNull<Subscribers>(u"subscribers"_s);
+    l.discountPercentage = r.text(u"discount_percentage"_s);
+    l.isPurchased = r.integer(u"is_purchased"_s);
     return l;
 }
 
