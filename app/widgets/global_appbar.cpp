@@ -43,6 +43,7 @@ GlobalAppbar::GlobalAppbar(const QStringList& crumbTitles, const QString& title,
         label->setFixedWidth(px(w / 1.3));
     m_title = label;
     row->setCentre(m_title);
+    m_title->setVisible(!title.isEmpty());
 
     auto* trail = new QWidget(this);
     auto* crumbs = new QHBoxLayout(trail);

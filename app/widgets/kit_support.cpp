@@ -349,8 +349,13 @@ QString elideLines(const QString& text, const QFont& font, int width, int lines)
         }
         if (cut <= 0)
             cut = 1;
-        shown << rest.left(cut).trimmed();
-        rest = rest.mid(cut).trimmed();
+        QString piece = rest.left(cut);
+        while (!piece.isEmpty() && piece.back().isSpace())
+            piece.chop(1);
+        shown << piece;
+        rest = rest.mid(cut);
+        while (!rest.isEmpty() && rest.front().isSpace())
+            rest.remove(0, 1);
     }
     return shown.join(u'\n');
 }
