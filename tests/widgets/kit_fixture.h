@@ -46,9 +46,19 @@ inline std::vector<engine::RouteEntry> routes() {
     return table;
 }
 
+// A store in memory that counts its flushes.
+class CountingStore : public engine::MemoryKeyValueStore {
+public:
+    QCoro::Task<bool> flush() override {
+        ++flushes;
+        co_return true;
+    }
+    int flushes = 0;
+};
+
 // The typed store behind the locator, shared by every test of a suite (the locator is filled once).
-inline std::shared_ptr<engine::MemoryKeyValueStore>& preferences() {
-    static auto store = std::make_shared<engine::MemoryKeyValueStore>();
+inline std::shared_ptr<CountingStore>& preferences() {
+    static auto store = std::make_shared<CountingStore>();
     return store;
 }
 
