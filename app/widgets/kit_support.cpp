@@ -371,6 +371,11 @@ bool SvgView::isValid() const {
     return m_renderer->isValid();
 }
 
+QSize SvgView::sizeHint() const {
+    const QSize natural = m_renderer->defaultSize();
+    return natural.isEmpty() ? QSize(24, 24) : natural;
+}
+
 bool SvgView::isAnimated() const {
     return m_renderer->animated();
 }

@@ -165,6 +165,7 @@ public:
     SvgView(const QString& asset, const QString& accessibleName, QWidget* parent = nullptr);
     bool isValid() const;
     bool isAnimated() const;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

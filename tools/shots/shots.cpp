@@ -218,7 +218,8 @@ QList<Shot> shots() {
              dark->setPalette(colours);
              auto* row = new QHBoxLayout(dark);
              row->addWidget(new WidgetButton(
-                 [] {}, new SvgView(QStringLiteral("assets/images/help.svg"), QStringLiteral("Help"))));
+                 [] {}, new SvgView(QStringLiteral("assets/images/help.svg"), QStringLiteral("Help")),
+                 {4, 4, 4, 4}));
              row->addWidget(new DashLineView);
              row->addWidget(text(QStringLiteral("WidgetButton · DashLineView")));
              layout->addWidget(dark);
