@@ -155,6 +155,12 @@ QCoro::Task<bool> LocalStorageService::removeFromDisk(QString key) {
     co_return co_await m_preferences->flush();
 }
 
+QCoro::Task<bool> LocalStorageService::flush() {
+    const bool flushed = co_await m_preferences->flush();
+    const bool written = co_await m_writes->settled();
+    co_return flushed&& written;
+}
+
 QCoro::Task<bool> LocalStorageService::clearStorage() {
     m_log->i(QStringLiteral("(TRACE) LocalStorageService: clear the typed store."));
     return clear({});

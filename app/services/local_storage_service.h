@@ -70,6 +70,9 @@ public:
     // the chosen language survives them.
     QCoro::Task<bool> clearStorageKeepingLanguage();
 
+    // Completes when every value and credential written so far has been stored; false on a failure.
+    QCoro::Task<bool> flush();
+
     static const QStringList& credentialKeys();
     static bool isCredential(const QString& key);
 

@@ -1,0 +1,165 @@
+#include "widgets/cus_appbar.h"
+
+#include "constants/app_state.h"
+#include "engine/navigation/navigator.h"
+#include "services/local_storage_service.h"
+#include "services/service_locator.h"
+#include "utils/helper.h"
+#include "utils/translation.h"
+#include "widgets/kit_pages.h"
+#include "widgets/kit_support.h"
+#include "widgets/my_divider.h"
+#include "widgets/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+void refreshCurrentRoleId() {
+    QVariant stored;
+    if (locator.isRegistered<LocalStorageService>())
+        stored = locator.get<LocalStorageService>()->getFromDisk(QStringLiteral("role_id"));
+    currentRoleId = stored.isNull() ? 0 : stored.toInt();
+}
+
+QString CusAppbar::titleCrumb(const QString& title) {
+    return title.left(20);
+}
+
+namespace {
+
+QLabel* crumbLabel(const QString& text, double maxWidthWhenLong, QWidget* parent) {
+    const double w = kitW();
+    auto* label = new QLabel(parent);
+    label->setAccessibleName(text.trimmed());
+    label->setFont(theme::font(w / 38, QFont::Bold));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::crumbGrey)));
+    const QString shown = u' ' + text;
+    // A crumb longer than 10 characters is held to its share of the width, on at most two lines.
+    if (maxWidthWhenLong > 0 && text.size() > 10) {
+        const int width = px(maxWidthWhenLong);
+        label->setFixedWidth(width);
+        label->setText(elideLines(shown, label->font(), width, 2));
+    } else {
+        label->setText(shown);
+    }
+    return label;
+}
+
+QLabel* separator(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAccessibleName(QStringLiteral("/"));
+    label->setFont(theme::font(kitW() / 38, QFont::Bold));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::crumbGrey)));
+    return label;
+}
+
+} // namespace
+
+CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_titleText(title)
+    , m_options(std::move(options)) {
+    const double w = kitW();
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* row = new BarRow(56, this);
+    layout->addWidget(row);
+    m_back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"), {24, 24}, QStringLiteral("Back"),
+                            true, row);
+    connect(m_back, &QAbstractButton::clicked, this, &CusAppbar::goBack);
+    row->setLeading(m_back);
+
+    m_title = new QLabel(Translation::translate(title), row);
+    m_title->setAccessibleName(m_title->text());
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setFont(theme::font(w / screenDivisor(34, 24), QFont::Bold));
+    m_title->setStyleSheet(QStringLiteral("color: black;"));
+    row->setCentre(m_title);
+
+    for (QWidget* action : m_options.actions)
+        row->addAction(action);
+    if (m_options.cartCount.value_or(0) > 0) {
+        m_cart = new BadgedIconButton(QStringLiteral("assets/images/cart.svg"), {26, 26},
+                                      QStringLiteral("Cart"), row);
+        m_cart->badge()->setCount(*m_options.cartCount);
+        connect(m_cart, &QAbstractButton::clicked, this, [] {
+            auto& navigator = engine::navigator();
+            navigator.back();
+            navigator.pushNamed(QStringLiteral("/Cart")); // not awaited
+        });
+        row->addAction(m_cart);
+    }
+
+    // The crumbs.
+    auto* trail = new QWidget(this);
+    auto* crumbs = new QHBoxLayout(trail);
+    crumbs->setContentsMargins(px(w / 30), 2, px(w / 30), 2);
+    crumbs->setSpacing(0);
+    m_home = new IconButton(QStringLiteral("assets/images/home.svg"), {20, 20}, QStringLiteral("Home"), false,
+                            trail);
+    const bool teacher = m_options.fromHomeTeacher;
+    connect(m_home, &QAbstractButton::clicked, this, [teacher] {
+        engine::navigator().clearAndOpen(teacher ? QStringLiteral("/HomePageTeacher")
+                                                 : QStringLiteral("/home")); // not awaited
+    });
+    crumbs->addWidget(m_home);
+    if (!m_options.prePage.isEmpty()) {
+        m_crumbs << separator(QStringLiteral("/"), trail)
+                 << crumbLabel(Translation::translate(m_options.prePage), w / 5, trail);
+    }
+    if (!m_options.pre2Page.isEmpty()) {
+        m_crumbs << separator(QStringLiteral(" / "), trail)
+                 << crumbLabel(Translation::translate(m_options.pre2Page), w / 5.5, trail);
+    }
+    m_crumbs << separator(QStringLiteral(" / "), trail) << crumbLabel(titleCrumb(title), w / 3, trail);
+    for (QLabel* crumb : m_crumbs)
+        crumbs->addWidget(crumb);
+    crumbs->addStretch(1);
+    layout->addWidget(trail);
+
+    if (m_options.fromHome.value_or(true)) {
+        m_divider = new MyDivider(false, false, this);
+        layout->addWidget(m_divider);
+    }
+}
+
+void CusAppbar::goBack() {
+    auto& navigator = engine::navigator();
+    refreshCurrentRoleId();
+    const auto is = [this](const QString& key) {
+        return m_titleText == key || m_titleText == Translation::translate(key);
+    };
+    if (is(QStringLiteral("Billing")) || is(QStringLiteral("Subscriptions"))) {
+        if (m_options.fromHomeTeacher)
+            navigator.back();
+        else if (m_options.backtohome) {
+            if (navigator.currentRoute() != QLatin1String("/home"))
+                navigator.replaceNamed(QStringLiteral("/home")); // not awaited
+        } else
+            navigator.back();
+        return;
+    }
+    if (m_options.frominstall) {
+        if (const auto& reset = kitPages().resetBillingSelection)
+            reset();
+        navigator.back();
+    } else if (m_options.fromFav) {
+        navigator.back();
+    } else if (m_options.fromQuizz) {
+        if (const auto& toLecture = kitPages().backFromQuiz)
+            toLecture();
+        else
+            navigator.back();
+    } else if (m_options.fromHomeTeacher && m_options.prePage.isEmpty()) {
+        navigator.clearAndOpen(QStringLiteral("/HomePageTeacher")); // not awaited
+    } else {
+        navigator.back();
+    }
+}

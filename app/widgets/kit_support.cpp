@@ -1,0 +1,388 @@
+#include "widgets/kit_support.h"
+
+#include "engine/navigation/navigator.h"
+#include "utils/helper.h"
+#include "utils/translation.h"
+#include "widgets/theme.h"
+
+#include <QEvent>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+QString assetPath(const QString& asset) {
+    return asset.startsWith(u':') ? asset : QStringLiteral(":/") + asset;
+}
+
+QPixmap assetPixmap(const QString& asset, QSize size, bool mirrored, qreal ratio) {
+    if (size.isEmpty())
+        return {};
+    const QString path = assetPath(asset);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(path);
+        if (!renderer.isValid())
+            return {};
+        QPainter painter(&image);
+        renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    } else {
+        QImageReader reader(path);
+        const QImage read = reader.read();
+        if (read.isNull())
+            return {};
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QImage scaled = read.scaled(image.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage((image.width() - scaled.width()) / 2, (image.height() - scaled.height()) / 2,
+                          scaled);
+    }
+    if (mirrored)
+        image = image.mirrored(true, false);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+double kitW() {
+    return std::max(NumberParsing::w(), 320.0);
+}
+
+double kitH() {
+    return std::max(NumberParsing::h(), 480.0);
+}
+
+int px(double value) {
+    return std::max(0, qRound(value));
+}
+
+IconButton::IconButton(const QString& asset, QSize iconSize, const QString& accessibleName, bool mirrorInRtl,
+                       QWidget* parent)
+    : QAbstractButton(parent)
+    , m_asset(asset)
+    , m_iconSize(iconSize)
+    , m_mirrorInRtl(mirrorInRtl) {
+    setAccessibleName(accessibleName);
+    setToolTip(accessibleName);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize IconButton::sizeHint() const {
+    return m_iconSize + QSize(8, 8);
+}
+
+bool IconButton::isMirrored() const {
+    return m_mirrorInRtl && layoutDirection() == Qt::RightToLeft;
+}
+
+void IconButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPixmap pixmap = assetPixmap(m_asset, m_iconSize, isMirrored(), devicePixelRatioF());
+    const QRect target(QPoint((width() - m_iconSize.width()) / 2, (height() - m_iconSize.height()) / 2),
+                       m_iconSize);
+    painter.drawPixmap(target, pixmap);
+    if (hasFocus()) {
+        painter.setPen(QPen(theme::primary, 1, Qt::DotLine));
+        painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 4, 4);
+    }
+}
+
+CountBadge::CountBadge(QWidget* parent)
+    : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setFont(theme::font(11, QFont::Bold));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setCount(0);
+}
+
+void CountBadge::setCount(int count) {
+    setText(QString::number(count));
+    setAccessibleName(text());
+    const QFontMetrics metrics(font());
+    const int height = metrics.height() + 2;
+    setFixedSize(std::max(height, metrics.horizontalAdvance(text()) + 10), height);
+}
+
+void CountBadge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(theme::badgeRed);
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.setPen(Qt::white);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+BadgedIconButton::BadgedIconButton(const QString& asset, QSize iconSize, const QString& accessibleName,
+                                   QWidget* parent)
+    : IconButton(asset, iconSize, accessibleName, false, parent)
+    , m_badge(new CountBadge(this)) {
+    setMinimumSize(iconSize + QSize(18, 12));
+}
+
+void BadgedIconButton::resizeEvent(QResizeEvent* event) {
+    IconButton::resizeEvent(event);
+    // Over the right side of the picture, near its top.
+    const int iconRight = (width() + sizeHint().width() - 8) / 2;
+    m_badge->move(std::min(width() - m_badge->width(), iconRight - m_badge->width() / 2), 0);
+}
+
+TapLabel::TapLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent) {
+    setAccessibleName(text);
+}
+
+void TapLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void TapLabel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
+    : QLabel(parent) {
+    setFullText(text);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+    m_full = text;
+    setAccessibleName(text);
+    elide();
+    updateGeometry();
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+QSize ElidedLabel::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const QMargins margins = contentsMargins();
+    return {metrics.horizontalAdvance(m_full) + margins.left() + margins.right() + 2,
+            metrics.height() + margins.top() + margins.bottom()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidedLabel::elide() {
+    const QFontMetrics metrics(font());
+    setText(metrics.elidedText(m_full, Qt::ElideRight, std::max(0, contentsRect().width())));
+}
+
+QAbstractButton* kitButton(const QString& text, const QColor& background, const QColor& foreground,
+                           const QColor& border, double height, double textSize, int radius, int weight,
+                           QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(theme::font(textSize, weight));
+    button->setFixedHeight(px(height));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
+                                         " border-radius: %4px; padding: 0 8px; }"
+                                         "QPushButton:pressed { background: %5; }")
+                              .arg(theme::css(background), theme::css(foreground),
+                                   border.isValid() ? theme::css(border) : theme::css(background))
+                              .arg(radius)
+                              .arg(theme::css(background.darker(115))));
+    return button;
+}
+
+bool kitIsArabic() {
+    if (const auto locale = Translation::currentLocale())
+        return locale->language() == QLocale::Arabic;
+    return false;
+}
+
+SheetFrame::SheetFrame(int radius, int margin, QWidget* parent)
+    : QWidget(parent)
+    , m_radius(radius) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(0);
+}
+
+void SheetFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    const QRectF box(rect());
+    QPainterPath path;
+    path.moveTo(0, box.height());
+    path.lineTo(0, m_radius);
+    path.arcTo(QRectF(0, 0, 2 * m_radius, 2 * m_radius), 180, -90);
+    path.lineTo(box.width() - m_radius, 0);
+    path.arcTo(QRectF(box.width() - 2 * m_radius, 0, 2 * m_radius, 2 * m_radius), 90, -90);
+    path.lineTo(box.width(), box.height());
+    path.closeSubpath();
+    painter.drawPath(path);
+}
+
+void closeSheet(QWidget* sheet) {
+    auto& navigator = engine::navigator();
+    // Only while this sheet is still the top entry: the action may have opened something over it.
+    if (navigator.isOverlayOpen() && navigator.currentPage() && navigator.currentPage()->isAncestorOf(sheet))
+        navigator.back();
+}
+
+BarRow::BarRow(int height, QWidget* parent)
+    : QWidget(parent) {
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+}
+
+void BarRow::setLeading(QWidget* view) {
+    m_leading = view;
+    view->setParent(this);
+    place();
+}
+
+void BarRow::setCentre(QWidget* view) {
+    m_centre = view;
+    view->setParent(this);
+    place();
+}
+
+void BarRow::addAction(QWidget* view) {
+    view->setParent(this);
+    m_actions.append({view, 0});
+    place();
+}
+
+void BarRow::addActionSpacing(int width) {
+    m_actions.append({nullptr, width});
+    place();
+}
+
+QSize BarRow::sizeHint() const {
+    return {px(kitW()), height()};
+}
+
+QSize BarRow::minimumSizeHint() const {
+    return {0, height()};
+}
+
+void BarRow::resizeEvent(QResizeEvent*) {
+    place();
+}
+
+void BarRow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange)
+        place();
+    QWidget::changeEvent(event);
+}
+
+void BarRow::place() {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int side = 8;
+    // Positions are computed left to right, then turned for a right-to-left row.
+    auto put = [&](QWidget* view, int x, int width) {
+        const int height = std::min(view->sizeHint().height(), this->height());
+        const int left = rtl ? this->width() - x - width : x;
+        view->setGeometry(left, (this->height() - height) / 2, width, height);
+    };
+    int start = side;
+    if (m_leading) {
+        const int width = m_leading->sizeHint().width();
+        put(m_leading, start, width);
+        start += width;
+    }
+    int end = this->width() - side;
+    for (auto it = m_actions.crbegin(); it != m_actions.crend(); ++it) {
+        const int width = it->first ? it->first->sizeHint().width() : it->second;
+        end -= width;
+        if (it->first)
+            put(it->first, end, width);
+    }
+    if (m_centre) {
+        const int clear = std::max(start, this->width() - end) + 4;
+        const int room = std::max(0, this->width() - 2 * clear);
+        const int wanted = m_centre->maximumWidth() < QWIDGETSIZE_MAX ? m_centre->maximumWidth()
+                                                                      : m_centre->sizeHint().width();
+        const int width = std::min(wanted, room);
+        put(m_centre, (this->width() - width) / 2, width);
+    }
+}
+
+QString elideLines(const QString& text, const QFont& font, int width, int lines) {
+    const QFontMetrics metrics(font);
+    if (width <= 0 || lines <= 0)
+        return {};
+    QStringList shown;
+    QString rest = text;
+    for (int line = 0; line < lines && !rest.isEmpty(); ++line) {
+        if (line == lines - 1) {
+            shown << metrics.elidedText(rest, Qt::ElideRight, width);
+            rest.clear();
+            break;
+        }
+        // As many whole words as fit; a single word too long for the line is cut.
+        int cut = rest.size();
+        while (cut > 0 && metrics.horizontalAdvance(rest.left(cut)) > width) {
+            const int blank = rest.lastIndexOf(u' ', cut - 1);
+            cut = blank > 0 ? blank : cut - 1;
+        }
+        if (cut <= 0)
+            cut = 1;
+        QString piece = rest.left(cut);
+        while (!piece.isEmpty() && piece.back().isSpace())
+            piece.chop(1);
+        shown << piece;
+        rest = rest.mid(cut);
+        while (!rest.isEmpty() && rest.front().isSpace())
+            rest.remove(0, 1);
+    }
+    return shown.join(u'\n');
+}
+
+SvgView::SvgView(const QString& asset, const QString& accessibleName, QWidget* parent)
+    : QWidget(parent)
+    , m_renderer(new QSvgRenderer(assetPath(asset), this)) {
+    setAccessibleName(accessibleName);
+    connect(m_renderer, &QSvgRenderer::repaintNeeded, this, qOverload<>(&QWidget::update));
+}
+
+bool SvgView::isValid() const {
+    return m_renderer->isValid();
+}
+
+QSize SvgView::sizeHint() const {
+    const QSize natural = m_renderer->defaultSize();
+    return natural.isEmpty() ? QSize(24, 24) : natural;
+}
+
+bool SvgView::isAnimated() const {
+    return m_renderer->animated();
+}
+
+void SvgView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+    m_renderer->render(&painter, QRectF(rect()));
+}

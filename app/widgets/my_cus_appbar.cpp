@@ -1,0 +1,124 @@
+#include "widgets/my_cus_appbar.h"
+
+#include "constants/app_state.h"
+#include "widgets/cus_appbar.h"
+#include "widgets/kit_pages.h"
+#include "widgets/kit_support.h"
+#include "widgets/my_divider.h"
+#include "widgets/theme.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+QString MyCusAppbar::crumbText(const QString& title) {
+    return QStringLiteral(" /  ") + (title.size() >= 13 ? title.left(12) + QStringLiteral("...") : title);
+}
+
+namespace {
+TapLabel* crumb(const QString& text, QWidget* parent) {
+    auto* label = new TapLabel(text, parent);
+    label->setAccessibleName(text.trimmed());
+    label->setFont(theme::font(kitW() / 38, QFont::Medium));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::crumbGrey)));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setFocusPolicy(Qt::TabFocus);
+    return label;
+}
+} // namespace
+
+MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& crumbTitles,
+                         const QString& title, Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_targets(std::move(crumbTargets))
+    , m_options(options) {
+    const double w = kitW();
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* row = new BarRow(56, this);
+    layout->addWidget(row);
+    m_back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"), {24, 24}, QStringLiteral("Back"),
+                            true, row);
+    connect(m_back, &QAbstractButton::clicked, this, [] {
+        refreshCurrentRoleId();
+        engine::navigator().back();
+    });
+    row->setLeading(m_back);
+
+    auto* label = new ElidedLabel(u' ' + title, row);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(theme::font(w / 20, QFont::Bold));
+    label->setStyleSheet(QStringLiteral("color: black;"));
+    label->setAccessibleName(title);
+    if (title.size() >= 15)
+        label->setFixedWidth(px(w / 1.3));
+    m_title = label;
+    row->setCentre(m_title);
+
+    if (m_options.chat) {
+        m_chat = new BadgedIconButton(QStringLiteral("assets/images/chatIcon.svg"), {26, 26},
+                                      QStringLiteral("Chat"), row);
+        m_chat->badge()->setCount(m_options.numberNotiChat); // shown also at 0
+        connect(m_chat, &QAbstractButton::clicked, this, [] {
+            if (const auto& open = kitPages().pushChatPage)
+                open(); // not awaited
+            else
+                engine::navigator().pushNamed(QStringLiteral("/ChatPage")); // not awaited
+        });
+        row->addAction(m_chat);
+        row->addActionSpacing(6);
+    }
+
+    auto* trail = new QWidget(this);
+    auto* crumbs = new QHBoxLayout(trail);
+    crumbs->setContentsMargins(px(w / 30), 2, px(w / 30), 2);
+    crumbs->setSpacing(0);
+    const bool teacher = m_options.fromTeacher;
+    m_home = new IconButton(QStringLiteral("assets/images/home.svg"), {20, 20}, QStringLiteral("Home"), false,
+                            trail);
+    connect(m_home, &QAbstractButton::clicked, this, [teacher] {
+        engine::navigator().clearAndOpen(teacher ? QStringLiteral("/HomePageTeacher")
+                                                 : QStringLiteral("/home")); // not awaited
+    });
+    crumbs->addWidget(m_home);
+    if (!m_options.fromTeacher && m_options.withInit) {
+        m_init = crumb(QStringLiteral("/ ..."), trail);
+        connect(m_init, &TapLabel::clicked, this, [] {
+            if (const auto& clear = kitPages().clearCategoryTree)
+                clear();
+            engine::navigator().clearAndOpen(QStringLiteral("/InitialSettings")); // not awaited
+        });
+        crumbs->addWidget(m_init);
+    }
+    for (int i = 0; i < m_targets.size(); ++i) {
+        auto* item = crumb(crumbText(crumbTitles.value(i)), trail);
+        connect(item, &TapLabel::clicked, this, [this, i] { openCrumb(i); });
+        m_crumbs << item;
+        crumbs->addWidget(item);
+    }
+    crumbs->addStretch(1);
+    layout->addWidget(trail);
+    layout->addWidget(new MyDivider(false, false, this));
+}
+
+void MyCusAppbar::openCrumb(int index) {
+    if (index < 0 || index >= m_targets.size() - 1)
+        return; // the last crumb is the current page
+    auto& navigator = engine::navigator();
+    const CrumbTarget target = m_targets.at(index);
+    if (const auto* route = std::get_if<QString>(&target)) {
+        if (!route->contains(u'/'))
+            return;
+        currentCourseId = m_options.idCourses;
+        // Stops at the first page when the target is not on the stack: the window never empties.
+        navigator.backUntil(*route);
+        return;
+    }
+    const auto& page = std::get<CrumbPage>(target);
+    navigator.replacePage(page.name, page.page, {}, kitPages().courseBinding); // not awaited
+}
