@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,9 @@ using testing::E2eSandbox;
 using testing::SandboxRequest;
 
 namespace {
+
+// The offscreen platform's note when the window is raised, in the form the client is started with.
+const QRegularExpression windowRaised(QStringLiteral("^warning: This plugin does not support raise\\(\\)$"));
 
 E2eSandbox::Options sandboxOptions(const QString& seedDir = {}) {
     return {.program = QStringLiteral(VASK_SANDBOX_PROGRAM), .seedDir = seedDir};
@@ -89,12 +93,15 @@ class E2eHarness : public QObject {
 
     // A request to the sandbox from the test, standing in for the client.
     Answer send(const QUrl& base, const QByteArray& method, const QString& pathAndQuery,
-                const QByteArray& body, const QByteArray& locale) {
+                const QByteArray& body, const QByteArray& locale, const QString& token = {}) {
         QNetworkRequest request(base.resolved(QUrl(pathAndQuery)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
         request.setRawHeader("Accept", "application/json");
         request.setRawHeader("locale", locale);
-        request.setRawHeader("guest", "");
+        if (token.isEmpty())
+            request.setRawHeader("guest", "");
+        else
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
         request.setTransferTimeout(10000);
         std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, method, body));
         if (!reply->isFinished()) {
@@ -133,12 +140,13 @@ private slots:
         QTest::addColumn<QString>("bodyKey");
         QTest::addColumn<QString>("bodyValue");
         QTest::addColumn<int>("status");
+        QTest::addColumn<int>("userId"); // 0: a guest without a token
         QTest::newRow("a query") << QByteArray("GET") << "version/is_live?version=12" << QByteArray()
                                  << QByteArray("en") << "version/is_live"
                                  << "version"
                                  << "12"
                                  << ""
-                                 << "" << 200;
+                                 << "" << 200 << 0;
         QTest::newRow("a JSON body, its password masked")
             << QByteArray("POST") << "login"
             << QByteArray(R"({"phone":"55512345","phone_code":"965","password":"student123"})")
@@ -146,7 +154,7 @@ private slots:
             << ""
             << ""
             << "password"
-            << "***" << 200;
+            << "***" << 200 << 0;
         QTest::newRow("a status of the API's own")
             << QByteArray("POST") << "login"
             << QByteArray(R"({"phone":"50000009","phone_code":"965","password":"x"})") << QByteArray("en")
@@ -154,7 +162,13 @@ private slots:
             << ""
             << ""
             << "phone"
-            << "50000009" << 443;
+            << "50000009" << 443 << 0;
+        QTest::newRow("a signed-in student")
+            << QByteArray("GET") << "user/my_profile" << QByteArray() << QByteArray("en") << "user/my_profile"
+            << ""
+            << ""
+            << ""
+            << "" << 200 << 7;
     }
     void sandboxRecordsEachRequest() {
         QFETCH(QByteArray, method);
@@ -167,13 +181,19 @@ private slots:
         QFETCH(QString, bodyKey);
         QFETCH(QString, bodyValue);
         QFETCH(int, status);
-        if (!m_sandbox) {
-            m_sandbox = std::make_unique<E2eSandbox>(sandboxOptions());
-            QVERIFY2(m_sandbox->start(), qPrintable(m_sandbox->failure()));
+        QFETCH(int, userId);
+        QVERIFY2(startSharedSandbox(), qPrintable(m_sandbox->failure()));
+        QString token;
+        if (userId != 0) {
+            const Answer signIn =
+                send(m_sandbox->apiBase(), "POST", QStringLiteral("login"),
+                     R"({"phone":"55512345","phone_code":"965","password":"student123"})", "en");
+            token = QJsonDocument::fromJson(signIn.body)["data"]["token"].toString();
+            QVERIFY2(!token.isEmpty(), signIn.body.constData());
         }
         QVERIFY2(m_sandbox->clearRequests(), qPrintable(m_sandbox->failure()));
 
-        QCOMPARE(send(m_sandbox->apiBase(), method, pathAndQuery, body, locale).status, status);
+        QCOMPARE(send(m_sandbox->apiBase(), method, pathAndQuery, body, locale, token).status, status);
         const auto requests = m_sandbox->requests();
         QVERIFY2(requests, qPrintable(m_sandbox->failure()));
         QCOMPARE(requests->size(), 1);
@@ -181,9 +201,9 @@ private slots:
         QCOMPARE(r.method, QString::fromLatin1(method));
         QCOMPARE(r.path, path);
         QCOMPARE(r.locale, QString::fromLatin1(locale));
-        QCOMPARE(r.caller, QStringLiteral("guest"));
+        QCOMPARE(r.caller, userId != 0 ? QStringLiteral("bearer") : QStringLiteral("guest"));
         QCOMPARE(r.status, status);
-        QVERIFY(!r.userId);
+        QCOMPARE(r.userId.value_or(0), userId);
         if (!queryKey.isEmpty())
             QCOMPARE(r.queryValue(queryKey), queryValue);
         else
@@ -215,6 +235,7 @@ private slots:
         E2eSandbox sandbox(sandboxOptions(seed.path()));
         QVERIFY2(sandbox.start(), qPrintable(sandbox.failure()));
         const QStringList console = sandbox.consoleLines();
+        QVERIFY(console.contains(QStringLiteral("VASK_SANDBOX_API=") + sandbox.apiBase().toString()));
         QVERIFY2(console.filter(QStringLiteral("account: ")).filter(QStringLiteral("(Reseeded ")).size() == 1,
                  qPrintable(console.join(u'\n')));
     }
@@ -242,15 +263,34 @@ private slots:
         QVERIFY(!sandbox.isRunning());
     }
 
+    void tellsVasksWarningsFromOtherLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("a warning") << "warning: QFile::remove: Empty or null file name" << true;
+        QTest::newRow("a warning of a category") << "warning: vask.network: no answer" << true;
+        QTest::newRow("a critical message") << "critical: cannot save the store" << true;
+        QTest::newRow("a fatal message") << "fatal: no window" << true;
+        QTest::newRow("an informative line")
+            << "Can't fetch the method: 'no answer within 3000 ms'." << false;
+        QTest::newRow("a line that mentions a warning") << "the word warning: inside" << false;
+        QTest::newRow("the offscreen platform's note")
+            << "warning: This plugin does not support raise()" << false;
+        QTest::newRow("another of its notes")
+            << "warning: This plugin does not support propagateSizeHints()" << false;
+    }
+    void tellsVasksWarningsFromOtherLines() {
+        QFETCH(QString, line);
+        QFETCH(bool, warning);
+        QCOMPARE(E2eClient::isWarning(line), warning);
+    }
+
     void vaskStaysUpAndPrintsNoWarningOfItsOwn() {
         E2eSandbox sandbox(sandboxOptions());
         QVERIFY2(sandbox.start(), qPrintable(sandbox.failure()));
         E2eClient vask(clientOptions(), sandbox);
         QVERIFY2(vask.start(), qPrintable(vask.failure()));
         // Its window is up once the offscreen platform has been asked to raise it.
-        QVERIFY2(vask.waitForConsoleLine(QRegularExpression(QStringLiteral("does not support raise")), 20s)
-                     .hasMatch(),
-                 qPrintable(vask.console()));
+        QVERIFY2(vask.waitForConsoleLine(windowRaised, 20s).hasMatch(), qPrintable(vask.console()));
         QVERIFY2(vask.isRunning(), qPrintable(vask.console()));
         QVERIFY2(vask.warnings().isEmpty(), qPrintable(vask.console()));
         QVERIFY2(vask.stop(), qPrintable(vask.console())); // it had not ended by itself
@@ -264,6 +304,16 @@ private slots:
             QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Vask")};
         const QStringList before = snapshot(ownFolders);
 
+        // As on a desktop: a display and a session bus that Vask must not reach.
+        const QByteArray display = qgetenv("DISPLAY");
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DISPLAY", ":97");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        const auto restore = qScopeGuard([&] {
+            display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display);
+            bus.isNull() ? qunsetenv("DBUS_SESSION_BUS_ADDRESS") : qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        });
+
         E2eSandbox sandbox(sandboxOptions());
         QVERIFY2(sandbox.start(), qPrintable(sandbox.failure()));
         QString home;
@@ -272,8 +322,7 @@ private slots:
             home = vask.home().path();
             QVERIFY(vask.home().exists());
             QVERIFY2(vask.start(), qPrintable(vask.failure()));
-            QVERIFY(vask.waitForConsoleLine(QRegularExpression(QStringLiteral("does not support raise")), 20s)
-                        .hasMatch());
+            QVERIFY(vask.waitForConsoleLine(windowRaised, 20s).hasMatch());
 
             const QMap<QString, QString> seen = environmentOf(vask.processId());
             QCOMPARE(seen.value(QStringLiteral("VASK_API_BASE")), sandbox.apiBase().toString());
@@ -285,6 +334,7 @@ private slots:
                 QVERIFY2(QFileInfo(value).isDir(), qPrintable(value));
             }
             QVERIFY(!seen.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
+            QVERIFY(!seen.contains(QStringLiteral("DISPLAY")));
             QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/cwd").arg(vask.processId())).canonicalFilePath(),
                      QFileInfo(home).canonicalFilePath());
         }
@@ -315,17 +365,19 @@ private slots:
         QFETCH(QString, awaited);
         QFETCH(QString, method);
         QFETCH(bool, found);
-        E2eSandbox sandbox(sandboxOptions());
-        QVERIFY2(sandbox.start(), qPrintable(sandbox.failure()));
-        E2eClient vask(clientOptions(), sandbox);
-        QVERIFY2(vask.start(), qPrintable(vask.failure()));
-        QCOMPARE(send(sandbox.apiBase(), "GET", sent, {}, "en").status, 200);
+        if (!m_vask) {
+            QVERIFY2(startSharedSandbox(), qPrintable(m_sandbox->failure()));
+            m_vask = std::make_unique<E2eClient>(clientOptions(), *m_sandbox);
+            QVERIFY2(m_vask->start(), qPrintable(m_vask->failure()));
+        }
+        QVERIFY2(m_sandbox->clearRequests(), qPrintable(m_sandbox->failure()));
+        QCOMPARE(send(m_sandbox->apiBase(), "GET", sent, {}, "en").status, 200);
         const std::optional<SandboxRequest> request =
-            vask.waitForRequest(awaited, found ? 20s : 300ms, method);
+            m_vask->waitForRequest(awaited, found ? 20s : 300ms, method);
         QCOMPARE(request.has_value(), found);
         if (found)
             QCOMPARE(request->path, awaited);
-        QVERIFY(vask.isRunning());
+        QVERIFY(m_vask->isRunning());
     }
 
     void waitsForAConsoleLine_data() {
@@ -417,11 +469,23 @@ private slots:
         QVERIFY(isGone(sandboxPid));
     }
 
-    void cleanupTestCase() { m_sandbox.reset(); }
+    void cleanupTestCase() {
+        m_vask.reset();
+        m_sandbox.reset();
+    }
 
 private:
+    bool startSharedSandbox() {
+        if (m_sandbox)
+            return m_sandbox->isRunning();
+        m_sandbox = std::make_unique<E2eSandbox>(sandboxOptions());
+        return m_sandbox->start();
+    }
+
     QNetworkAccessManager m_network;
-    std::unique_ptr<E2eSandbox> m_sandbox; // shared by the rows of one table
+    // Shared by the rows of the tables that only read what the sandbox saw.
+    std::unique_ptr<E2eSandbox> m_sandbox;
+    std::unique_ptr<E2eClient> m_vask;
 };
 
 QTEST_MAIN(E2eHarness)

@@ -76,17 +76,20 @@ QProcessEnvironment E2eClient::freshEnvironment() const {
     return e;
 }
 
+bool E2eClient::isWarning(const QString& line) {
+    if (offscreenPlatform.match(line).hasMatch())
+        return false;
+    for (const QString& prefix : warningPrefixes)
+        if (line.startsWith(prefix))
+            return true;
+    return false;
+}
+
 QStringList E2eClient::warnings() {
     QStringList found;
-    for (const QString& line : m_process.lines()) {
-        if (offscreenPlatform.match(line).hasMatch())
-            continue;
-        for (const QString& prefix : warningPrefixes)
-            if (line.startsWith(prefix)) {
-                found.append(line);
-                break;
-            }
-    }
+    for (const QString& line : m_process.lines())
+        if (isWarning(line))
+            found.append(line);
     return found;
 }
 

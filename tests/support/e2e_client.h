@@ -61,6 +61,8 @@ public:
     // The lines of Vask's warning, critical and fatal messages (not the offscreen platform's notes
     // on window calls it does not support).
     QStringList warnings();
+    // Whether a console line is one of those.
+    static bool isWarning(const QString& line);
     // Spins the event loop until a console line matches (from the first line on); an empty match on
     // time-out or when Vask ends first.
     QRegularExpressionMatch waitForConsoleLine(const QRegularExpression& pattern,
