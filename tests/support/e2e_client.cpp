@@ -1,0 +1,115 @@
+#include "support/e2e_client.h"
+
+#include <QFile>
+
+namespace testing {
+
+namespace {
+
+const QStringList warningPrefixes{QStringLiteral("warning: "), QStringLiteral("critical: "),
+                                  QStringLiteral("fatal: ")};
+
+// The offscreen platform warns of each window call it has no use for (raise, size hints, ...); those
+// lines are the platform's, not Vask's.
+const QRegularExpression
+    offscreenPlatform(QStringLiteral("^warning: This plugin does not support \\w+\\(\\)$"));
+
+} // namespace
+
+E2eClient::E2eClient(Options options, E2eSandbox& sandbox)
+    : m_options(std::move(options))
+    , m_sandbox(sandbox)
+    , m_home(std::make_unique<QTemporaryDir>()) {}
+
+bool E2eClient::start() {
+    if (m_process.processId() != 0) {
+        m_failure = QStringLiteral("Vask was started before: each start needs a new E2eClient");
+        return false;
+    }
+    if (m_sandbox.apiBase().isEmpty()) {
+        m_failure = QStringLiteral("the sandbox is not started");
+        return false;
+    }
+    if (!m_home->isValid()) {
+        m_failure = QStringLiteral("no temporary home: %1").arg(m_home->errorString());
+        return false;
+    }
+    for (const char* folder : {".local/share", ".config", ".cache", "runtime", "tmp"})
+        if (!QDir(m_home->path()).mkpath(QLatin1String(folder))) {
+            m_failure = QStringLiteral("cannot make %1 in %2").arg(QLatin1String(folder), m_home->path());
+            return false;
+        }
+    // The runtime folder must be the user's alone, or Qt complains about it.
+    QFile::setPermissions(runtimeDir().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    m_environment = freshEnvironment();
+    if (!m_process.start(m_options.program, {}, m_environment, m_home->path())) {
+        m_failure = m_process.failure();
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment E2eClient::freshEnvironment() const {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    // No display, no session bus and no keyring of the machine's.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE"})
+        e.remove(QLatin1String(name));
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    e.insert(QStringLiteral("VASK_API_BASE"), m_sandbox.apiBase().toString());
+
+    e.insert(QStringLiteral("HOME"), home().path());
+    e.insert(QStringLiteral("XDG_DATA_HOME"), dataHome().path());
+    e.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome().path());
+    e.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome().path());
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir().path());
+    e.insert(QStringLiteral("TMPDIR"), m_home->filePath(QStringLiteral("tmp")));
+
+    // Qt's usual form, with the level in front of the lines that warn.
+    e.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
+             QStringLiteral("%{if-warning}warning: %{endif}%{if-critical}critical: %{endif}"
+                            "%{if-fatal}fatal: %{endif}%{if-category}%{category}: %{endif}%{message}"));
+    // The sandbox is on loopback: never through a proxy of the machine.
+    const QString noProxy = QStringLiteral("127.0.0.1,localhost");
+    e.insert(QStringLiteral("no_proxy"), noProxy);
+    e.insert(QStringLiteral("NO_PROXY"), noProxy);
+    return e;
+}
+
+bool E2eClient::isWarning(const QString& line) {
+    if (offscreenPlatform.match(line).hasMatch())
+        return false;
+    for (const QString& prefix : warningPrefixes)
+        if (line.startsWith(prefix))
+            return true;
+    return false;
+}
+
+QStringList E2eClient::warnings() {
+    QStringList found;
+    for (const QString& line : m_process.lines())
+        if (isWarning(line))
+            found.append(line);
+    return found;
+}
+
+QRegularExpressionMatch E2eClient::waitForConsoleLine(const QRegularExpression& pattern,
+                                                      std::chrono::milliseconds timeout) {
+    return m_process.waitForLine(pattern, timeout);
+}
+
+std::optional<SandboxRequest>
+E2eClient::waitForRequest(const QString& path, std::chrono::milliseconds timeout, const QString& method) {
+    std::optional<SandboxRequest> found;
+    E2eProcess::waitUntil(
+        [&] {
+            const QList<SandboxRequest> matching = m_sandbox.requestsTo(path, method);
+            if (!matching.isEmpty())
+                found = matching.first();
+            return found.has_value() || !isRunning() || !m_sandbox.isRunning();
+        },
+        timeout);
+    return found;
+}
+
+} // namespace testing

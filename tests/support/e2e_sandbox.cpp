@@ -1,0 +1,139 @@
+#include "support/e2e_sandbox.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+
+#include <memory>
+
+namespace testing {
+
+namespace {
+
+const QString addressPrefix = QStringLiteral("VASK_SANDBOX_API=");
+
+SandboxRequest fromEntry(const QJsonObject& entry) {
+    SandboxRequest r;
+    r.method = entry[QLatin1String("method")].toString();
+    r.path = entry[QLatin1String("path")].toString();
+    r.query = entry[QLatin1String("query")].toString();
+    r.locale = entry[QLatin1String("locale")].toString();
+    r.caller = entry[QLatin1String("caller")].toString();
+    r.body = entry[QLatin1String("body")].toObject();
+    r.status = entry[QLatin1String("status")].toInt();
+    if (entry.contains(QLatin1String("user_id")))
+        r.userId = entry[QLatin1String("user_id")].toInt();
+    r.entry = entry;
+    return r;
+}
+
+} // namespace
+
+QString SandboxRequest::queryValue(const QString& key) const {
+    for (const QString& item : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        if (item.left(equals) == key)
+            return equals < 0 ? QStringLiteral("") : item.mid(equals + 1);
+    }
+    return {};
+}
+
+E2eSandbox::E2eSandbox(Options options)
+    : m_options(std::move(options)) {
+    m_network.setProxy(QNetworkProxy::NoProxy);
+}
+
+bool E2eSandbox::start() {
+    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0")};
+    if (!m_options.seedDir.isEmpty())
+        arguments << QStringLiteral("--seed") << m_options.seedDir;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!m_process.start(m_options.program, arguments, environment)) {
+        m_failure = m_process.failure();
+        return false;
+    }
+    const QRegularExpressionMatch address = m_process.waitForLine(
+        QRegularExpression(QLatin1Char('^') + addressPrefix + QStringLiteral("(\\S+)$")),
+        m_options.startTimeout);
+    if (!address.hasMatch()) {
+        m_failure = QStringLiteral("vask-sandbox printed no address line within %1 ms (%2); it printed:\n%3")
+                        .arg(m_options.startTimeout.count())
+                        .arg(m_process.isRunning()
+                                 ? QStringLiteral("still running")
+                                 : QStringLiteral("it ended, exit code %1").arg(m_process.exitCode()))
+                        .arg(m_process.output());
+        m_process.stop();
+        return false;
+    }
+    m_apiBase = QUrl(address.captured(1));
+    return true;
+}
+
+std::optional<QByteArray> E2eSandbox::askLog(const QByteArray& method) {
+    if (m_apiBase.isEmpty()) {
+        m_failure = QStringLiteral("vask-sandbox is not started");
+        return std::nullopt;
+    }
+    QNetworkRequest request(m_apiBase.resolved(QUrl(QStringLiteral("/__sandbox/requests"))));
+    request.setTransferTimeout(10000);
+    std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, method));
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        m_failure = QStringLiteral("vask-sandbox's request list (%1): %2")
+                        .arg(QString::fromLatin1(method), reply->errorString());
+        return std::nullopt;
+    }
+    return reply->readAll();
+}
+
+std::optional<QList<SandboxRequest>> E2eSandbox::requests() {
+    const std::optional<QByteArray> body = askLog("GET");
+    if (!body)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*body, &error);
+    if (!document.isArray()) {
+        m_failure =
+            QStringLiteral("vask-sandbox's request list is no JSON array: %1").arg(error.errorString());
+        return std::nullopt;
+    }
+    QList<SandboxRequest> list;
+    for (const QJsonValue& entry : document.array())
+        list.append(fromEntry(entry.toObject()));
+    return list;
+}
+
+QList<SandboxRequest> E2eSandbox::requestsTo(const QString& path, const QString& method) {
+    QList<SandboxRequest> matching;
+    for (const SandboxRequest& r : requests().value_or(QList<SandboxRequest>{}))
+        if (r.path == path && (method.isEmpty() || r.method == method))
+            matching.append(r);
+    return matching;
+}
+
+bool E2eSandbox::clearRequests() {
+    return askLog("DELETE").has_value();
+}
+
+std::optional<SandboxRequest>
+E2eSandbox::waitForRequest(const QString& path, std::chrono::milliseconds timeout, const QString& method) {
+    std::optional<SandboxRequest> found;
+    E2eProcess::waitUntil(
+        [&] {
+            const QList<SandboxRequest> matching = requestsTo(path, method);
+            if (!matching.isEmpty())
+                found = matching.first();
+            return found.has_value() || !isRunning();
+        },
+        timeout);
+    return found;
+}
+
+} // namespace testing

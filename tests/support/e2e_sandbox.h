@@ -1,0 +1,85 @@
+#pragma once
+
+#include "support/e2e_process.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <optional>
+
+namespace testing {
+
+// One API request as vask-sandbox recorded it (passwords and codes already masked by the sandbox).
+struct SandboxRequest {
+    QString method;            // "GET", "POST", ...
+    QString path;              // below the API base, e.g. "login"
+    QString query;             // decoded, e.g. "version=12&page=1"; empty if none
+    QString locale;            // the "locale" header
+    QString caller;            // "bearer", "guest" (a "guest" header, maybe empty) or "none"
+    QJsonObject body;          // a JSON or form body, as members
+    int status = 0;            // what the sandbox answered
+    std::optional<int> userId; // the signed-in user, for a bearer token of this run
+    QJsonObject entry;         // the whole record, for members not read above
+
+    // A query item's value; null if absent.
+    QString queryValue(const QString& key) const;
+};
+
+// vask-sandbox on a free loopback port, for an end-to-end test. The destructor stops it.
+//
+//     testing::E2eSandbox sandbox(testing::E2eSandbox::Options{.program = VASK_SANDBOX_PROGRAM});
+//     QVERIFY2(sandbox.start(), qPrintable(sandbox.failure()));
+class E2eSandbox {
+public:
+    struct Options {
+        QString program;                                                   // the built vask-sandbox
+        QString seedDir;                                                   // empty: the sandbox's own seed
+        std::chrono::milliseconds startTimeout = std::chrono::seconds(30); // for the address line
+    };
+
+    explicit E2eSandbox(Options options);
+
+    // Starts it and waits for its address line. False, with failure() saying why (and what the
+    // sandbox printed), when it did not start or gave no address in time.
+    bool start();
+    // Stops it now (the destructor does too). True if it was running until then.
+    bool stop() { return m_process.stop(); }
+
+    // "http://127.0.0.1:<port>/public/api/"; empty before start().
+    QUrl apiBase() const { return m_apiBase; }
+    bool isRunning() const { return m_process.isRunning(); }
+    qint64 processId() const { return m_process.processId(); }
+
+    // The API requests it answered so far, oldest first; nullopt (with failure() set) when the
+    // sandbox could not be asked.
+    std::optional<QList<SandboxRequest>> requests();
+    // The requests to one path (below the API base), optionally of one method.
+    QList<SandboxRequest> requestsTo(const QString& path, const QString& method = {});
+    // Empties its list of requests; false (with failure() set) when it could not be asked.
+    bool clearRequests();
+
+    // Asks again and again until a request to path (and method, if given) is listed. The first such
+    // request; nullopt on time-out.
+    std::optional<SandboxRequest> waitForRequest(const QString& path, std::chrono::milliseconds timeout,
+                                                 const QString& method = {});
+
+    // What it printed: its address, the accounts, "sms: ..." codes, one line per request.
+    QStringList consoleLines() { return m_process.lines(); }
+    QString failure() const { return m_failure; }
+
+private:
+    std::optional<QByteArray> askLog(const QByteArray& method);
+
+    Options m_options;
+    E2eProcess m_process{QStringLiteral("vask-sandbox")};
+    QUrl m_apiBase;
+    QNetworkAccessManager m_network;
+    QString m_failure;
+};
+
+} // namespace testing
