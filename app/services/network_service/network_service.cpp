@@ -331,13 +331,42 @@ QCoro::Task<Exchange> exchangeWithRetry(Outgoing out) {
     }
 }
 
-models::JsonValue decode(const QByteArray& body) {
-    QString reason;
-    std::optional<models::JsonValue> json = models::JsonValue::parse(body, &reason);
-    if (!json)
-        throw ReplyFormatException(QStringLiteral("the reply is not JSON: %1").arg(reason).toStdString());
-    return *std::move(json);
-}
+// A reply body, decoded once and shown (secrets masked) once, however often it is read.
+class Body {
+public:
+    explicit Body(QByteArray raw)
+        : m_raw(std::move(raw)) {}
+
+    // The decoded body; throws ReplyFormatException when it is not JSON.
+    const models::JsonValue& json() const {
+        parse();
+        if (!m_json)
+            throw ReplyFormatException(
+                QStringLiteral("the reply is not JSON: %1").arg(m_reason).toStdString());
+        return *m_json;
+    }
+    const QString& shown() const {
+        parse();
+        if (m_shown.isNull())
+            m_shown = m_json ? redacted(*m_json) : QStringLiteral("(%1 bytes, not JSON)").arg(m_raw.size());
+        return m_shown;
+    }
+    const QByteArray& raw() const { return m_raw; }
+
+private:
+    void parse() const {
+        if (m_parsed)
+            return;
+        m_parsed = true;
+        m_json = models::JsonValue::parse(m_raw, &m_reason);
+    }
+
+    QByteArray m_raw;
+    mutable bool m_parsed = false;
+    mutable std::optional<models::JsonValue> m_json;
+    mutable QString m_reason;
+    mutable QString m_shown;
+};
 
 bool isMapped(int status) {
     return status >= 200 && status <= 219;
@@ -416,17 +445,17 @@ void handle411() {
     navigate(QStringLiteral("/home"));
 }
 
-models::JsonValue returnResponse(const Services& s, int status, const QByteArray& body) {
-    s.log->i(redactedBody(body));
+models::JsonValue returnResponse(const Services& s, int status, const Body& body) {
+    s.log->i(body.shown());
     if (isMapped(status)) {
-        models::JsonValue json = decode(body);
-        line(redacted(json));
+        const models::JsonValue& json = body.json();
+        line(body.shown());
         return json;
     }
     if (status == 400)
-        throw BadRequestException(QString::fromUtf8(body));
+        throw BadRequestException(QString::fromUtf8(body.raw()));
     if (status == 401 || status == 403)
-        throw UnauthorisedException(QString::fromUtf8(body));
+        throw UnauthorisedException(QString::fromUtf8(body.raw()));
     throw FetchDataException(
         QStringLiteral("Error occured while Communication with Server with StatusCode : ") +
         QString::number(status));
@@ -443,11 +472,12 @@ QCoro::Task<ApiResponse> getFlow(Services s, QString path) {
     auto sending = exchangeWithRetry(
         request("GET", url, headers, {}, Limits{.total = NetworkService::timing().readAttempt}));
     const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
     if (reply.failure != Failure::None)
         raise(reply);
-    line(redactedBody(reply.body));
+    line(replyBody.shown());
     models::JsonValue result =
-        isMapped(reply.status) ? returnResponse(s, reply.status, reply.body) : decode(reply.body);
+        isMapped(reply.status) ? returnResponse(s, reply.status, replyBody) : replyBody.json();
     envelopeCheck(result, true);
     co_return ApiResponse::decoded(reply.status, std::move(result));
 }
@@ -468,16 +498,17 @@ QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
     auto sending = exchangeWithRetry(
         request("GET", url, headers, {}, Limits{.total = NetworkService::timing().readAttempt}));
     const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
     if (reply.failure != Failure::None) {
         if (reply.failure != Failure::Other)
             s.connection->onInit(); // not awaited
         raise(reply);
     }
-    line(redactedUrl(url) + QStringLiteral(" : ") + redactedBody(reply.body));
+    line(redactedUrl(url) + QStringLiteral(" : ") + replyBody.shown());
     line(QString::number(reply.status) + QStringLiteral("******************") + shownPath(path));
     models::JsonValue result;
     if (isMapped(reply.status)) {
-        result = returnResponse(s, reply.status, reply.body);
+        result = returnResponse(s, reply.status, replyBody);
     } else if (reply.status == 403) {
         handle403(s);
         co_return ApiResponse::handled(403);
@@ -488,8 +519,8 @@ QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
         handle411();
         co_return ApiResponse::handled(411);
     } else {
-        result = decode(reply.body);
-        line(redacted(result));
+        result = replyBody.json();
+        line(replyBody.shown());
     }
     envelopeCheck(result, false);
     co_return ApiResponse::decoded(reply.status, std::move(result));
@@ -512,6 +543,7 @@ QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody bo
     auto sending =
         exchange(request("POST", url, headers, json.toJson(), Limits{.firstByte = idle, .idle = idle}));
     const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
     if (reply.failure != Failure::None)
         raise(reply);
     line(QString::number(reply.status));
@@ -525,7 +557,7 @@ QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody bo
     }
     models::JsonValue result;
     if (isMapped(reply.status)) {
-        result = returnResponse(s, reply.status, reply.body);
+        result = returnResponse(s, reply.status, replyBody);
     } else if (reply.status == 403) {
         handle403(s);
         co_return ApiResponse::handled(403);
@@ -543,9 +575,9 @@ QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody bo
                  QVariantMap{{QStringLiteral("isSignIn"), false}, {QStringLiteral("seconds"), 60}}, false);
         co_return ApiResponse::handled(420);
     } else {
-        result = decode(reply.body);
+        result = replyBody.json();
     }
-    line(redacted(result));
+    line(replyBody.shown());
     envelopeCheck(result, true);
     if (reply.status >= 430 && reply.status <= 432) {
         presentStatusDialog(reply.status, messageOf(result));
@@ -580,12 +612,13 @@ QCoro::Task<ApiResponse> postListFlow(Services s, QString path, FormFields body)
     auto sending =
         exchange(request("POST", url, headers, formEncoded(body), Limits{.firstByte = idle, .idle = idle}));
     const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
     if (reply.failure != Failure::None)
         raise(reply);
     line(QString::number(reply.status));
     models::JsonValue result;
     if (isMapped(reply.status)) {
-        result = returnResponse(s, reply.status, reply.body);
+        result = returnResponse(s, reply.status, replyBody);
     } else if (reply.status == 403) {
         handle403(s);
         co_return ApiResponse::handled(403);
@@ -596,9 +629,9 @@ QCoro::Task<ApiResponse> postListFlow(Services s, QString path, FormFields body)
         handle411();
         co_return ApiResponse::handled(411);
     } else {
-        result = decode(reply.body);
+        result = replyBody.json();
     }
-    line(redacted(result));
+    line(replyBody.shown());
     envelopeCheck(result, true);
     co_return ApiResponse::decoded(reply.status, std::move(result));
 }
@@ -635,9 +668,10 @@ QCoro::Task<ApiResponse> dioPostFlow(Services s, QString path, MultipartFields b
     out.logUploadProgress = true;
     auto sending = exchange(std::move(out));
     const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
     if (reply.failure != Failure::None)
         raise(reply);
-    models::JsonValue result = decode(reply.body);
+    models::JsonValue result = replyBody.json();
     envelopeCheck(result, true);
     co_return ApiResponse::decoded(reply.status, std::move(result));
 }
@@ -655,9 +689,10 @@ QCoro::Task<ApiResponse> postWithFormDataFlow(Services s, QString path, Multipar
     try {
         auto sending = exchange(std::move(out));
         const Exchange reply = co_await sending;
+        const Body replyBody(reply.body);
         if (reply.failure != Failure::None)
             raise(reply);
-        models::JsonValue result = decode(reply.body);
+        models::JsonValue result = replyBody.json();
         envelopeCheck(result, true);
         co_return ApiResponse::decoded(reply.status, std::move(result));
     } catch (const ApiException& failure) {
@@ -683,9 +718,10 @@ QCoro::Task<> logOutFlow(Services s) {
     auto sending = exchange(request("GET", address(QStringLiteral("logout")), headers, {},
                                     Limits{.total = NetworkService::timing().logout}));
     const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
     std::exception_ptr failure;
     if (reply.failure == Failure::None) {
-        line(QStringLiteral("response logout :") + redactedBody(reply.body));
+        line(QStringLiteral("response logout :") + replyBody.shown());
     } else {
         try {
             raise(reply);
@@ -753,7 +789,7 @@ QCoro::Task<> NetworkService::logOut() {
 }
 
 models::JsonValue NetworkService::_returnResponse(int status, const QByteArray& body) const {
-    return returnResponse(m_services, status, body);
+    return returnResponse(m_services, status, Body(body));
 }
 
 void NetworkService::statusCode403() const {
