@@ -2,6 +2,7 @@
 
 #include "services/local_storage_service.h"
 #include "services/log_service.h"
+#include "services/network_service/network_service.h"
 
 ServiceLocator locator;
 
@@ -22,7 +23,7 @@ std::shared_ptr<void> ServiceLocator::instance(std::type_index type) {
 
 QCoro::Task<> setupLocator(std::shared_ptr<engine::KeyValueStore> preferences,
                            std::shared_ptr<engine::CredentialStore> credentials) {
-    // 1. NetworkService, lazy, by its default constructor: registered here once the REST client exists.
+    locator.registerLazySingleton<NetworkService>([] { return std::make_shared<NetworkService>(); });
     locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
     // 3. AuthService, lazy, by its default constructor: registered here once it exists.
     auto storage = std::make_shared<LocalStorageService>(std::move(preferences), std::move(credentials),

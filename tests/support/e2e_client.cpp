@@ -13,6 +13,9 @@ const QStringList warningPrefixes{QStringLiteral("warning: "), QStringLiteral("c
 // lines are the platform's, not Vask's.
 const QRegularExpression
     offscreenPlatform(QStringLiteral("^warning: This plugin does not support \\w+\\(\\)$"));
+// The harness gives Vask no session bus on purpose, so the keyring notice is expected.
+const QRegularExpression
+    noKeyring(QStringLiteral("^warning: Credential store: the platform keyring cannot be reached"));
 
 } // namespace
 
@@ -77,7 +80,7 @@ QProcessEnvironment E2eClient::freshEnvironment() const {
 }
 
 bool E2eClient::isWarning(const QString& line) {
-    if (offscreenPlatform.match(line).hasMatch())
+    if (offscreenPlatform.match(line).hasMatch() || noKeyring.match(line).hasMatch())
         return false;
     for (const QString& prefix : warningPrefixes)
         if (line.startsWith(prefix))

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "models/json_value.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <utility>
+
+// What the REST client writes to the console, with every secret masked: tokens ("token",
+// "device_token", "guest" and any key holding "token"), every key holding "password" or "code",
+// and the stream key and RTMP address of a live lecture. Applied in every build.
+
+using HeaderSet = QList<std::pair<QByteArray, QByteArray>>;
+
+inline const QString maskedValue = QStringLiteral("********");
+
+// True for a member, field, header or query key whose value must never be logged.
+bool isSecretKey(QStringView key);
+
+// Compact JSON of `value`, each secret member's value (at any depth) replaced by maskedValue.
+QString redacted(const models::JsonValue& value);
+// A reply or request body: redacted JSON, or only its size when it is not JSON.
+QString redactedBody(const QByteArray& body);
+// "{Accept: application/json, Authorization: ********, locale: en}".
+QString redactedHeaders(const HeaderSet& headers);
+// "{phone: 96550001234, password: ********}".
+QString redactedFields(const QList<std::pair<QString, QString>>& fields);
+// The address with the values of secret query items masked.
+QString redactedUrl(const QUrl& url);

@@ -1,0 +1,823 @@
+#include "services/network_service/network_service.h"
+
+#include "Controller/connection_manager_controller.h"
+#include "constants/app_state.h"
+#include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
+#include "engine/store/key_value_store.h"
+#include "services/local_storage_service.h"
+#include "services/local_storge.h"
+#include "services/log_service.h"
+#include "services/network_service/api_path.h"
+#include "services/network_service/status_hooks.h"
+#include "services/service_locator.h"
+#include "utils/translation.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QMimeDatabase>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+namespace {
+
+using Services = NetworkService::Services;
+
+void line(const QString& text) {
+    qDebug().noquote() << text;
+}
+
+// One manager for the process, so that requests share its connections.
+QNetworkAccessManager& manager() {
+    static QPointer<QNetworkAccessManager> instance;
+    if (!instance)
+        instance = new QNetworkAccessManager(QCoreApplication::instance());
+    return *instance;
+}
+
+// --- Headers ---
+
+const QByteArray applicationJson = QByteArrayLiteral("application/json");
+
+HeaderSet openSet(const QByteArray& locale) {
+    return {{"Accept", applicationJson},
+            {"contentType", applicationJson},
+            {"Content-Type", applicationJson},
+            {"locale", locale}};
+}
+
+HeaderSet bearerSet(const QString& token, const QByteArray& locale) {
+    return {{"Accept", applicationJson},
+            {"contentType", applicationJson},
+            {"Content-Type", applicationJson},
+            {"Authorization", "Bearer " + token.toUtf8()},
+            {"locale", locale}};
+}
+
+HeaderSet guestSet(const QString& guest, const QByteArray& locale) {
+    return {{"Accept", applicationJson},
+            {"contentType", applicationJson},
+            {"Content-Type", applicationJson},
+            {"guest", guest.toUtf8()},
+            {"locale", locale}};
+}
+
+HeaderSet formSet(const QString& token, const QByteArray& locale) {
+    HeaderSet set{{"Accept", applicationJson}};
+    if (token.isEmpty())
+        set.append({"guest", guestSessionToken.toUtf8()});
+    else
+        set.append({"Authorization", "Bearer " + token.toUtf8()});
+    set.append({"locale", locale});
+    return set;
+}
+
+HeaderSet withContentType(HeaderSet set, const QByteArray& contentType) {
+    for (auto& [name, value] : set)
+        if (name == "Content-Type")
+            value = contentType;
+    return set;
+}
+
+// "locale" of every operation but getwithToken: the second store's "lang" as it is, or "null".
+QByteArray storedLanguage() {
+    const engine::KeyValueStore* store = languageStore();
+    const QVariant lang = store ? store->value(QStringLiteral("lang")) : QVariant();
+    return lang.typeId() == QMetaType::QString ? lang.toString().toUtf8() : QByteArrayLiteral("null");
+}
+
+// "locale" of getwithToken: the application's locale, "ar" for ar_KW only.
+QByteArray applicationLocale() {
+    const std::optional<QLocale> locale = Translation::currentLocale();
+    const bool arabic =
+        locale && locale->language() == QLocale::Arabic && locale->territory() == QLocale::Kuwait;
+    return arabic ? QByteArrayLiteral("ar") : QByteArrayLiteral("en");
+}
+
+QString rereadToken(const Services& s) {
+    const QVariant token = s.storage->getFromDisk(QStringLiteral("token"));
+    sessionToken = token.typeId() == QMetaType::QString ? token.toString() : QString();
+    return sessionToken;
+}
+
+QUrl address(const QString& path) {
+    return QUrl(apiBaseUrl + path);
+}
+
+QString shownPath(const QString& path) {
+    return redactedUrl(QUrl(path));
+}
+
+// --- One exchange with the server ---
+
+struct Limits {
+    milliseconds total{0};     // the whole attempt
+    milliseconds firstByte{0}; // until the first byte goes or comes
+    milliseconds idle{0};      // between bytes after that
+};
+
+enum class Failure { None, Socket, TimeOut, Other };
+
+struct Exchange {
+    Failure failure = Failure::None;
+    int status = 0;
+    QByteArray body;
+    int error = 0;
+    QString errorText;
+};
+
+struct Outgoing {
+    QByteArray method;
+    QUrl url;
+    HeaderSet headers;
+    QByteArray body;
+    std::optional<MultipartForm> multipart;
+    Limits limits;
+    bool followRedirects = true;
+    bool logUploadProgress = false;
+};
+
+Outgoing request(QByteArray method, QUrl url, HeaderSet headers, QByteArray body, Limits limits) {
+    Outgoing out;
+    out.method = std::move(method);
+    out.url = std::move(url);
+    out.headers = std::move(headers);
+    out.body = std::move(body);
+    out.limits = limits;
+    return out;
+}
+
+Failure classify(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return Failure::TimeOut;
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::SslHandshakeFailedError:
+        return Failure::Other;
+    default:
+        // 1-99: connection and socket errors; 101-199: the same through a proxy.
+        return error > 0 && error < 200 ? Failure::Socket : Failure::Other;
+    }
+}
+
+QString quoted(QString text) {
+    return u'"' + text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
+}
+
+// The form as a multipart body; throws when a file cannot be read.
+QHttpMultiPart* buildMultipart(const MultipartForm& form) {
+    auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    for (const MultipartForm::Part& part : form.parts()) {
+        QHttpPart http;
+        if (!part.file) {
+            http.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=%1").arg(quoted(part.key)));
+            http.setBody(part.text.toUtf8());
+            multipart->append(http);
+            continue;
+        }
+        auto file = std::make_unique<QFile>(part.file->path);
+        if (!file->open(QIODevice::ReadOnly))
+            throw TransportException(QNetworkReply::ContentNotFoundError,
+                                     QStringLiteral("cannot read the file %1").arg(part.file->path));
+        const QString fileName =
+            part.file->fileName.isEmpty() ? QFileInfo(part.file->path).fileName() : part.file->fileName;
+        const QString contentType = part.file->contentType.isEmpty()
+                                        ? QMimeDatabase().mimeTypeForFile(part.file->path).name()
+                                        : part.file->contentType;
+        http.setHeader(
+            QNetworkRequest::ContentDispositionHeader,
+            QStringLiteral("form-data; name=%1; filename=%2").arg(quoted(part.key), quoted(fileName)));
+        http.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        http.setBodyDevice(file.get());
+        file.release()->setParent(multipart.get());
+        multipart->append(http);
+    }
+    return multipart.release();
+}
+
+QCoro::Task<Exchange> exchange(Outgoing out) {
+    QNetworkRequest request(out.url);
+    QHttpMultiPart* multipart = out.multipart ? buildMultipart(*out.multipart) : nullptr;
+    if (multipart)
+        out.headers = withContentType(out.headers, "multipart/form-data; boundary=" + multipart->boundary());
+    for (const auto& [name, value] : out.headers)
+        request.setRawHeader(name, value);
+    if (out.method == "POST" && !multipart && !request.hasRawHeader("Content-Type"))
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    if (!out.followRedirects)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    QNetworkReply* reply = nullptr;
+    if (multipart) {
+        reply = manager().post(request, multipart);
+        multipart->setParent(reply);
+    } else if (out.method == "GET") {
+        reply = manager().get(request);
+    } else {
+        reply = manager().post(request, out.body);
+    }
+
+    // The watchdog lives with the reply: it may fire while the reply is still being torn down.
+    auto timedOut = std::make_shared<bool>(false);
+    auto* watchdog = new QTimer(reply);
+    watchdog->setSingleShot(true);
+    QObject::connect(watchdog, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    const milliseconds first = out.limits.total.count() > 0 ? out.limits.total : out.limits.firstByte;
+    if (first.count() > 0)
+        watchdog->start(first);
+    if (out.limits.total.count() == 0 && out.limits.idle.count() > 0) {
+        const milliseconds idle = out.limits.idle;
+        auto restart = [watchdog, idle](qint64 bytes, qint64) {
+            if (bytes > 0)
+                watchdog->start(idle);
+        };
+        QObject::connect(reply, &QNetworkReply::uploadProgress, watchdog, restart);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, watchdog, restart);
+    }
+    if (out.logUploadProgress)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [](qint64 sent, qint64 total) {
+            if (total <= 0)
+                return;
+            line(QStringLiteral("%1 Bytes of %2 Bytes - %3 % uploaded")
+                     .arg(sent)
+                     .arg(total)
+                     .arg(QString::number(100.0 * double(sent) / double(total), 'f', 2)));
+        });
+
+    auto finished = qCoro(reply).waitForFinished();
+    co_await finished;
+    watchdog->stop();
+
+    Exchange result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
+    if (*timedOut) {
+        result.failure = Failure::TimeOut;
+    } else if (status.isValid() && (error == QNetworkReply::NoError || error > 200 ||
+                                    error == QNetworkReply::ProxyAuthenticationRequiredError)) {
+        // A reply with any status, an error status too, is a completed exchange.
+        result.status = status.toInt();
+        result.body = reply->readAll();
+    } else {
+        result.failure = classify(error);
+    }
+    result.error = int(error);
+    result.errorText = reply->errorString();
+    reply->deleteLater();
+    co_return result;
+}
+
+QCoro::Task<> pause(milliseconds wait) {
+    const NetworkTiming& t = NetworkService::timing();
+    if (t.wait) {
+        auto waiting = t.wait(wait);
+        co_await waiting;
+    } else {
+        auto waiting = QCoro::sleepFor(wait);
+        co_await waiting;
+    }
+}
+
+double jitter() {
+    const NetworkTiming& t = NetworkService::timing();
+    return t.jitter ? t.jitter() : 0.75 + 0.5 * QRandomGenerator::global()->generateDouble();
+}
+
+// Socket errors and time-outs are tried again, up to maxAttempts in all; anything else ends it.
+QCoro::Task<Exchange> exchangeWithRetry(Outgoing out) {
+    for (int attempt = 1;; ++attempt) {
+        auto sending = exchange(out);
+        Exchange result = co_await sending;
+        const bool retriable = result.failure == Failure::Socket || result.failure == Failure::TimeOut;
+        if (!retriable || attempt == NetworkService::maxAttempts)
+            co_return result;
+        auto waiting = pause(NetworkService::backoff(attempt, jitter()));
+        co_await waiting;
+    }
+}
+
+[[noreturn]] void raise(const Exchange& failed) {
+    switch (failed.failure) {
+    case Failure::Socket:
+        throw FetchDataException(noInternetMessage);
+    case Failure::TimeOut:
+        throw TimeOutException(timedOutMessage);
+    default:
+        throw TransportException(failed.error, failed.errorText);
+    }
+}
+
+// A reply body, decoded once and shown (secrets masked) once, however often it is read.
+class Body {
+public:
+    explicit Body(QByteArray raw)
+        : m_raw(std::move(raw)) {}
+
+    // The decoded body; throws ReplyFormatException when it is not JSON.
+    const models::JsonValue& json() const {
+        parse();
+        if (!m_json)
+            throw ReplyFormatException(
+                QStringLiteral("the reply is not JSON: %1").arg(m_reason).toStdString());
+        return *m_json;
+    }
+    const QString& shown() const {
+        parse();
+        if (m_shown.isNull())
+            m_shown = m_json ? redacted(*m_json) : QStringLiteral("(%1 bytes, not JSON)").arg(m_raw.size());
+        return m_shown;
+    }
+    const QByteArray& raw() const { return m_raw; }
+
+private:
+    void parse() const {
+        if (m_parsed)
+            return;
+        m_parsed = true;
+        m_json = models::JsonValue::parse(m_raw, &m_reason);
+    }
+
+    QByteArray m_raw;
+    mutable bool m_parsed = false;
+    mutable std::optional<models::JsonValue> m_json;
+    mutable QString m_reason;
+    mutable QString m_shown;
+};
+
+bool isMapped(int status) {
+    return status >= 200 && status <= 219;
+}
+
+QString messageOf(const models::JsonValue& reply) {
+    const models::JsonValue* message = reply.member(u"message");
+    return message && message->isText() ? message->text() : QString();
+}
+
+// Only the boolean false counts as a refusal; its message is shown as the server sent it.
+void envelopeCheck(const models::JsonValue& reply, bool logMessage) {
+    const models::JsonValue* success = reply.member(u"success");
+    if (!success || !success->isBool() || success->toBool())
+        return;
+    const QString message = messageOf(reply);
+    if (logMessage)
+        line(u' ' + message);
+    engine::showSnackBar(message, true);
+}
+
+// --- Status handlers ---
+
+void navigate(const QString& route, const QVariant& arguments = {}, bool clear = true) {
+    // not awaited: the push completes only when its page is closed
+    if (clear)
+        engine::navigator().clearAndOpen(route, arguments);
+    else
+        engine::navigator().pushNamed(route, arguments);
+}
+
+QCoro::Task<> settleWipe(QCoro::Task<bool> wipe) {
+    if (!co_await wipe)
+        line(QStringLiteral("the session wipe did not fully reach the disk"));
+}
+
+void keepDeviceNumber(const Services& s, const QVariant& storedBefore) {
+    const QString number = deviceNumber.isEmpty() && storedBefore.typeId() == QMetaType::QString
+                               ? storedBefore.toString()
+                               : deviceNumber;
+    if (!number.isEmpty())
+        s.storage->saveToDisk(QStringLiteral("device_number"), number);
+}
+
+void handle403(const Services& s) {
+    line(QStringLiteral("after403Res : ") + QString::fromLatin1(after403Res.value() ? "true" : "false"));
+    if (after403Res.value())
+        return;
+    line(QStringLiteral(">>>>>>>>>>>>>statusCode403"));
+    const QVariant storedDevice = s.storage->getFromDisk(QStringLiteral("device_number"));
+    // The store is empty in memory at once; the writes below land on top of the wipe.
+    settleWipe(s.storage->clearStorageKeepingLanguage()); // not awaited
+    keepDeviceNumber(s, storedDevice);
+    s.storage->saveToDisk(QStringLiteral("finger"), true);
+    s.storage->saveToDisk(QStringLiteral("face"), true);
+    savedPassword = QString();
+    NetworkService::resetSessionState();
+    engine::showSnackBar(
+        Translation::translate(QStringLiteral("Your account has been used by another user or "
+                                              "deleted, Please contact with the administration")),
+        true);
+    after403Res = true;
+    navigate(QStringLiteral("/Splash"));
+}
+
+void handle410() {
+    homeRedirectDone = false;
+    resetHomeSections();
+    navigate(QStringLiteral("/InitialSettings"));
+}
+
+void handle411() {
+    if (homeRedirectDone)
+        return;
+    homeRedirectDone = true;
+    navigate(QStringLiteral("/home"));
+}
+
+models::JsonValue returnResponse(const Services& s, int status, const Body& body) {
+    s.log->i(body.shown());
+    if (isMapped(status)) {
+        const models::JsonValue& json = body.json();
+        line(body.shown());
+        return json;
+    }
+    if (status == 400)
+        throw BadRequestException(QString::fromUtf8(body.raw()));
+    if (status == 401 || status == 403)
+        throw UnauthorisedException(QString::fromUtf8(body.raw()));
+    throw FetchDataException(
+        QStringLiteral("Error occured while Communication with Server with StatusCode : ") +
+        QString::number(status));
+}
+
+// --- The operations ---
+
+QCoro::Task<ApiResponse> getFlow(Services s, QString path) {
+    s.connection->onInit(); // not awaited
+    const HeaderSet headers = openSet(storedLanguage());
+    line(shownPath(path) + apiBaseUrl);
+    line(redactedHeaders(headers));
+    const QUrl url = address(path);
+    auto sending = exchangeWithRetry(
+        request("GET", url, headers, {}, Limits{.total = NetworkService::timing().readAttempt}));
+    const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
+    if (reply.failure != Failure::None)
+        raise(reply);
+    line(replyBody.shown());
+    models::JsonValue result =
+        isMapped(reply.status) ? returnResponse(s, reply.status, replyBody) : replyBody.json();
+    envelopeCheck(result, true);
+    co_return ApiResponse::decoded(reply.status, std::move(result));
+}
+
+QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
+    s.connection->onInit(); // not awaited
+    const QString token = rereadToken(s);
+    const QByteArray stored = storedLanguage();
+    const QByteArray locale = applicationLocale();
+    const HeaderSet bearer = bearerSet(token, locale);
+    const HeaderSet guest = guestSet(guestSessionToken, locale);
+    const HeaderSet& headers = token.isEmpty() ? guest : bearer;
+    line(QStringLiteral("getwithTokengetwithTokengetwithTokengetwithToken"));
+    line(QString::fromUtf8(stored));
+    line(QString::fromUtf8(locale) + QStringLiteral("getwithTokengetwithToken"));
+    line(redactedHeaders(headers));
+    const QUrl url = address(path);
+    auto sending = exchangeWithRetry(
+        request("GET", url, headers, {}, Limits{.total = NetworkService::timing().readAttempt}));
+    const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
+    if (reply.failure != Failure::None) {
+        if (reply.failure != Failure::Other)
+            s.connection->onInit(); // not awaited
+        raise(reply);
+    }
+    line(redactedUrl(url) + QStringLiteral(" : ") + replyBody.shown());
+    line(QString::number(reply.status) + QStringLiteral("******************") + shownPath(path));
+    models::JsonValue result;
+    if (isMapped(reply.status)) {
+        result = returnResponse(s, reply.status, replyBody);
+    } else if (reply.status == 403) {
+        handle403(s);
+        co_return ApiResponse::handled(403);
+    } else if (reply.status == 410) {
+        handle410();
+        co_return ApiResponse::handled(410);
+    } else if (reply.status == 411) {
+        handle411();
+        co_return ApiResponse::handled(411);
+    } else {
+        result = replyBody.json();
+        line(replyBody.shown());
+    }
+    envelopeCheck(result, false);
+    co_return ApiResponse::decoded(reply.status, std::move(result));
+}
+
+QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody body,
+                                           std::optional<ApiType> apiType, bool showPopupMessage) {
+    s.connection->onInit(); // not awaited
+    const QString token = rereadToken(s);
+    const QByteArray locale = storedLanguage();
+    const HeaderSet headers =
+        token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+    const models::JsonValue json(std::move(body));
+    const QUrl url = address(path);
+    line(QStringLiteral("post ") + redacted(json) + u' ');
+    s.log->wtf(redactedUrl(url));
+    line(QStringLiteral("device_token ********") + redacted(json));
+    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+    const milliseconds idle = NetworkService::timing().writeIdle;
+    auto sending =
+        exchange(request("POST", url, headers, json.toJson(), Limits{.firstByte = idle, .idle = idle}));
+    const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
+    if (reply.failure != Failure::None)
+        raise(reply);
+    line(QString::number(reply.status));
+
+    if (reply.status == 443 && apiType) {
+        if (*apiType == ApiType::LoginWithPassword)
+            navigate(QStringLiteral("/Signup"), QStringLiteral("false"), false);
+        else
+            registerOtpSend();
+        co_return ApiResponse::handled(443);
+    }
+    models::JsonValue result;
+    if (isMapped(reply.status)) {
+        result = returnResponse(s, reply.status, replyBody);
+    } else if (reply.status == 403) {
+        handle403(s);
+        co_return ApiResponse::handled(403);
+    } else if (reply.status == 407) {
+        co_return ApiResponse::status407();
+    } else if (reply.status == 410) {
+        handle410();
+        co_return ApiResponse::handled(410);
+    } else if (reply.status == 411) {
+        handle411();
+        co_return ApiResponse::handled(411);
+    } else if (reply.status == 420) {
+        line(QStringLiteral("asdas"));
+        navigate(QStringLiteral("/Verification"),
+                 QVariantMap{{QStringLiteral("isSignIn"), false}, {QStringLiteral("seconds"), 60}}, false);
+        co_return ApiResponse::handled(420);
+    } else {
+        result = replyBody.json();
+    }
+    line(replyBody.shown());
+    envelopeCheck(result, true);
+    if (reply.status >= 430 && reply.status <= 432) {
+        presentStatusDialog(reply.status, messageOf(result));
+    } else {
+        qDebug().noquote() << QStringLiteral("outside 430");
+        if (showPopupMessage)
+            presentStatusDialog(reply.status, messageOf(result));
+    }
+    co_return ApiResponse::decoded(reply.status, std::move(result));
+}
+
+QByteArray formEncoded(const FormFields& fields) {
+    QByteArray encoded;
+    for (const auto& [key, value] : fields) {
+        if (!encoded.isEmpty())
+            encoded += '&';
+        encoded += percentEncoded(key).toLatin1() + '=' + percentEncoded(value).toLatin1();
+    }
+    return encoded;
+}
+
+QCoro::Task<ApiResponse> postListFlow(Services s, QString path, FormFields body) {
+    s.connection->onInit(); // not awaited
+    const QString token = rereadToken(s);
+    const HeaderSet headers = formSet(token, storedLanguage());
+    const QUrl url = address(path);
+    line(QStringLiteral("post ") + redactedFields(body) + u' ');
+    s.log->wtf(redactedUrl(url));
+    line(QStringLiteral("device_token ********"));
+    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+    const milliseconds idle = NetworkService::timing().writeIdle;
+    auto sending =
+        exchange(request("POST", url, headers, formEncoded(body), Limits{.firstByte = idle, .idle = idle}));
+    const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
+    if (reply.failure != Failure::None)
+        raise(reply);
+    line(QString::number(reply.status));
+    models::JsonValue result;
+    if (isMapped(reply.status)) {
+        result = returnResponse(s, reply.status, replyBody);
+    } else if (reply.status == 403) {
+        handle403(s);
+        co_return ApiResponse::handled(403);
+    } else if (reply.status == 410) {
+        handle410();
+        co_return ApiResponse::handled(410);
+    } else if (reply.status == 411) {
+        handle411();
+        co_return ApiResponse::handled(411);
+    } else {
+        result = replyBody.json();
+    }
+    line(replyBody.shown());
+    envelopeCheck(result, true);
+    co_return ApiResponse::decoded(reply.status, std::move(result));
+}
+
+QString describeParts(const MultipartForm& form) {
+    QList<std::pair<QString, QString>> fields;
+    for (const MultipartForm::Part& part : form.parts())
+        fields.append({part.key, part.file ? QStringLiteral("file ") + QFileInfo(part.file->path).fileName()
+                                           : part.text});
+    return redactedFields(fields);
+}
+
+QCoro::Task<ApiResponse> dioPostFlow(Services s, QString path, MultipartFields body) {
+    s.connection->onInit(); // not awaited
+    MultipartForm form;
+    for (const auto& [key, value] : body) {
+        if (value.metaType() == QMetaType::fromType<FilePart>())
+            form.addFile(key, value.value<FilePart>());
+        else
+            form.addField(key, value.isNull() ? QString() : value.toString());
+    }
+    const QString token = rereadToken(s);
+    const QByteArray locale = storedLanguage();
+    const HeaderSet headers =
+        token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+    const QUrl url = address(path);
+    line(QStringLiteral("post ") + describeParts(form) + u' ');
+    s.log->wtf(redactedUrl(url));
+    line(QStringLiteral("device_token ********"));
+    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+    const milliseconds idle = NetworkService::timing().writeIdle;
+    Outgoing out{"POST", url, headers, {}, std::move(form), Limits{.firstByte = idle, .idle = idle}};
+    out.followRedirects = false;
+    out.logUploadProgress = true;
+    auto sending = exchange(std::move(out));
+    const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
+    if (reply.failure != Failure::None)
+        raise(reply);
+    models::JsonValue result = replyBody.json();
+    envelopeCheck(result, true);
+    co_return ApiResponse::decoded(reply.status, std::move(result));
+}
+
+QCoro::Task<ApiResponse> postWithFormDataFlow(Services s, QString path, MultipartForm form) {
+    s.connection->onInit(); // not awaited
+    line(QStringLiteral("postWithFormDatapostWithFormData"));
+    line(describeParts(form));
+    const QString token = rereadToken(s);
+    const HeaderSet headers = bearerSet(token, storedLanguage());
+    const NetworkTiming& t = NetworkService::timing();
+    Outgoing out{"POST", address(path),   headers,
+                 {},     std::move(form), Limits{.firstByte = t.formConnect, .idle = t.formReceive}};
+    out.followRedirects = false;
+    try {
+        auto sending = exchange(std::move(out));
+        const Exchange reply = co_await sending;
+        const Body replyBody(reply.body);
+        if (reply.failure != Failure::None)
+            raise(reply);
+        models::JsonValue result = replyBody.json();
+        envelopeCheck(result, true);
+        co_return ApiResponse::decoded(reply.status, std::move(result));
+    } catch (const ApiException& failure) {
+        line(failure.toString());
+        co_return ApiResponse::failed(failure.toString());
+    } catch (const std::exception& failure) {
+        line(QString::fromUtf8(failure.what()));
+        co_return ApiResponse::failed(QString::fromUtf8(failure.what()));
+    }
+}
+
+bool flagOr(const QVariant& value, bool fallback) {
+    return value.typeId() == QMetaType::Bool ? value.toBool() : fallback;
+}
+
+QCoro::Task<> logOutFlow(Services s) {
+    s.connection->onInit(); // not awaited
+    // One attempt with the token held now, and a short limit: an offline logout must not take minutes.
+    const QString token = rereadToken(s);
+    const QByteArray locale = applicationLocale();
+    const HeaderSet headers =
+        token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+    auto sending = exchange(request("GET", address(QStringLiteral("logout")), headers, {},
+                                    Limits{.total = NetworkService::timing().logout}));
+    const Exchange reply = co_await sending;
+    const Body replyBody(reply.body);
+    std::exception_ptr failure;
+    if (reply.failure == Failure::None) {
+        line(QStringLiteral("response logout :") + replyBody.shown());
+    } else {
+        try {
+            raise(reply);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+
+    const bool finger = flagOr(s.storage->getFromDisk(QStringLiteral("finger")), true);
+    const bool face = flagOr(s.storage->getFromDisk(QStringLiteral("face")), true);
+    const QVariant storedDevice = s.storage->getFromDisk(QStringLiteral("device_number"));
+    auto wipe = s.storage->clearStorageKeepingLanguage();
+    if (!co_await wipe)
+        line(QStringLiteral("the logout wipe did not fully reach the disk"));
+    keepDeviceNumber(s, storedDevice);
+    s.storage->saveToDisk(QStringLiteral("finger"), finger);
+    s.storage->saveToDisk(QStringLiteral("face"), face);
+    NetworkService::resetSessionState();
+    line(QStringLiteral("device_number after logout  :") +
+         s.storage->getFromDisk(QStringLiteral("device_number")).toString());
+    navigate(QStringLiteral("/Splash"));
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
+NetworkService::NetworkService()
+    : NetworkService(locator.get<LocalStorageService>(),
+                     engine::registry().find<ConnectionManagerController>(), locator.get<LogService>()) {}
+
+NetworkService::NetworkService(std::shared_ptr<LocalStorageService> storage,
+                               std::shared_ptr<ConnectionManagerController> connection,
+                               std::shared_ptr<LogService> log)
+    : m_services{std::move(storage), std::move(connection), std::move(log)} {}
+
+QCoro::Task<ApiResponse> NetworkService::get(QString path) {
+    return getFlow(m_services, std::move(path));
+}
+
+QCoro::Task<ApiResponse> NetworkService::getwithToken(QString path) {
+    return getWithTokenFlow(m_services, std::move(path));
+}
+
+QCoro::Task<ApiResponse> NetworkService::postwithtoken(QString path, JsonBody body,
+                                                       std::optional<ApiType> apiType,
+                                                       bool showPopupMessage) {
+    return postWithTokenFlow(m_services, std::move(path), std::move(body), apiType, showPopupMessage);
+}
+
+QCoro::Task<ApiResponse> NetworkService::postListwithtoken(QString path, FormFields body) {
+    return postListFlow(m_services, std::move(path), std::move(body));
+}
+
+QCoro::Task<ApiResponse> NetworkService::dioPost(QString path, MultipartFields body) {
+    return dioPostFlow(m_services, std::move(path), std::move(body));
+}
+
+QCoro::Task<ApiResponse> NetworkService::postWithFormData(QString path, MultipartForm form) {
+    return postWithFormDataFlow(m_services, std::move(path), std::move(form));
+}
+
+QCoro::Task<> NetworkService::logOut() {
+    return logOutFlow(m_services);
+}
+
+models::JsonValue NetworkService::_returnResponse(int status, const QByteArray& body) const {
+    return returnResponse(m_services, status, Body(body));
+}
+
+void NetworkService::statusCode403() const {
+    handle403(m_services);
+}
+
+void NetworkService::statusCode410() const {
+    handle410();
+}
+
+void NetworkService::statusCode411() const {
+    handle411();
+}
+
+NetworkTiming& NetworkService::timing() {
+    static NetworkTiming instance;
+    return instance;
+}
+
+milliseconds NetworkService::backoff(int failedAttempts, double factor) {
+    const double wait = 200.0 * std::pow(2.0, failedAttempts) * factor;
+    return milliseconds(qint64(std::min(wait, 30000.0)));
+}
+
+void NetworkService::resetSessionState() {
+    sessionToken.clear();
+    guestSessionToken.clear();
+    currentRoleId = 0;
+    cartCount = 0;
+    notificationCount = 0;
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "models/json_value.h"
+#include "services/network_service/api_exception.h"
+#include "services/network_service/api_response.h"
+#include "services/network_service/api_type.h"
+#include "services/network_service/log_redaction.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class ConnectionManagerController;
+class LocalStorageService;
+class LogService;
+
+// A file sent as one part of a multipart body, streamed from disk.
+struct FilePart {
+    QString path;
+    QString fileName;    // the part's file name; the file's own name when empty
+    QString contentType; // guessed from the file name when empty
+};
+Q_DECLARE_METATYPE(FilePart)
+
+// A multipart body: text fields and file parts, in the order they were added.
+class MultipartForm {
+public:
+    struct Part {
+        QString key;
+        QString text;
+        std::optional<FilePart> file;
+    };
+
+    void addField(const QString& key, const QString& value) { m_parts.append({key, value, std::nullopt}); }
+    void addFile(const QString& key, const FilePart& file) { m_parts.append({key, {}, file}); }
+    const QList<Part>& parts() const { return m_parts; }
+
+private:
+    QList<Part> m_parts;
+};
+
+// The body of a JSON write: members in the order given.
+using JsonBody = models::JsonValue::Object;
+// The body of a form write: text fields in the order given ("order_array[0]", ...).
+using FormFields = QList<std::pair<QString, QString>>;
+// The body of a multipart write: a FilePart value becomes a file part, any other value a text field
+// with its text form (the empty text for null).
+using MultipartFields = QList<std::pair<QString, QVariant>>;
+
+// Waits and time limits of the REST client, one set for the process. Tests shorten them and replace
+// the clock and the random source of the retry waits.
+struct NetworkTiming {
+    // Each attempt of `get` and `getwithToken`.
+    std::chrono::milliseconds readAttempt{std::chrono::seconds(10)};
+    // `postwithtoken`, `postListwithtoken`, `dioPost`: no byte either way for this long.
+    std::chrono::milliseconds writeIdle{std::chrono::seconds(60)};
+    // `postWithFormData`: until the connection carries the first byte, then between received bytes.
+    std::chrono::milliseconds formConnect{std::chrono::seconds(60)};
+    std::chrono::milliseconds formReceive{std::chrono::seconds(100)};
+    // The one attempt of the "logout" request.
+    std::chrono::milliseconds logout{std::chrono::seconds(5)};
+    // Waits between attempts; QCoro::sleepFor when empty.
+    std::function<QCoro::Task<>(std::chrono::milliseconds)> wait;
+    // The factor of each wait, uniform in [0.75, 1.25]; QRandomGenerator when empty.
+    std::function<double()> jitter;
+};
+
+// The only client of the REST API. An instance holds no sign-in state: every operation re-reads the
+// token, so any instance, fresh or kept, sends the current one.
+class NetworkService {
+public:
+    static constexpr int maxAttempts = 8;
+
+    // Takes the typed store and the log from the locator and the connectivity monitor from the
+    // registry; throws engine::NotRegistered when the monitor is not registered.
+    NetworkService();
+    NetworkService(std::shared_ptr<LocalStorageService> storage,
+                   std::shared_ptr<ConnectionManagerController> connection, std::shared_ptr<LogService> log);
+
+    // Unauthenticated read: Open headers, retried.
+    QCoro::Task<ApiResponse> get(QString path);
+    // Authenticated read: Bearer or Guest headers, retried; handled after 403, 410 and 411.
+    QCoro::Task<ApiResponse> getwithToken(QString path);
+    // JSON write, one attempt. Handled after 403, 410, 411, 420 and 443 with an `apiType`;
+    // status407() for 407.
+    QCoro::Task<ApiResponse> postwithtoken(QString path, JsonBody body, std::optional<ApiType> apiType = {},
+                                           bool showPopupMessage = false);
+    // Form write, one attempt; handled after 403, 410 and 411.
+    QCoro::Task<ApiResponse> postListwithtoken(QString path, FormFields body);
+    // Multipart write with files, one attempt, no status policy: the decoded reply of any status.
+    QCoro::Task<ApiResponse> dioPost(QString path, MultipartFields body);
+    // Multipart write of a prepared form with Bearer headers. Never raises: any failure is logged
+    // and comes back as failed().
+    QCoro::Task<ApiResponse> postWithFormData(QString path, MultipartForm form);
+    // Tells the server once, then wipes the session whatever the outcome and opens "/Splash";
+    // a failure of the request is raised after that.
+    QCoro::Task<> logOut();
+
+    // The reply mapper: 200 to 219 decoded; 400 BadRequestException; 401 and 403
+    // UnauthorisedException; any other status FetchDataException.
+    models::JsonValue _returnResponse(int status, const QByteArray& body) const;
+    // The session is no longer valid: wipe it (once per burst) and start again at "/Splash".
+    void statusCode403() const;
+    // The category choice is no longer valid: back to "/InitialSettings".
+    void statusCode410() const;
+    // The user belongs on the student home: "/home", once until a 410 or a home load.
+    void statusCode411() const;
+
+    static NetworkTiming& timing();
+    // The wait after the n-th failed attempt: 200 ms × 2^n × factor, at most 30 s.
+    static std::chrono::milliseconds backoff(int failedAttempts, double factor);
+
+    // Logout and the 403 wipe end the session in memory too: token, guest token, role, counters.
+    static void resetSessionState();
+
+    struct Services {
+        std::shared_ptr<LocalStorageService> storage;
+        std::shared_ptr<ConnectionManagerController> connection;
+        std::shared_ptr<LogService> log;
+    };
+
+private:
+    Services m_services;
+};

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "../core/fake_stores.h"
+#include "support/scripted_server.h"
+#include "support/test_host.h"
+
+#include "Controller/connection_manager_controller.h"
+#include "constants/app_state.h"
+#include "engine/host/host.h"
+#include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
+#include "services/local_storage_service.h"
+#include "services/local_storge.h"
+#include "services/log_service.h"
+#include "services/network_service/network_service.h"
+#include "services/network_service/status_hooks.h"
+#include "services/service_locator.h"
+#include "utils/translation.h"
+
+#include <QLabel>
+#include <QTcpServer>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+
+namespace testing {
+
+// QCoro::waitFor never returns when the task raises; this one passes the exception on.
+template <class T> struct Settled {
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+// Runs `task` to its end on the event loop; unlike QCoro::waitFor it passes an exception on.
+template <class T> T await(QCoro::Task<T> task) {
+    using Slot = std::conditional_t<std::is_void_v<T>, bool, T>;
+    auto settled = std::make_shared<Settled<Slot>>();
+    auto run = [](QCoro::Task<T> t, std::shared_ptr<Settled<Slot>> into) -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>)
+                co_await t;
+            else
+                into->value = co_await t;
+        } catch (...) {
+            into->error = std::current_exception();
+        }
+        into->done = true;
+    };
+    run(std::move(task), settled); // not awaited: the loop below waits for it
+    if (!QTest::qWaitFor([&] { return settled->done; }, 120000))
+        throw std::runtime_error("the task did not finish");
+    if (settled->error)
+        std::rethrow_exception(settled->error);
+    if constexpr (!std::is_void_v<T>)
+        return *std::move(settled->value);
+}
+
+// Reports whatever state the test sets; a change is reported by emitting it.
+class FakeConnectivity final : public ConnectivitySource {
+public:
+    QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() override {
+        ++checks;
+        co_return state;
+    }
+    void report(ConnectivityState next) {
+        state = next;
+        emit connectivityChanged(next);
+    }
+
+    std::optional<ConnectivityState> state = ConnectivityState::Wifi;
+    int checks = 0;
+};
+
+// A page standing in for the real one under its route name; it shows the route's arguments.
+class StandIn : public QLabel {
+public:
+    explicit StandIn(const QString& name)
+        : QLabel(name) {}
+};
+
+// A port on 127.0.0.1 where nothing listens: every connection is refused.
+inline quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// Everything a REST test starts from: a window with the stand-in routes, fresh stores, a registered
+// connectivity monitor, short time limits and recorded waits instead of real ones.
+class NetworkFixture {
+public:
+    NetworkFixture() {
+        host = std::make_unique<TestHost>();
+        engine::attachHost(host.get());
+        host->window()->show();
+        std::vector<engine::RouteEntry> routes;
+        for (const char* name : {"/Splash", "/home", "/InitialSettings", "/Signup", "/Verification"}) {
+            const QString route = QString::fromLatin1(name);
+            routes.push_back({route, [route] { return new StandIn(route); }, {}});
+        }
+        engine::navigator().setRoutes(std::move(routes));
+        engine::navigator().setHome([] { return new StandIn(QStringLiteral("/")); });
+
+        preferences = std::make_shared<MemoryKeyValueStore>();
+        credentials = std::make_shared<MemoryCredentialStore>();
+        second = std::make_shared<MemoryKeyValueStore>();
+        setLanguageStore(second);
+        locator.reset();
+        locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
+        storage = std::make_shared<LocalStorageService>(preferences, credentials, locator.get<LogService>());
+        locator.registerSingleton<LocalStorageService>(storage);
+
+        engine::registry().reset();
+        connectivity = std::make_shared<FakeConnectivity>();
+        monitor = engine::registry().put(std::make_shared<ConnectionManagerController>(connectivity), true);
+
+        NetworkTiming& t = NetworkService::timing();
+        t.readAttempt = t.writeIdle = t.formConnect = t.formReceive = t.logout =
+            std::chrono::milliseconds(400);
+        t.wait = [this](std::chrono::milliseconds wait) -> QCoro::Task<> {
+            waits.append(int(wait.count()));
+            auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(1));
+            co_await sleeping;
+        };
+        t.jitter = [this] { return factor; };
+
+        apiBaseUrl = server.baseUrl().toString();
+        sessionToken.clear();
+        guestSessionToken = QStringLiteral("guest-1");
+        deviceNumber = QStringLiteral("D-1");
+        after403Res = false;
+        homeRedirectDone = false;
+        cartCount = 0;
+        notificationCount = 0;
+        Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        setStatusDialogPresenter([this](int status, const QString& message) {
+            dialogs.append({status, message});
+        });
+        setHomeSectionsReset([this] { ++sectionResets; });
+        setRegisterOtpSend([this] { ++otpSends; });
+    }
+
+    ~NetworkFixture() {
+        setStatusDialogPresenter({});
+        setHomeSectionsReset({});
+        setRegisterOtpSend({});
+        NetworkService::timing() = NetworkTiming{};
+        engine::navigator().reset();
+        engine::resetOverlays();
+        engine::registry().reset();
+        locator.reset();
+        setLanguageStore(nullptr);
+        host.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void signIn(const QString& token) { storage->saveToDisk(QStringLiteral("token"), token); }
+    // apiBaseUrl pointing at a port that refuses every connection.
+    void goOffline() { apiBaseUrl = QStringLiteral("http://127.0.0.1:%1/public/api/").arg(closedPort()); }
+
+    QString route() const { return engine::navigator().currentRoute(); }
+
+    ScriptedServer server;
+    std::unique_ptr<TestHost> host;
+    std::shared_ptr<MemoryKeyValueStore> preferences;
+    std::shared_ptr<MemoryCredentialStore> credentials;
+    std::shared_ptr<MemoryKeyValueStore> second;
+    std::shared_ptr<LocalStorageService> storage;
+    std::shared_ptr<FakeConnectivity> connectivity;
+    std::shared_ptr<ConnectionManagerController> monitor;
+    QList<int> waits;
+    double factor = 1.0;
+    QList<std::pair<int, QString>> dialogs;
+    int sectionResets = 0;
+    int otpSends = 0;
+};
+
+} // namespace testing
