@@ -9,6 +9,7 @@
 #include "engine/store/file_key_value_store.h"
 #include "engine/store/platform_credential_store.h"
 #include "engine/window/window_manager.h"
+#include "my_app.h"
 #include "services/local_storge.h"
 #include "services/service_locator.h"
 #include "utils/view_helpers.h"
@@ -26,7 +27,7 @@ QCoro::Task<> startApp() {
     co_await setupAppCore(engine::openKeyValueStore(QString::fromLatin1(typedStoreName)),
                           engine::openKeyValueStore(QString::fromLatin1(languageStoreName)),
                           std::move(credentials));
-    // The root object starts from here, with `lang` known.
+    runApp(); // the root object, with `lang` known
 }
 } // namespace
 

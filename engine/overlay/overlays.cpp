@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int SnackBarMillis = 6000;
 constexpr int ToastMillis = 2000;
+constexpr int ToastFadeMillis = 250;
 constexpr int SnackBarMargin = 15;
 
 // A label that keeps its place over the window as the window resizes: along the top edge (snack
@@ -159,11 +161,19 @@ void showToast(const QString& message) {
     auto& s = state();
     drop(s.toast);
     auto* toast = new FloatingNote(overlayParent(), message, false);
+    // Black at 87 %, corner radius 10, faded in over 250 ms.
     toast->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgba(0, 0, 0, 190); color: white; padding: 8px 14px; border-radius: 8px; }"));
+        "QLabel { background: rgba(0, 0, 0, 222); color: white; padding: 8px 14px; border-radius: 10px; }"));
     toast->place();
+    auto* opacity = new QGraphicsOpacityEffect(toast);
+    toast->setGraphicsEffect(opacity);
+    auto* fade = new QPropertyAnimation(opacity, "opacity", toast);
+    fade->setDuration(ToastFadeMillis);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
     toast->show();
     toast->raise();
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
     s.toast = toast;
     QTimer::singleShot(ToastMillis, toast, [toast] {
         auto& st = state();

@@ -1,0 +1,299 @@
+#include "my_app.h"
+
+#include "Controller/connection_manager_controller.h"
+#include "app_controller.h"
+#include "constants/app_state.h"
+#include "engine/host/host.h"
+#include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
+#include "engine/window/window_manager.h"
+#include "pages/Initial/splash.h"
+#include "router/app_pages.h"
+#include "services/local_storage_service.h"
+#include "services/local_storge.h"
+#include "services/network_service/status_hooks.h"
+#include "services/service_locator.h"
+#include "utils/translation.h"
+#include "widgets/app_fonts.h"
+#include "widgets/are_you_sure_exit_bottom_sheet.h"
+#include "widgets/status_dialogs.h"
+#include "widgets/theme.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDebug>
+#include <QEvent>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QScroller>
+#include <QSvgRenderer>
+#include <QTextEdit>
+#include <QTimer>
+
+// --- Theme ---
+
+AppTheme AppTheme::light() {
+    AppTheme t;
+    t.fontFamily = theme::fontFamily;
+    t.primary = theme::primary;
+    t.onPrimary = Qt::white;
+    t.secondary = theme::secondary;
+    t.secondary.setAlphaF(0.8f);
+    t.onSecondary = Qt::black;
+    t.error = theme::error;
+    t.onError = Qt::white;
+    t.background = theme::background;
+    t.onBackground = Qt::black;
+    t.hint = theme::hint;
+    t.tabIndicator = theme::tabIndicator;
+    t.tabUnselected = theme::tabUnselected;
+    t.icon = theme::icon;
+    t.scaffoldBackground = theme::background;
+    return t;
+}
+
+QPalette AppTheme::palette() const {
+    QPalette p;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, scaffoldBackground);
+        p.setColor(group, QPalette::Base, background);
+        p.setColor(group, QPalette::AlternateBase, background);
+        p.setColor(group, QPalette::Button, background);
+        p.setColor(group, QPalette::WindowText, onBackground);
+        p.setColor(group, QPalette::Text, onBackground);
+        p.setColor(group, QPalette::ButtonText, icon);
+        p.setColor(group, QPalette::Highlight, primary);
+        p.setColor(group, QPalette::HighlightedText, onPrimary);
+        p.setColor(group, QPalette::PlaceholderText, hint);
+        p.setColor(group, QPalette::Link, secondary);
+        p.setColor(group, QPalette::BrightText, error);
+    }
+    return p;
+}
+
+QString AppTheme::styleSheet() const {
+    return QStringLiteral("QTabBar::tab { color: %1; background: transparent; padding: 6px 12px; }"
+                          "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }")
+        .arg(theme::css(tabUnselected), theme::css(tabIndicator));
+}
+
+// --- Favourite hearts ---
+
+std::optional<HeartArtboard> heartArtboardFavourite;
+std::optional<HeartArtboard> heartArtboardPlain;
+
+std::optional<HeartArtboard> HeartArtboard::import(const QByteArray& svg) {
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return std::nullopt;
+    HeartArtboard artboard;
+    artboard.m_svg = svg;
+    artboard.m_stateMachine = renderer.elementExists(QStringLiteral("State Machine 1"));
+    return artboard;
+}
+
+namespace {
+
+void loadHeart(const QString& path, std::optional<HeartArtboard>& into) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qInfo().noquote() << QStringLiteral("could not load %1: %2").arg(path, file.errorString());
+        return;
+    }
+    if (auto artboard = HeartArtboard::import(file.readAll()))
+        into = std::move(artboard);
+    else
+        qInfo().noquote() << QStringLiteral("could not load %1: not a drawing").arg(path);
+}
+
+} // namespace
+
+QCoro::Task<> getAriveFav() {
+    // Each file on a turn of its own, neither waiting for the other.
+    QTimer::singleShot(0, qApp, [] { loadHeart(QString::fromLatin1(heartPlainAsset), heartArtboardPlain); });
+    QTimer::singleShot(0, qApp,
+                       [] { loadHeart(QString::fromLatin1(heartFavouriteAsset), heartArtboardFavourite); });
+    co_return;
+}
+
+// --- Scroll behaviour ---
+
+QList<MyCustomScrollBehavior::PointerKind> MyCustomScrollBehavior::dragDevices() {
+    return {PointerKind::Touch, PointerKind::Mouse, PointerKind::Stylus, PointerKind::Trackpad,
+            PointerKind::Unknown};
+}
+
+void MyCustomScrollBehavior::install() {
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+bool MyCustomScrollBehavior::dragScrolls(QAbstractScrollArea* area) {
+    if (qobject_cast<QTextEdit*>(area) || qobject_cast<QPlainTextEdit*>(area))
+        return false;
+    if (auto* list = qobject_cast<QAbstractItemView*>(area); list && list->dragEnabled())
+        return false;
+    return true;
+}
+
+bool MyCustomScrollBehavior::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(watched);
+            area && dragScrolls(area) && !QScroller::hasScroller(area->viewport())) {
+            QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- Root object state ---
+
+MyAppState::MyAppState(std::function<void()> rebuild, DeviceLocales device,
+                       std::shared_ptr<ConnectivitySource> connectivity)
+    : localStorageService(locator.isRegistered<LocalStorageService>() ? locator.get<LocalStorageService>()
+                                                                      : nullptr)
+    , m_rebuild(std::move(rebuild))
+    , m_device(std::move(device))
+    , m_connectivity(std::move(connectivity)) {
+    if (!m_device.currentLocale)
+        m_device.currentLocale = [] { return std::optional(QLocale::system().name()); };
+    if (!m_device.preferredLanguages)
+        m_device.preferredLanguages = []() -> std::optional<QStringList> {
+            const QStringList languages = QLocale::system().uiLanguages();
+            return languages.isEmpty() ? std::nullopt : std::optional(languages);
+        };
+}
+
+void MyAppState::initState() {
+    // After the first frame: the window size, for the record (nothing reads it back).
+    QTimer::singleShot(0, this, [this] {
+        if (!lockedWindowSize || !localStorageService)
+            return;
+        localStorageService->saveToDisk(QStringLiteral("sizeDesktopWindowsheight"),
+                                        lockedWindowSize->height());
+        localStorageService->saveToDisk(QStringLiteral("sizeDesktopWindowswidth"), lockedWindowSize->width());
+    });
+    _initPlatformState(); // not awaited
+    getAriveFav();        // not awaited
+    {
+        // Registered under no route, so it stays for the process.
+        engine::Registry::BindingScope scope(engine::registry(), 0);
+        engine::registry().put(std::make_shared<ConnectionManagerController>(
+            m_connectivity ? m_connectivity : platformConnectivity()));
+    }
+    if (engine::WindowManager* window = engine::windowManager()) {
+        window->setPreventClose(true);
+        connect(window, &engine::WindowManager::closeRequested, this, &MyAppState::onCloseRequested);
+    }
+}
+
+void MyAppState::onCloseRequested() {
+    qInfo().noquote() << "setWindowShouldCloseHandler";
+    // The sheet's "Yes" is the one way out; the window itself stays open.
+    engine::navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet(); }); // not awaited
+}
+
+QCoro::Task<> MyAppState::_initPlatformState() {
+    _getCurrentLocale();     // not awaited
+    _getPreferedLanguages(); // not awaited
+    co_return;
+}
+
+QCoro::Task<> MyAppState::_getCurrentLocale() {
+    if (!localStorageService)
+        co_return;
+    if (!localStorageService->getFromDisk(QStringLiteral("lang")).isNull())
+        co_return;
+    const QString current = m_device.currentLocale().value_or(QStringLiteral("en"));
+    if (current.contains(u"en")) {
+        localStorageService->saveToDisk(QStringLiteral("lang"), QStringLiteral("en"));
+        co_await LocalStorge::saveLanguageToDisk(QStringLiteral("en"));
+    } else if (current.contains(u"ar")) {
+        localStorageService->saveToDisk(QStringLiteral("lang"), QStringLiteral("ar"));
+        co_await LocalStorge::saveLanguageToDisk(QStringLiteral("ar"));
+    } else {
+        localStorageService->saveToDisk(QStringLiteral("lang"), QStringLiteral("en"));
+    }
+    if (m_rebuild)
+        m_rebuild();
+}
+
+QCoro::Task<> MyAppState::_getPreferedLanguages() {
+    if (const auto languages = m_device.preferredLanguages())
+        qInfo().noquote() << languages->join(QStringLiteral(", "));
+    else
+        qInfo().noquote() << "unable to get preferred languages";
+    if (m_rebuild)
+        m_rebuild();
+    co_return;
+}
+
+// --- Root object ---
+
+MyApp::MyApp(Options options, QObject* parent)
+    : QObject(parent)
+    , m_state(std::make_unique<MyAppState>([this] { build(); }, std::move(options.device),
+                                           std::move(options.connectivity))) {}
+
+MyApp::~MyApp() = default;
+
+QLocale MyApp::locale() {
+    return engine::registry().find<AppController>()->lang();
+}
+
+QString MyApp::fallbackLocale() {
+    return Translation::fallbackTable();
+}
+
+void MyApp::start() {
+    m_state->initState();
+    connect(engine::registry().find<AppController>().get(), &AppController::langChanged, this, &MyApp::build);
+    build();
+}
+
+void MyApp::buildOnce() {
+    loadAppFonts();
+    m_scrollBehavior.install();
+    setStatusDialogPresenter([](int status, const QString& message) { showStatusDialog(status, message); });
+
+    engine::navigator().setRoutes(AppPages::routes());
+    if (const engine::Binding initial = AppPages::initialBinding()) {
+        engine::Registry::BindingScope scope(engine::registry(), 0);
+        initial();
+    }
+    engine::navigator().setHome([] { return new Splash(); });
+}
+
+void MyApp::build() {
+    ++m_builds;
+    // The toolkit's own texts and directions follow the supported locale, not the client's language.
+    QLocale::setDefault(supportedLocales().first());
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app) {
+        const AppTheme look = AppTheme::light();
+        app->setLayoutDirection(Qt::LeftToRight);
+        app->setPalette(look.palette());
+        QFont font = QApplication::font();
+        font.setFamilies({look.fontFamily});
+        app->setFont(font);
+        if (app->styleSheet() != look.styleSheet())
+            app->setStyleSheet(look.styleSheet());
+    }
+    if (!m_built) {
+        m_built = true;
+        buildOnce();
+        return;
+    }
+    if (!app)
+        return;
+    // What shows the language is drawn again; pages, controllers and typed text stay.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(window, &change);
+    }
+}
+
+void runApp() {
+    auto* app = new MyApp({}, QCoreApplication::instance());
+    app->start();
+}

@@ -1,0 +1,96 @@
+#include "binding/cart_binding.h"
+#include "binding/course_binding.h"
+#include "binding/notification_binding.h"
+#include "binding/notification_controller_stu_binding.h"
+#include "binding/quizz_teacher_controller_binding.h"
+#include "binding/search_controller_binding.h"
+#include "binding/sign_in_binding.h"
+#include "binding/subscriptions_controller_binding.h"
+#include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
+#include "router/app_pages.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+#include <tuple>
+#include <type_traits>
+
+namespace {
+
+int g_created = 0;
+
+class FirstController : public engine::Controller {
+public:
+    FirstController() { ++g_created; }
+};
+class SecondController : public engine::Controller {
+public:
+    SecondController() { ++g_created; }
+};
+class TwoControllers : public LazyBinding<FirstController, SecondController> {};
+
+template <class Binding, class... Controllers> constexpr bool registers() {
+    return std::is_same_v<typename Binding::registers, std::tuple<Controllers...>>;
+}
+
+} // namespace
+
+class TestRoutesAndBindings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        engine::navigator().reset();
+        engine::registry().reset();
+        g_created = 0;
+    }
+
+    // Path and page class of every route, in the table's order.
+    void theTableHoldsTheRoutesOfThePagesThatExist() {
+        const QList<QPair<QString, QString>> expected = {
+            {QStringLiteral("/Splash"), QStringLiteral("Splash")},
+        };
+        const auto& routes = AppPages::routes();
+        QCOMPARE(routes.size(), size_t(expected.size()));
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const engine::RouteEntry& route = routes[size_t(i)];
+            QCOMPARE(route.path, expected[i].first);
+            std::unique_ptr<QWidget> page(route.page());
+            std::unique_ptr<QWidget> again(route.page());
+            QVERIFY2(page && again && page != again, qPrintable(route.path));
+            QCOMPARE(QString::fromLatin1(page->metaObject()->className()), expected[i].second);
+            QVERIFY2(!page->accessibleName().isEmpty(), qPrintable(route.path));
+        }
+    }
+
+    void eachBindingRegistersItsControllers() {
+        QVERIFY((registers<SignInBinding, SignInController>()));
+        QVERIFY((registers<CourseBinding, CourseController>()));
+        QVERIFY((registers<CartBinding, CartController>()));
+        QVERIFY((registers<NotificationBinding, NoificationController>()));
+        QVERIFY((registers<NotificationControllerStuBinding, NoificationController>()));
+        QVERIFY((registers<QuizzTeacherControllerBinding, QuizzTeacherController>()));
+        QVERIFY((registers<SearchControllerBinding, SearchController>()));
+        QVERIFY((registers<SubscriptionsControllerBinding, SubscriptionsController, CartController>()));
+    }
+
+    void aBindingRegistersLazilyAndKeepsWhatIsThere() {
+        auto second = engine::registry().put<SecondController>();
+        g_created = 0;
+
+        bindingOf<TwoControllers>()();
+
+        QVERIFY(engine::registry().isRegistered<FirstController>());
+        QVERIFY(!engine::registry().isCreated<FirstController>());
+        QCOMPARE(engine::registry().find<SecondController>(), second);
+        QCOMPARE(g_created, 0);
+        auto first = engine::registry().find<FirstController>();
+        QCOMPARE(g_created, 1);
+        QCOMPARE(engine::registry().find<FirstController>(), first);
+    }
+};
+
+QTEST_MAIN(TestRoutesAndBindings)
+#include "tst_routes_and_bindings.moc"
