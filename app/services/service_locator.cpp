@@ -1,5 +1,6 @@
 #include "services/service_locator.h"
 
+#include "services/auth_service.h"
 #include "services/local_storage_service.h"
 #include "services/log_service.h"
 #include "services/network_service/network_service.h"
@@ -25,7 +26,7 @@ QCoro::Task<> setupLocator(std::shared_ptr<engine::KeyValueStore> preferences,
                            std::shared_ptr<engine::CredentialStore> credentials) {
     locator.registerLazySingleton<NetworkService>([] { return std::make_shared<NetworkService>(); });
     locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
-    // 3. AuthService, lazy, by its default constructor: registered here once it exists.
+    locator.registerLazySingleton<AuthService>([] { return std::make_shared<AuthService>(); });
     auto storage = std::make_shared<LocalStorageService>(std::move(preferences), std::move(credentials),
                                                          locator.get<LogService>());
     co_await storage->loadCredentials();

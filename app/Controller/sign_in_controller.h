@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/registry/controller.h"
+#include "models/number_history.h"
+
+#include <QProperty>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class AuthService;
+class LocalStorageService;
+
+// The check of one form: the page that shows the form sets it, so that it runs the validators of its
+// fields and shows their messages. Without a page nothing is checked here.
+class FormKey {
+public:
+    bool validate() const { return !m_check || m_check(); }
+    void setCheck(std::function<bool()> check) { m_check = std::move(check); }
+
+private:
+    std::function<bool()> m_check;
+};
+
+// The state of the password sign-in page, the phone-number page, the code verification page and the
+// registration form, which all work on the one registered instance, and the requests they start.
+// Everything that follows a reply (session, navigation, server messages) happens in AuthService and
+// the REST client; no exception leaves this controller.
+class SignInController : public engine::Controller {
+    Q_OBJECT
+
+public:
+    // `prefillSavedPassword` false: the password field stays empty at the start, whatever is saved
+    // (the instance behind the registration form).
+    explicit SignInController(bool prefillSavedPassword = true);
+    ~SignInController() override;
+
+    // The request operations; each ends its busy flag when its request has ended.
+    QCoro::Task<> login();
+    QCoro::Task<> loginOtpSend();
+    QCoro::Task<> registerOtpSend();
+    QCoro::Task<> loginOtpVerify();
+    QCoro::Task<> registerOtpVerify();
+    QCoro::Task<> registerWithCode();
+    void togglePasswordView();
+
+    // The country code the code requests send: the chosen one, "+965" when none is chosen.
+    QString countryCodeOrDefault() const;
+    // The four digit fields, first to fourth, joined.
+    QString enteredCode() const;
+
+    std::shared_ptr<AuthService> authService;
+    std::shared_ptr<LocalStorageService> localStorageService;
+
+    // Text fields the pages bind to.
+    QProperty<QString> phoneController;
+    QProperty<QString> passwordController;
+    QProperty<QString> phoneCodeController;
+    QProperty<QString> firstNameController;
+    QProperty<QString> fatherNameController;
+    QProperty<QString> lastNameController;
+    FormKey loginFormKey;
+    FormKey otpFormKey;
+    FormKey signUpFormKey;
+    std::array<QProperty<QString>, 4> otpControllers;
+    std::array<QProperty<bool>, 4> otpFilled{};
+
+    QProperty<bool> isVerifying{false};
+    QProperty<bool> isPasswordHidden{true};
+    QProperty<bool> isLoading{false};
+    QProperty<bool> isAutoVerifying{false};
+    QProperty<QString> lastOtpDigit;
+    QProperty<bool> savePassword{false};
+    // The password field holds the saved password that onInit put there; the eye never shows it.
+    QProperty<bool> passwordIsSaved{false};
+
+protected:
+    void onInit() override;
+    void onClose() override;
+
+private:
+    void clearDigits();
+    QCoro::Task<> sendCode(bool isSignIn);
+    QCoro::Task<> verifyCode(bool isSignIn);
+
+    bool m_prefillSavedPassword;
+    QPropertyNotifier m_passwordEmptied;
+};
+
+// The phone numbers used on this device and whether a password was saved on it, as the start-up
+// state holds them (MainController's number history); an empty history until a source is set.
+void setNumberHistorySource(std::function<models::NumberHistory()> source);
+models::NumberHistory deviceNumberHistory();

@@ -1,0 +1,289 @@
+#include "pages/Auth/auth_widgets.h"
+
+#include "Controller/sign_in_controller.h"
+#include "engine/observable/observable.h"
+#include "utils/translation.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QApplication>
+#include <QCompleter>
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace auth {
+
+namespace {
+
+// The column's background: a press on it (not on a control) is a background tap.
+class TapArea : public QWidget {
+public:
+    explicit TapArea(std::function<void()> tapped)
+        : m_tapped(std::move(tapped)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        m_tapped();
+        event->accept();
+    }
+
+private:
+    std::function<void()> m_tapped;
+};
+
+class BusyLayer : public QWidget {
+public:
+    explicit BusyLayer(QWidget* parent)
+        : QWidget(parent) {
+        setObjectName(QStringLiteral("busyLayer"));
+        setAccessibleName(QStringLiteral("Loading"));
+        setAttribute(Qt::WA_StyledBackground, true);
+        setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 153);"));
+        auto* layout = new QVBoxLayout(this);
+        auto* progress = new QProgressBar(this);
+        progress->setRange(0, 0);
+        progress->setTextVisible(false);
+        progress->setFixedWidth(px(kitW() / 5));
+        progress->setAccessibleName(QStringLiteral("Loading"));
+        layout->addWidget(progress, 0, Qt::AlignCenter);
+    }
+
+protected:
+    // Every tap ends here while it shows.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+} // namespace
+
+AuthPage::AuthPage(QWidget* parent)
+    : QWidget(parent) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme::background);
+    setPalette(palette);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    auto* content = new TapArea([this] {
+        if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+            focused->clearFocus();
+        emit backgroundTapped();
+    });
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(px(kitW() / 16), 0, px(kitW() / 16), px(kitH() / 30));
+    m_column->setSpacing(px(kitH() / 60));
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll);
+    m_busy = new BusyLayer(this);
+    m_busy->hide();
+}
+
+void AuthPage::bindBusy(std::function<bool()> busy) {
+    QPointer<QWidget> layer = m_busy;
+    engine::watch(this, [layer, busy = std::move(busy)] {
+        const bool on = busy();
+        if (!layer)
+            return;
+        layer->setVisible(on);
+        if (on)
+            layer->raise();
+    });
+}
+
+void AuthPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_busy->setGeometry(rect());
+}
+
+void AuthPage::scrollToLater(int delayMs, int offset) {
+    QPointer<AuthPage> self = this;
+    QTimer::singleShot(delayMs, this, [self, offset] {
+        if (!self)
+            return;
+        QScrollBar* bar = self->m_scroll->verticalScrollBar();
+        if (!self->m_scrolling) {
+            self->m_scrolling = new QVariantAnimation(self);
+            connect(self->m_scrolling, &QVariantAnimation::valueChanged, bar,
+                    [bar](const QVariant& value) { bar->setValue(value.toInt()); });
+        }
+        self->m_scrolling->stop();
+        self->m_scrolling->setDuration(1000);
+        self->m_scrolling->setEasingCurve(QEasingCurve::OutCubic);
+        self->m_scrolling->setStartValue(bar->value());
+        self->m_scrolling->setEndValue(offset);
+        self->m_scrolling->start();
+    });
+}
+
+void AuthPage::jumpToTop() {
+    if (m_scrolling)
+        m_scrolling->stop();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+QWidget* topBar(std::function<void()> onBack, QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, px(kitH() / 60), 0, 0);
+    if (onBack) {
+        auto* back =
+            new IconButton(QStringLiteral("assets/images/arrow-left.svg"),
+                           QSize(px(kitW() / 14), px(kitW() / 14)), QStringLiteral("Back"), true, bar);
+        back->setObjectName(QStringLiteral("backButton"));
+        QObject::connect(back, &QAbstractButton::clicked, bar, [onBack] { onBack(); });
+        layout->addWidget(back);
+    }
+    layout->addStretch();
+    bar->setMinimumHeight(px(kitW() / 10));
+    return bar;
+}
+
+QLabel* logo(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("logo"));
+    label->setAccessibleName(QStringLiteral("VASK"));
+    const QSize size(px(kitW() / 3), px(kitW() / 3));
+    label->setPixmap(assetPixmap(QStringLiteral("assets/images/vask_logo.svg"), size));
+    label->setMinimumSize(size);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QLabel* heading(const QString& key, QWidget* parent) {
+    auto* label = new QLabel(Translation::translate(key), parent);
+    label->setObjectName(QStringLiteral("heading"));
+    label->setAccessibleName(label->text());
+    label->setFont(theme::font(kitW() / 16, QFont::Bold));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+void bindText(QLineEdit* edit, QProperty<QString>& field) {
+    edit->setText(field.value());
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [&field](const QString& text) { field = text; });
+    QPointer<QLineEdit> target = edit;
+    engine::watch(edit, [target, &field] {
+        const QString value = field.value();
+        if (target && target->text() != value)
+            target->setText(value);
+    });
+}
+
+FieldError::FieldError(const QString& name, QWidget* parent)
+    : QLabel(parent) {
+    setObjectName(name);
+    setWordWrap(true);
+    setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
+    setFont(theme::font(kitW() / 30));
+    hide();
+}
+
+bool FieldError::show(const std::optional<QString>& message) {
+    setText(message.value_or(QString()));
+    setAccessibleName(text());
+    setVisible(message.has_value());
+    return !message.has_value();
+}
+
+CountryCodePicker::CountryCodePicker(QProperty<QString>& field, QWidget* parent)
+    : QComboBox(parent) {
+    setObjectName(QStringLiteral("countryCodePicker"));
+    setAccessibleName(QStringLiteral("Country code"));
+    for (const Country& country : countries())
+        addItem(QStringLiteral("%1 %2").arg(QString::fromLatin1(country.dialCode),
+                                            QString::fromUtf8(country.name)),
+                QString::fromLatin1(country.dialCode));
+    // Typing a country's name or code finds it.
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    completer()->setFilterMode(Qt::MatchContains);
+    completer()->setCompletionMode(QCompleter::PopupCompletion);
+    completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    connect(this, &QComboBox::activated, this, [this, &field](int index) {
+        field = itemData(index).toString();
+        emit chosen();
+    });
+    QPointer<CountryCodePicker> self = this;
+    engine::watch(this, [self, &field] {
+        const QString code = field.value();
+        if (!self)
+            return;
+        const int index = self->findData(code.isEmpty() ? QStringLiteral("+965") : code);
+        if (index >= 0 && index != self->currentIndex())
+            self->setCurrentIndex(index);
+    });
+}
+
+EyeButton::EyeButton(QWidget* parent)
+    : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("passwordEye"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setPasswordShown(false);
+}
+
+void EyeButton::setPasswordShown(bool shown) {
+    m_shown = shown;
+    setAccessibleName(shown ? QStringLiteral("Hide password") : QStringLiteral("Show password"));
+    update();
+}
+
+QString EyeButton::asset() const {
+    return m_shown ? QStringLiteral("assets/images/visiblepw.svg")
+                   : QStringLiteral("assets/images/invisible_course.svg");
+}
+
+QSize EyeButton::sizeHint() const {
+    const int side = px(kitW() / 14);
+    return {side, side};
+}
+
+void EyeButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QSize icon(px(kitW() / 18), px(kitW() / 18));
+    const QRect target(QPoint((width() - icon.width()) / 2, (height() - icon.height()) / 2), icon);
+    painter.drawPixmap(target, assetPixmap(asset(), icon, false, devicePixelRatioF()));
+}
+
+QWidget* passwordRow(SignInController& controller, const QString& hintKey, QLineEdit** edit,
+                     QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setLayoutDirection(Qt::LeftToRight);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* field = new QLineEdit(row);
+    field->setObjectName(QStringLiteral("passwordField"));
+    field->setPlaceholderText(Translation::translate(hintKey));
+    field->setAccessibleName(field->placeholderText());
+    bindText(field, controller.passwordController);
+    layout->addWidget(field, 1);
+    auto* eye = new EyeButton(row);
+    QObject::connect(eye, &QAbstractButton::clicked, row, [&controller] { controller.togglePasswordView(); });
+    layout->addWidget(eye);
+    QPointer<QLineEdit> guarded = field;
+    engine::watch(eye, [guarded, eye, &controller] {
+        const bool shown = !controller.isPasswordHidden.value();
+        const bool visible = shown && !controller.passwordIsSaved.value();
+        eye->setPasswordShown(shown);
+        if (guarded)
+            guarded->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    *edit = field;
+    return row;
+}
+
+} // namespace auth

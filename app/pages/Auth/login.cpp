@@ -1,0 +1,173 @@
+#include "pages/Auth/login.h"
+
+#include "Controller/sign_in_controller.h"
+#include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
+#include "engine/observable/rebuild.h"
+#include "engine/registry/registry.h"
+#include "utils/translation.h"
+#include "utils/validator.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The number of a remembered entry: what follows its first blank, or the whole entry.
+QString numberOf(const QString& entry) {
+    const qsizetype blank = entry.indexOf(u' ');
+    return blank < 0 ? entry : entry.mid(blank + 1);
+}
+
+// Runs `tapped` when `target` is pressed.
+class PressWatch : public QObject {
+public:
+    PressWatch(QObject* target, std::function<void()> tapped)
+        : QObject(target)
+        , m_tapped(std::move(tapped)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_tapped();
+        return false;
+    }
+
+private:
+    std::function<void()> m_tapped;
+};
+
+} // namespace
+
+Login::Login(QWidget* parent)
+    : AuthPage(parent)
+    , m_controller(engine::registry().find<SignInController>()) {
+    setObjectName(QStringLiteral("Login"));
+    const bool hideBack = engine::navigator().arguments() == QVariant(true);
+    auto controller = m_controller;
+    column()->addWidget(auth::topBar(
+        hideBack ? std::function<void()>() : [] { engine::navigator().back(); }, this));
+    column()->addWidget(auth::logo(this));
+    column()->addWidget(auth::heading(QStringLiteral("Welcome To VASK"), this));
+
+    // Phone: the country picker, the number and the remembered-numbers button, left to right always.
+    auto* phoneRow = new QWidget(this);
+    phoneRow->setLayoutDirection(Qt::LeftToRight);
+    auto* phoneLayout = new QHBoxLayout(phoneRow);
+    phoneLayout->setContentsMargins(0, 0, 0, 0);
+    auto* picker = new auth::CountryCodePicker(controller->phoneCodeController, phoneRow);
+    phoneLayout->addWidget(picker);
+    m_phone = new QLineEdit(phoneRow);
+    m_phone->setObjectName(QStringLiteral("phoneField"));
+    m_phone->setPlaceholderText(Translation::translate(QStringLiteral("Your Phone Number")));
+    m_phone->setAccessibleName(m_phone->placeholderText());
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    auth::bindText(m_phone, controller->phoneController);
+    phoneLayout->addWidget(m_phone, 1);
+    auto* numbersButton = new QPushButton(QStringLiteral("▾"), phoneRow);
+    numbersButton->setObjectName(QStringLiteral("rememberedNumbersButton"));
+    numbersButton->setAccessibleName(QStringLiteral("Remembered numbers"));
+    numbersButton->setFlat(true);
+    connect(numbersButton, &QPushButton::clicked, this, [this] { showNumbers = !showNumbers.value(); });
+    phoneLayout->addWidget(numbersButton);
+    column()->addWidget(phoneRow);
+    m_phoneError = new auth::FieldError(QStringLiteral("phoneError"), this);
+    column()->addWidget(m_phoneError);
+    new PressWatch(m_phone, [this] { scrollToLater(300, 250); });
+
+    // Remembered numbers, built from the history each time the panel opens.
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("rememberedNumbers"));
+    column()->addWidget(panel);
+    QPointer<Login> self = this;
+    engine::rebuild(panel, [self, controller](QWidget* container) {
+        if (!self || !self->showNumbers.value())
+            return;
+        const QStringList entries = deviceNumberHistory().phoneNumbers;
+        for (const QString& entry : entries) {
+            auto* button = new QPushButton(entry, container);
+            button->setAccessibleName(entry);
+            button->setFlat(true);
+            QObject::connect(button, &QPushButton::clicked, container, [self, controller, entry] {
+                if (self)
+                    self->showNumbers = false;
+                controller->phoneController = numberOf(entry);
+            });
+            container->layout()->addWidget(button);
+        }
+    });
+
+    column()->addWidget(auth::passwordRow(*controller, QStringLiteral("passworD"), &m_password, this));
+    m_passwordError = new auth::FieldError(QStringLiteral("passwordError"), this);
+    column()->addWidget(m_passwordError);
+
+    auto* save = new QCheckBox(Translation::translate(QStringLiteral("Save Password")), this);
+    save->setObjectName(QStringLiteral("savePasswordBox"));
+    save->setAccessibleName(save->text());
+    connect(save, &QCheckBox::clicked, this,
+            [controller] { controller->savePassword = !controller->savePassword.value(); });
+    QPointer<QCheckBox> saveBox = save;
+    engine::watch(save, [saveBox, controller] {
+        if (saveBox)
+            saveBox->setChecked(controller->savePassword.value());
+    });
+    column()->addWidget(save);
+
+    auto* otp = new TapLabel(
+        QStringLiteral("<u>%1</u>").arg(Translation::translate(QStringLiteral("Or Login with OTP"))), this);
+    otp->setObjectName(QStringLiteral("loginWithOtpLink"));
+    otp->setAccessibleName(Translation::translate(QStringLiteral("Or Login with OTP")));
+    otp->setAlignment(Qt::AlignCenter);
+    connect(otp, &TapLabel::clicked, this,
+            [] { engine::navigator().pushNamed(QStringLiteral("/Signup"), QStringLiteral("true")); });
+    column()->addWidget(otp);
+
+    auto* login = kitButton(Translation::translate(QStringLiteral("Login")), theme::darkBlue, Qt::white,
+                            theme::darkBlue, kitH() / 16, kitW() / 24, px(kitW() / 40), QFont::Bold, this);
+    login->setObjectName(QStringLiteral("loginButton"));
+    login->setAccessibleName(login->text());
+    connect(login, &QAbstractButton::clicked, this, [controller] {
+        controller->login(); /* not awaited */
+    });
+    column()->addWidget(login);
+
+    auto* reg = kitButton(Translation::translate(QStringLiteral("Register")), Qt::white, theme::darkBlue,
+                          theme::darkBlue, kitH() / 16, kitW() / 24, px(kitW() / 40), QFont::Bold, this);
+    reg->setObjectName(QStringLiteral("registerButton"));
+    reg->setAccessibleName(reg->text());
+    connect(reg, &QAbstractButton::clicked, this, [this] {
+        if (QWidget* focused = focusWidget())
+            focused->clearFocus();
+        engine::navigator().pushNamed(QStringLiteral("/Signup"), QStringLiteral("false"));
+    });
+    column()->addWidget(reg);
+    column()->addStretch();
+
+    controller->loginFormKey.setCheck([self] { return self ? self->validateForm() : true; });
+    connect(this, &AuthPage::backgroundTapped, this, [this] {
+        showNumbers = false;
+        jumpToTop();
+    });
+    bindBusy([controller] { return controller->isLoading.value(); });
+}
+
+Login::~Login() {
+    m_controller->loginFormKey.setCheck({});
+}
+
+bool Login::validateForm() {
+    const bool phoneOk = m_phoneError->show(
+        Validator::validatePhone(m_phone->text(), m_controller->phoneCodeController.value()));
+    const bool passwordOk =
+        m_passwordError->show(Validator::validateLoginPassword(m_password->text(), false));
+    return phoneOk && passwordOk;
+}

@@ -1,0 +1,75 @@
+#include "pages/Auth/new_account.h"
+
+#include "Controller/sign_in_controller.h"
+#include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
+#include "utils/translation.h"
+#include "utils/validator.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+NewAccount::NewAccount(QWidget* parent)
+    : AuthPage(parent)
+    , m_controller(engine::registry().find<SignInController>())
+    , m_registration(engine::navigator().arguments().toString() == QStringLiteral("false")) {
+    setObjectName(QStringLiteral("NewAccount"));
+    auto controller = m_controller;
+    column()->addWidget(auth::topBar([] { engine::navigator().back(); }, this));
+    column()->addWidget(auth::logo(this));
+    column()->addWidget(auth::heading(QStringLiteral("Welcome To VASK"), this));
+
+    auto* phoneRow = new QWidget(this);
+    phoneRow->setLayoutDirection(Qt::LeftToRight);
+    auto* phoneLayout = new QHBoxLayout(phoneRow);
+    phoneLayout->setContentsMargins(0, 0, 0, 0);
+    auto* picker = new auth::CountryCodePicker(controller->phoneCodeController, phoneRow);
+    phoneLayout->addWidget(picker);
+    m_phone = new QLineEdit(phoneRow);
+    m_phone->setObjectName(QStringLiteral("phoneField"));
+    m_phone->setPlaceholderText(Translation::translate(QStringLiteral("Your Phone Number")));
+    m_phone->setAccessibleName(m_phone->placeholderText());
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    auth::bindText(m_phone, controller->phoneController);
+    phoneLayout->addWidget(m_phone, 1);
+    QPointer<QLineEdit> phone = m_phone;
+    connect(picker, &auth::CountryCodePicker::chosen, this, [phone] {
+        if (phone)
+            phone->setFocus();
+    });
+    column()->addWidget(phoneRow);
+    m_phoneError = new auth::FieldError(QStringLiteral("phoneError"), this);
+    column()->addWidget(m_phoneError);
+
+    auto* send = kitButton(Translation::translate(QStringLiteral("Send OTP")), theme::darkBlue, Qt::white,
+                           theme::darkBlue, kitH() / 16, kitW() / 24, px(kitW() / 40), QFont::Bold, this);
+    send->setObjectName(QStringLiteral("sendOtpButton"));
+    send->setAccessibleName(send->text());
+    const bool registration = m_registration;
+    connect(send, &QAbstractButton::clicked, this, [controller, registration] {
+        // not awaited: the busy layer covers the page until it ends
+        if (registration)
+            controller->registerOtpSend();
+        else
+            controller->loginOtpSend();
+    });
+    column()->addWidget(send);
+    column()->addStretch();
+
+    QPointer<NewAccount> self = this;
+    controller->otpFormKey.setCheck([self] { return self ? self->validateForm() : true; });
+    bindBusy([controller] { return controller->isLoading.value(); });
+}
+
+NewAccount::~NewAccount() {
+    m_controller->otpFormKey.setCheck({});
+}
+
+bool NewAccount::validateForm() {
+    return m_phoneError->show(
+        Validator::validatePhone(m_phone->text(), m_controller->countryCodeOrDefault()));
+}

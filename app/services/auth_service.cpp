@@ -1,0 +1,364 @@
+#include "services/auth_service.h"
+
+#include "Controller/sign_in_controller.h"
+#include "constants/app_state.h"
+#include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
+#include "engine/store/platform_credential_store.h"
+#include "services/local_storage_service.h"
+#include "services/service_locator.h"
+
+#include <QDebug>
+#include <QVariantMap>
+
+namespace {
+
+std::function<void()>& profileReset() {
+    static std::function<void()> reset;
+    return reset;
+}
+
+const QString platformName = QStringLiteral("Mac");
+
+void line(const QString& text) {
+    qDebug().noquote() << text;
+}
+
+// The envelope said "success" true.
+bool succeeded(const ApiResponse& reply) {
+    if (!reply)
+        return false;
+    const models::JsonValue* success = reply.member(u"success");
+    return success && success->isBool() && success->toBool();
+}
+
+models::JsonValue dataOf(const ApiResponse& reply) {
+    const models::JsonValue* data = reply.member(u"data");
+    return data ? *data : models::JsonValue();
+}
+
+const models::JsonValue* memberOf(const models::JsonValue& data, QStringView key) {
+    return data.member(key);
+}
+
+// A member as the server sent it: an integer stays an integer, a text a text.
+QVariant stored(const models::JsonValue* value) {
+    if (!value)
+        return {};
+    switch (value->kind()) {
+    case models::JsonValue::Kind::Integer:
+        return QVariant(value->toInteger());
+    case models::JsonValue::Kind::Text:
+        return QVariant(value->text());
+    case models::JsonValue::Kind::Bool:
+        return QVariant(value->toBool());
+    case models::JsonValue::Kind::Real:
+        return QVariant(value->toReal());
+    default:
+        return {};
+    }
+}
+
+qint64 integerOf(const models::JsonValue& data, QStringView key, qint64 fallback) {
+    const models::JsonValue* value = data.member(key);
+    if (!value)
+        return fallback;
+    if (value->isInteger())
+        return value->toInteger();
+    if (value->isReal())
+        return qint64(value->toReal());
+    if (value->isText()) {
+        bool ok = false;
+        const qint64 parsed = value->text().toLongLong(&ok);
+        return ok ? parsed : fallback;
+    }
+    return fallback;
+}
+
+bool isInactive(const models::JsonValue& data) {
+    return integerOf(data, u"active", 1) == 0;
+}
+
+bool isStudent(const models::JsonValue& data) {
+    return integerOf(data, u"role_id", 0) == 3;
+}
+
+QString tokenOf(const models::JsonValue& data) {
+    const models::JsonValue* token = data.member(u"token");
+    return token && token->isText() ? token->text() : QString();
+}
+
+void clearAndOpen(const QString& route) {
+    engine::navigator().clearAndOpen(route); // not awaited: completes when the route is closed
+}
+
+void push(const QString& route, const QVariant& arguments = {}) {
+    engine::navigator().pushNamed(route, arguments); // not awaited: completes when the page is closed
+}
+
+// The verification page of a code request: its mode and the seconds before a new code may be asked.
+QVariantMap verificationArguments(bool isSignIn, const models::JsonValue& seconds) {
+    QVariantMap arguments{{QStringLiteral("isSignIn"), isSignIn}};
+    if (seconds.isNumber())
+        arguments.insert(QStringLiteral("seconds"),
+                         seconds.isInteger() ? seconds.toInteger() : qint64(seconds.toReal()));
+    else if (seconds.isText())
+        arguments.insert(QStringLiteral("seconds"), seconds.text().toLongLong());
+    return arguments;
+}
+
+qint64 chosenId(const models::SelectedSections& level) {
+    return level.id.value_or(0);
+}
+
+// A fresh sign-in controller for the process, in place of the registered one; registered outside
+// any route, so that replacing the navigation stack afterwards keeps it.
+void replaceSignInController(bool prefillSavedPassword) {
+    engine::Registry::BindingScope scope(engine::registry(), 0);
+    engine::registry().put(std::make_shared<SignInController>(prefillSavedPassword));
+}
+
+} // namespace
+
+const QString AuthService::savedPasswordEntry = QStringLiteral("password");
+
+void setProfileReset(std::function<void()> reset) {
+    profileReset() = std::move(reset);
+}
+
+AuthService::AuthService()
+    : AuthService(locator.get<LocalStorageService>(), locator.get<NetworkService>()) {}
+
+AuthService::AuthService(std::shared_ptr<LocalStorageService> storage,
+                         std::shared_ptr<NetworkService> network)
+    : localStorageService(std::move(storage))
+    , networkService(std::move(network)) {}
+
+QString AuthService::phoneCodeForServer(const QString& countryCode) {
+    const qsizetype plus = countryCode.indexOf(u'+');
+    return plus < 0 ? countryCode : countryCode.mid(plus + 1);
+}
+
+namespace {
+
+// The account exists but is not activated yet: only its id is kept, and the code page checks a
+// sign-in code. No session is opened.
+void notYetActivated(LocalStorageService& storage, const models::JsonValue& data) {
+    storage.saveToDisk(QStringLiteral("myId"), stored(memberOf(data, u"id")));
+    push(QStringLiteral("/Verification"));
+}
+
+// The session keys and values of a sign-in or registration reply; the caller routes.
+void openSession(LocalStorageService& storage, const models::JsonValue& data) {
+    userMain = models::User::fromJson(data);
+    storage.saveToDisk(QStringLiteral("token"), stored(memberOf(data, u"token")));
+    storage.saveToDisk(QStringLiteral("myId"), stored(memberOf(data, u"id")));
+    storage.saveToDisk(QStringLiteral("role_id"), stored(memberOf(data, u"role_id")));
+    sessionToken = tokenOf(data);
+    currentRoleId = int(integerOf(data, u"role_id", 0));
+}
+
+void routeByRole(const models::JsonValue& data) {
+    clearAndOpen(isStudent(data) ? QStringLiteral("/home") : QStringLiteral("/HomePageTeacher"));
+}
+
+void keepPhone(LocalStorageService& storage, const QString& phone, const QString& countryCode) {
+    storage.saveToDisk(QStringLiteral("phone"), phone);
+    storage.saveToDisk(QStringLiteral("phone_code"), countryCode);
+}
+
+QCoro::Task<> keepSavedPassword(const QString& password) {
+    if (!co_await engine::credentialStore().write(AuthService::savedPasswordEntry, password))
+        line(QStringLiteral("the saved password did not reach the credential store"));
+    savedPassword = password;
+}
+
+QCoro::Task<> forgetSavedPassword() {
+    if (!co_await engine::credentialStore().remove(AuthService::savedPasswordEntry))
+        line(QStringLiteral("the saved password could not be removed from the credential store"));
+    savedPassword = QString();
+}
+
+} // namespace
+
+QCoro::Task<bool> AuthService::loginWithPhoneNumber(QString password, QString phone, QString countryCode,
+                                                    bool savePassword) {
+    auto network = networkService;
+    auto storage = localStorageService;
+    JsonBody body{{QStringLiteral("phone"), phone},
+                  {QStringLiteral("phone_code"), phoneCodeForServer(countryCode)},
+                  {QStringLiteral("password"), password},
+                  {QStringLiteral("saved_password"), savePassword},
+                  {QStringLiteral("device_number"), deviceNumber},
+                  {QStringLiteral("device_token"), guestSessionToken},
+                  {QStringLiteral("platform"), platformName}};
+    auto sending =
+        network->postwithtoken(QStringLiteral("login"), std::move(body), ApiType::LoginWithPassword);
+    const ApiResponse reply = co_await sending;
+    if (!succeeded(reply))
+        co_return false;
+    const models::JsonValue data = dataOf(reply);
+    // Unticked, the box also forgets a password saved at an earlier sign-in.
+    if (savePassword)
+        co_await keepSavedPassword(password);
+    else
+        co_await forgetSavedPassword();
+    if (isInactive(data) && isStudent(data)) {
+        notYetActivated(*storage, data);
+        co_return true;
+    }
+    openSession(*storage, data);
+    keepPhone(*storage, phone, countryCode);
+    routeByRole(data);
+    co_return true;
+}
+
+namespace {
+
+QCoro::Task<bool> sendCode(std::shared_ptr<NetworkService> network,
+                           std::shared_ptr<LocalStorageService> storage, QString path, QString phone,
+                           QString countryCode, bool isSignIn) {
+    JsonBody body{{QStringLiteral("phone"), phone},
+                  {QStringLiteral("phone_code"), AuthService::phoneCodeForServer(countryCode)},
+                  {QStringLiteral("device_number"), deviceNumber}};
+    if (!isSignIn)
+        body.append({QStringLiteral("platform"), platformName});
+    auto sending = isSignIn ? network->postwithtoken(path, std::move(body), ApiType::LoginWithOtp)
+                            : network->postwithtoken(path, std::move(body));
+    const ApiResponse reply = co_await sending;
+    if (!succeeded(reply))
+        co_return false;
+    if (storage->getFromDisk(QStringLiteral("device_number")).isNull())
+        storage->saveToDisk(QStringLiteral("device_number"), deviceNumber);
+    push(QStringLiteral("/Verification"), verificationArguments(isSignIn, dataOf(reply)));
+    co_return true;
+}
+
+} // namespace
+
+QCoro::Task<bool> AuthService::loginOtpSend(QString phone, QString countryCode) {
+    return sendCode(networkService, localStorageService, QStringLiteral("login_otp_send"), std::move(phone),
+                    std::move(countryCode), true);
+}
+
+QCoro::Task<bool> AuthService::registerOtpSend(QString phone, QString countryCode) {
+    return sendCode(networkService, localStorageService, QStringLiteral("register_otp_send"),
+                    std::move(phone), std::move(countryCode), false);
+}
+
+QCoro::Task<bool> AuthService::loginOtpVerify(QString code, QString phone, QString countryCode) {
+    auto network = networkService;
+    auto storage = localStorageService;
+    JsonBody body{{QStringLiteral("phone"), phone},
+                  {QStringLiteral("phone_code"), phoneCodeForServer(countryCode)},
+                  {QStringLiteral("device_number"), deviceNumber},
+                  {QStringLiteral("code"), code},
+                  {QStringLiteral("device_token"), guestSessionToken},
+                  {QStringLiteral("platform"), platformName}};
+    auto sending = network->postwithtoken(QStringLiteral("login_otp_verify"), std::move(body));
+    const ApiResponse reply = co_await sending;
+    if (!succeeded(reply))
+        co_return false;
+    const models::JsonValue data = dataOf(reply);
+    if (isInactive(data)) {
+        notYetActivated(*storage, data);
+        co_return true;
+    }
+    openSession(*storage, data);
+    routeByRole(data);
+    co_return true;
+}
+
+QCoro::Task<bool> AuthService::registerOtpVerify(QString code, QString phone, QString countryCode) {
+    auto network = networkService;
+    auto storage = localStorageService;
+    JsonBody body{{QStringLiteral("phone"), phone},
+                  {QStringLiteral("phone_code"), phoneCodeForServer(countryCode)},
+                  {QStringLiteral("device_number"), deviceNumber},
+                  {QStringLiteral("code"), code}};
+    auto sending = network->postwithtoken(QStringLiteral("register_otp_verify"), std::move(body));
+    const ApiResponse reply = co_await sending;
+    // A refusal has been shown by the REST client already; showing it again would only repeat it.
+    if (!succeeded(reply))
+        co_return false;
+    keepPhone(*storage, phone, countryCode);
+    storage->saveToDisk(QStringLiteral("code"), code);
+    // The form starts from the controller's defaults, without a saved password in its field.
+    replaceSignInController(false);
+    clearAndOpen(QStringLiteral("/SignUpForm"));
+    co_return true;
+}
+
+QCoro::Task<bool> AuthService::registerWithCode(QString code, QString fatherName, QString firstName,
+                                                QString lastName, QString password, QString phone,
+                                                QString countryCode) {
+    auto network = networkService;
+    auto storage = localStorageService;
+    JsonBody body{{QStringLiteral("first_name"), firstName},
+                  {QStringLiteral("father_name"), fatherName},
+                  {QStringLiteral("last_name"), lastName},
+                  {QStringLiteral("password"), password},
+                  {QStringLiteral("device_number"), deviceNumber},
+                  {QStringLiteral("code"), code},
+                  {QStringLiteral("device_token"), guestSessionToken},
+                  {QStringLiteral("phone"), phone},
+                  {QStringLiteral("phone_code"), phoneCodeForServer(countryCode)},
+                  {QStringLiteral("first_category_id"), chosenId(sectionData)},
+                  {QStringLiteral("second_category_id"), chosenId(unvData)},
+                  {QStringLiteral("third_category_id"), chosenId(subjectData)}};
+    auto sending = network->postwithtoken(QStringLiteral("register_with_code"), std::move(body));
+    const ApiResponse reply = co_await sending;
+    if (!succeeded(reply))
+        co_return false;
+    const models::JsonValue data = dataOf(reply);
+    if (isInactive(data)) {
+        notYetActivated(*storage, data);
+        co_return true;
+    }
+    openSession(*storage, data);
+    keepPhone(*storage, phone, countryCode);
+    co_await keepSavedPassword(password);
+    if (!isStudent(data))
+        clearAndOpen(QStringLiteral("/HomePageTeacher"));
+    else if (storage->getFromDisk(QStringLiteral("sectionData")).isNull())
+        clearAndOpen(QStringLiteral("/InitialSettings"));
+    else
+        clearAndOpen(QStringLiteral("/home"));
+    co_return true;
+}
+
+QCoro::Task<bool> AuthService::changePassword(QString newPassword, QString oldPassword) {
+    auto network = networkService;
+    JsonBody body{{QStringLiteral("old_password"), oldPassword},
+                  {QStringLiteral("new_password"), newPassword}};
+    auto sending = network->postwithtoken(QStringLiteral("user/change_password"), std::move(body));
+    const ApiResponse reply = co_await sending;
+    if (!succeeded(reply))
+        co_return false;
+    engine::navigator().back();
+    userMain = models::User::fromJson(dataOf(reply));
+    const models::JsonValue* message = reply.member(u"message");
+    engine::showSnackBar(message && message->isText() ? message->text() : QString(), false);
+    co_return true;
+}
+
+QCoro::Task<> AuthService::deleteMyAccount() {
+    auto storage = localStorageService;
+    NetworkService network;
+    auto sending = network.getwithToken(QStringLiteral("user/delete_my_account"));
+    const ApiResponse reply = co_await sending;
+    // A refusal (shown by the REST client) keeps the account and its session.
+    if (!succeeded(reply))
+        co_return;
+    replaceSignInController(true);
+    auto wipe = storage->clearStorageKeepingLanguage();
+    if (!co_await wipe)
+        line(QStringLiteral("the account wipe did not fully reach the disk"));
+    co_await forgetSavedPassword();
+    NetworkService::resetSessionState();
+    userMain = models::User{};
+    if (profileReset())
+        profileReset()();
+    clearAndOpen(QStringLiteral("/Splash"));
+}
