@@ -1,5 +1,7 @@
 #include "my_app.h"
 
+#include "Controller/sign_in_controller.h"
+
 #include "Controller/connection_manager_controller.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
@@ -255,6 +257,11 @@ void MyApp::buildOnce() {
     loadAppFonts();
     m_scrollBehavior.install();
     setStatusDialogPresenter([](int status, const QString& message) { showStatusDialog(status, message); });
+    // 443 at a one-time-code sign-in sends the registration code at once (not awaited).
+    setRegisterOtpSend([] {
+        if (engine::registry().isRegistered<SignInController>())
+            engine::registry().find<SignInController>()->registerOtpSend();
+    });
 
     engine::navigator().setRoutes(AppPages::routes());
     if (const engine::Binding initial = AppPages::initialBinding()) {

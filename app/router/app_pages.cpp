@@ -1,11 +1,16 @@
 #include "router/app_pages.h"
 
+#include "Controller/sign_in_controller.h"
+#include "binding/sign_in_binding.h"
+#include "pages/Auth/auth_routes.h"
 #include "pages/Initial/splash.h"
 
 namespace {
 
 std::vector<engine::RouteEntry> build() {
     std::vector<engine::RouteEntry> routes;
+    for (engine::RouteEntry& route : authRoutes(bindingOf<SignInBinding>()))
+        routes.push_back(std::move(route));
     routes.push_back({QStringLiteral("/Splash"), [] { return new Splash(); }, {}});
     return routes;
 }
@@ -18,6 +23,5 @@ const std::vector<engine::RouteEntry>& AppPages::routes() {
 }
 
 engine::Binding AppPages::initialBinding() {
-    // The sign-in binding, once the sign-in controller is part of the client.
-    return {};
+    return bindingOf<SignInBinding>();
 }

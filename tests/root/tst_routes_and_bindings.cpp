@@ -1,3 +1,4 @@
+#include "Controller/connection_manager_controller.h"
 #include "binding/cart_binding.h"
 #include "binding/course_binding.h"
 #include "binding/notification_binding.h"
@@ -8,7 +9,13 @@
 #include "binding/subscriptions_controller_binding.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
+#include "engine/store/file_key_value_store.h"
+#include "engine/store/platform_credential_store.h"
+#include "main.h"
 #include "router/app_pages.h"
+#include "services/service_locator.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QStringList>
 #include <QTest>
@@ -44,19 +51,32 @@ private slots:
     void cleanup() {
         engine::navigator().reset();
         engine::registry().reset();
+        locator.reset();
         g_created = 0;
     }
 
     // Path and page class of every route, in the table's order.
     void theTableHoldsTheRoutesOfThePagesThatExist() {
         const QList<QPair<QString, QString>> expected = {
+            {QStringLiteral("/Verification"), QStringLiteral("Verification")},
+            {QStringLiteral("/Signup"), QStringLiteral("NewAccount")},
+            {QStringLiteral("/SignUpForm"), QStringLiteral("SignUpForm")},
+            {QStringLiteral("/Login"), QStringLiteral("Login")},
             {QStringLiteral("/Splash"), QStringLiteral("Splash")},
         };
+        // The pages find the services start-up sets up and what the initial binding registers.
+        QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),
+                                    std::make_shared<engine::MemoryKeyValueStore>(),
+                                    std::make_shared<engine::MemoryCredentialStore>()));
+        engine::registry().put(std::make_shared<ConnectionManagerController>());
+        AppPages::initialBinding()();
         const auto& routes = AppPages::routes();
         QCOMPARE(routes.size(), size_t(expected.size()));
         for (qsizetype i = 0; i < expected.size(); ++i) {
             const engine::RouteEntry& route = routes[size_t(i)];
             QCOMPARE(route.path, expected[i].first);
+            if (route.binding) // a page finds what its binding registers
+                route.binding();
             std::unique_ptr<QWidget> page(route.page());
             std::unique_ptr<QWidget> again(route.page());
             QVERIFY2(page && again && page != again, qPrintable(route.path));

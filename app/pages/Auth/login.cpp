@@ -51,6 +51,7 @@ private:
 Login::Login(QWidget* parent)
     : AuthPage(parent)
     , m_controller(engine::registry().find<SignInController>()) {
+    setAccessibleName(QStringLiteral("Login"));
     setObjectName(QStringLiteral("Login"));
     const bool hideBack = engine::navigator().arguments() == QVariant(true);
     auto controller = m_controller;

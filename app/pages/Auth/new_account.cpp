@@ -17,6 +17,7 @@ NewAccount::NewAccount(QWidget* parent)
     : AuthPage(parent)
     , m_controller(engine::registry().find<SignInController>())
     , m_registration(engine::navigator().arguments().toString() == QStringLiteral("false")) {
+    setAccessibleName(QStringLiteral("Phone number"));
     setObjectName(QStringLiteral("NewAccount"));
     auto controller = m_controller;
     column()->addWidget(auth::topBar([] { engine::navigator().back(); }, this));

@@ -54,6 +54,7 @@ QString Verification::countdownText(qint64 remainingMs, bool english) {
 Verification::Verification(QWidget* parent)
     : AuthPage(parent)
     , m_controller(engine::registry().find<SignInController>()) {
+    setAccessibleName(QStringLiteral("Verification"));
     setObjectName(QStringLiteral("Verification"));
     const QVariantMap arguments = engine::navigator().arguments().toMap();
     const QVariant signIn = arguments.value(QStringLiteral("isSignIn"));
