@@ -461,6 +461,27 @@ models::JsonValue returnResponse(const Services& s, int status, const Body& body
         QString::number(status));
 }
 
+// The status tests that getwithToken, postListwithtoken and postwithtoken share: 200 to 219 go to the
+// reply mapper; 403, 410 and 411 run their handler and leave no result; any other status is the
+// decoded body.
+std::optional<models::JsonValue> mappedOrHandled(const Services& s, int status, const Body& body) {
+    if (isMapped(status))
+        return returnResponse(s, status, body);
+    switch (status) {
+    case 403:
+        handle403(s);
+        return std::nullopt;
+    case 410:
+        handle410();
+        return std::nullopt;
+    case 411:
+        handle411();
+        return std::nullopt;
+    default:
+        return body.json();
+    }
+}
+
 // --- The operations ---
 
 QCoro::Task<ApiResponse> getFlow(Services s, QString path) {
@@ -506,24 +527,13 @@ QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
     }
     line(redactedUrl(url) + QStringLiteral(" : ") + replyBody.shown());
     line(QString::number(reply.status) + QStringLiteral("******************") + shownPath(path));
-    models::JsonValue result;
-    if (isMapped(reply.status)) {
-        result = returnResponse(s, reply.status, replyBody);
-    } else if (reply.status == 403) {
-        handle403(s);
-        co_return ApiResponse::handled(403);
-    } else if (reply.status == 410) {
-        handle410();
-        co_return ApiResponse::handled(410);
-    } else if (reply.status == 411) {
-        handle411();
-        co_return ApiResponse::handled(411);
-    } else {
-        result = replyBody.json();
-        line(replyBody.shown());
-    }
-    envelopeCheck(result, false);
-    co_return ApiResponse::decoded(reply.status, std::move(result));
+    std::optional<models::JsonValue> result = mappedOrHandled(s, reply.status, replyBody);
+    if (!result)
+        co_return ApiResponse::handled(reply.status);
+    if (!isMapped(reply.status))
+        line(replyBody.shown()); // the mapper has logged its own
+    envelopeCheck(*result, false);
+    co_return ApiResponse::decoded(reply.status, std::move(*result));
 }
 
 QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody body,
@@ -555,38 +565,28 @@ QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody bo
             registerOtpSend();
         co_return ApiResponse::handled(443);
     }
-    models::JsonValue result;
-    if (isMapped(reply.status)) {
-        result = returnResponse(s, reply.status, replyBody);
-    } else if (reply.status == 403) {
-        handle403(s);
-        co_return ApiResponse::handled(403);
-    } else if (reply.status == 407) {
+    // 407 and 420 lie outside the shared tests, so testing them first keeps the order of effects.
+    if (reply.status == 407)
         co_return ApiResponse::status407();
-    } else if (reply.status == 410) {
-        handle410();
-        co_return ApiResponse::handled(410);
-    } else if (reply.status == 411) {
-        handle411();
-        co_return ApiResponse::handled(411);
-    } else if (reply.status == 420) {
+    if (reply.status == 420) {
         line(QStringLiteral("asdas"));
         navigate(QStringLiteral("/Verification"),
                  QVariantMap{{QStringLiteral("isSignIn"), false}, {QStringLiteral("seconds"), 60}}, false);
         co_return ApiResponse::handled(420);
-    } else {
-        result = replyBody.json();
     }
+    std::optional<models::JsonValue> result = mappedOrHandled(s, reply.status, replyBody);
+    if (!result)
+        co_return ApiResponse::handled(reply.status);
     line(replyBody.shown());
-    envelopeCheck(result, true);
+    envelopeCheck(*result, true);
     if (reply.status >= 430 && reply.status <= 432) {
-        presentStatusDialog(reply.status, messageOf(result));
+        presentStatusDialog(reply.status, messageOf(*result));
     } else {
         qDebug().noquote() << QStringLiteral("outside 430");
         if (showPopupMessage)
-            presentStatusDialog(reply.status, messageOf(result));
+            presentStatusDialog(reply.status, messageOf(*result));
     }
-    co_return ApiResponse::decoded(reply.status, std::move(result));
+    co_return ApiResponse::decoded(reply.status, std::move(*result));
 }
 
 QByteArray formEncoded(const FormFields& fields) {
@@ -616,24 +616,12 @@ QCoro::Task<ApiResponse> postListFlow(Services s, QString path, FormFields body)
     if (reply.failure != Failure::None)
         raise(reply);
     line(QString::number(reply.status));
-    models::JsonValue result;
-    if (isMapped(reply.status)) {
-        result = returnResponse(s, reply.status, replyBody);
-    } else if (reply.status == 403) {
-        handle403(s);
-        co_return ApiResponse::handled(403);
-    } else if (reply.status == 410) {
-        handle410();
-        co_return ApiResponse::handled(410);
-    } else if (reply.status == 411) {
-        handle411();
-        co_return ApiResponse::handled(411);
-    } else {
-        result = replyBody.json();
-    }
+    std::optional<models::JsonValue> result = mappedOrHandled(s, reply.status, replyBody);
+    if (!result)
+        co_return ApiResponse::handled(reply.status);
     line(replyBody.shown());
-    envelopeCheck(result, true);
-    co_return ApiResponse::decoded(reply.status, std::move(result));
+    envelopeCheck(*result, true);
+    co_return ApiResponse::decoded(reply.status, std::move(*result));
 }
 
 QString describeParts(const MultipartForm& form) {
