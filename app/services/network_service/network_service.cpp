@@ -80,6 +80,11 @@ HeaderSet guestSet(const QString& guest, const QByteArray& locale) {
             {"locale", locale}};
 }
 
+// Bearer for a signed-in user, Guest for a guest.
+HeaderSet sessionSet(const QString& token, const QByteArray& locale) {
+    return token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+}
+
 HeaderSet formSet(const QString& token, const QByteArray& locale) {
     HeaderSet set{{"Accept", applicationJson}};
     if (token.isEmpty())
@@ -484,6 +489,15 @@ std::optional<models::JsonValue> mappedOrHandled(const Services& s, int status, 
 
 // --- The operations ---
 
+// The lines every write but postWithFormData starts with; `markedBody` follows the device-token marker.
+void logWrite(const Services& s, const QString& body, const QUrl& url, const HeaderSet& headers,
+              const QString& markedBody = {}) {
+    line(QStringLiteral("post ") + body + u' ');
+    s.log->wtf(redactedUrl(url));
+    line(QStringLiteral("device_token ********") + markedBody);
+    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+}
+
 QCoro::Task<ApiResponse> getFlow(Services s, QString path) {
     s.connection->onInit(); // not awaited
     const HeaderSet headers = openSet(storedLanguage());
@@ -508,9 +522,7 @@ QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
     const QString token = rereadToken(s);
     const QByteArray stored = storedLanguage();
     const QByteArray locale = applicationLocale();
-    const HeaderSet bearer = bearerSet(token, locale);
-    const HeaderSet guest = guestSet(guestSessionToken, locale);
-    const HeaderSet& headers = token.isEmpty() ? guest : bearer;
+    const HeaderSet headers = sessionSet(token, locale);
     line(QStringLiteral("getwithTokengetwithTokengetwithTokengetwithToken"));
     line(QString::fromUtf8(stored));
     line(QString::fromUtf8(locale) + QStringLiteral("getwithTokengetwithToken"));
@@ -540,15 +552,11 @@ QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody bo
                                            std::optional<ApiType> apiType, bool showPopupMessage) {
     s.connection->onInit(); // not awaited
     const QString token = rereadToken(s);
-    const QByteArray locale = storedLanguage();
-    const HeaderSet headers =
-        token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+    const HeaderSet headers = sessionSet(token, storedLanguage());
     const models::JsonValue json(std::move(body));
     const QUrl url = address(path);
-    line(QStringLiteral("post ") + redacted(json) + u' ');
-    s.log->wtf(redactedUrl(url));
-    line(QStringLiteral("device_token ********") + redacted(json));
-    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+    const QString shownBody = redacted(json);
+    logWrite(s, shownBody, url, headers, shownBody);
     const milliseconds idle = NetworkService::timing().writeIdle;
     auto sending =
         exchange(request("POST", url, headers, json.toJson(), Limits{.firstByte = idle, .idle = idle}));
@@ -604,10 +612,7 @@ QCoro::Task<ApiResponse> postListFlow(Services s, QString path, FormFields body)
     const QString token = rereadToken(s);
     const HeaderSet headers = formSet(token, storedLanguage());
     const QUrl url = address(path);
-    line(QStringLiteral("post ") + redactedFields(body) + u' ');
-    s.log->wtf(redactedUrl(url));
-    line(QStringLiteral("device_token ********"));
-    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+    logWrite(s, redactedFields(body), url, headers);
     const milliseconds idle = NetworkService::timing().writeIdle;
     auto sending =
         exchange(request("POST", url, headers, formEncoded(body), Limits{.firstByte = idle, .idle = idle}));
@@ -642,14 +647,9 @@ QCoro::Task<ApiResponse> dioPostFlow(Services s, QString path, MultipartFields b
             form.addField(key, value.isNull() ? QString() : value.toString());
     }
     const QString token = rereadToken(s);
-    const QByteArray locale = storedLanguage();
-    const HeaderSet headers =
-        token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+    const HeaderSet headers = sessionSet(token, storedLanguage());
     const QUrl url = address(path);
-    line(QStringLiteral("post ") + describeParts(form) + u' ');
-    s.log->wtf(redactedUrl(url));
-    line(QStringLiteral("device_token ********"));
-    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+    logWrite(s, describeParts(form), url, headers);
     const milliseconds idle = NetworkService::timing().writeIdle;
     Outgoing out{"POST", url, headers, {}, std::move(form), Limits{.firstByte = idle, .idle = idle}};
     out.followRedirects = false;
@@ -700,9 +700,7 @@ QCoro::Task<> logOutFlow(Services s) {
     s.connection->onInit(); // not awaited
     // One attempt with the token held now, and a short limit: an offline logout must not take minutes.
     const QString token = rereadToken(s);
-    const QByteArray locale = applicationLocale();
-    const HeaderSet headers =
-        token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+    const HeaderSet headers = sessionSet(token, applicationLocale());
     auto sending = exchange(request("GET", address(QStringLiteral("logout")), headers, {},
                                     Limits{.total = NetworkService::timing().logout}));
     const Exchange reply = co_await sending;
