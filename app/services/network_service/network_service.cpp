@@ -177,6 +177,8 @@ Failure classify(QNetworkReply::NetworkError error) {
         return Failure::TimeOut;
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
         return Failure::Other;
     default:
         // 1-99: connection and socket errors; 101-199: the same through a proxy.
@@ -220,6 +222,11 @@ QHttpMultiPart* buildMultipart(const MultipartForm& form) {
     return multipart.release();
 }
 
+bool carriesSecret(const HeaderSet& headers) {
+    return std::any_of(headers.cbegin(), headers.cend(),
+                       [](const auto& header) { return isSecretKey(QString::fromLatin1(header.first)); });
+}
+
 QCoro::Task<Exchange> exchange(Outgoing out) {
     QNetworkRequest request(out.url);
     QHttpMultiPart* multipart = out.multipart ? buildMultipart(*out.multipart) : nullptr;
@@ -232,6 +239,10 @@ QCoro::Task<Exchange> exchange(Outgoing out) {
                           QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
     if (!out.followRedirects)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    else if (carriesSecret(out.headers))
+        // A followed redirect carries every header of the request: a token goes to the API's origin only.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::SameOriginRedirectPolicy);
 
     QNetworkReply* reply = nullptr;
     if (multipart) {
