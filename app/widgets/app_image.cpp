@@ -105,8 +105,12 @@ AppImage::AppImage(const QString& url, double width, double height, std::optiona
 }
 
 AppImage::~AppImage() {
-    if (m_reply)
-        m_reply->abort();
+    if (!m_reply)
+        return;
+    // Aborting finishes the reply at once: a half-destroyed view must neither fail nor report it.
+    m_reply->disconnect(this);
+    m_reply->abort();
+    m_reply->deleteLater();
 }
 
 void AppImage::clearCache() {

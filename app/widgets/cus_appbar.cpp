@@ -29,11 +29,9 @@ QString CusAppbar::titleCrumb(const QString& title) {
 namespace {
 
 QLabel* crumbLabel(const QString& text, double maxWidthWhenLong, QWidget* parent) {
-    const double w = kitW();
     auto* label = new QLabel(parent);
     label->setAccessibleName(text.trimmed());
-    label->setFont(theme::font(w / 38, QFont::Bold));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::crumbGrey)));
+    styleCrumb(label, QFont::Bold);
     const QString shown = u' ' + text;
     // A crumb longer than 10 characters is held to its share of the width, on at most two lines.
     if (maxWidthWhenLong > 0 && text.size() > 10) {
@@ -49,8 +47,7 @@ QLabel* crumbLabel(const QString& text, double maxWidthWhenLong, QWidget* parent
 QLabel* separator(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAccessibleName(QStringLiteral("/"));
-    label->setFont(theme::font(kitW() / 38, QFont::Bold));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::crumbGrey)));
+    styleCrumb(label, QFont::Bold);
     return label;
 }
 
@@ -61,20 +58,9 @@ CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
     , m_titleText(title)
     , m_options(std::move(options)) {
     const double w = kitW();
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* row = new BarRow(56, this);
-    layout->addWidget(row);
-    m_back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"), {24, 24}, QStringLiteral("Back"),
-                            true, row);
+    const auto [layout, row, back] = barTop(this);
+    m_back = back;
     connect(m_back, &QAbstractButton::clicked, this, &CusAppbar::goBack);
-    row->setLeading(m_back);
 
     m_title = new QLabel(Translation::translate(title), row);
     m_title->setAccessibleName(m_title->text());
@@ -98,18 +84,14 @@ CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
     }
 
     // The crumbs.
-    auto* trail = new QWidget(this);
-    auto* crumbs = new QHBoxLayout(trail);
-    crumbs->setContentsMargins(px(w / 30), 2, px(w / 30), 2);
-    crumbs->setSpacing(0);
-    m_home = new IconButton(QStringLiteral("assets/images/home.svg"), {20, 20}, QStringLiteral("Home"), false,
-                            trail);
+    const auto [crumbs, home] = barTrail(this, layout);
+    QWidget* trail = crumbs->parentWidget();
+    m_home = home;
     const bool teacher = m_options.fromHomeTeacher;
     connect(m_home, &QAbstractButton::clicked, this, [teacher] {
         engine::navigator().clearAndOpen(teacher ? QStringLiteral("/HomePageTeacher")
                                                  : QStringLiteral("/home")); // not awaited
     });
-    crumbs->addWidget(m_home);
     if (!m_options.prePage.isEmpty()) {
         m_crumbs << separator(QStringLiteral("/"), trail)
                  << crumbLabel(Translation::translate(m_options.prePage), w / 5, trail);
@@ -122,7 +104,6 @@ CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
     for (QLabel* crumb : m_crumbs)
         crumbs->addWidget(crumb);
     crumbs->addStretch(1);
-    layout->addWidget(trail);
 
     if (m_options.fromHome.value_or(true)) {
         m_divider = new MyDivider(false, false, this);

@@ -18,20 +18,9 @@ QString GlobalAppbar::trailText(const QStringList& crumbTitles) {
 GlobalAppbar::GlobalAppbar(const QStringList& crumbTitles, const QString& title, QWidget* parent)
     : QWidget(parent) {
     const double w = kitW();
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* row = new BarRow(56, this);
-    layout->addWidget(row);
-    m_back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"), {24, 24}, QStringLiteral("Back"),
-                            true, row);
+    const auto [layout, row, back] = barTop(this);
+    m_back = back;
     connect(m_back, &QAbstractButton::clicked, this, [] { engine::navigator().back(); });
-    row->setLeading(m_back);
 
     const bool long_ = title.size() >= 15;
     auto* label = new ElidedLabel(u' ' + title, row);
@@ -45,20 +34,13 @@ GlobalAppbar::GlobalAppbar(const QStringList& crumbTitles, const QString& title,
     row->setCentre(m_title);
     m_title->setVisible(!title.isEmpty());
 
-    auto* trail = new QWidget(this);
-    auto* crumbs = new QHBoxLayout(trail);
-    crumbs->setContentsMargins(px(w / 30), 2, px(w / 30), 2);
-    crumbs->setSpacing(0);
+    const auto [crumbs, home] = barTrail(this, layout);
     // The home icon here only closes the page.
-    m_home = new IconButton(QStringLiteral("assets/images/home.svg"), {20, 20}, QStringLiteral("Home"), false,
-                            trail);
+    m_home = home;
     connect(m_home, &QAbstractButton::clicked, this, [] { engine::navigator().back(); });
-    crumbs->addWidget(m_home);
-    auto* text = new ElidedLabel(trailText(crumbTitles), trail);
-    text->setFont(theme::font(w / 38, QFont::Medium));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::crumbGrey)));
+    auto* text = new ElidedLabel(trailText(crumbTitles), crumbs->parentWidget());
+    styleCrumb(text, QFont::Medium);
     m_trail = text;
     crumbs->addWidget(m_trail, 1);
-    layout->addWidget(trail);
     layout->addWidget(new MyDivider(false, false, this));
 }

@@ -6,6 +6,7 @@
 #include "widgets/theme.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -327,6 +328,40 @@ void BarRow::place() {
         const int width = std::min(wanted, room);
         put(m_centre, (this->width() - width) / 2, width);
     }
+}
+
+BarTop barTop(QWidget* bar) {
+    bar->setAutoFillBackground(true);
+    QPalette colours = bar->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    bar->setPalette(colours);
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new BarRow(56, bar);
+    column->addWidget(row);
+    auto* back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"), {24, 24},
+                                QStringLiteral("Back"), true, row);
+    row->setLeading(back);
+    return {column, row, back};
+}
+
+BarTrail barTrail(QWidget* bar, QVBoxLayout* column) {
+    const double w = kitW();
+    auto* trail = new QWidget(bar);
+    auto* crumbs = new QHBoxLayout(trail);
+    crumbs->setContentsMargins(px(w / 30), 2, px(w / 30), 2);
+    crumbs->setSpacing(0);
+    auto* home = new IconButton(QStringLiteral("assets/images/home.svg"), {20, 20}, QStringLiteral("Home"),
+                                false, trail);
+    crumbs->addWidget(home);
+    column->addWidget(trail);
+    return {crumbs, home};
+}
+
+void styleCrumb(QLabel* label, int weight) {
+    label->setFont(theme::font(kitW() / 38, weight));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::crumbGrey)));
 }
 
 QString elideLines(const QString& text, const QFont& font, int width, int lines) {

@@ -8,6 +8,9 @@
 
 #include <functional>
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 // Small building blocks of the shared views: asset pictures, icon buttons, counter badges and
 // tappable texts.
 
@@ -153,6 +156,26 @@ private:
     QWidget* m_centre = nullptr;
     QList<std::pair<QWidget*, int>> m_actions; // a view, or a gap of the given width
 };
+
+// The top of an inner-page app bar: `bar` white over a column without margins, holding the bar's
+// row (56 high) led by the back arrow.
+struct BarTop {
+    QVBoxLayout* column;
+    BarRow* row;
+    IconButton* back;
+};
+BarTop barTop(QWidget* bar);
+
+// The trail of crumbs under an app bar's row, added to `column`: it begins with the home icon; the
+// caller adds the crumbs after it.
+struct BarTrail {
+    QHBoxLayout* crumbs;
+    IconButton* home;
+};
+BarTrail barTrail(QWidget* bar, QVBoxLayout* column);
+
+// The look of a crumb: the trail's text size with `weight`, in crumb grey.
+void styleCrumb(QLabel* label, int weight);
 
 // `text` laid out word by word into at most `lines` lines of `width` pixels, the last one ending in
 // an ellipsis when the text does not fit.

@@ -18,8 +18,7 @@ namespace {
 TapLabel* crumb(const QString& text, QWidget* parent) {
     auto* label = new TapLabel(text, parent);
     label->setAccessibleName(text.trimmed());
-    label->setFont(theme::font(kitW() / 38, QFont::Medium));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::crumbGrey)));
+    styleCrumb(label, QFont::Medium);
     label->setCursor(Qt::PointingHandCursor);
     label->setFocusPolicy(Qt::TabFocus);
     return label;
@@ -32,23 +31,12 @@ MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& cru
     , m_targets(std::move(crumbTargets))
     , m_options(options) {
     const double w = kitW();
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* row = new BarRow(56, this);
-    layout->addWidget(row);
-    m_back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"), {24, 24}, QStringLiteral("Back"),
-                            true, row);
+    const auto [layout, row, back] = barTop(this);
+    m_back = back;
     connect(m_back, &QAbstractButton::clicked, this, [] {
         refreshCurrentRoleId();
         engine::navigator().back();
     });
-    row->setLeading(m_back);
 
     auto* label = new ElidedLabel(u' ' + title, row);
     label->setAlignment(Qt::AlignCenter);
@@ -74,18 +62,14 @@ MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& cru
         row->addActionSpacing(6);
     }
 
-    auto* trail = new QWidget(this);
-    auto* crumbs = new QHBoxLayout(trail);
-    crumbs->setContentsMargins(px(w / 30), 2, px(w / 30), 2);
-    crumbs->setSpacing(0);
+    const auto [crumbs, home] = barTrail(this, layout);
+    QWidget* trail = crumbs->parentWidget();
     const bool teacher = m_options.fromTeacher;
-    m_home = new IconButton(QStringLiteral("assets/images/home.svg"), {20, 20}, QStringLiteral("Home"), false,
-                            trail);
+    m_home = home;
     connect(m_home, &QAbstractButton::clicked, this, [teacher] {
         engine::navigator().clearAndOpen(teacher ? QStringLiteral("/HomePageTeacher")
                                                  : QStringLiteral("/home")); // not awaited
     });
-    crumbs->addWidget(m_home);
     if (!m_options.fromTeacher && m_options.withInit) {
         m_init = crumb(QStringLiteral("/ ..."), trail);
         connect(m_init, &TapLabel::clicked, this, [] {
@@ -102,7 +86,6 @@ MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& cru
         crumbs->addWidget(item);
     }
     crumbs->addStretch(1);
-    layout->addWidget(trail);
     layout->addWidget(new MyDivider(false, false, this));
 }
 

@@ -394,6 +394,43 @@ private slots:
         QVERIFY(f->waits.isEmpty());
     }
 
+    void aTokenIsNeverRedirectedToAnotherOrigin_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("getwithToken") << "getwithToken";
+        QTest::newRow("postwithtoken") << "postwithtoken";
+        QTest::newRow("postListwithtoken") << "postListwithtoken";
+    }
+    void aTokenIsNeverRedirectedToAnotherOrigin() {
+        QFETCH(QString, operation);
+        testing::LogCapture quiet;
+        testing::ScriptedServer elsewhere;
+        elsewhere.on(QStringLiteral("x"), ScriptedReply::json(200, okEnvelope));
+        f->signIn(QStringLiteral("tok-1"));
+        f->server.on(QStringLiteral("x"),
+                     ScriptedReply::json(302, okEnvelope)
+                         .withHeader("Location", elsewhere.url(QStringLiteral("x")).toEncoded()));
+        NetworkService service;
+        const Outcome outcome = run(call(service, operation, QStringLiteral("x")));
+        QCOMPARE(outcome.failure, QStringLiteral("TransportException"));
+        QVERIFY(elsewhere.requests().isEmpty());
+        QCOMPARE(f->server.requests().size(), 1); // a refused redirect is not tried again
+        QVERIFY(f->waits.isEmpty());
+    }
+
+    void aRedirectWithinTheApiIsFollowed() {
+        f->signIn(QStringLiteral("tok-1"));
+        f->server.on(QStringLiteral("x"),
+                     ScriptedReply::json(302, "{}").withHeader("Location", "/public/api/y"));
+        f->server.on(QStringLiteral("y"), ScriptedReply::json(200, okEnvelope));
+        NetworkService service;
+        const Outcome outcome = run(service.getwithToken(QStringLiteral("x")));
+        QVERIFY2(outcome.response, qPrintable(outcome.text));
+        QCOMPARE(outcome.response->statusCode(), 200);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("y")).size(), 1);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("y")).constFirst().header("Authorization"),
+                 QByteArray("Bearer tok-1"));
+    }
+
     // --- Status policy ---
 
     void statusPolicyPerOperation_data() {

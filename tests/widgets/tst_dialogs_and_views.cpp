@@ -1,5 +1,7 @@
 #include "kit_fixture.h"
 
+#include "support/scripted_server.h"
+
 #include "engine/store/file_key_value_store.h"
 #include "services/local_storge.h"
 #include "widgets/app_image.h"
@@ -311,6 +313,19 @@ private slots:
         QTRY_COMPARE(image.state(), state);
         QVERIFY(!image.image().isNull());
         QVERIFY(placeholder->isHidden());
+    }
+
+    void anImageClosedWhileLoadingReportsNothing() {
+        testing::ScriptedServer server;
+        server.on(QStringLiteral("picture.png"), testing::ScriptedReply::stalled());
+        auto* page = new QWidget;
+        auto* image = new AppImage(server.url(QStringLiteral("picture.png")).toString(), 120, 80,
+                                   std::nullopt, nullptr, page);
+        QSignalSpy changes(image, &AppImage::stateChanged);
+        QVERIFY(server.waitForRequests(1));
+        delete page;
+        QCoreApplication::processEvents();
+        QCOMPARE(changes.count(), 0);
     }
 };
 

@@ -80,6 +80,11 @@ HeaderSet guestSet(const QString& guest, const QByteArray& locale) {
             {"locale", locale}};
 }
 
+// Bearer for a signed-in user, Guest for a guest.
+HeaderSet sessionSet(const QString& token, const QByteArray& locale) {
+    return token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+}
+
 HeaderSet formSet(const QString& token, const QByteArray& locale) {
     HeaderSet set{{"Accept", applicationJson}};
     if (token.isEmpty())
@@ -172,6 +177,8 @@ Failure classify(QNetworkReply::NetworkError error) {
         return Failure::TimeOut;
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
         return Failure::Other;
     default:
         // 1-99: connection and socket errors; 101-199: the same through a proxy.
@@ -215,6 +222,11 @@ QHttpMultiPart* buildMultipart(const MultipartForm& form) {
     return multipart.release();
 }
 
+bool carriesSecret(const HeaderSet& headers) {
+    return std::any_of(headers.cbegin(), headers.cend(),
+                       [](const auto& header) { return isSecretKey(QString::fromLatin1(header.first)); });
+}
+
 QCoro::Task<Exchange> exchange(Outgoing out) {
     QNetworkRequest request(out.url);
     QHttpMultiPart* multipart = out.multipart ? buildMultipart(*out.multipart) : nullptr;
@@ -227,6 +239,10 @@ QCoro::Task<Exchange> exchange(Outgoing out) {
                           QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
     if (!out.followRedirects)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    else if (carriesSecret(out.headers))
+        // A followed redirect carries every header of the request: a token goes to the API's origin only.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::SameOriginRedirectPolicy);
 
     QNetworkReply* reply = nullptr;
     if (multipart) {
@@ -461,7 +477,37 @@ models::JsonValue returnResponse(const Services& s, int status, const Body& body
         QString::number(status));
 }
 
+// The status tests that getwithToken, postListwithtoken and postwithtoken share: 200 to 219 go to the
+// reply mapper; 403, 410 and 411 run their handler and leave no result; any other status is the
+// decoded body.
+std::optional<models::JsonValue> mappedOrHandled(const Services& s, int status, const Body& body) {
+    if (isMapped(status))
+        return returnResponse(s, status, body);
+    switch (status) {
+    case 403:
+        handle403(s);
+        return std::nullopt;
+    case 410:
+        handle410();
+        return std::nullopt;
+    case 411:
+        handle411();
+        return std::nullopt;
+    default:
+        return body.json();
+    }
+}
+
 // --- The operations ---
+
+// The lines every write but postWithFormData starts with; `markedBody` follows the device-token marker.
+void logWrite(const Services& s, const QString& body, const QUrl& url, const HeaderSet& headers,
+              const QString& markedBody = {}) {
+    line(QStringLiteral("post ") + body + u' ');
+    s.log->wtf(redactedUrl(url));
+    line(QStringLiteral("device_token ********") + markedBody);
+    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+}
 
 QCoro::Task<ApiResponse> getFlow(Services s, QString path) {
     s.connection->onInit(); // not awaited
@@ -487,9 +533,7 @@ QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
     const QString token = rereadToken(s);
     const QByteArray stored = storedLanguage();
     const QByteArray locale = applicationLocale();
-    const HeaderSet bearer = bearerSet(token, locale);
-    const HeaderSet guest = guestSet(guestSessionToken, locale);
-    const HeaderSet& headers = token.isEmpty() ? guest : bearer;
+    const HeaderSet headers = sessionSet(token, locale);
     line(QStringLiteral("getwithTokengetwithTokengetwithTokengetwithToken"));
     line(QString::fromUtf8(stored));
     line(QString::fromUtf8(locale) + QStringLiteral("getwithTokengetwithToken"));
@@ -506,39 +550,24 @@ QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
     }
     line(redactedUrl(url) + QStringLiteral(" : ") + replyBody.shown());
     line(QString::number(reply.status) + QStringLiteral("******************") + shownPath(path));
-    models::JsonValue result;
-    if (isMapped(reply.status)) {
-        result = returnResponse(s, reply.status, replyBody);
-    } else if (reply.status == 403) {
-        handle403(s);
-        co_return ApiResponse::handled(403);
-    } else if (reply.status == 410) {
-        handle410();
-        co_return ApiResponse::handled(410);
-    } else if (reply.status == 411) {
-        handle411();
-        co_return ApiResponse::handled(411);
-    } else {
-        result = replyBody.json();
-        line(replyBody.shown());
-    }
-    envelopeCheck(result, false);
-    co_return ApiResponse::decoded(reply.status, std::move(result));
+    std::optional<models::JsonValue> result = mappedOrHandled(s, reply.status, replyBody);
+    if (!result)
+        co_return ApiResponse::handled(reply.status);
+    if (!isMapped(reply.status))
+        line(replyBody.shown()); // the mapper has logged its own
+    envelopeCheck(*result, false);
+    co_return ApiResponse::decoded(reply.status, std::move(*result));
 }
 
 QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody body,
                                            std::optional<ApiType> apiType, bool showPopupMessage) {
     s.connection->onInit(); // not awaited
     const QString token = rereadToken(s);
-    const QByteArray locale = storedLanguage();
-    const HeaderSet headers =
-        token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+    const HeaderSet headers = sessionSet(token, storedLanguage());
     const models::JsonValue json(std::move(body));
     const QUrl url = address(path);
-    line(QStringLiteral("post ") + redacted(json) + u' ');
-    s.log->wtf(redactedUrl(url));
-    line(QStringLiteral("device_token ********") + redacted(json));
-    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+    const QString shownBody = redacted(json);
+    logWrite(s, shownBody, url, headers, shownBody);
     const milliseconds idle = NetworkService::timing().writeIdle;
     auto sending =
         exchange(request("POST", url, headers, json.toJson(), Limits{.firstByte = idle, .idle = idle}));
@@ -555,38 +584,28 @@ QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody bo
             registerOtpSend();
         co_return ApiResponse::handled(443);
     }
-    models::JsonValue result;
-    if (isMapped(reply.status)) {
-        result = returnResponse(s, reply.status, replyBody);
-    } else if (reply.status == 403) {
-        handle403(s);
-        co_return ApiResponse::handled(403);
-    } else if (reply.status == 407) {
+    // 407 and 420 lie outside the shared tests, so testing them first keeps the order of effects.
+    if (reply.status == 407)
         co_return ApiResponse::status407();
-    } else if (reply.status == 410) {
-        handle410();
-        co_return ApiResponse::handled(410);
-    } else if (reply.status == 411) {
-        handle411();
-        co_return ApiResponse::handled(411);
-    } else if (reply.status == 420) {
+    if (reply.status == 420) {
         line(QStringLiteral("asdas"));
         navigate(QStringLiteral("/Verification"),
                  QVariantMap{{QStringLiteral("isSignIn"), false}, {QStringLiteral("seconds"), 60}}, false);
         co_return ApiResponse::handled(420);
-    } else {
-        result = replyBody.json();
     }
+    std::optional<models::JsonValue> result = mappedOrHandled(s, reply.status, replyBody);
+    if (!result)
+        co_return ApiResponse::handled(reply.status);
     line(replyBody.shown());
-    envelopeCheck(result, true);
+    envelopeCheck(*result, true);
     if (reply.status >= 430 && reply.status <= 432) {
-        presentStatusDialog(reply.status, messageOf(result));
+        presentStatusDialog(reply.status, messageOf(*result));
     } else {
         qDebug().noquote() << QStringLiteral("outside 430");
         if (showPopupMessage)
-            presentStatusDialog(reply.status, messageOf(result));
+            presentStatusDialog(reply.status, messageOf(*result));
     }
-    co_return ApiResponse::decoded(reply.status, std::move(result));
+    co_return ApiResponse::decoded(reply.status, std::move(*result));
 }
 
 QByteArray formEncoded(const FormFields& fields) {
@@ -604,10 +623,7 @@ QCoro::Task<ApiResponse> postListFlow(Services s, QString path, FormFields body)
     const QString token = rereadToken(s);
     const HeaderSet headers = formSet(token, storedLanguage());
     const QUrl url = address(path);
-    line(QStringLiteral("post ") + redactedFields(body) + u' ');
-    s.log->wtf(redactedUrl(url));
-    line(QStringLiteral("device_token ********"));
-    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+    logWrite(s, redactedFields(body), url, headers);
     const milliseconds idle = NetworkService::timing().writeIdle;
     auto sending =
         exchange(request("POST", url, headers, formEncoded(body), Limits{.firstByte = idle, .idle = idle}));
@@ -616,24 +632,12 @@ QCoro::Task<ApiResponse> postListFlow(Services s, QString path, FormFields body)
     if (reply.failure != Failure::None)
         raise(reply);
     line(QString::number(reply.status));
-    models::JsonValue result;
-    if (isMapped(reply.status)) {
-        result = returnResponse(s, reply.status, replyBody);
-    } else if (reply.status == 403) {
-        handle403(s);
-        co_return ApiResponse::handled(403);
-    } else if (reply.status == 410) {
-        handle410();
-        co_return ApiResponse::handled(410);
-    } else if (reply.status == 411) {
-        handle411();
-        co_return ApiResponse::handled(411);
-    } else {
-        result = replyBody.json();
-    }
+    std::optional<models::JsonValue> result = mappedOrHandled(s, reply.status, replyBody);
+    if (!result)
+        co_return ApiResponse::handled(reply.status);
     line(replyBody.shown());
-    envelopeCheck(result, true);
-    co_return ApiResponse::decoded(reply.status, std::move(result));
+    envelopeCheck(*result, true);
+    co_return ApiResponse::decoded(reply.status, std::move(*result));
 }
 
 QString describeParts(const MultipartForm& form) {
@@ -654,14 +658,9 @@ QCoro::Task<ApiResponse> dioPostFlow(Services s, QString path, MultipartFields b
             form.addField(key, value.isNull() ? QString() : value.toString());
     }
     const QString token = rereadToken(s);
-    const QByteArray locale = storedLanguage();
-    const HeaderSet headers =
-        token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+    const HeaderSet headers = sessionSet(token, storedLanguage());
     const QUrl url = address(path);
-    line(QStringLiteral("post ") + describeParts(form) + u' ');
-    s.log->wtf(redactedUrl(url));
-    line(QStringLiteral("device_token ********"));
-    line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
+    logWrite(s, describeParts(form), url, headers);
     const milliseconds idle = NetworkService::timing().writeIdle;
     Outgoing out{"POST", url, headers, {}, std::move(form), Limits{.firstByte = idle, .idle = idle}};
     out.followRedirects = false;
@@ -712,9 +711,7 @@ QCoro::Task<> logOutFlow(Services s) {
     s.connection->onInit(); // not awaited
     // One attempt with the token held now, and a short limit: an offline logout must not take minutes.
     const QString token = rereadToken(s);
-    const QByteArray locale = applicationLocale();
-    const HeaderSet headers =
-        token.isEmpty() ? guestSet(guestSessionToken, locale) : bearerSet(token, locale);
+    const HeaderSet headers = sessionSet(token, applicationLocale());
     auto sending = exchange(request("GET", address(QStringLiteral("logout")), headers, {},
                                     Limits{.total = NetworkService::timing().logout}));
     const Exchange reply = co_await sending;
