@@ -10,10 +10,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<models::JsonValue> value = models::JsonValue::parse(text);
     if (!value)
         return 0;
+    // A whole reply envelope (as the fixtures of the later records are stored) is also read by its "data".
+    const models::JsonValue* replyData = value->isObject() ? value->member(u"data") : nullptr;
     for (const auto& entry : vask_readers::topLevelReaders()) {
-        try {
-            entry.read(*value);
-        } catch (const models::ReadError&) {
+        for (const models::JsonValue* v : {&*value, replyData}) {
+            if (!v)
+                continue;
+            try {
+                entry.read(*v);
+            } catch (const models::ReadError&) {
+            }
         }
     }
     return 0;

@@ -5,45 +5,6 @@
 
 namespace models::cart {
 
-namespace {
-
-// A JSON array of integers, in order.
-QList<qint64> integerList(const ObjectReader& r, const QString& key, bool orEmpty) {
-    const JsonValue* v = r.value(key);
-    if (!v) {
-        if (orEmpty)
-            return {};
-        r.fail(key, QStringLiteral("missing"));
-    }
-    if (!v->isArray())
-        r.failKind(key, "a list", *v);
-    QList<qint64> out;
-    for (qsizetype i = 0; i < v->array().size(); ++i) {
-        const JsonValue& e = v->array()[i];
-        if (!e.isInteger())
-            r.failKind(key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), "an integer", e);
-        out.append(e.toInteger());
-    }
-    return out;
-}
-
-// The terms of the cart, held as their objects until their own record is in place.
-QList<JsonValue> subCourseList(const ObjectReader& r, const QString& key) {
-    const JsonValue* v = r.value(key);
-    if (!v)
-        r.fail(key, QStringLiteral("missing"));
-    if (!v->isArray())
-        r.failKind(key, "a list", *v);
-    for (qsizetype i = 0; i < v->array().size(); ++i) {
-        if (!v->array()[i].isObject())
-            r.failKind(key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), "an object",
-                       v->array()[i]);
-    }
-    return v->array();
-}
-
-} // namespace
-
 Service Service::fromJson(const JsonValue& json) {
     ObjectReader r(json, QStringLiteral("Service"));
     Service x;
@@ -156,7 +117,7 @@ Course Course::fromJson(const JsonValue& json) {
     x.isFeatured = r.integer("is_featured");
     x.isRecommended = r.integer("is_recommended");
     x.addOns = r.listOrEmpty<Service>("add_ons");
-    x.preClassesOrderIds = integerList(r, "pre_classes_order_ids", true);
+    x.preClassesOrderIds = r.integerListOrEmpty("pre_classes_order_ids");
     x.preClassesDiscount = r.text("pre_classes_discount");
     x.totalCoursePrice = r.text("total_course_price");
     x.discountPercentage = r.text("discount_percentage");
@@ -253,7 +214,7 @@ CartModel CartModel::fromJson(const JsonValue& json) {
     CartModel x;
     x.debts = r.list<Debt>("debts");
     x.courses = r.list<Course>("courses");
-    x.subCourses = subCourseList(r, "sub_courses");
+    x.subCourses = r.list<course_details::SubCourse>("sub_courses");
     x.services = r.list<Service>("services");
     x.lectures = r.list<Lecture>("lectures");
     x.subTotal = r.text("sub_total");
@@ -282,7 +243,7 @@ Order Order::fromJson(const JsonValue& json) {
     Order x;
     x.paymentLink = r.text("payment_link");
     x.coins = r.integer("coins");
-    x.orderIds = integerList(r, "order_ids", false);
+    x.orderIds = r.integerList("order_ids");
     x.isFriendCoupon = r.integer("is_friend_coupon");
     return x;
 }

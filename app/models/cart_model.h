@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/course_details.h"
 #include "models/json_value.h"
 #include "models/name_model.h"
 
@@ -124,7 +125,7 @@ struct Lecture {
 struct CartModel {
     QList<Debt> debts;
     QList<Course> courses;
-    QList<JsonValue> subCourses;
+    QList<course_details::SubCourse> subCourses;
     QList<Service> services;
     QList<Lecture> lectures;
     std::optional<QString> subTotal;

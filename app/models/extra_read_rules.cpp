@@ -28,23 +28,6 @@ std::optional<QString> textFormOrNull(const ObjectReader& r, const QString& key)
     return textFormOf(*v);
 }
 
-QList<qint64> integerListOrEmpty(const ObjectReader& r, const QString& key) {
-    const JsonValue* v = r.value(key);
-    if (!v)
-        return {};
-    if (!v->isArray())
-        r.failKind(key, "a list", *v);
-    QList<qint64> out;
-    out.reserve(v->array().size());
-    for (qsizetype i = 0; i < v->array().size(); ++i) {
-        const JsonValue& e = v->array()[i];
-        if (!e.isInteger())
-            r.failKind(key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), "an integer", e);
-        out.append(e.toInteger());
-    }
-    return out;
-}
-
 qint64 integerRequired(const ObjectReader& r, const QString& key) {
     if (!r.value(key))
         r.fail(key, QStringLiteral("missing"));

@@ -18,8 +18,6 @@ double realFromTextForm(const ObjectReader& r, const QString& key);
 double realFromTextFormOrZero(const ObjectReader& r, const QString& key);
 // The text form of any value, or nothing for a missing or null member.
 std::optional<QString> textFormOrNull(const ObjectReader& r, const QString& key);
-// An array of integers in order; an empty list for a missing or null member.
-QList<qint64> integerListOrEmpty(const ObjectReader& r, const QString& key);
 // An integer that must be there.
 qint64 integerRequired(const ObjectReader& r, const QString& key);
 // Any values of an array, held unconverted in order; an empty list for a missing or null member.

@@ -266,4 +266,25 @@ QStringList ObjectReader::textList(const QString& key) const {
     return out;
 }
 
+QList<qint64> ObjectReader::integerList(const QString& key) const {
+    const JsonValue* v = value(key);
+    if (!v)
+        fail(key, QStringLiteral("missing"));
+    if (!v->isArray())
+        failKind(key, "a list", *v);
+    QList<qint64> out;
+    out.reserve(v->array().size());
+    for (qsizetype i = 0; i < v->array().size(); ++i) {
+        const JsonValue& e = v->array()[i];
+        if (!e.isInteger())
+            failKind(key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), "an integer", e);
+        out.append(e.toInteger());
+    }
+    return out;
+}
+
+QList<qint64> ObjectReader::integerListOrEmpty(const QString& key) const {
+    return value(key) ? integerList(key) : QList<qint64>();
+}
+
 } // namespace models

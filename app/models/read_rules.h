@@ -94,6 +94,10 @@ public:
     Name name(const QString& key) const;
     Name nameRequired(const QString& key) const;
     QStringList textList(const QString& key) const;
+    // A JSON array of integers, in order; every element must be an integer.
+    QList<qint64> integerList(const QString& key) const;
+    // As integerList, but an empty list for a missing or null member.
+    QList<qint64> integerListOrEmpty(const QString& key) const;
 
     template <class T> T record(const QString& key) const {
         const JsonValue* v = value(key);

@@ -149,6 +149,10 @@ QString applyRule(const QString& rule, const JsonValue& object) {
             return show(r.listOrNull<Leaf>(m));
         if (rule == u"text list")
             return show(r.textList(m));
+        if (rule == u"integer list")
+            return show(r.integerList(m));
+        if (rule == u"integer list or empty")
+            return show(r.integerListOrEmpty(m));
         qFatal("unknown rule %s", qPrintable(rule));
     } catch (const ReadError&) {
         return QStringLiteral("FAIL");
@@ -346,6 +350,21 @@ private slots:
         row("text list", "[]", "<>");
         row("text list", R"(["a",1])", fail);
         row("text list", "", fail);
+
+        row("integer list", "[3,1,2]", "[3,1,2]");
+        row("integer list", "[]", "[]");
+        row("integer list", "[1,2.0]", fail);
+        row("integer list", R"([1,"2"])", fail);
+        row("integer list", "[null]", fail);
+        row("integer list", "{}", fail);
+        row("integer list", "\"1,2\"", fail);
+        row("integer list", "", fail);
+        row("integer list", "null", fail);
+        row("integer list or empty", "", "[]");
+        row("integer list or empty", "null", "[]");
+        row("integer list or empty", "[-7]", "[-7]");
+        row("integer list or empty", "[true]", fail);
+        row("integer list or empty", "7", fail);
     }
     void rules() {
         QFETCH(QString, rule);

@@ -27,6 +27,21 @@ const vask_readers::Entry& entry(const QString& name) {
     qFatal("no reader %s", qPrintable(name));
 }
 
+// What the entry's reader is handed from its fixture: a stored envelope gives its "data".
+JsonValue entryFixture(const QString& name) {
+    const vask_readers::Entry& e = entry(name);
+    QFile f(QStringLiteral(VASK_TEST_DATA_DIR "/") + e.fixture);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(e.fixture));
+    const JsonValue value = models::parseJsonOrFail(f.readAll(), name);
+    if (!e.fixture.startsWith(u"models2/"))
+        return value;
+    const JsonValue* data = value.member(u"data");
+    if (!data)
+        qFatal("fixture %s has no data", qPrintable(e.fixture));
+    return *data;
+}
+
 // `value` with the member at `path` ("courses[0].media") replaced, or removed when `replacement` is empty.
 JsonValue mutated(const JsonValue& value, QStringView path, const std::optional<JsonValue>& replacement) {
     if (path.startsWith(u'[')) {
@@ -75,7 +90,7 @@ private slots:
     void fixtureReadsInFull() {
         QFETCH(QString, name);
         try {
-            entry(name).read(fixture(name));
+            entry(name).read(entryFixture(name));
         } catch (const ReadError& e) {
             QFAIL(e.what());
         }
@@ -115,7 +130,12 @@ private slots:
         row("CartModel", "courses[0].add_ons[0].in_cart", "true");
         row("CartModel", "services[0].course.active", "1");
         row("CartModel", "sub_courses[0]", "3");
+        row("CartModel", "sub_courses[0].attendance_price", "");
+        row("CartModel", "sub_courses[0].attendance_price", "\"\"");
+        row("CartModel", "sub_courses[0].classes[0].name", "\"Equations\"");
+        row("CartModel", "sub_courses[0].is_online", "1");
         row("Order", "order_ids", "");
+        row("Order", "order_ids[0]", "1.5");
         row("Installments", "installment_discount", "");
         row("Installments", "installment_discount", "\"abc\"");
         row("Installments", "selected_option", "null");
@@ -133,6 +153,14 @@ private slots:
         row("BillingActiveClass", "active_classes", "");
         row("BillingPayLink", "pay_links[0].date", "");
         row("BillingFiltter", "billings[0].first_name", "5");
+        row("SearchTeacher", "courses", "{}");
+        row("SearchTeacher", "sub_courses", "\"none\"");
+        row("SearchTeacher", "lectures[0]", "[]");
+        row("SearchTeacher", "courses[0].media[0].url", "1");
+        row("SearchTeacher", "sub_courses[1].start_date", "\"spring\"");
+        row("SearchTeacher", "lectures[0].notes", "\"3\"");
+        row("CommentModel", "[1][0].id", "\"3003\"");
+        row("CommentModel", "[0]", "{}");
     }
     void failureNamesThePath() {
         QFETCH(QString, name);
@@ -141,7 +169,7 @@ private slots:
         std::optional<JsonValue> value;
         if (!replacement.isEmpty())
             value = models::parseJsonOrFail(replacement, "replacement");
-        const JsonValue reply = mutated(fixture(name), path, value);
+        const JsonValue reply = mutated(entryFixture(name), path, value);
         try {
             entry(name).read(reply);
             QFAIL("read did not fail");
@@ -232,6 +260,60 @@ private slots:
         QFETCH(QByteArray, written);
         QFETCH(QByteArray, expected);
         QCOMPARE(written, expected);
+    }
+
+    void teacherSearchHoldsWhatItFound() {
+        using models::search_teacher::SearchTeacher;
+        const SearchTeacher found = SearchTeacher::fromJson(fixture("SearchTeacher"));
+        QCOMPARE(found.courses->size(), 1);
+        QCOMPARE(found.courses->at(0).name.en, QStringLiteral("Algebra"));
+        QCOMPARE(found.subCourses->size(), 2);
+        QCOMPARE(found.subCourses->at(0).attendancePrice, std::optional<QString>(QStringLiteral("7.5")));
+        QCOMPARE(found.subCourses->at(1).isOnline, std::optional<bool>(false));
+        QCOMPARE(found.lectures->at(0).notes, std::optional<qint64>(2));
+        QCOMPARE(found.lectures->at(0).subCourseName.en, QStringLiteral("Term one"));
+
+        // A list that the reply did not bring is none, and is left out when written back.
+        const SearchTeacher noLectures = SearchTeacher::fromJson(mutated(
+            mutated(fixture("SearchTeacher"), u"lectures", std::nullopt), u"sub_courses", JsonValue()));
+        QVERIFY(noLectures.courses && !noLectures.subCourses && !noLectures.lectures);
+        const JsonValue written = noLectures.toJson();
+        QStringList keys;
+        for (const JsonValue::Member& m : written.object())
+            keys.append(m.first);
+        QCOMPARE(keys, QStringList{QStringLiteral("courses")});
+        const SearchTeacher empty = SearchTeacher::fromJson(models::parseJsonOrFail("{}", "t"));
+        QVERIFY(!empty.courses && !empty.subCourses && !empty.lectures);
+        QCOMPARE(empty.toJson().toJson(), QByteArray("{}"));
+        const SearchTeacher none = SearchTeacher::fromJson(
+            models::parseJsonOrFail(R"({"courses":[],"sub_courses":[],"lectures":[]})", "t"));
+        QVERIFY(none.courses && none.courses->isEmpty());
+        QCOMPARE(none.toJson().toJson(), QByteArray(R"({"courses":[],"sub_courses":[],"lectures":[]})"));
+    }
+
+    void cartTermsAreReadInFull() {
+        const models::cart::CartModel cart = models::cart::CartModel::fromJson(fixture("CartModel"));
+        QCOMPARE(cart.subCourses.size(), 1);
+        const models::course_details::SubCourse& term = cart.subCourses[0];
+        QCOMPARE(term.id, std::optional<qint64>(11));
+        QCOMPARE(term.name.en, QStringLiteral("Term 1"));
+        QCOMPARE(term.attendancePrice, std::optional<double>(7.5));
+        QCOMPARE(term.inCartAttendance, std::optional<qint64>(1));
+        QCOMPARE(term.isFavorite, std::optional<qint64>(0));
+        QCOMPARE(term.classes.size(), 1);
+        QCOMPARE(term.classes[0].notesCount, std::optional<qint64>(2));
+        QCOMPARE(term.totalSubCoursePrice, std::optional<QString>(QStringLiteral("34.500")));
+        QCOMPARE(term.courseName.en, QStringLiteral("Physics"));
+        // Written back through the term's own writer: 29 members, the attendance price a number.
+        const JsonValue written = cart.toJson().member(u"sub_courses")->array()[0];
+        QCOMPARE(written.object().size(), 29);
+        QCOMPARE(written.member(u"attendance_price")->toJson(), QByteArray("7.5"));
+        QCOMPARE(written.member(u"name")->toJson(), term.name.toJson().toJson());
+        QVERIFY(!written.member(u"classes"));
+        const models::cart::CartModel empty = models::cart::CartModel::fromJson(models::parseJsonOrFail(
+            R"({"debts":[],"courses":[],"sub_courses":[],"services":[],"lectures":[]})", "t"));
+        QVERIFY(empty.subCourses.isEmpty());
+        QCOMPARE(empty.toJson().member(u"sub_courses")->toJson(), QByteArray("[]"));
     }
 
     void edgeReadsOfSingleMembers() {

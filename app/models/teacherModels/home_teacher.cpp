@@ -39,7 +39,7 @@ HomeTeacher HomeTeacher::fromJson(const JsonValue& json) {
     h.notificationCount = r.integer(u"notification_count"_s);
     h.activeSemesters = r.integer(u"active_semesters"_s);
     h.stories = r.listOrNull<home::Storys>(u"stories"_s);
-    h.chart = integerListOrEmpty(r, u"chart"_s);
+    h.chart = r.integerListOrEmpty(u"chart"_s);
     h.courses = r.listOrNull<courses::Courses>(u"courses"_s);
     h.activeClasses = r.listOrNull<ActiveClass>(u"active_classes"_s);
     return h;
