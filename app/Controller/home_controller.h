@@ -40,10 +40,11 @@ public:
     QProperty<int> tempSecondLevelIndex{0};
     QProperty<int> tempThirdLevelIndex{0};
     // Each load shows its own placeholders: a flag per load, true while one of that kind runs that
-    // is not a silent reload. isLoading is true while any of the three is.
+    // is not a silent reload. isLoading is true while any of the three is, and at construction,
+    // before the first home load.
     QProperty<bool> homeLoading{true};
-    QProperty<bool> teachersLoading{true};
-    QProperty<bool> teacherDetailsLoading{true};
+    QProperty<bool> teachersLoading{false};
+    QProperty<bool> teacherDetailsLoading{false};
     QProperty<bool> isLoading;
     QProperty<bool> storiesLoading{true};
     QProperty<bool> sectionsLoading{true};
