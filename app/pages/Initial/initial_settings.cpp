@@ -6,7 +6,6 @@
 #include "constants/app_state.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
-#include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
 #include "engine/store/key_value_store.h"
 #include "services/local_storage_service.h"
@@ -153,7 +152,33 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     steps->setObjectName(QStringLiteral("wizardSteps"));
     scroll->setWidget(steps);
     layout->addWidget(scroll, 1);
-    engine::rebuild(steps, [this](QWidget* container) { buildSteps(container); });
+    new QVBoxLayout(steps);
+    // The steps follow the step, the tree, its loading flag and the language; rebuilt on the next
+    // turn of the loop, once, however many of them changed.
+    auto schedule = [this, steps] {
+        if (m_rebuildPending)
+            return;
+        m_rebuildPending = true;
+        QTimer::singleShot(0, steps, [this, steps] {
+            m_rebuildPending = false;
+            QLayout* layout = steps->layout();
+            while (QLayoutItem* item = layout->takeAt(0))
+                delete item;
+            for (QWidget* old : steps->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                old->hide();
+                old->deleteLater();
+            }
+            buildSteps(steps);
+        });
+    };
+    m_notifiers.push_back(pageIndex.addNotifier(schedule));
+    m_notifiers.push_back(languageIndex.addNotifier(schedule));
+    m_notifiers.push_back(m_home->sections.addNotifier(schedule));
+    m_notifiers.push_back(m_home->sectionsLoading.addNotifier(schedule));
+    connect(m_home.get(), &engine::Controller::updated, steps, schedule);
+    if (engine::registry().isRegistered<AppController>())
+        connect(engine::registry().find<AppController>().get(), &AppController::langChanged, steps, schedule);
+    schedule();
 
     // A guest may sign in from here.
     if (sessionToken.isEmpty()) {
@@ -214,11 +239,6 @@ void InitialSettings::restoreChoice() {
 }
 
 void InitialSettings::buildSteps(QWidget* container) {
-    // Read for the captions' language.
-    if (engine::registry().isRegistered<AppController>())
-        (void)engine::registry().find<AppController>()->lang();
-    (void)languageIndex.value();
-    (void)m_home->updates();
     const int page = pageIndex.value();
     const QList<Sections>& tree = m_home->sections.value();
     if (m_home->sectionsLoading.value())

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <vector>
 
 class HomeController;
 class LocalStorageService;
@@ -55,4 +56,6 @@ private:
     std::shared_ptr<LocalStorageService> m_storage;
     std::shared_ptr<MyDrawerController> m_drawer;
     QComboBox* m_language = nullptr;
+    std::vector<QPropertyNotifier> m_notifiers;
+    bool m_rebuildPending = false;
 };
