@@ -249,6 +249,7 @@ QString MyApp::fallbackLocale() {
 
 void MyApp::start() {
     m_state->initState();
+    m_initDone = true;
     connect(engine::registry().find<AppController>().get(), &AppController::langChanged, this, &MyApp::build);
     build();
 }
@@ -268,10 +269,12 @@ void MyApp::buildOnce() {
         engine::Registry::BindingScope scope(engine::registry(), 0);
         initial();
     }
-    engine::navigator().setHome([] { return new Splash(); });
+    engine::navigator().setHome([] { return new Splash(); }, QStringLiteral("/Splash"));
 }
 
 void MyApp::build() {
+    if (!m_initDone)
+        return;
     ++m_builds;
     // The toolkit's own texts and directions follow the supported locale, not the client's language.
     QLocale::setDefault(supportedLocales().first());

@@ -147,6 +147,8 @@ private:
     std::unique_ptr<MyAppState> m_state;
     MyCustomScrollBehavior m_scrollBehavior;
     bool m_built = false;
+    // Rebuilds asked for while initState runs wait for its end: the home page needs what it registers.
+    bool m_initDone = false;
     int m_builds = 0;
 };
 

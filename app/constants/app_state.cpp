@@ -53,6 +53,7 @@ QProperty<QString> savedPassword;
 
 QProperty<int> cartCount(0);
 QProperty<int> notificationCount(0);
+QProperty<int> installmentCount(0);
 
 QProperty<bool> fromHome(false);
 QProperty<bool> fromFav(false);

@@ -70,6 +70,7 @@ extern QProperty<QString> savedPassword;
 
 extern QProperty<int> cartCount;
 extern QProperty<int> notificationCount;
+extern QProperty<int> installmentCount;
 
 // --- Where the course page was opened from ---
 

@@ -3,7 +3,7 @@
 #include "Controller/sign_in_controller.h"
 #include "binding/sign_in_binding.h"
 #include "pages/Auth/auth_routes.h"
-#include "pages/Initial/splash.h"
+#include "pages/Initial/startup_routes.h"
 
 namespace {
 
@@ -11,7 +11,8 @@ std::vector<engine::RouteEntry> build() {
     std::vector<engine::RouteEntry> routes;
     for (engine::RouteEntry& route : authRoutes(bindingOf<SignInBinding>()))
         routes.push_back(std::move(route));
-    routes.push_back({QStringLiteral("/Splash"), [] { return new Splash(); }, {}});
+    for (engine::RouteEntry& route : startupRoutes())
+        routes.push_back(std::move(route));
     return routes;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/store/file_key_value_store.h"
 #include "engine/store/platform_credential_store.h"
 #include "main.h"
+#include "pages/Initial/splash.h"
 #include "router/app_pages.h"
 #include "services/service_locator.h"
 
@@ -62,7 +63,9 @@ private slots:
             {QStringLiteral("/Signup"), QStringLiteral("NewAccount")},
             {QStringLiteral("/SignUpForm"), QStringLiteral("SignUpForm")},
             {QStringLiteral("/Login"), QStringLiteral("Login")},
+            {QStringLiteral("/InitialSettings"), QStringLiteral("InitialSettings")},
             {QStringLiteral("/Splash"), QStringLiteral("Splash")},
+            {QStringLiteral("/Versioning"), QStringLiteral("Versioning")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),
@@ -70,6 +73,7 @@ private slots:
                                     std::make_shared<engine::MemoryCredentialStore>()));
         engine::registry().put(std::make_shared<ConnectionManagerController>());
         AppPages::initialBinding()();
+        std::unique_ptr<QWidget>(new Splash()); // registers the long-lived controllers, as at start
         const auto& routes = AppPages::routes();
         QCOMPARE(routes.size(), size_t(expected.size()));
         for (qsizetype i = 0; i < expected.size(); ++i) {

@@ -56,9 +56,12 @@ bool E2eClient::start() {
 QProcessEnvironment E2eClient::freshEnvironment() const {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     // No display, no session bus and no keyring of the machine's.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE",
+                             "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         e.remove(QLatin1String(name));
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A device that speaks English, whatever the machine running the tests says.
+    e.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     e.insert(QStringLiteral("VASK_API_BASE"), m_sandbox.apiBase().toString());
 
     e.insert(QStringLiteral("HOME"), home().path());

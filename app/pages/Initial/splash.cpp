@@ -1,8 +1,175 @@
 #include "pages/Initial/splash.h"
 
+#include "Controller/connection_manager_controller.h"
+#include "Controller/home_controller.h"
+#include "Controller/keep_registered.h"
+#include "Controller/main_controller.h"
+#include "Controller/my_drawer_controller.h"
+#include "Controller/profile_controller.h"
+#include "Controller/teacherController/home_teacher_controller.h"
+#include "constants/app_state.h"
+#include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
+#include "services/local_storage_service.h"
+#include "services/service_locator.h"
+#include "services/startup_sequence.h"
+#include "utils/helper.h"
+#include "utils/translation.h"
+#include "widgets/theme.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroTask>
+
+namespace {
+
+// The logo, fitted inside the space it is given and centred.
+class Logo : public QWidget {
+public:
+    explicit Logo(QWidget* parent)
+        : QWidget(parent)
+        , m_renderer(QStringLiteral(":/assets/images/vask_logo.svg")) {
+        setAccessibleName(QStringLiteral("Vask"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QSizeF logo = m_renderer.defaultSize();
+        if (logo.isEmpty())
+            return;
+        logo.scale(QSizeF(size()), Qt::KeepAspectRatio);
+        const QRectF area((width() - logo.width()) / 2, (height() - logo.height()) / 2, logo.width(),
+                          logo.height());
+        m_renderer.render(&painter, area);
+    }
+
+private:
+    QSvgRenderer m_renderer;
+};
+
+QLabel* boldLine(const QString& text, double size, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAccessibleName(text);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setFont(theme::font(size, QFont::Bold));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    return label;
+}
+
+} // namespace
+
 Splash::Splash(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_storage(locator.get<LocalStorageService>()) {
     setObjectName(QStringLiteral("Splash"));
     setAccessibleName(QStringLiteral("Splash"));
+    // The long-lived controllers, before the first frame.
+    m_home = registerOrKeep<HomeController>();
+    registerOrKeep<HomeTeacherController>();
+    m_drawer = registerOrKeep<MyDrawerController>();
+    registerOrKeep<ProfileController>();
+    m_main = registerOrKeep<MainController>();
+    m_connection = engine::registry().find<ConnectionManagerController>();
+
     setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme::background);
+    setPalette(palette);
+
+    const double width = NumberParsing::w() > 0 ? NumberParsing::w() : 600;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new Logo(this), 1);
+
+    m_failure = new QLabel(this);
+    m_failure->setObjectName(QStringLiteral("startupFailure"));
+    m_failure->setAccessibleName(QStringLiteral("Start-up failure"));
+    m_failure->setWordWrap(true);
+    m_failure->setAlignment(Qt::AlignHCenter);
+    m_failure->setFont(theme::font(width / 26));
+    m_failure->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
+    m_failure->hide();
+    layout->addWidget(m_failure);
+
+    m_retry = new QPushButton(Translation::translate(QStringLiteral("Try again")), this);
+    m_retry->setObjectName(QStringLiteral("startupRetry"));
+    m_retry->setAccessibleName(QStringLiteral("Try again"));
+    m_retry->setFont(theme::font(width / 24, QFont::Bold));
+    m_retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px;"
+                                          " padding: 8px 24px; }")
+                               .arg(theme::css(theme::darkBlue)));
+    m_retry->hide();
+    layout->addWidget(m_retry, 0, Qt::AlignHCenter);
+    connect(m_retry, &QPushButton::clicked, this, &Splash::start);
+
+    layout->addWidget(boldLine(QStringLiteral("Powered by"), width / 29.5, this));
+    layout->addWidget(boldLine(QStringLiteral("ZEPH"), width / 13, this));
+
+    // A child of the page: a page that is gone never starts the sequence.
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(delayMs);
+    connect(m_timer, &QTimer::timeout, this, &Splash::start);
+}
+
+Splash::~Splash() = default;
+
+QSizeF Splash::size() {
+    return appSize();
+}
+
+bool Splash::isLarge() {
+    return isLargeScreenWidth(NumberParsing::w());
+}
+
+void Splash::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    qInfo().noquote() << QStringLiteral("Splash shown");
+    m_timer->start();
+}
+
+void Splash::showFailure(const QString& text) {
+    m_failure->setText(text);
+    m_failure->show();
+    m_retry->show();
+}
+
+void Splash::start() {
+    if (m_running)
+        return;
+    m_running = true;
+    m_failure->hide();
+    m_retry->hide();
+    const StartupControllers controllers{m_storage, m_home, m_drawer, m_main, m_connection};
+    QPointer<Splash> page(this);
+    // Not awaited: the page follows the sequence through `page`.
+    [](QPointer<Splash> page, StartupControllers controllers) -> QCoro::Task<> {
+        QString route;
+        std::exception_ptr error;
+        try {
+            route = co_await runStartupSequence(std::move(controllers));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!page)
+            co_return;
+        page->m_running = false;
+        if (error) {
+            const QString text = startupFailureText(error);
+            qWarning().noquote() << QStringLiteral("Start-up failed: ") + text;
+            page->showFailure(text);
+            co_return;
+        }
+        engine::navigator().clearAndOpen(route); // not awaited: the splash is gone after this
+    }(page, controllers);
 }

@@ -1,10 +1,56 @@
 #pragma once
 
+#include <QPointer>
+#include <QSizeF>
 #include <QWidget>
 
-// The first page of the client and the page of the route "/Splash".
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class ConnectionManagerController;
+class HomeController;
+class LocalStorageService;
+class MainController;
+class MyDrawerController;
+
+// The first page: the logo, and one second after it is shown the start-up sequence, which ends by
+// replacing the stack with the page the session needs. When a step fails the page says what went
+// wrong and offers to run the sequence again.
 class Splash : public QWidget {
     Q_OBJECT
+
 public:
     explicit Splash(QWidget* parent = nullptr);
+    ~Splash() override;
+
+    // The window's size, taken at the first read; the busy overlay sizes its animation from it.
+    static QSizeF size();
+    // The wait between the page being shown and the sequence.
+    static constexpr int delayMs = 1000;
+
+    // True when the window is wider than 500.
+    static bool isLarge();
+
+    // Runs the sequence now (the retry button does this).
+    void start();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showFailure(const QString& text);
+
+    std::shared_ptr<LocalStorageService> m_storage;
+    std::shared_ptr<HomeController> m_home;
+    std::shared_ptr<MyDrawerController> m_drawer;
+    std::shared_ptr<MainController> m_main;
+    std::shared_ptr<ConnectionManagerController> m_connection;
+
+    QTimer* m_timer = nullptr;
+    QLabel* m_failure = nullptr;
+    QPushButton* m_retry = nullptr;
+    bool m_shown = false;
+    bool m_running = false;
 };

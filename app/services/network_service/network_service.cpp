@@ -461,11 +461,14 @@ void handle411() {
     navigate(QStringLiteral("/home"));
 }
 
-models::JsonValue returnResponse(const Services& s, int status, const Body& body) {
-    s.log->i(body.shown());
+models::JsonValue returnResponse(const Services& s, int status, const Body& body,
+                                 ReplyLog replyLog = ReplyLog::Shown) {
+    if (replyLog == ReplyLog::Shown)
+        s.log->i(body.shown());
     if (isMapped(status)) {
         const models::JsonValue& json = body.json();
-        line(body.shown());
+        if (replyLog == ReplyLog::Shown)
+            line(body.shown());
         return json;
     }
     if (status == 400)
@@ -509,7 +512,7 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
 }
 
-QCoro::Task<ApiResponse> getFlow(Services s, QString path) {
+QCoro::Task<ApiResponse> getFlow(Services s, QString path, ReplyLog replyLog) {
     s.connection->onInit(); // not awaited
     const HeaderSet headers = openSet(storedLanguage());
     line(shownPath(path) + apiBaseUrl);
@@ -521,9 +524,10 @@ QCoro::Task<ApiResponse> getFlow(Services s, QString path) {
     const Body replyBody(reply.body);
     if (reply.failure != Failure::None)
         raise(reply);
-    line(replyBody.shown());
+    if (replyLog == ReplyLog::Shown)
+        line(replyBody.shown());
     models::JsonValue result =
-        isMapped(reply.status) ? returnResponse(s, reply.status, replyBody) : replyBody.json();
+        isMapped(reply.status) ? returnResponse(s, reply.status, replyBody, replyLog) : replyBody.json();
     envelopeCheck(result, true);
     co_return ApiResponse::decoded(reply.status, std::move(result));
 }
@@ -755,8 +759,8 @@ NetworkService::NetworkService(std::shared_ptr<LocalStorageService> storage,
                                std::shared_ptr<LogService> log)
     : m_services{std::move(storage), std::move(connection), std::move(log)} {}
 
-QCoro::Task<ApiResponse> NetworkService::get(QString path) {
-    return getFlow(m_services, std::move(path));
+QCoro::Task<ApiResponse> NetworkService::get(QString path, ReplyLog replyLog) {
+    return getFlow(m_services, std::move(path), replyLog);
 }
 
 QCoro::Task<ApiResponse> NetworkService::getwithToken(QString path) {

@@ -57,6 +57,10 @@ using FormFields = QList<std::pair<QString, QString>>;
 // with its text form (the empty text for null).
 using MultipartFields = QList<std::pair<QString, QVariant>>;
 
+// Whether the REST client writes a reply's body to the console. Replies that carry personal data
+// (the phone numbers used on this device) are kept out of it.
+enum class ReplyLog { Shown, Hidden };
+
 // Waits and time limits of the REST client, one set for the process. Tests shorten them and replace
 // the clock and the random source of the retry waits.
 struct NetworkTiming {
@@ -88,7 +92,7 @@ public:
                    std::shared_ptr<ConnectionManagerController> connection, std::shared_ptr<LogService> log);
 
     // Unauthenticated read: Open headers, retried.
-    QCoro::Task<ApiResponse> get(QString path);
+    QCoro::Task<ApiResponse> get(QString path, ReplyLog replyLog = ReplyLog::Shown);
     // Authenticated read: Bearer or Guest headers, retried; handled after 403, 410 and 411.
     QCoro::Task<ApiResponse> getwithToken(QString path);
     // JSON write, one attempt. Handled after 403, 410, 411, 420 and 443 with an `apiType`;

@@ -1,0 +1,369 @@
+#include "Controller/home_controller.h"
+
+#include "Controller/my_drawer_controller.h"
+#include "Controller/startup_reply.h"
+#include "constants/app_state.h"
+#include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
+#include "models/read_rules.h"
+#include "services/local_storage_service.h"
+#include "services/network_service/api_path.h"
+#include "services/network_service/network_service.h"
+#include "services/network_service/status_hooks.h"
+#include "services/service_locator.h"
+
+#include <QDebug>
+
+#include <exception>
+
+using startup_reply::dataOf;
+using startup_reply::succeeded;
+
+namespace {
+
+QString idText(const models::SelectedSections& level) {
+    return QString::number(level.id.value_or(0));
+}
+
+// Request paths and bodies, built outside the coroutines (GCC 12 cannot keep an initializer list in
+// a coroutine frame).
+JsonBody fcmBody(const QString& token) {
+    return JsonBody{{QStringLiteral("fcm_token"), token}};
+}
+
+QString tokenOf(const ApiResponse& reply) {
+    const models::JsonValue* token = dataOf(reply).member(u"token");
+    return token && token->isText() ? token->text() : QString();
+}
+
+QString storyStoppedPath(qint64 storyId) {
+    return withQuery(QStringLiteral("live_story_stopped"),
+                     {{QStringLiteral("story_id"), QString::number(storyId)}});
+}
+
+QString teacherPath(qint64 id) {
+    return withQuery(QStringLiteral("teachers/") + pathSegment(QString::number(id)),
+                     {{QStringLiteral("limit"), QStringLiteral("20")},
+                      {QStringLiteral("offset"), QStringLiteral("0")}}) +
+           u'&' + HomeController::levelQuery();
+}
+
+} // namespace
+
+HomeController::HomeController()
+    : m_storage(locator.get<LocalStorageService>()) {
+    isLoading.setBinding(
+        [this] { return homeLoading.value() || teachersLoading.value() || teacherDetailsLoading.value(); });
+}
+
+HomeController::~HomeController() = default;
+
+void HomeController::onInit() {
+    // Status 410: the category choice is void; the wizard reloads the tree.
+    std::weak_ptr<HomeController> weak = std::static_pointer_cast<HomeController>(shared_from_this());
+    setHomeSectionsReset([weak] {
+        if (auto self = weak.lock())
+            self->sections = QList<models::sections::Sections>();
+    });
+}
+
+void HomeController::onClose() {
+    setHomeSectionsReset({});
+}
+
+QProperty<bool>* HomeController::flagOf(Load kind) {
+    switch (kind) {
+    case HomeLoad:
+        return &homeLoading;
+    case SectionsLoad:
+        return &sectionsLoading;
+    case TeachersLoad:
+        return &teachersLoading;
+    case TeacherDetailsLoad:
+        return &teacherDetailsLoading;
+    default:
+        return nullptr;
+    }
+}
+
+void HomeController::began(Load kind) {
+    ++m_running[kind];
+    if (QProperty<bool>* flag = flagOf(kind))
+        *flag = true;
+}
+
+void HomeController::ended(Load kind) {
+    m_running[kind] = qMax(0, m_running[kind] - 1);
+    if (QProperty<bool>* flag = flagOf(kind))
+        *flag = m_running[kind] > 0;
+}
+
+bool HomeController::claim(Load kind, quint64 ticket) {
+    if (ticket <= m_applied[kind])
+        return false;
+    m_applied[kind] = ticket;
+    return true;
+}
+
+QString HomeController::levelQuery() {
+    return withQuery(QString(), {{QStringLiteral("first_category_id"), idText(sectionData)},
+                                 {QStringLiteral("second_category_id"), idText(unvData)},
+                                 {QStringLiteral("third_category_id"), idText(subjectData)}})
+        .mid(1);
+}
+
+QCoro::Task<> HomeController::getHome(bool fromCartFav) {
+    auto self = shared_from_this();
+    if (!fromCartFav)
+        began(HomeLoad);
+    if (!m_homeReceived)
+        storiesLoading = true;
+    const quint64 ticket = issue(HomeLoad);
+    std::exception_ptr error;
+    try {
+        engine::Registry& registry = engine::registry();
+        if (!sessionToken.isEmpty() && sectionData.id.value_or(0) == 0 &&
+            registry.isRegistered<MyDrawerController>()) {
+            const auto drawer = registry.find<MyDrawerController>();
+            co_await drawer->myprofile();
+            co_await drawer->myprofileShort();
+        }
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("home?") + levelQuery());
+        if (reply) {
+            homeRedirectDone = false;
+            if (succeeded(reply) && claim(HomeLoad, ticket)) {
+                homeData = models::home::Home::fromJson(dataOf(reply));
+                m_homeReceived = true;
+            }
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    const models::home::Home& home = homeData.value();
+    notificationCount = int(home.notificationCount.value_or(0));
+    cartCount = int(home.cartCount.value_or(0));
+    installmentCount = int(home.installmentCount.value_or(0));
+    if (!fromCartFav)
+        ended(HomeLoad);
+    storiesLoading = false;
+    engine::hideBusy();
+    if (error)
+        std::rethrow_exception(error);
+    update();
+}
+
+QCoro::Task<> HomeController::getSections() {
+    auto self = shared_from_this();
+    began(SectionsLoad);
+    sections = QList<models::sections::Sections>();
+    const quint64 ticket = issue(SectionsLoad);
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.get(QStringLiteral("sections"));
+        if (succeeded(reply) && claim(SectionsLoad, ticket))
+            sections =
+                models::readList<models::sections::Sections>(dataOf(reply), QStringLiteral("Sections"));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    ended(SectionsLoad);
+    initLevelsIndex();
+    update();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void HomeController::initLevelsIndex() {
+    const QList<models::sections::Sections>& tree = sections.value();
+    for (int i = 0; i < tree.size(); ++i)
+        if (tree[i].id == sectionData.id) {
+            firstLevelIndex = i;
+            qDebug().noquote() << QStringLiteral("First Level ") + QString::number(i);
+        }
+    if (firstLevelIndex < 0 || firstLevelIndex >= tree.size())
+        return;
+    const QList<models::sections::DCategory>& seconds = tree[firstLevelIndex].secondCategories;
+    for (int j = 0; j < seconds.size(); ++j)
+        if (seconds[j].id == unvData.id) {
+            secondLevelIndex = j;
+            qDebug().noquote() << QStringLiteral("Second Level ") + QString::number(j);
+        }
+    if (secondLevelIndex < 0 || secondLevelIndex >= seconds.size())
+        return;
+    // A second level without a list of third levels has none.
+    const QList<models::sections::DCategory> thirds =
+        seconds[secondLevelIndex].thirdCategories.value_or(QList<models::sections::DCategory>());
+    for (int k = 0; k < thirds.size(); ++k)
+        if (thirds[k].id == subjectData.id) {
+            thirdLevelIndex = k;
+            qDebug().noquote() << QStringLiteral("Third Level ") + QString::number(k);
+        }
+}
+
+QCoro::Task<> HomeController::getTeachers() {
+    auto self = shared_from_this();
+    began(TeachersLoad);
+    teachers = QList<models::teachers::Teachers>();
+    const quint64 ticket = issue(TeachersLoad);
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("teachers?") + levelQuery());
+        if (succeeded(reply) && claim(TeachersLoad, ticket))
+            teachers =
+                models::readList<models::teachers::Teachers>(dataOf(reply), QStringLiteral("Teachers"));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    ended(TeachersLoad);
+    if (error)
+        std::rethrow_exception(error);
+    update();
+}
+
+QCoro::Task<> HomeController::getTeacherDetails(qint64 id, bool fromCartFav) {
+    auto self = shared_from_this();
+    if (!fromCartFav)
+        began(TeacherDetailsLoad);
+    const quint64 ticket = issue(TeacherDetailsLoad);
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const QString path = teacherPath(id);
+        const ApiResponse reply = co_await network.getwithToken(path);
+        if (succeeded(reply) && claim(TeacherDetailsLoad, ticket))
+            teachersDetails = models::teachers_details::TeachersDetails::fromJson(dataOf(reply));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!fromCartFav)
+        ended(TeacherDetailsLoad);
+    if (error)
+        std::rethrow_exception(error);
+    update();
+}
+
+QCoro::Task<> HomeController::followingTeacher(qint64 id, bool fromFav) {
+    auto self = shared_from_this();
+    engine::showBusy();
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("teachers/follow/") +
+                                                                pathSegment(QString::number(id)));
+        if (reply && fromFav) {
+            models::favorite::Favorite favorites = favoriteData.value();
+            favorites.teachers.removeIf([id](const auto& teacher) { return teacher.id == id; });
+            favoriteData = favorites;
+            models::home::Home home = homeData.value();
+            for (auto& teacher : home.teachers)
+                if (teacher.id == id)
+                    teacher.isFollowing = 0;
+            homeData = home;
+            getHome(true); // not awaited: a silent reload behind the favourites page
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    engine::hideBusy();
+    if (error)
+        std::rethrow_exception(error);
+    update();
+}
+
+QCoro::Task<> HomeController::guestCreate() {
+    auto self = shared_from_this();
+    const QVariant stored = m_storage->getFromDisk(QStringLiteral("guestToken"));
+    if (stored.isNull() && sessionToken.isEmpty()) {
+        NetworkService network;
+        const ApiResponse reply = co_await network.postwithtoken(QStringLiteral("guest/create"), fcmBody(guestSessionToken));
+        if (succeeded(reply)) {
+            const QString token = tokenOf(reply);
+            if (!token.isEmpty()) {
+                m_storage->saveToDisk(QStringLiteral("guestToken"), token);
+                // The next request already goes out with the new token.
+                guestSessionToken = token;
+            }
+        }
+        update();
+        co_return;
+    }
+    guestSessionToken = stored.isNull() ? QString() : stored.toString();
+}
+
+QCoro::Task<> HomeController::getFavorites(bool withoutloader) {
+    auto self = shared_from_this();
+    if (!withoutloader)
+        favoritesLoaded = false;
+    const quint64 ticket = issue(FavoritesLoad);
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("favorites"));
+        if (succeeded(reply) && claim(FavoritesLoad, ticket)) {
+            favoriteData = models::favorite::Favorite::fromJson(dataOf(reply));
+            if (!withoutloader)
+                favoritesLoaded = true;
+        }
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("favorites: ") + QString::fromUtf8(e.what());
+    }
+    update();
+}
+
+QCoro::Task<bool> HomeController::liveStoryStoppedApi(qint64 storyId) {
+    auto self = shared_from_this();
+    engine::showBusy();
+    bool stopped = false;
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(storyStoppedPath(storyId));
+        stopped = succeeded(reply);
+    } catch (...) {
+        engine::hideBusy();
+        throw;
+    }
+    engine::hideBusy();
+    co_return stopped;
+}
+
+std::optional<bool> HomeController::getNextStory(const models::home::Storys& story) {
+    const QList<models::home::Storys>& stories = homeData.value().stories;
+    if (stories.isEmpty())
+        return std::nullopt;
+    if (story.url == stories.last().url) {
+        update();
+        return false;
+    }
+    for (qsizetype i = 0; i + 1 < stories.size(); ++i)
+        if (&stories[i] == &story) {
+            currentStory = stories[i + 1];
+            qDebug().noquote() << QStringLiteral("find nextStory ") +
+                                      QString::fromUtf8(currentStory.toJson().toJson());
+            update();
+            return true;
+        }
+    return std::nullopt;
+}
+
+std::optional<bool> HomeController::getPrevStory(const models::home::Storys& story) {
+    const QList<models::home::Storys>& stories = homeData.value().stories;
+    if (stories.isEmpty())
+        return std::nullopt;
+    if (story.url == stories.first().url) {
+        currentStory = story;
+        update();
+        return false;
+    }
+    for (qsizetype i = stories.size() - 1; i >= 1; --i)
+        if (&stories[i] == &story) {
+            currentStory = stories[i - 1];
+            qDebug().noquote() << QStringLiteral("find Prev ") +
+                                      QString::fromUtf8(currentStory.toJson().toJson());
+            update();
+            return true;
+        }
+    update();
+    return std::nullopt;
+}

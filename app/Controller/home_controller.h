@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/registry/controller.h"
+#include "models/favorite.h"
+#include "models/home.h"
+#include "models/sections.h"
+#include "models/teachers.h"
+#include "models/teachers_details.h"
+
+#include <QList>
+#include <QProperty>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class LocalStorageService;
+
+// The long-lived controller of the student side: the home record, the category tree with the
+// chosen level indices, the teachers, the open teacher page, the favourites and the story shown.
+class HomeController : public engine::Controller {
+    Q_OBJECT
+
+public:
+    HomeController();
+    ~HomeController() override;
+
+    QProperty<QList<models::teachers::Teachers>> teachers;
+    QProperty<models::teachers_details::TeachersDetails> teachersDetails;
+    QProperty<models::home::Home> homeData;
+    QProperty<QList<models::sections::Sections>> sections;
+    QProperty<int> firstLevelIndex{0};
+    QProperty<int> secondLevelIndex{0};
+    QProperty<int> thirdLevelIndex{0};
+    // -1: no level saved.
+    QProperty<int> tempFirstLevelIndex{-1};
+    QProperty<int> tempSecondLevelIndex{0};
+    QProperty<int> tempThirdLevelIndex{0};
+    // Each load shows its own placeholders: a flag per load, true while one of that kind runs that
+    // is not a silent reload. isLoading is true while any of the three is, and at construction,
+    // before the first home load.
+    QProperty<bool> homeLoading{true};
+    QProperty<bool> teachersLoading{false};
+    QProperty<bool> teacherDetailsLoading{false};
+    QProperty<bool> isLoading;
+    QProperty<bool> storiesLoading{true};
+    QProperty<bool> sectionsLoading{true};
+    QProperty<bool> favoritesLoaded{false};
+    QProperty<models::favorite::Favorite> favoriteData;
+    // The story the story viewer shows.
+    models::home::Storys currentStory;
+
+    int getTempFirstLevelIndex() const { return tempFirstLevelIndex; }
+    void setTempFirstLevelIndex(int index) { tempFirstLevelIndex = index; }
+    int getTempSecondLevelIndex() const { return tempSecondLevelIndex; }
+    void setTempSecondLevelIndex(int index) { tempSecondLevelIndex = index; }
+
+    // "first_category_id=…&second_category_id=…&third_category_id=…" of the chosen levels.
+    static QString levelQuery();
+
+    // The home record for the chosen levels; `fromCartFav` reloads silently (no placeholders).
+    QCoro::Task<> getHome(bool fromCartFav = false);
+    // The three-level category tree, then the level indices of the stored choice.
+    QCoro::Task<> getSections();
+    void initLevelsIndex();
+    QCoro::Task<> getTeachers();
+    QCoro::Task<> getTeacherDetails(qint64 id, bool fromCartFav = false);
+    // The server toggles the follow; from the favourites page the teacher leaves the favourites.
+    QCoro::Task<> followingTeacher(qint64 id, bool fromFav = false);
+    // A guest token for a guest without one; the new token is used from the next request on.
+    QCoro::Task<> guestCreate();
+    QCoro::Task<> getFavorites(bool withoutloader = false);
+    // Tells the server that a live story stopped; true when it said "success".
+    QCoro::Task<bool> liveStoryStoppedApi(qint64 storyId);
+    // Steps through the stories of homeData. `story` must be an element of that list (by identity);
+    // nothing when it is not.
+    std::optional<bool> getNextStory(const models::home::Storys& story);
+    std::optional<bool> getPrevStory(const models::home::Storys& story);
+
+protected:
+    void onInit() override;
+    void onClose() override;
+
+private:
+    enum Load { HomeLoad, SectionsLoad, TeachersLoad, TeacherDetailsLoad, FavoritesLoad, LoadKinds };
+    // Marks a visible load of `kind` running or ended; its flag follows the number running.
+    void began(Load kind);
+    void ended(Load kind);
+    QProperty<bool>* flagOf(Load kind);
+
+    std::shared_ptr<LocalStorageService> m_storage;
+    // Requests of each kind are numbered; a reply is applied only when no later request of its kind
+    // was applied before it.
+    quint64 issue(Load kind) { return ++m_issued[kind]; }
+    bool claim(Load kind, quint64 ticket);
+    std::array<quint64, LoadKinds> m_issued{};
+    std::array<quint64, LoadKinds> m_applied{};
+    std::array<int, LoadKinds> m_running{};
+    bool m_homeReceived = false;
+};

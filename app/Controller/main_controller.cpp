@@ -1,0 +1,120 @@
+#include "Controller/main_controller.h"
+
+#include "Controller/startup_reply.h"
+#include "constants/app_state.h"
+#include "models/read_rules.h"
+#include "services/local_storage_service.h"
+#include "services/network_service/api_path.h"
+#include "services/network_service/network_service.h"
+#include "services/service_locator.h"
+
+#include <QDebug>
+#include <QDir>
+
+namespace {
+
+using startup_reply::dataOf;
+
+// Runs `read` over the reply's data; a reply that does not read fails with the server's message
+// when it refused, else with the reason.
+template <class F> void readData(const ApiResponse& reply, F&& read) {
+    try {
+        read(dataOf(reply));
+    } catch (const models::ReadError& e) {
+        const QString refused = startup_reply::refusal(reply);
+        throw StartupReplyError((refused.isEmpty() ? e.message() : refused).toStdString());
+    }
+}
+
+// The request paths; built outside the coroutines (GCC 12 cannot keep an initializer list in a
+// coroutine frame).
+QString isLivePath() {
+    return withQuery(QStringLiteral("version/is_live"), {{QStringLiteral("version"), appVersionNumber}});
+}
+
+QString versionPath() {
+    return withQuery(QStringLiteral("version"), {{QStringLiteral("system"), QStringLiteral("Windows")},
+                                                 {QStringLiteral("number"), appVersionNumber}});
+}
+
+QString numbersPath() {
+    return withQuery(QStringLiteral("phone_numbers"), {{QStringLiteral("device_number"), deviceNumber}});
+}
+
+} // namespace
+
+MainController::MainController()
+    : m_storage(locator.get<LocalStorageService>()) {}
+
+MainController::~MainController() = default;
+
+QString MainController::tempFolderPath() {
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("my_app"));
+}
+
+void MainController::onInit() {
+    QDir().mkpath(tempFolderPath());
+}
+
+bool MainController::updatePending() const {
+    if (!isRequired || !isRequired->isNumber())
+        return false;
+    const double value = isRequired->toReal();
+    return value == 0 || value == 1;
+}
+
+QCoro::Task<> MainController::initState() {
+    auto self = shared_from_this();
+    NetworkService network;
+    const ApiResponse reply = co_await network.get(isLivePath());
+    readData(reply, [this](const models::JsonValue& data) {
+        const models::ObjectReader r(data, QStringLiteral("is_live"));
+        const std::optional<bool> live = r.flag(QStringLiteral("is_live"));
+        if (!live)
+            r.fail(QStringLiteral("is_live"), QStringLiteral("missing"));
+        serverIsLive = *live;
+        const models::JsonValue* link = r.value(u"live_link");
+        liveLink = link && link->isText() ? std::optional<QString>(link->text()) : std::nullopt;
+    });
+}
+
+QCoro::Task<> MainController::initVersionState() {
+    auto self = shared_from_this();
+    NetworkService network;
+    const ApiResponse reply = co_await network.get(versionPath());
+    readData(reply, [this](const models::JsonValue& data) {
+        const models::ObjectReader r(data, QStringLiteral("version"));
+        const std::optional<QString> title = r.text(QStringLiteral("title"));
+        const std::optional<QString> url = r.text(QStringLiteral("url"));
+        const std::optional<QString> direct = r.text(QStringLiteral("app_windows_direct_link"));
+        isRequired = r.asIs(QStringLiteral("required"));
+        drawerLinkShown = r.textForm(QStringLiteral("show_marlo"));
+        drawerLinkTitle = title.value_or(QString());
+        drawerLinkUrl = url.value_or(QString());
+        directDownloadLink = direct.value_or(QString());
+    });
+    qDebug().noquote() << QStringLiteral("isRequired : ") +
+                              (isRequired ? models::textFormOf(*isRequired) : QStringLiteral("null"));
+}
+
+QCoro::Task<> MainController::getNumbersHistory() {
+    auto self = shared_from_this();
+    NetworkService network;
+    const QString path = numbersPath();
+    const ApiResponse reply = co_await network.get(path, ReplyLog::Hidden);
+    if (reply.json().isNull() || dataOf(reply).isNull())
+        co_return;
+    readData(reply, [this](const models::JsonValue& data) {
+        numberHistory = models::NumberHistory::fromJson(data);
+    });
+}
+
+QCoro::Task<> MainController::generateDeviceNumber() {
+    auto self = shared_from_this();
+    NetworkService network;
+    const ApiResponse reply = co_await network.get(QStringLiteral("generate_device_number"));
+    if (!startup_reply::succeeded(reply))
+        co_return;
+    deviceNumber = models::textFormOf(dataOf(reply));
+    m_storage->saveToDisk(QStringLiteral("device_number"), deviceNumber); // not awaited: applied at once
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/registry/controller.h"
+#include "models/json_value.h"
+#include "models/number_history.h"
+
+#include <QProperty>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class LocalStorageService;
+
+// A start-up request whose reply could not be used. Its text is the server's "message" when the
+// reply carried one with "success" false, else the reason the reply did not read.
+class StartupReplyError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the server says before anything else is loaded: whether this version is live and where the
+// API lives, whether an update is due, this device's number and the numbers used on it.
+class MainController : public engine::Controller {
+    Q_OBJECT
+
+public:
+    MainController();
+    ~MainController() override;
+
+    // "required" of the version reply as it came: the number 0 an optional update, 1 a mandatory
+    // one; anything else (absent, the text "0", ...) no update.
+    std::optional<models::JsonValue> isRequired;
+    std::optional<QString> liveLink;
+    // Videos the teacher's lecture pages leave out; nothing adds to it.
+    QProperty<QStringList> hiddenVideoNames;
+    QProperty<models::NumberHistory> numberHistory;
+    // The file the teacher picked in the lecture form.
+    QProperty<QString> pickedFilePath;
+
+    // True when isRequired is the number 0 or the number 1.
+    bool updatePending() const;
+
+    // GET "version/is_live?version=": serverIsLive and liveLink.
+    QCoro::Task<> initState();
+    // GET "version?system=Windows&number=": isRequired, the drawer link and the download link.
+    QCoro::Task<> initVersionState();
+    // GET "phone_numbers?device_number=": numberHistory. Its reply is not written to the log.
+    QCoro::Task<> getNumbersHistory();
+    // GET "generate_device_number": deviceNumber, also stored under "device_number".
+    QCoro::Task<> generateDeviceNumber();
+
+    // The folder made at registration: "my_app" in the platform's temporary directory.
+    static QString tempFolderPath();
+
+protected:
+    void onInit() override;
+
+private:
+    std::shared_ptr<LocalStorageService> m_storage;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/registry/controller.h"
+#include "models/shortprofile.h"
+
+#include <QProperty>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class LocalStorageService;
+
+// The student drawer: the profile summary and the account actions behind it.
+class MyDrawerController : public engine::Controller {
+    Q_OBJECT
+
+public:
+    MyDrawerController();
+    ~MyDrawerController() override;
+
+    QProperty<models::Shortprofile> shortprofile;
+
+    // GET "user/my_profile_short": the summary; stores "finger" and "face" as true. Failures are
+    // swallowed.
+    QCoro::Task<> myprofileShort();
+    // GET "user/my_profile": the signed-in user, and from it the three chosen levels (titled from
+    // the home's category tree when it is loaded), stored. Failures are logged.
+    QCoro::Task<> myprofile();
+    // Tells the server the language now in the second store, then sets the application's locale
+    // from it; a failure of the request is raised after that.
+    QCoro::Task<> changeLanguage();
+
+    void onInit() override;
+
+private:
+    std::shared_ptr<LocalStorageService> m_storage;
+};

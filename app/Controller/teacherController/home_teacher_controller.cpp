@@ -1,0 +1,4 @@
+#include "Controller/teacherController/home_teacher_controller.h"
+
+HomeTeacherController::HomeTeacherController() = default;
+HomeTeacherController::~HomeTeacherController() = default;

@@ -1,0 +1,4 @@
+#include "Controller/teacherController/zeph_live_streaming_controller.h"
+
+ZephLiveStreamingController::ZephLiveStreamingController() = default;
+ZephLiveStreamingController::~ZephLiveStreamingController() = default;

@@ -1,0 +1,390 @@
+#include "pages/Initial/initial_settings.h"
+
+#include "Controller/home_controller.h"
+#include "Controller/my_drawer_controller.h"
+#include "app_controller.h"
+#include "constants/app_state.h"
+#include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
+#include "engine/registry/registry.h"
+#include "engine/store/key_value_store.h"
+#include "services/local_storage_service.h"
+#include "services/local_storge.h"
+#include "services/selection_store.h"
+#include "services/service_locator.h"
+#include "utils/helper.h"
+#include "utils/translation.h"
+#include "utils/view_helpers.h"
+#include "widgets/app_image.h"
+#include "widgets/theme.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using models::sections::DCategory;
+using models::sections::Sections;
+
+double width() {
+    return NumberParsing::w() > 0 ? NumberParsing::w() : 600;
+}
+
+double sized(double large, double other) {
+    return width() / (isLargeScreen ? large : other);
+}
+
+QPixmap svgPixmap(const QString& path, QSize size) {
+    QSvgRenderer renderer(path);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
+}
+
+template <class Category> QString pictureOf(const Category& category) {
+    return category.media.isEmpty() ? QString() : category.media.first().url.value_or(QString());
+}
+
+template <class Category> models::SelectedSections selectionOf(const Category& category) {
+    return models::SelectedSections{category.name, category.id.value_or(0)};
+}
+
+QList<DCategory> thirdsOf(const DCategory& second) {
+    // A second level without a list of third levels has none.
+    return second.thirdCategories.value_or(QList<DCategory>());
+}
+
+// A pressable tile: the category's picture over its caption.
+QPushButton* tile(const QString& imageUrl, const QString& caption, bool firstStep, QWidget* parent) {
+    const double boxW = firstStep ? sized(4, 2.5) : sized(3.5, 2.5);
+    const double boxH = firstStep ? sized(4, 2.5) : sized(4, 3.12);
+    auto* box = new QPushButton(parent);
+    box->setAccessibleName(caption);
+    box->setFixedSize(int(boxW), int(boxH));
+    box->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,128);"
+                                      " border: 1px solid rgba(51,53,52,128); border-radius: 20px; }"));
+    auto* layout = new QVBoxLayout(box);
+    layout->addStretch(1);
+    auto* picture = new AppImage(imageUrl, sized(7, 3), sized(7, 4.5), isLargeScreen ? 25 : 20, nullptr, box);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    auto* label = new QLabel(caption, box);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    label->setFont(theme::font(firstStep ? sized(41.8, 24) : sized(41.8, 28)));
+    label->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;")
+                             .arg(theme::css(theme::subtleGrey)));
+    layout->addWidget(label);
+    layout->addStretch(1);
+    return box;
+}
+
+} // namespace
+
+InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* parent)
+    : QWidget(parent)
+    , fromProfile(fromProfile_)
+    , m_home(engine::registry().find<HomeController>())
+    , m_storage(locator.get<LocalStorageService>())
+    , m_drawer(engine::registry().find<MyDrawerController>()) {
+    setObjectName(QStringLiteral("InitialSettings"));
+    setAccessibleName(QStringLiteral("InitialSettings"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme::background);
+    setPalette(palette);
+
+    const engine::KeyValueStore* second = languageStore();
+    languageIndex = second && second->value(QStringLiteral("lang")).toString() == u"en" ? 0 : 1;
+    if (startStep >= 0 && startStep <= 2)
+        pageIndex = startStep;
+
+    auto* layout = new QVBoxLayout(this);
+
+    // The top bar.
+    auto* bar = new QHBoxLayout();
+    auto* back = new QPushButton(this);
+    back->setObjectName(QStringLiteral("wizardBack"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setFlat(true);
+    back->setIconSize(QSize(24, 24));
+    connect(back, &QPushButton::clicked, this, &InitialSettings::goBack);
+    bar->addWidget(back);
+    bar->addStretch(1);
+    m_language = new QComboBox(this);
+    m_language->setObjectName(QStringLiteral("language"));
+    m_language->setAccessibleName(QStringLiteral("Language"));
+    m_language->addItems(languages);
+    m_language->setFixedWidth(int(sized(4, 3.5)));
+    connect(m_language, &QComboBox::activated, this, [this](int index) {
+        chooseLanguage(index); // not awaited: the interface has switched before the server is told
+    });
+    bar->addWidget(m_language);
+    layout->addLayout(bar);
+    engine::watch(this, [this, back] {
+        const int page = pageIndex.value();
+        const int language = languageIndex.value();
+        back->setVisible(page != 0);
+        QPixmap arrow = svgPixmap(QStringLiteral(":/assets/images/arrow-left.svg"), QSize(24, 24));
+        back->setIcon(QIcon(respectRtLWidget(arrow)));
+        const QSignalBlocker quiet(m_language);
+        m_language->setCurrentIndex(language);
+    });
+
+    // The steps.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* steps = new QWidget(scroll);
+    steps->setObjectName(QStringLiteral("wizardSteps"));
+    scroll->setWidget(steps);
+    layout->addWidget(scroll, 1);
+    new QVBoxLayout(steps);
+    // The steps follow the step, the tree, its loading flag and the language; rebuilt on the next
+    // turn of the loop, once, however many of them changed.
+    auto schedule = [this, steps] {
+        if (m_rebuildPending)
+            return;
+        m_rebuildPending = true;
+        QTimer::singleShot(0, steps, [this, steps] {
+            m_rebuildPending = false;
+            QLayout* layout = steps->layout();
+            while (QLayoutItem* item = layout->takeAt(0))
+                delete item;
+            for (QWidget* old : steps->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                old->hide();
+                old->deleteLater();
+            }
+            buildSteps(steps);
+        });
+    };
+    m_notifiers.push_back(pageIndex.addNotifier(schedule));
+    m_notifiers.push_back(languageIndex.addNotifier(schedule));
+    m_notifiers.push_back(m_home->sections.addNotifier(schedule));
+    m_notifiers.push_back(m_home->sectionsLoading.addNotifier(schedule));
+    connect(m_home.get(), &engine::Controller::updated, steps, schedule);
+    if (engine::registry().isRegistered<AppController>())
+        connect(engine::registry().find<AppController>().get(), &AppController::langChanged, steps, schedule);
+    schedule();
+
+    // A guest may sign in from here.
+    if (sessionToken.isEmpty()) {
+        auto* login = new QPushButton(Translation::translate(QStringLiteral("Login/Register")), this);
+        login->setObjectName(QStringLiteral("loginRegister"));
+        login->setAccessibleName(login->text());
+        login->setFont(theme::font(width() / 24, QFont::Bold));
+        login->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px;"
+                                            " padding: 10px 32px; }")
+                                 .arg(theme::css(theme::darkBlue)));
+        connect(login, &QPushButton::clicked, this, [] {
+            engine::navigator().pushNamed(QStringLiteral("/Login")); // not awaited
+        });
+        layout->addWidget(login, 0, Qt::AlignHCenter);
+    }
+
+    // After the first frame.
+    QPointer<InitialSettings> page(this);
+    QTimer::singleShot(0, this, [this] { loadTree(); }); // not awaited: the steps follow the tree
+}
+
+InitialSettings::~InitialSettings() = default;
+
+QCoro::Task<> InitialSettings::loadTree() {
+    QPointer<InitialSettings> page(this);
+    auto home = m_home;
+    try {
+        co_await home->getSections();
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("sections: ") + QString::fromUtf8(e.what());
+    }
+    if (page)
+        page->restoreChoice();
+}
+
+void InitialSettings::restoreChoice() {
+    if (pageIndex == 0)
+        return;
+    const QList<Sections>& tree = m_home->sections.value();
+    try {
+        sectionDataTemp = selection_store::read(*m_storage, QStringLiteral("sectionData"));
+        if (pageIndex == 2)
+            unvDataTemp = selection_store::read(*m_storage, QStringLiteral("unvData"));
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("stored choice: ") + QString::fromUtf8(e.what());
+        return;
+    }
+    for (int i = 0; i < tree.size(); ++i)
+        if (tree[i].id == sectionDataTemp.id)
+            firstIndex = i;
+    if (pageIndex == 2 && firstIndex < tree.size()) {
+        const QList<DCategory>& seconds = tree[firstIndex].secondCategories;
+        for (int j = 0; j < seconds.size(); ++j)
+            if (seconds[j].id == unvDataTemp.id)
+                secondIndex = j;
+    }
+    m_home->update(); // the steps are drawn for the restored indices
+}
+
+void InitialSettings::buildSteps(QWidget* container) {
+    const int page = pageIndex.value();
+    const QList<Sections>& tree = m_home->sections.value();
+    if (m_home->sectionsLoading.value())
+        return;
+    auto* layout = qobject_cast<QVBoxLayout*>(container->layout());
+    auto* logo = new QLabel(container);
+    logo->setAccessibleName(QStringLiteral("Vask"));
+    logo->setAlignment(Qt::AlignHCenter);
+    logo->setPixmap(svgPixmap(QStringLiteral(":/assets/images/vask_logo.svg"),
+                              QSize(int(width() / 2.5), int(width() / 5))));
+    layout->addWidget(logo);
+    auto* welcome = new QLabel(Translation::translate(QStringLiteral("Welcome To VASK")), container);
+    welcome->setAccessibleName(welcome->text());
+    welcome->setAlignment(Qt::AlignHCenter);
+    welcome->setFont(theme::font(width() / 18, QFont::Bold));
+    layout->addWidget(welcome);
+
+    auto* marks = new QHBoxLayout();
+    marks->addStretch(1);
+    for (int step = 0; step < 3; ++step) {
+        auto* mark = new QLabel(container);
+        const bool current = step == page;
+        const double markW = current ? sized(24, 16) : sized(93, 60);
+        const double markH = current ? sized(93, 60) : sized(93, 60);
+        mark->setFixedSize(qMax(2, int(markW)), qMax(2, int(markH)));
+        mark->setAccessibleName(QStringLiteral("Step %1 of 3%2")
+                                    .arg(step + 1)
+                                    .arg(current ? QStringLiteral(", current") : QString()));
+        mark->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                                .arg(theme::css(current ? theme::darkBlue : theme::crumbGrey))
+                                .arg(int(markH / 2)));
+        marks->addWidget(mark);
+    }
+    marks->addStretch(1);
+    layout->addLayout(marks);
+
+    auto* grid = new QGridLayout();
+    const int columns = isLargeScreen ? 3 : 2;
+    int placed = 0;
+    auto place = [&](QPushButton* button) {
+        grid->addWidget(button, placed / columns, placed % columns, Qt::AlignHCenter);
+        ++placed;
+    };
+    if (page == 0) {
+        for (int i = 0; i < tree.size(); ++i) {
+            QPushButton* button = tile(pictureOf(tree[i]), tree[i].name.translated(), true, container);
+            connect(button, &QPushButton::clicked, this, [this, i] { chooseFirst(i); });
+            place(button);
+        }
+    } else if (firstIndex < tree.size()) {
+        const QList<DCategory>& seconds = tree[firstIndex].secondCategories;
+        if (page == 1) {
+            for (int j = 0; j < seconds.size(); ++j) {
+                QPushButton* button =
+                    tile(pictureOf(seconds[j]), seconds[j].name.translated(), false, container);
+                connect(button, &QPushButton::clicked, this, [this, j] { chooseSecond(j); });
+                place(button);
+            }
+        } else if (secondIndex < seconds.size()) {
+            const QList<DCategory> thirds = thirdsOf(seconds[secondIndex]);
+            for (int k = 0; k < thirds.size(); ++k) {
+                QPushButton* button =
+                    tile(pictureOf(thirds[k]), thirds[k].name.translated(), false, container);
+                connect(button, &QPushButton::clicked, this, [this, k] { chooseThird(k); });
+                place(button);
+            }
+        }
+    }
+    layout->addLayout(grid);
+    layout->addSpacing(int(width() / 2));
+    layout->addStretch(1);
+}
+
+void InitialSettings::chooseFirst(int i) {
+    const QList<Sections>& tree = m_home->sections.value();
+    if (i < 0 || i >= tree.size())
+        return;
+    firstIndex = i;
+    sectionDataTemp = selectionOf(tree[i]);
+    sectionData = selectionOf(tree[i]);
+    pageIndex = 1;
+}
+
+void InitialSettings::chooseSecond(int j) {
+    const QList<Sections>& tree = m_home->sections.value();
+    if (firstIndex >= tree.size() || j < 0 || j >= tree[firstIndex].secondCategories.size())
+        return;
+    secondIndex = j;
+    const DCategory& second = tree[firstIndex].secondCategories[j];
+    unvDataTemp = selectionOf(second);
+    const QList<DCategory> thirds = thirdsOf(second);
+    if (thirds.size() == 1) {
+        thirdIndex = 0;
+        subjectDataTemp = selectionOf(thirds.first());
+        commit();
+        return;
+    }
+    pageIndex = 2;
+}
+
+void InitialSettings::chooseThird(int k) {
+    const QList<Sections>& tree = m_home->sections.value();
+    if (firstIndex >= tree.size() || secondIndex >= tree[firstIndex].secondCategories.size())
+        return;
+    const QList<DCategory> thirds = thirdsOf(tree[firstIndex].secondCategories[secondIndex]);
+    if (k < 0 || k >= thirds.size())
+        return;
+    thirdIndex = k;
+    subjectDataTemp = selectionOf(thirds[k]);
+    commit();
+}
+
+void InitialSettings::goBack() {
+    if (pageIndex > 0)
+        pageIndex = pageIndex - 1;
+}
+
+void InitialSettings::commit() {
+    sectionData = sectionDataTemp;
+    unvData = unvDataTemp;
+    subjectData = subjectDataTemp;
+    // Not awaited: the store applies the writes at once.
+    selection_store::store(*m_storage, QStringLiteral("sectionData"), sectionData);
+    selection_store::store(*m_storage, QStringLiteral("unvData"), unvData);
+    selection_store::store(*m_storage, QStringLiteral("subjectData"), subjectData);
+    if (fromProfile)
+        engine::navigator().backUntil(QStringLiteral("/BasicInformation"));
+    else
+        engine::navigator().clearAndOpen(currentRoleId == 2 ? QStringLiteral("/HomePageTeacher")
+                                                            : QStringLiteral("/home")); // not awaited
+}
+
+QCoro::Task<> InitialSettings::chooseLanguage(int index) {
+    QPointer<InitialSettings> page(this);
+    auto drawer = m_drawer;
+    auto storage = m_storage;
+    const QString code = index == 0 ? QStringLiteral("en") : QStringLiteral("ar");
+    languageIndex = index == 0 ? 0 : 1;
+    Translation::changeLocale(code);
+    if (engine::registry().isRegistered<AppController>())
+        engine::registry().find<AppController>()->setAppLanguage(code); // not awaited
+    storage->saveToDisk(QStringLiteral("lang"), code);
+    LocalStorge::saveLanguageToDisk(code); // not awaited
+    try {
+        co_await drawer->changeLanguage();
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("change_language: ") + QString::fromUtf8(e.what());
+    }
+}

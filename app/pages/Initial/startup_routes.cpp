@@ -1,0 +1,20 @@
+#include "pages/Initial/startup_routes.h"
+
+#include "pages/Initial/initial_settings.h"
+#include "pages/Initial/splash.h"
+#include "pages/Initial/versioning.h"
+
+std::vector<engine::RouteEntry> startupRoutes() {
+    return {
+        {QStringLiteral("/InitialSettings"),
+         [] {
+             // The profile passes the step to start at (0, 1 or 2).
+             const QVariant argument = engine::navigator().arguments();
+             const int step = argument.typeId() == QMetaType::Int ? argument.toInt() : -1;
+             return static_cast<QWidget*>(new InitialSettings(false, step));
+         },
+         {}},
+        {QStringLiteral("/Splash"), [] { return static_cast<QWidget*>(new Splash()); }, {}},
+        {QStringLiteral("/Versioning"), [] { return static_cast<QWidget*>(new Versioning()); }, {}},
+    };
+}

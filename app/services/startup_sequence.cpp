@@ -1,0 +1,153 @@
+#include "services/startup_sequence.h"
+
+#include "Controller/connection_manager_controller.h"
+#include "Controller/course_controller.h"
+#include "Controller/home_controller.h"
+#include "Controller/keep_registered.h"
+#include "Controller/main_controller.h"
+#include "Controller/my_drawer_controller.h"
+#include "Controller/teacherController/zeph_live_streaming_controller.h"
+#include "constants/app_state.h"
+#include "engine/store/credential_store.h"
+#include "engine/store/platform_credential_store.h"
+#include "models/read_rules.h"
+#include "services/local_storage_service.h"
+#include "services/network_service/api_exception.h"
+#include "services/selection_store.h"
+#include "utils/helper.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QUrl>
+
+namespace {
+
+bool isLoopbackHost(const QString& host) {
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool isLoopbackHttp(const QUrl& url) {
+    return url.scheme() == u"http" && isLoopbackHost(url.host());
+}
+
+QString storedText(const LocalStorageService& storage, const QString& key) {
+    const QVariant value = storage.getFromDisk(key);
+    if (value.isNull())
+        return {};
+    if (value.typeId() != QMetaType::QString)
+        throw StoredValueError(QStringLiteral("The stored \"%1\" is not a text").arg(key).toStdString());
+    return value.toString();
+}
+
+int storedInteger(const LocalStorageService& storage, const QString& key) {
+    const QVariant value = storage.getFromDisk(key);
+    if (value.isNull())
+        return 0;
+    if (value.typeId() != QMetaType::Int && value.typeId() != QMetaType::LongLong)
+        throw StoredValueError(QStringLiteral("The stored \"%1\" is not an integer").arg(key).toStdString());
+    return value.toInt();
+}
+
+} // namespace
+
+QString startupRoute(bool updatePending, bool choiceComplete, int roleId) {
+    if (updatePending)
+        return QStringLiteral("/Versioning");
+    if (choiceComplete || roleId != 0)
+        return roleId == 2 ? QStringLiteral("/HomePageTeacher") : QStringLiteral("/home");
+    return QStringLiteral("/InitialSettings");
+}
+
+std::optional<QString> liveLinkRejection(const QString& link, const QString& currentBase) {
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return QStringLiteral("it is not an absolute address");
+    if (url.scheme() == u"https")
+        return std::nullopt;
+    if (isLoopbackHttp(url) && isLoopbackHttp(QUrl(currentBase)))
+        return std::nullopt;
+    return QStringLiteral("it is not an https address");
+}
+
+QCoro::Task<QString> runStartupSequence(StartupControllers c) {
+    LocalStorageService& storage = *c.storage;
+
+    // 1-2. Availability and the API base.
+    co_await c.main->initState();
+    if (!c.main->liveLink)
+        throw StartupReplyError("The server gave no live link");
+    if (const auto rejected = liveLinkRejection(*c.main->liveLink, apiBaseUrl))
+        qWarning().noquote() << QStringLiteral("The live link %1 is not used, %2; requests stay at %3")
+                                    .arg(*c.main->liveLink, *rejected, apiBaseUrl);
+    else
+        apiBaseUrl = *c.main->liveLink;
+
+    // 3-4. The version gate and the window class.
+    co_await c.main->initVersionState();
+    isLargeScreen = isLargeScreenWidth(NumberParsing::w());
+
+    // 5. The stored session.
+    deviceNumber = storedText(storage, QStringLiteral("device_number"));
+    currentRoleId = storedInteger(storage, QStringLiteral("role_id"));
+    sessionToken = storedText(storage, QStringLiteral("token"));
+    const std::optional<QString> password =
+        co_await engine::credentialStore().read(QStringLiteral("password"));
+    savedPassword = password.value_or(QString());
+
+    // 6. The one-time reset of the stored choice.
+    if (storage.getFromDisk(QStringLiteral("isCleared")).isNull()) {
+        // Not awaited: the store applies them at once.
+        storage.removeFromDisk(QStringLiteral("sectionData"));
+        storage.removeFromDisk(QStringLiteral("unvData"));
+        storage.removeFromDisk(QStringLiteral("subjectData"));
+        storage.saveToDisk(QStringLiteral("isCleared"), true);
+        qDebug().noquote() << QStringLiteral("cleared Successfully");
+    }
+
+    // 7. The stored choice.
+    sectionData = selection_store::read(storage, QStringLiteral("sectionData"));
+    unvData = selection_store::read(storage, QStringLiteral("unvData"));
+    subjectData = selection_store::read(storage, QStringLiteral("subjectData"));
+
+    // 8. A device number, once per device.
+    if (deviceNumber.isEmpty())
+        co_await c.main->generateDeviceNumber();
+
+    // 9-11.
+    c.connection->onInit();
+    registerOrKeep<CourseController>();
+    registerOrKeep<ZephLiveStreamingController>();
+    c.drawer->onInit();
+
+    // 12-14.
+    co_await c.home->getSections();
+    co_await c.main->getNumbersHistory();
+    c.drawer->onInit();
+
+    // 15. The route.
+    const bool updatePending = c.main->updatePending();
+    if (!updatePending)
+        after403Res = false;
+    const bool complete = selection_store::choiceComplete(sectionData, unvData, subjectData);
+    const QString route = startupRoute(updatePending, complete, currentRoleId);
+    if (route == u"/InitialSettings")
+        qDebug().noquote() << QStringLiteral("role_id") + QString::number(currentRoleId);
+    co_return route;
+}
+
+QString startupFailureText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException& e) {
+        return e.toString();
+    } catch (const models::ReadError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
