@@ -278,7 +278,8 @@ QCoro::Task<> HomeController::guestCreate() {
     const QVariant stored = m_storage->getFromDisk(QStringLiteral("guestToken"));
     if (stored.isNull() && sessionToken.isEmpty()) {
         NetworkService network;
-        const ApiResponse reply = co_await network.postwithtoken(QStringLiteral("guest/create"), fcmBody(guestSessionToken));
+        const ApiResponse reply =
+            co_await network.postwithtoken(QStringLiteral("guest/create"), fcmBody(guestSessionToken));
         if (succeeded(reply)) {
             const QString token = tokenOf(reply);
             if (!token.isEmpty()) {
