@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Enums/levels.h"
 #include "engine/registry/controller.h"
+#include "models/course_details.h"
 #include "models/favorite.h"
 #include "models/home.h"
 #include "models/sections.h"
+#include "models/sub_course_details.h"
 #include "models/teachers.h"
 #include "models/teachers_details.h"
 
@@ -18,6 +21,27 @@
 #include <optional>
 
 class LocalStorageService;
+
+// Where an add to the cart comes from and what it carries besides the item (every flag false, no
+// record, no sub-course index unless given).
+struct CartAddOptions {
+    bool addaon = false;
+    bool alert = false;
+    bool fromFav = false;
+    bool fromTeach = false;
+    bool fromdet = false;
+    bool fromhome = false;
+    bool fromseeAll = false;
+    bool isService = false;
+    std::optional<models::course_details::SubCourse> sub;
+    std::optional<models::sub_course_details::SubCourse> subDet;
+    int subCourseId = -1;
+};
+
+struct CartRemoveOptions {
+    bool isService = false;
+    int subCourseId = -1;
+};
 
 // The long-lived controller of the student side: the home record, the category tree with the
 // chosen level indices, the teachers, the open teacher page, the favourites and the story shown.
@@ -79,6 +103,27 @@ public:
     // nothing when it is not.
     std::optional<bool> getNextStory(const models::home::Storys& story);
     std::optional<bool> getPrevStory(const models::home::Storys& story);
+
+    // Cart item type codes: 0 package, 1 course, 2 sub-course, 3 lecture, 5 attendance,
+    // 6 sub-course attendance; anything else is sent as a lecture.
+    static QString cartTypeText(int type);
+    // Sends the item to the cart and marks every copy the controller (and CourseController) holds;
+    // true when the server took it.
+    QCoro::Task<bool> addToCartNew(qint64 id, int type, CartAddOptions options = {});
+    QCoro::Task<bool> removeFromCart(qint64 id, int type, CartRemoveOptions options = {});
+    // Toggles a favourite on the server ("course", "sub_course", "lecture") and writes
+    // `favoriteValue` into the course copies.
+    QCoro::Task<> favorites(QString id, QString type, int favoriteValue = 0);
+
+    // The category-level filter: a change of one level, committed and reloaded when complete.
+    void onchangeLevelFilter(Levels level, int index);
+    QCoro::Task<> onChangeFirstLevelValue(int index);
+    QCoro::Task<> onChangeSecondLevelValue(int index);
+    QCoro::Task<> onChangeThirdLevelValue(int index);
+
+signals:
+    // Something of the held records changed in place (flags); pages redraw.
+    void updated();
 
 protected:
     void onInit() override;
