@@ -2,10 +2,16 @@
 
 #include "engine/registry/controller.h"
 #include "models/all_courses.h"
+#include "models/course_details.h"
 #include "models/home.h"
+#include "models/lecture_details.h"
+#include "models/sub_course_details.h"
 
 #include <QList>
 #include <QProperty>
+#include <QString>
+
+#include <QCoro/QCoroTask>
 
 // The student's course content: course lists, packages and the course, term and lecture pages.
 class CourseController : public engine::Controller {
@@ -25,6 +31,32 @@ public:
     // The tab of the course page (three tabs).
     QProperty<int> tabIndex{0};
     static constexpr int tabCount = 3;
+    // The course, sub-course and lecture pages' records.
+    QProperty<models::course_details::CourseDetails> courseDetails;
+    QProperty<models::sub_course_details::SubCourseDetails> subCourseDetails;
+    QProperty<models::lecture_details::LectureDetailsModel> lectureDetails;
+
+    // Paged catalogue lists of the chosen levels (25 a page; the page number goes as "offset").
+    // `fromfav` reloads without the loading state.
+    QCoro::Task<> getCourses(int page, bool fromfav = false);
+    QCoro::Task<> getPackages(int page);
+    // Reloads the course page's record.
+    QCoro::Task<> getCourseDetails(qint64 courseId);
+
+    // In-place cart and favourite flags of the held records; each notifies.
+    void updateCourseCart(qint64 courseId);
+    void updateCourseDet();
+    void updateCourseAfterRemove();
+    void updateSubCourseCart(qint64 subCourseId, int value);
+    void updateSubDetCart();
+    void updatsubAtt(int value);
+    void updateLecture(qint64 lectureId, int subCourseIndex, bool isService, int value);
+    void updateLectureDet(int value);
+    void updateFav(const QString& courseId, int value);
+
+signals:
+    // A held record changed in place; pages redraw.
+    void updated();
 
 protected:
     void onInit() override;
