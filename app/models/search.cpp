@@ -25,29 +25,6 @@ JsonValue Teacher::toJson() const {
     return teachers::Teachers{id, firstName, lastName, isFollowing, secondCategoryName, image}.toJson();
 }
 
-Media Media::fromJson(const JsonValue& json) {
-    ObjectReader r(json, "Media");
-    Media m;
-    m.id = r.integer(u"id"_s);
-    m.name = r.textForm(u"name"_s);
-    m.url = r.text(u"url"_s);
-    m.thumb = r.text(u"thumb"_s);
-    m.icon = r.text(u"icon"_s);
-    m.formatedSize = r.text(u"formated_size"_s);
-    return m;
-}
-
-JsonValue Media::toJson() const {
-    return ObjectWriter()
-        .add("id", id)
-        .add("name", name)
-        .add("url", url)
-        .add("thumb", thumb)
-        .add("icon", icon)
-        .add("formated_size", formatedSize)
-        .done();
-}
-
 Course Course::fromJson(const JsonValue& json) {
     ObjectReader r(json, "Course");
     Course c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/home.h"
 #include "models/json_value.h"
 #include "models/name_model.h"
 
@@ -24,17 +25,8 @@ struct Teacher {
     JsonValue toJson() const;
 };
 
-struct Media {
-    std::optional<qint64> id;
-    std::optional<QString> name;
-    std::optional<QString> url;
-    std::optional<QString> thumb;
-    std::optional<QString> icon;
-    std::optional<QString> formatedSize;
-
-    static Media fromJson(const JsonValue& json);
-    JsonValue toJson() const;
-};
+// The search's picture entries are the home's, field for field.
+using Media = home::Media;
 
 struct Course {
     std::optional<qint64> id;
