@@ -286,4 +286,31 @@ QWidget* passwordRow(SignInController& controller, const QString& hintKey, QLine
     return row;
 }
 
+namespace {
+
+class PressWatch : public QObject {
+public:
+    PressWatch(QObject* target, std::function<void()> tapped)
+        : QObject(target)
+        , m_tapped(std::move(tapped)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_tapped();
+        return false;
+    }
+
+private:
+    std::function<void()> m_tapped;
+};
+
+} // namespace
+
+void onPress(QObject* target, std::function<void()> tapped) {
+    new PressWatch(target, std::move(tapped));
+}
+
 } // namespace auth

@@ -107,4 +107,7 @@ struct Country {
 // Every country, Kuwait first.
 const std::vector<Country>& countries();
 
+// Runs `tapped` whenever `target` is pressed; the press still reaches `target`.
+void onPress(QObject* target, std::function<void()> tapped);
+
 } // namespace auth

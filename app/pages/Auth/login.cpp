@@ -11,7 +11,6 @@
 #include "widgets/theme.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,26 +24,6 @@ QString numberOf(const QString& entry) {
     const qsizetype blank = entry.indexOf(u' ');
     return blank < 0 ? entry : entry.mid(blank + 1);
 }
-
-// Runs `tapped` when `target` is pressed.
-class PressWatch : public QObject {
-public:
-    PressWatch(QObject* target, std::function<void()> tapped)
-        : QObject(target)
-        , m_tapped(std::move(tapped)) {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_tapped();
-        return false;
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
 
 } // namespace
 
@@ -83,7 +62,7 @@ Login::Login(QWidget* parent)
     column()->addWidget(phoneRow);
     m_phoneError = new auth::FieldError(QStringLiteral("phoneError"), this);
     column()->addWidget(m_phoneError);
-    new PressWatch(m_phone, [this] { scrollToLater(300, 250); });
+    auth::onPress(m_phone, [this] { scrollToLater(300, 250); });
 
     // Remembered numbers, built from the history each time the panel opens.
     auto* panel = new QWidget(this);

@@ -8,34 +8,10 @@
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
-
-namespace {
-
-class FocusWatch : public QObject {
-public:
-    FocusWatch(QObject* target, std::function<void()> tapped)
-        : QObject(target)
-        , m_tapped(std::move(tapped)) {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_tapped();
-        return false;
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
-
-} // namespace
 
 SignUpForm::SignUpForm(QWidget* parent)
     : AuthPage(parent)
@@ -70,7 +46,7 @@ SignUpForm::SignUpForm(QWidget* parent)
         column()->addWidget(error);
         m_names.append({key, edit, error});
     }
-    new FocusWatch(m_names.first().edit, [this] { scrollToLater(200, 250); });
+    auth::onPress(m_names.first().edit, [this] { scrollToLater(200, 250); });
 
     column()->addWidget(auth::passwordRow(*controller, QStringLiteral("Password"), &m_password, this));
     m_passwordError = new auth::FieldError(QStringLiteral("passwordError"), this);
