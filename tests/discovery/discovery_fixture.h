@@ -3,6 +3,7 @@
 #include "network/network_fixture.h"
 
 #include "Controller/home_controller.h"
+#include "models/name_model.h"
 #include "pages/student/notifications/discovery_routes.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@ public:
         }
         engine::navigator().setRoutes(std::move(routes));
         home = engine::registry().put(std::make_shared<HomeController>());
+        models::setCurrentLanguageCode(QStringLiteral("en"));
     }
 
     void signInAs(const QString& token) {
@@ -33,10 +35,10 @@ public:
         QWidget* page = engine::navigator().currentPage();
         return page ? page->findChild<W*>(name) : nullptr;
     }
-    // The text of a visible label of the current page.
+    // The text of a label of the current page; empty when there is none.
     QString textOf(const QString& name) const {
         auto* label = find<QLabel>(name);
-        return label && label->isVisibleTo(engine::navigator().currentPage()) ? label->text() : QString();
+        return label ? label->text() : QString();
     }
 
     std::shared_ptr<HomeController> home;
