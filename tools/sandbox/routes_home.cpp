@@ -89,7 +89,10 @@ QJsonArray notificationList(const Call& c, const char* group) {
         out.append(QJsonObject{
             {"date", n["date"].toString()},
             {"message", c.arabic() ? n["message"]["ar"].toString() : n["message"]["en"].toString()},
-            {"from", n["from"].toString()}});
+            // A sender is a name in both languages; a plain text stands for both.
+            {"from", n["from"].isObject()
+                         ? (c.arabic() ? n["from"]["ar"].toString() : n["from"]["en"].toString())
+                         : n["from"].toString()}});
     return out;
 }
 
@@ -120,7 +123,10 @@ void addHomeRoutes(Router& r) {
         for (const QJsonValue& course : seed.courses)
             if (v.purchased("Course", course["id"].toInt()))
                 subscriptions.append(subscription(seed, course.toObject()));
-        const int unread = v.userId ? int(seed.notifications["new"].toArray().size()) : 0;
+        // Opening the history marks the new notifications as seen.
+        const int unread = v.userId && !c.state.notificationsSeen(v.userId)
+                               ? int(seed.notifications["new"].toArray().size())
+                               : 0;
         return ok(QJsonObject{{"cart_count", c.state.cartCount(v.cartOwner)},
                               {"notification_count", unread},
                               {"installment_count", 0},
@@ -257,6 +263,7 @@ void addHomeRoutes(Router& r) {
         return ok(cartData(change), c.say("Removed from your cart.", "تمت الإزالة من السلة."));
     });
     r.add("GET", "user/notifications", Access::Account, [](Call& c) {
+        c.state.markNotificationsSeen(c.caller.userId);
         return ok(
             QJsonObject{{"new", notificationList(c, "new")}, {"recent", notificationList(c, "recent")}});
     });

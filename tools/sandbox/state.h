@@ -109,6 +109,10 @@ public:
     QList<int> followed(int userId) const;
     int followers(int teacherId) const;
 
+    // The user has opened the notification history: the home's unread count is 0 from then on.
+    void markNotificationsSeen(int userId) { m_notificationsSeen.insert(userId); }
+    bool notificationsSeen(int userId) const { return m_notificationsSeen.contains(userId); }
+
     // The second-level category an item belongs to; empty for an unknown item.
     std::optional<int> secondCategoryOf(const CartItem& item) const;
 
@@ -128,6 +132,7 @@ private:
     QHash<QString, QList<CartItem>> m_carts;
     QHash<int, QSet<QString>> m_favourites; // "type:id"
     QHash<int, QSet<int>> m_follows;
+    QSet<int> m_notificationsSeen;
     QHash<int, QSet<QString>> m_owned; // "type:id"
     quint64 m_counter = 0;
 };

@@ -1,0 +1,51 @@
+#include "Controller/noification_controller.h"
+
+#include "Controller/startup_reply.h"
+#include "services/network_service/api_exception.h"
+#include "services/network_service/network_service.h"
+
+#include <exception>
+
+using startup_reply::dataOf;
+using startup_reply::succeeded;
+
+namespace {
+
+// What the page can show of a failure: the client's own text, never a reply body.
+QString failureText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException& e) {
+        if (dynamic_cast<const FetchDataException*>(&e) || dynamic_cast<const TimeOutException*>(&e))
+            return e.message();
+    } catch (...) {
+    }
+    return QStringLiteral("Something went wrong");
+}
+
+} // namespace
+
+NoificationController::NoificationController() = default;
+NoificationController::~NoificationController() = default;
+
+QCoro::Task<> NoificationController::getNotifications() {
+    auto self = shared_from_this();
+    isLoading = true;
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("user/notifications"));
+        if (succeeded(reply))
+            notification = models::notification::Notification::fromJson(dataOf(reply));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        loadError = failureText(error);
+    else
+        loadError = QString();
+    isLoading = false;
+    if (error)
+        std::rethrow_exception(error);
+    update();
+}

@@ -1,0 +1,220 @@
+// The teacher's public page against a scripted server: the loaded record, the placeholders while
+// it loads, a failed load and the follow button.
+#include "discovery_fixture.h"
+
+#include "pages/student/teacher/see_all_courses_loading.h"
+#include "pages/student/teacher/teacher_details.h"
+#include "pages/student/teacher/teacher_details_loading.h"
+#include "widgets/cards/course_widget.h"
+
+using testing::DiscoveryFixture;
+using testing::envelope;
+using testing::ScriptedReply;
+
+namespace {
+
+QByteArray course(int id) {
+    return "{\"id\":" + QByteArray::number(id) + ",\"name\":{\"en\":\"Statics " + QByteArray::number(id) +
+           "\",\"ar\":\"استاتيكا\"},\"second_category_name\":{\"en\":\"Kuwait University\",\"ar\":\"جامعة "
+           "الكويت\"},\"price\":\"25.000\",\"is_locked\":0,\"is_blocked\":0,\"in_cart\":0,\"is_favorite\":0,"
+           "\"discount_percentage\":\"0\",\"created_at\":\"2024-01-01T00:00:00.000000Z\","
+           "\"updated_at\":\"2024-01-01T00:00:00.000000Z\",\"media\":[]}";
+}
+
+QByteArray teacher(int id, const QByteArray& first, int following,
+                   const QByteArray& bio = "\"<b>Engineer</b>\"") {
+    return "{\"id\":" + QByteArray::number(id) + ",\"first_name\":\"" + first +
+           "\",\"last_name\":\"Haddad\",\"job\":\"Lecturer\",\"image\":\"\",\"bio\":" + bio +
+           ",\"is_following\":" + QByteArray::number(following) +
+           ",\"followers\":214,\"courses_count\":2,\"second_category\":[{\"id\":1,\"second_category_id\":11,"
+           "\"year\":2014,\"image\":\"\",\"name\":{\"en\":\"Kuwait University\",\"ar\":\"جامعة الكويت\"}}],"
+           "\"courses\":[" +
+           course(31) + "," + course(32) + "],\"media\":[]}";
+}
+
+void open(qint64 id, const QString& name = QStringLiteral("Ahmad Haddad")) {
+    engine::navigator().push<TeacherDetails>([id, name] { return new TeacherDetails(name, QString(), id); });
+}
+
+bool shown(DiscoveryFixture& f) {
+    return f.find<QLabel>(QStringLiteral("teacherName")) != nullptr;
+}
+
+} // namespace
+
+class TestTeacherDetails : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheLoadedTeacher() {
+        DiscoveryFixture f;
+        f.signInAs(QStringLiteral("tok-1"));
+        sectionData.id = 1;
+        f.server.on(QStringLiteral("teachers/7"),
+                    ScriptedReply::json(200, envelope(true, teacher(7, "Ahmad", 1))));
+        open(7);
+        QTRY_VERIFY(shown(f));
+        QCOMPARE(f.textOf(QStringLiteral("teacherName")), QStringLiteral("Ahmad Haddad"));
+        QCOMPARE(f.textOf(QStringLiteral("teacherJob")), QStringLiteral("Lecturer"));
+        QCOMPARE(f.textOf(QStringLiteral("teacherFollowers")), QStringLiteral("214\nFollowers"));
+        QCOMPARE(f.textOf(QStringLiteral("teacherCoursesCount")), QStringLiteral("2\nCourses"));
+        QCOMPARE(f.textOf(QStringLiteral("categoryName")), QStringLiteral("Kuwait University"));
+        QVERIFY(f.textOf(QStringLiteral("teacherBio")).contains(QStringLiteral("Engineer")));
+        QCOMPARE(f.find<QAbstractButton>(QStringLiteral("followButton"))->text(), QStringLiteral("UnFollow"));
+
+        QWidget* page = engine::navigator().currentPage();
+        const QList<CourseWidget*> cards = page->findChildren<CourseWidget*>();
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards[0]->data().id, 31);
+        QCOMPARE(cards[1]->data().id, 32);
+
+        // The first page of 20 courses for the chosen levels.
+        const auto requests = f.server.requestsTo(QStringLiteral("teachers/7"));
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(requests[0].queryValue(QStringLiteral("limit")), QStringLiteral("20"));
+        QCOMPARE(requests[0].queryValue(QStringLiteral("offset")), QStringLiteral("0"));
+        QCOMPARE(requests[0].queryValue(QStringLiteral("first_category_id")), QStringLiteral("1"));
+        sectionData.id = 0;
+    }
+
+    void aTeacherWithoutBioShowsTheLabelAlone() {
+        DiscoveryFixture f;
+        f.server.on(QStringLiteral("teachers/7"),
+                    ScriptedReply::json(200, envelope(true, teacher(7, "Ahmad", 0, "null"))));
+        open(7);
+        QTRY_VERIFY(shown(f));
+        QVERIFY(!f.find<QLabel>(QStringLiteral("teacherBio")));
+        QCOMPARE(f.find<QAbstractButton>(QStringLiteral("followButton"))->text(), QStringLiteral("Follow"));
+    }
+
+    void placeholdersStandWhileTheRecordLoads() {
+        DiscoveryFixture f;
+        f.server.on(QStringLiteral("teachers/7"),
+                    ScriptedReply::json(200, envelope(true, teacher(7, "Ahmad", 0))));
+        open(7);
+        QWidget* page = engine::navigator().currentPage();
+        QVERIFY(page->findChild<TeacherDetailsLoading*>());
+        // A narrow window: three course blocks in a column.
+        QVERIFY(page->findChild<SeeAllCoursesLoading*>());
+        QVERIFY(!shown(f));
+        QTRY_VERIFY(shown(f));
+        QVERIFY(!page->findChild<TeacherDetailsLoading*>());
+    }
+
+    // A failed reload of the same teacher keeps what was shown; another teacher's record is never
+    // shown in its place.
+    void aFailedLoad_data() {
+        QTest::addColumn<int>("before"); // the teacher loaded first, 0 for none
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("name"); // shown afterwards; empty: the error instead
+        QTest::addColumn<bool>("following");
+        QTest::newRow("same teacher, offline") << 7 << true << "Ahmad Haddad" << true;
+        QTest::newRow("same teacher, refused") << 7 << false << "Ahmad Haddad" << true;
+        QTest::newRow("other teacher, offline") << 9 << true << "" << false;
+        QTest::newRow("first use, refused") << 0 << false << "" << false;
+    }
+    void aFailedLoad() {
+        QFETCH(int, before);
+        QFETCH(bool, offline);
+        QFETCH(QString, name);
+        QFETCH(bool, following);
+        DiscoveryFixture f;
+        if (before) {
+            f.server.on(QStringLiteral("teachers/%1").arg(before),
+                        ScriptedReply::json(200, envelope(true, teacher(before, "Ahmad", 1))));
+            open(before);
+            QTRY_VERIFY(shown(f));
+            engine::navigator().back();
+            QTRY_VERIFY(!engine::navigator().currentPage()->inherits("TeacherDetails"));
+        }
+        f.server.on(QStringLiteral("teachers/7"),
+                    ScriptedReply::json(200, envelope(false, "null", "Not now")));
+        if (offline)
+            f.goOffline();
+        open(7);
+        auto* page = qobject_cast<TeacherDetails*>(engine::navigator().currentPage());
+        QVERIFY(page);
+        QTRY_VERIFY(!page->findChild<TeacherDetailsLoading*>());
+        QTRY_VERIFY(shown(f) || f.find<QLabel>(QStringLiteral("teacherError")));
+        QCOMPARE(f.textOf(QStringLiteral("teacherName")), name);
+        QCOMPARE(f.find<QLabel>(QStringLiteral("teacherError")) != nullptr, name.isEmpty());
+        QCOMPARE(page->follow.value(), following);
+        QVERIFY(!f.home->teacherDetailsLoading);
+    }
+
+    // The flag flips only once the server said "success"; the followers count stays as loaded.
+    void followButton_data() {
+        QTest::addColumn<QByteArray>("reply"); // empty: the connection fails
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("snackBar");
+        QTest::newRow("accepted") << envelope(true, "{\"is_following\":1}", "Following") << "UnFollow"
+                                  << "";
+        QTest::newRow("refused") << envelope(false, "null", "Try later") << "Follow"
+                                 << "Try later";
+        QTest::newRow("offline") << QByteArray() << "Follow"
+                                 << "";
+    }
+    void followButton() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, after);
+        QFETCH(QString, snackBar);
+        DiscoveryFixture f;
+        f.signInAs(QStringLiteral("tok-1"));
+        f.server.on(QStringLiteral("teachers/7"),
+                    ScriptedReply::json(200, envelope(true, teacher(7, "Ahmad", 0))));
+        if (reply.isEmpty())
+            f.server.on(QStringLiteral("teachers/follow/7"), ScriptedReply::dropped());
+        else
+            f.server.on(QStringLiteral("teachers/follow/7"), ScriptedReply::json(200, reply));
+        open(7);
+        QTRY_VERIFY(shown(f));
+        auto* page = qobject_cast<TeacherDetails*>(engine::navigator().currentPage());
+        // The body may be drawn again after the request: find the button each time.
+        const auto button = [&f] { return f.find<QAbstractButton>(QStringLiteral("followButton")); };
+        QCOMPARE(button()->text(), QStringLiteral("Follow"));
+        button()->click();
+        // No second request while the first runs.
+        QVERIFY(!button()->isEnabled());
+        QTRY_VERIFY(!engine::isBusy() && button()->isEnabled());
+        QCOMPARE(button()->text(), after);
+        QCOMPARE(page->follow.value(), after == u"UnFollow");
+        QCOMPARE(f.textOf(QStringLiteral("teacherFollowers")), QStringLiteral("214\nFollowers"));
+        if (!snackBar.isEmpty())
+            QCOMPARE(engine::currentSnackBar(), snackBar);
+        QVERIFY(!engine::isBusy());
+    }
+
+    void followingThenUnfollowingFlipsTwice() {
+        DiscoveryFixture f;
+        f.signInAs(QStringLiteral("tok-1"));
+        f.server.on(QStringLiteral("teachers/7"),
+                    ScriptedReply::json(200, envelope(true, teacher(7, "Ahmad", 0))));
+        f.server.on(QStringLiteral("teachers/follow/7"), ScriptedReply::json(200, envelope(true, "{}")));
+        open(7);
+        QTRY_VERIFY(shown(f));
+        const auto button = [&f] { return f.find<QAbstractButton>(QStringLiteral("followButton")); };
+        button()->click();
+        QTRY_VERIFY(!engine::isBusy() && button()->isEnabled());
+        QCOMPARE(button()->text(), QStringLiteral("UnFollow"));
+        button()->click();
+        QTRY_VERIFY(!engine::isBusy() && button()->isEnabled());
+        QCOMPARE(button()->text(), QStringLiteral("Follow"));
+        QVERIFY(!f.server.requestsTo(QStringLiteral("teachers/follow/7")).isEmpty());
+        QCOMPARE(f.server.requestsTo(QStringLiteral("teachers/follow/7"))[0].header("Authorization"),
+                 QByteArray("Bearer tok-1"));
+    }
+
+    void aGuestIsSentToSignInAndNothingIsSent() {
+        DiscoveryFixture f;
+        f.server.on(QStringLiteral("teachers/7"),
+                    ScriptedReply::json(200, envelope(true, teacher(7, "Ahmad", 0))));
+        open(7);
+        QTRY_VERIFY(shown(f));
+        f.find<QAbstractButton>(QStringLiteral("followButton"))->click();
+        QTRY_COMPARE(f.route(), QStringLiteral("/Login"));
+        QVERIFY(f.server.requestsTo(QStringLiteral("teachers/follow/7")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTeacherDetails)
+#include "tst_teacher_details.moc"
