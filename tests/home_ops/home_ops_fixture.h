@@ -38,6 +38,8 @@ public:
             server.on(QString::fromLatin1(path), ScriptedReply::json(200, emptyReply(path)));
     }
     ~HomeOpsFixture() {
+        // Replies to the reloads that were not awaited land before the server goes away.
+        QTest::qWait(100);
         engine::navigator().reset();
         home.reset();
         course.reset();

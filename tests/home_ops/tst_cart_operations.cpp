@@ -317,15 +317,20 @@ private slots:
         HomeOpsFixture f;
         f.signInAsStudent();
         f.seedCopies(0);
+        // The connection of the first add-on closes twice (the client resends once): no reply.
         f.server.on(QStringLiteral("cart/add"),
-                    QList<ScriptedReply>{HomeOpsFixture::cartReply(1), ScriptedReply::json(500, "{}"),
-                                         HomeOpsFixture::cartReply(3)});
+                    QList<ScriptedReply>{HomeOpsFixture::cartReply(1), ScriptedReply::dropped(),
+                                         ScriptedReply::dropped(), HomeOpsFixture::cartReply(3)});
         addonsListAddToCart = {addOn(41, HomeOpsFixture::id), addOn(0, HomeOpsFixture::id)};
         QVERIFY_THROWS_EXCEPTION(ApiException, await(f.home->addToCartNew(HomeOpsFixture::id, 1)));
         // The course itself is in the cart; the add-on after the failed one was not sent.
         QCOMPARE(f.changedFrom(0), QStringList{"home"});
         QCOMPARE(cartCount.value(), 1);
-        QCOMPARE(f.server.requestsTo(QStringLiteral("cart/add")).size(), 2);
+        QStringList types;
+        for (const auto& r : f.server.requestsTo(QStringLiteral("cart/add")))
+            types.append(f.bodyOf(r).value("type").toString());
+        QVERIFY2(!types.contains(QStringLiteral("Attendance")), qPrintable(types.join(u',')));
+        QCOMPARE(types.last(), QStringLiteral("SubCourse"));
         QVERIFY(!engine::isBusy());
         QVERIFY(!continueShoppingOpen);
     }
@@ -486,6 +491,9 @@ private slots:
         // Once the first has ended the same click is sent again.
         await(start());
         QCOMPARE(f.server.requestsTo(path).size(), 2);
+        // A favourite toggle ends with a silent home reload each time.
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("home")).size(),
+                     operation == QLatin1String("favourite") ? 2 : 0);
     }
 };
 

@@ -96,7 +96,7 @@ private slots:
         HomeOpsFixture f;
         f.signInAsStudent();
         f.seedCopies(1);
-        f.server.on(QStringLiteral("favorites"), ScriptedReply::json(500, "{}"));
+        f.goOffline();
         QVERIFY_THROWS_EXCEPTION(ApiException,
                                  await(f.home->favorites(QStringLiteral("7"), QStringLiteral("course"), 0)));
         QCOMPARE(f.home->favoriteData.value().courses.size(), 1);

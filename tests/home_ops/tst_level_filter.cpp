@@ -14,16 +14,16 @@ namespace {
 // School (2): Grade 12 (21, no third levels); Institute (3): Day (31: Art 311), Evening (32: none).
 QList<models::sections::Sections> tree() {
     const QByteArray text = R"([
-      {"id":1,"name":{"en":"University","ar":"جامعة"},"second_categories":[
-        {"id":11,"name":{"en":"Kuwait University","ar":"جامعة الكويت"},"third_categories":[
-          {"id":111,"name":{"en":"Engineering","ar":"هندسة"}},{"id":112,"name":{"en":"Science","ar":"علوم"}}]},
-        {"id":12,"name":{"en":"GUST","ar":"جامعة الخليج"},"third_categories":[
-          {"id":121,"name":{"en":"Business","ar":"إدارة"}}]}]},
-      {"id":2,"name":{"en":"School","ar":"مدرسة"},"second_categories":[
-        {"id":21,"name":{"en":"Grade 12","ar":"الصف 12"}}]},
-      {"id":3,"name":{"en":"Institute","ar":"معهد"},"second_categories":[
-        {"id":31,"name":{"en":"Day","ar":"صباحي"},"third_categories":[{"id":311,"name":{"en":"Art","ar":"فن"}}]},
-        {"id":32,"name":{"en":"Evening","ar":"مسائي"},"third_categories":[]}]}])";
+      {"id":1,"media":[],"name":{"en":"University","ar":"جامعة"},"second_categories":[
+        {"id":11,"media":[],"name":{"en":"Kuwait University","ar":"جامعة الكويت"},"third_categories":[
+          {"id":111,"media":[],"name":{"en":"Engineering","ar":"هندسة"}},{"id":112,"media":[],"name":{"en":"Science","ar":"علوم"}}]},
+        {"id":12,"media":[],"name":{"en":"GUST","ar":"جامعة الخليج"},"third_categories":[
+          {"id":121,"media":[],"name":{"en":"Business","ar":"إدارة"}}]}]},
+      {"id":2,"media":[],"name":{"en":"School","ar":"مدرسة"},"second_categories":[
+        {"id":21,"media":[],"name":{"en":"Grade 12","ar":"الصف 12"}}]},
+      {"id":3,"media":[],"name":{"en":"Institute","ar":"معهد"},"second_categories":[
+        {"id":31,"media":[],"name":{"en":"Day","ar":"صباحي"},"third_categories":[{"id":311,"media":[],"name":{"en":"Art","ar":"فن"}}]},
+        {"id":32,"media":[],"name":{"en":"Evening","ar":"مسائي"},"third_categories":[]}]}])";
     return models::readList<models::sections::Sections>(*models::JsonValue::parse(text),
                                                         QStringLiteral("Sections"));
 }
@@ -96,6 +96,8 @@ private slots:
             before.insert(key, f.storage->getFromDisk(key));
         }
 
+        // As after the first home load: no load runs.
+        f.home->homeLoading = false;
         f.home->onchangeLevelFilter(static_cast<Levels>(level), index);
 
         QCOMPARE((QList<int>{f.home->firstLevelIndex, f.home->secondLevelIndex, f.home->thirdLevelIndex}),
