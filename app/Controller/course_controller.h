@@ -53,6 +53,13 @@ public:
     void updateLecture(qint64 lectureId, int subCourseIndex, bool isService, int value);
     void updateLectureDet(int value);
     void updateFav(const QString& courseId, int value);
+    // The same flags with the value given, on the copy of that id only; each notifies.
+    void setCourseInCart(qint64 courseId, int value);
+    void setCoursePageInCart(qint64 courseId, int value);
+    void setSubCoursePageInCart(qint64 subCourseId, int value);
+    void setPackageInCart(qint64 packageId, int value);
+    // The attendance flag of the course page's terms and services of that id.
+    void setSubCourseAttendance(qint64 subCourseId, int value);
 
 signals:
     // A held record changed in place; pages redraw.
@@ -60,4 +67,8 @@ signals:
 
 protected:
     void onInit() override;
+
+private:
+    // Course page loads are numbered; only the latest one's reply is kept.
+    quint64 m_detailsIssued = 0;
 };

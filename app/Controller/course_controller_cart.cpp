@@ -1,16 +1,174 @@
 #include "Controller/course_controller.h"
 
-// Placeholder bodies until the cart and favourite flags land.
-QCoro::Task<> CourseController::getCourseDetails(qint64) {
-    co_return;
+#include "Controller/startup_reply.h"
+#include "constants/app_state.h"
+#include "services/network_service/api_path.h"
+#include "services/network_service/network_service.h"
+
+#include <exception>
+
+using startup_reply::dataOf;
+using startup_reply::succeeded;
+
+namespace {
+
+QString courseDetailsPath(qint64 courseId) {
+    return withQuery(QStringLiteral("course/") + pathSegment(QString::number(courseId)),
+                     {{QStringLiteral("device_number"), deviceNumber}});
 }
 
-void CourseController::updateCourseCart(qint64) {}
-void CourseController::updateCourseDet() {}
-void CourseController::updateCourseAfterRemove() {}
-void CourseController::updateSubCourseCart(qint64, int) {}
-void CourseController::updateSubDetCart() {}
-void CourseController::updatsubAtt(int) {}
-void CourseController::updateLecture(qint64, int, bool, int) {}
-void CourseController::updateLectureDet(int) {}
-void CourseController::updateFav(const QString&, int) {}
+template <class Item> void setInCart(QList<Item>& items, qint64 id, int value) {
+    for (Item& item : items)
+        if (item.id == id)
+            item.inCart = value;
+}
+
+} // namespace
+
+QCoro::Task<> CourseController::getCourseDetails(qint64 courseId) {
+    auto self = shared_from_this();
+    courseDetailsLoading = true;
+    const quint64 ticket = ++m_detailsIssued;
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const QString path = courseDetailsPath(courseId);
+        const ApiResponse reply = co_await network.getwithToken(path);
+        // A later load of another course wins over an earlier one that answers late.
+        if (succeeded(reply) && ticket == m_detailsIssued)
+            courseDetails = models::course_details::CourseDetails::fromJson(dataOf(reply));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (ticket == m_detailsIssued)
+        courseDetailsLoading = false;
+    if (error)
+        std::rethrow_exception(error);
+    update();
+}
+
+void CourseController::updateCourseCart(qint64 courseId) {
+    setCourseInCart(courseId, 1);
+}
+
+void CourseController::setCourseInCart(qint64 courseId, int value) {
+    models::all_courses::AllCourses list = allCourses.value();
+    setInCart(list.courses, courseId, value);
+    allCourses = list;
+    update();
+}
+
+void CourseController::updateCourseDet() {
+    models::course_details::CourseDetails course = courseDetails.value();
+    course.inCart = 1;
+    // The whole course includes its terms and services.
+    for (auto& sub : course.subCourses)
+        sub.inCart = 0;
+    for (auto& service : course.services)
+        service.inCart = 0;
+    courseDetails = course;
+    update();
+}
+
+void CourseController::updateCourseAfterRemove() {
+    models::course_details::CourseDetails course = courseDetails.value();
+    for (auto& service : course.services)
+        if (service.inCart == 1)
+            service.inCart = 0;
+    courseDetails = course;
+    update();
+}
+
+void CourseController::updateSubCourseCart(qint64 subCourseId, int value) {
+    models::course_details::CourseDetails course = courseDetails.value();
+    setInCart(course.subCourses, subCourseId, value);
+    setInCart(course.services, subCourseId, value);
+    courseDetails = course;
+    update();
+}
+
+void CourseController::updateSubDetCart() {
+    models::sub_course_details::SubCourseDetails page = subCourseDetails.value();
+    page.inCart = 1;
+    page.subCourse.inCart = 1;
+    for (auto& lecture : page.lectures)
+        lecture.inCart = 0;
+    subCourseDetails = page;
+    update();
+}
+
+void CourseController::updatsubAtt(int value) {
+    models::sub_course_details::SubCourseDetails page = subCourseDetails.value();
+    if (page.subCourse.id) {
+        page.subCourse.inCartAttendance = value;
+        subCourseDetails = page;
+    }
+    update();
+}
+
+void CourseController::updateLecture(qint64 lectureId, int subCourseIndex, bool isService, int value) {
+    models::course_details::CourseDetails course = courseDetails.value();
+    QList<models::course_details::SubCourse>& list = isService ? course.services : course.subCourses;
+    if (subCourseIndex >= 0 && subCourseIndex < list.size()) {
+        setInCart(list[subCourseIndex].classes, lectureId, value);
+        courseDetails = course;
+    }
+    update();
+}
+
+void CourseController::updateLectureDet(int value) {
+    models::lecture_details::LectureDetailsModel page = lectureDetails.value();
+    page.lecture.inCart = value;
+    lectureDetails = page;
+    update();
+}
+
+void CourseController::updateFav(const QString& courseId, int value) {
+    bool whole = false;
+    const qint64 id = courseId.toLongLong(&whole);
+    if (whole) {
+        models::all_courses::AllCourses list = allCourses.value();
+        // The caller's value is the new state: flipping would undo a change made twice.
+        for (auto& course : list.courses)
+            if (course.id == id)
+                course.isFavorite = value;
+        allCourses = list;
+    }
+    update();
+}
+
+void CourseController::setSubCoursePageInCart(qint64 subCourseId, int value) {
+    models::sub_course_details::SubCourseDetails page = subCourseDetails.value();
+    if (page.subCourse.id != subCourseId)
+        return;
+    page.inCart = value;
+    page.subCourse.inCart = value;
+    subCourseDetails = page;
+    update();
+}
+
+void CourseController::setCoursePageInCart(qint64 courseId, int value) {
+    models::course_details::CourseDetails course = courseDetails.value();
+    if (course.id != courseId)
+        return;
+    course.inCart = value;
+    courseDetails = course;
+    update();
+}
+
+void CourseController::setPackageInCart(qint64 packageId, int value) {
+    QList<models::home::Package> list = packages.value();
+    setInCart(list, packageId, value);
+    packages = list;
+    update();
+}
+
+void CourseController::setSubCourseAttendance(qint64 subCourseId, int value) {
+    models::course_details::CourseDetails course = courseDetails.value();
+    for (auto* list : {&course.subCourses, &course.services})
+        for (auto& sub : *list)
+            if (sub.id == subCourseId)
+                sub.inCartAttendance = value;
+    courseDetails = course;
+    update();
+}

@@ -1,6 +1,182 @@
 #include "Controller/home_controller.h"
 
-// Placeholder bodies until the cart and favourite operations land.
+#include "Controller/course_controller.h"
+#include "Controller/keep_registered.h"
+#include "Controller/startup_reply.h"
+#include "constants/app_state.h"
+#include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
+#include "models/read_rules.h"
+#include "services/network_service/network_service.h"
+#include "widgets/cart/cart_sheets.h"
+
+#include <QDebug>
+
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+using startup_reply::dataOf;
+using startup_reply::succeeded;
+
+namespace {
+
+// What a cart reply's "data" says of the cart after the change.
+struct CartReply {
+    qint64 cartCount = 0;
+    std::optional<qint64> addPackageId;
+    std::optional<qint64> removePackageId;
+    QList<qint64> addPackageCourses;
+    QList<qint64> removePackageCourses;
+};
+
+// Read in full before anything changes, so that a reply lacking a member leaves every flag as it was.
+CartReply readCartReply(const models::JsonValue& data, const QString& record) {
+    const models::ObjectReader r(data, record);
+    const std::optional<qint64> count = r.integer(QStringLiteral("cart_count"));
+    if (!count)
+        throw models::ReadError(record, QStringLiteral("cart_count"), QStringLiteral("missing"));
+    CartReply reply;
+    reply.cartCount = *count;
+    reply.addPackageId = r.integer(QStringLiteral("add_package_id"));
+    reply.removePackageId = r.integer(QStringLiteral("remove_package_id"));
+    reply.addPackageCourses = r.integerList(QStringLiteral("add_package_courses_ids"));
+    reply.removePackageCourses = r.integerList(QStringLiteral("remove_package_courses_ids"));
+    return reply;
+}
+
+// The add of one chosen add-on: its own id as a term, or the course's attendance.
+struct AddOnAdd {
+    qint64 id;
+    int type;
+};
+
+QList<AddOnAdd> addOnAdds(const QList<models::course_details::AddOn>& addOns) {
+    QList<AddOnAdd> adds;
+    for (qsizetype i = 0; i < addOns.size(); ++i) {
+        const models::course_details::AddOn& addOn = addOns[i];
+        const QString where = QStringLiteral("[%1]").arg(i);
+        if (!addOn.id)
+            throw models::ReadError(QStringLiteral("AddOn"), where + QStringLiteral(".id"),
+                                    QStringLiteral("missing"));
+        if (*addOn.id != 0) {
+            adds.append({*addOn.id, 2});
+        } else {
+            if (!addOn.courseId)
+                throw models::ReadError(QStringLiteral("AddOn"), where + QStringLiteral(".course_id"),
+                                        QStringLiteral("missing"));
+            adds.append({*addOn.courseId, 5});
+        }
+    }
+    return adds;
+}
+
+// Request bodies, built outside the coroutines (GCC 12 cannot keep an initializer list in a
+// coroutine frame).
+JsonBody addBody(const QString& type, qint64 id, bool alert) {
+    JsonBody body{{QStringLiteral("type"), type},
+                  {QStringLiteral("version"), QStringLiteral("12")},
+                  {QStringLiteral("id"), id},
+                  {QStringLiteral("ignore_semester_diff"), alert ? 1 : 0}};
+    // A guest's cart belongs to the university chosen on the device.
+    if (sessionToken.isEmpty())
+        body.append(models::JsonValue::Member(QStringLiteral("second_category_id"), unvData.id.value_or(0)));
+    return body;
+}
+
+JsonBody removeBody(const QString& type, qint64 id) {
+    return JsonBody{{QStringLiteral("type"), type}, {QStringLiteral("id"), id}};
+}
+
+JsonBody favoriteBody(const QString& type, const QString& id) {
+    return JsonBody{{QStringLiteral("type"), type}, {QStringLiteral("id"), id}};
+}
+
+template <class Item> void setInCart(QList<Item>& items, qint64 id, int value) {
+    for (Item& item : items)
+        if (item.id == id)
+            item.inCart = value;
+}
+
+void setHomeCourses(HomeController& home, qint64 id, int value) {
+    models::home::Home data = home.homeData.value();
+    setInCart(data.courses, id, value);
+    home.homeData = data;
+}
+
+void setFavoriteCourses(HomeController& home, qint64 id, int value) {
+    models::favorite::Favorite data = home.favoriteData.value();
+    setInCart(data.courses, id, value);
+    home.favoriteData = data;
+}
+
+void setFavoriteSubCourses(HomeController& home, qint64 id, int value) {
+    models::favorite::Favorite data = home.favoriteData.value();
+    setInCart(data.subCourses, id, value);
+    home.favoriteData = data;
+}
+
+void setFavoriteLectures(HomeController& home, qint64 id, int value) {
+    models::favorite::Favorite data = home.favoriteData.value();
+    setInCart(data.lecture, id, value);
+    home.favoriteData = data;
+}
+
+void setTeacherCourses(HomeController& home, qint64 id, int value) {
+    models::teachers_details::TeachersDetails data = home.teachersDetails.value();
+    setInCart(data.courses, id, value);
+    home.teachersDetails = data;
+}
+
+void setHomePackages(HomeController& home, qint64 id, int value) {
+    models::home::Home data = home.homeData.value();
+    setInCart(data.packages, id, value);
+    home.homeData = data;
+}
+
+// The server's package bundling: a package that the change completed or broke, and the courses that
+// came into the cart or left it with it. Each change is shown at once.
+void applyBundling(HomeController& home, CourseController& course, const CartReply& reply) {
+    if (reply.removePackageId) {
+        setHomePackages(home, *reply.removePackageId, 0);
+        home.update();
+        course.setPackageInCart(*reply.removePackageId, 0);
+        home.update();
+    }
+    if (reply.addPackageId) {
+        setHomePackages(home, *reply.addPackageId, 1);
+        home.update();
+        course.setPackageInCart(*reply.addPackageId, 1);
+        home.update();
+    }
+    for (qint64 id : reply.removePackageCourses) {
+        setHomeCourses(home, id, 0);
+        home.update();
+    }
+    for (qint64 id : reply.addPackageCourses) {
+        setHomeCourses(home, id, 1);
+        home.update();
+    }
+}
+
+bool lecturePageHolds(const CourseController& course, qint64 lectureId) {
+    return course.lectureDetails.value().lecture.id == lectureId;
+}
+
+bool subCoursePageHolds(const CourseController& course, qint64 subCourseId) {
+    return course.subCourseDetails.value().subCourse.id == subCourseId;
+}
+
+QString requestKey(const char* operation, const QString& type, const QString& id) {
+    return QString::fromLatin1(operation) + u':' + type + u':' + id;
+}
+
+[[noreturn]] void noUsableReply(const char* path) {
+    throw std::runtime_error(std::string(path) + ": the reply was taken over by the status policy");
+}
+
+} // namespace
+
 QString HomeController::cartTypeText(int type) {
     switch (type) {
     case 0:
@@ -18,14 +194,287 @@ QString HomeController::cartTypeText(int type) {
     }
 }
 
-QCoro::Task<bool> HomeController::addToCartNew(qint64, int, CartAddOptions) {
-    co_return false;
+QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptions options) {
+    auto self = shared_from_this();
+    const QString key = requestKey("add", cartTypeText(type), QString::number(id));
+    if (m_requestsRunning.contains(key))
+        co_return false;
+    m_requestsRunning.insert(key);
+    engine::showBusy();
+    bool added = false;
+    std::exception_ptr error;
+    try {
+        added = co_await addOne(id, type, std::move(options), true);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    m_requestsRunning.remove(key);
+    engine::hideBusy();
+    if (error) {
+        update();
+        std::rethrow_exception(error);
+    }
+    co_return added;
 }
 
-QCoro::Task<bool> HomeController::removeFromCart(qint64, int, CartRemoveOptions) {
-    co_return false;
+QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions options, bool outermost) {
+    auto self = shared_from_this();
+    const QString typeText = cartTypeText(type);
+    NetworkService network;
+    const ApiResponse reply =
+        co_await network.postwithtoken(QStringLiteral("cart/add"), addBody(typeText, id, options.alert));
+    if (reply.is407()) {
+        // The cart holds another university's items: the sheet offers to empty it and add again.
+        engine::navigator().showBottomSheet(cart_sheets::alertToAddCart(id, type, options)); // not awaited
+        update();
+        co_return false;
+    }
+    if (!reply)
+        noUsableReply("cart/add");
+    if (!succeeded(reply)) {
+        update();
+        co_return false;
+    }
+
+    const CartReply counts = readCartReply(dataOf(reply), QStringLiteral("cart/add"));
+    QList<AddOnAdd> addOns;
+    if (type == 1 && !addonsListAddToCart.value().isEmpty())
+        addOns = addOnAdds(addonsListAddToCart.value());
+
+    const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
+    // The sub-course attendance additions that this add carries.
+    std::vector<std::pair<qint64, CartAddOptions>> attendance;
+
+    if (type == 1 || type == 5) {
+        setHomeCourses(*this, id, 1);
+        if (options.fromFav || options.alert)
+            setFavoriteCourses(*this, id, 1);
+        if (options.fromTeach || options.alert)
+            setTeacherCourses(*this, id, 1);
+        if (options.fromdet)
+            course->updateCourseDet();
+        if (options.fromseeAll) {
+            course->updateCourseCart(id);
+            course->courseListLoading = false;
+        }
+    }
+
+    if (type == 2) {
+        const bool withAttendance = addonsSubCourseToAddCart.value();
+        if (withAttendance && ((options.sub && !options.sub->id) || (options.subDet && !options.subDet->id)))
+            throw models::ReadError(QStringLiteral("SubCourse"), QStringLiteral("id"),
+                                    QStringLiteral("missing"));
+        if (options.sub && withAttendance) {
+            CartAddOptions next;
+            next.addaon = true;
+            next.sub = options.sub;
+            next.fromFav = options.fromFav;
+            attendance.emplace_back(*options.sub->id, next);
+            addonsSubCourseToAddCart = false;
+        }
+        if (options.subDet && withAttendance) {
+            CartAddOptions next;
+            next.addaon = true;
+            next.subDet = options.subDet;
+            next.fromFav = options.fromFav;
+            attendance.emplace_back(*options.subDet->id, next);
+            addonsSubCourseToAddCart = false;
+            setFavoriteSubCourses(*this, *options.subDet->id, 1);
+        }
+        if (options.fromFav) {
+            setFavoriteSubCourses(*this, id, 1);
+        } else {
+            // Only the term's own copies: a course that happens to share the id is another item.
+            if (options.subDet)
+                course->updateSubDetCart();
+            course->updateSubCourseCart(id, 1);
+        }
+    }
+
+    if (type == 3) {
+        if (options.fromFav) {
+            setFavoriteLectures(*this, id, 1);
+        } else {
+            course->updateLecture(id, options.subCourseId, options.isService, 1);
+            if (lecturePageHolds(*course, id))
+                course->updateLectureDet(1);
+        }
+    }
+
+    if (type == 6) {
+        if (subCoursePageHolds(*course, id))
+            course->updatsubAtt(1);
+        course->setSubCourseAttendance(id, 1);
+    }
+
+    cartCount = int(counts.cartCount);
+    applyBundling(*this, *course, counts);
+
+    // The add-ons go one after the other, so that the cart count ends at the last reply and a failed
+    // one reaches the caller.
+    for (const AddOnAdd& addOn : addOns) {
+        CartAddOptions next;
+        next.addaon = true;
+        next.fromhome = options.fromhome;
+        next.fromFav = options.fromFav;
+        next.fromTeach = options.fromTeach;
+        next.fromseeAll = options.fromseeAll;
+        co_await addOne(addOn.id, addOn.type, next, false);
+    }
+    for (auto& [subId, next] : attendance)
+        co_await addOne(subId, 6, next, false);
+
+    if (options.alert)
+        getHome(); // not awaited: the home follows the emptied cart
+
+    if (outermost && !continueShoppingOpen) {
+        if (addOnBasketOpen) {
+            engine::navigator().back();
+            addOnBasketOpen = false;
+            openContinueShopping();
+        } else if (!(options.addaon && (type == 2 || type == 5))) {
+            openContinueShopping();
+        }
+    }
+    update();
+    co_return true;
 }
 
-QCoro::Task<> HomeController::favorites(QString, QString, int) {
-    co_return;
+void HomeController::openContinueShopping() {
+    continueShoppingOpen = true;
+    engine::navigator().showDialog(cart_sheets::continueShopping(), false); // not awaited
+}
+
+QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemoveOptions options) {
+    auto self = shared_from_this();
+    const QString typeText = cartTypeText(type);
+    const QString key = requestKey("remove", typeText, QString::number(id));
+    if (m_requestsRunning.contains(key))
+        co_return false;
+    m_requestsRunning.insert(key);
+    engine::showBusy();
+    bool removed = false;
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const ApiResponse reply =
+            co_await network.postwithtoken(QStringLiteral("cart/remove"), removeBody(typeText, id));
+        if (reply.isHandled())
+            noUsableReply("cart/remove");
+        // A refused removal still carries the cart's state.
+        const models::JsonValue& data = dataOf(reply);
+        std::optional<CartReply> counts;
+        if (data.isObject())
+            counts = readCartReply(data, QStringLiteral("cart/remove"));
+        const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
+        if (succeeded(reply)) {
+            removed = true;
+            // Only the copies of the removed item itself: a lecture or term may share a course's id.
+            switch (type) {
+            case 1:
+                setHomeCourses(*this, id, 0);
+                setFavoriteCourses(*this, id, 0);
+                setTeacherCourses(*this, id, 0);
+                course->setCourseInCart(id, 0);
+                if (course->courseDetails.value().id == id) {
+                    course->setCoursePageInCart(id, 0);
+                    course->updateCourseAfterRemove();
+                }
+                break;
+            case 2:
+                setFavoriteSubCourses(*this, id, 0);
+                course->updateSubCourseCart(id, 0);
+                course->setSubCoursePageInCart(id, 0);
+                break;
+            case 3:
+                setFavoriteLectures(*this, id, 0);
+                // From the favourites the index names no term of the course page.
+                if (!fromFav.value()) {
+                    course->updateLecture(id, options.subCourseId, options.isService, 0);
+                    if (lecturePageHolds(*course, id))
+                        course->updateLectureDet(0);
+                }
+                break;
+            case 6:
+                if (subCoursePageHolds(*course, id))
+                    course->updatsubAtt(0);
+                course->setSubCourseAttendance(id, 0);
+                break;
+            default:
+                break;
+            }
+        }
+        if (counts) {
+            cartCount = int(counts->cartCount);
+            applyBundling(*this, *course, *counts);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    m_requestsRunning.remove(key);
+    engine::hideBusy();
+    update();
+    if (error)
+        std::rethrow_exception(error);
+    co_return removed;
+}
+
+QCoro::Task<> HomeController::favorites(QString id, QString type, int favoriteValue) {
+    auto self = shared_from_this();
+    const QString key = requestKey("favorite", type, id);
+    if (m_requestsRunning.contains(key))
+        co_return;
+    m_requestsRunning.insert(key);
+    engine::showBusy();
+    std::exception_ptr error;
+    try {
+        bool whole = false;
+        const qint64 number = id.toLongLong(&whole);
+        if (!whole)
+            throw std::invalid_argument("favorites: the id is not a whole number");
+        NetworkService network;
+        const ApiResponse reply =
+            co_await network.postwithtoken(QStringLiteral("favorites"), favoriteBody(type, id));
+        if (!reply)
+            noUsableReply("favorites");
+        if (succeeded(reply)) {
+            const bool loadedTeacher = teachersDetails.value().id.has_value();
+            models::favorite::Favorite favorite = favoriteData.value();
+            // The favourites page shows the list it loads when it opens: an item toggled either way
+            // leaves the one held now.
+            if (type == QLatin1String("course")) {
+                favorite.courses.removeIf([number](const auto& c) { return c.id == number; });
+                favoriteData = favorite;
+                models::home::Home home = homeData.value();
+                for (auto& c : home.courses)
+                    if (c.id == number)
+                        c.isFavorite = favoriteValue;
+                homeData = home;
+                models::teachers_details::TeachersDetails teacher = teachersDetails.value();
+                for (auto& c : teacher.courses)
+                    if (c.id == number)
+                        c.isFavorite = favoriteValue;
+                teachersDetails = teacher;
+                const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
+                course->updateFav(id, favoriteValue);
+                course->getCourses(0, true); // not awaited: a silent reload of the first page
+            } else if (type == QLatin1String("sub_course")) {
+                favorite.subCourses.removeIf([number](const auto& s) { return s.id == number; });
+                favoriteData = favorite;
+            } else if (type == QLatin1String("lecture")) {
+                favorite.lecture.removeIf([number](const auto& l) { return l.id == number; });
+                favoriteData = favorite;
+            }
+            if (loadedTeacher)
+                getTeacherDetails(*teachersDetails.value().id, true); // not awaited: a silent reload
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    m_requestsRunning.remove(key);
+    update();
+    getHome(true); // not awaited: a silent reload
+    engine::hideBusy();
+    if (error)
+        std::rethrow_exception(error);
 }

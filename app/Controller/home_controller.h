@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QProperty>
+#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -146,4 +147,15 @@ private:
     std::array<quint64, LoadKinds> m_applied{};
     std::array<int, LoadKinds> m_running{};
     bool m_homeReceived = false;
+
+    // One add: the request, the flags of every copy, then the add-ons it carries, awaited in order.
+    // Only the outermost add opens the added-to-cart dialog.
+    QCoro::Task<bool> addOne(qint64 id, int type, CartAddOptions options, bool outermost);
+    void openContinueShopping();
+    // The cart and favourite requests running now, by operation, type and id: a second identical
+    // one is not sent.
+    QSet<QString> m_requestsRunning;
+    // The level filter: the indices become the chosen levels, then the lists follow.
+    void commitLevels();
+    void reloadForLevels();
 };

@@ -1,0 +1,99 @@
+#include "widgets/cart/addation_basket.h"
+
+#include "Controller/home_controller.h"
+#include "constants/app_state.h"
+#include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
+#include "services/network_service/api_exception.h"
+#include "utils/translation.h"
+#include "widgets/cart/basket_rows.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDebug>
+#include <QPointer>
+#include <QVBoxLayout>
+
+AddationBasket::AddationBasket(qint64 courseId, QList<models::course_details::AddOn> addOns,
+                               BasketPlace place, bool fromdet, std::function<void()> callback,
+                               QWidget* parent)
+    : QFrame(parent)
+    , m_courseId(courseId)
+    , m_addOns(std::move(addOns))
+    , m_place(place)
+    , m_fromdet(fromdet)
+    , m_callback(std::move(callback)) {
+    setObjectName(QStringLiteral("addationBasket"));
+    basket_rows::opened(this);
+    // A fresh choice: nothing of an earlier basket is added with this course.
+    addonsListAddToCart = QList<models::course_details::AddOn>();
+
+    const double w = kitW();
+    QVBoxLayout* layout = basket_rows::card(this);
+    basket_rows::heading(layout, Translation::translate(QStringLiteral("Choose Add-Ons")),
+                         Translation::translate(QStringLiteral(
+                             "You can choose the additions you want from here or from the basket")));
+    for (qsizetype i = 0; i < m_addOns.size(); ++i) {
+        const models::course_details::AddOn& addOn = m_addOns[i];
+        QCheckBox* tick =
+            basket_rows::choice(layout, addOn.name.translated(), addOn.price.value_or(QString()),
+                                addOn.description.translated(), addOn.isSelected);
+        tick->setObjectName(QStringLiteral("addOn%1").arg(i));
+        connect(tick, &QCheckBox::toggled, this, [this, i](bool on) { m_addOns[i].isSelected = on; });
+        m_ticks.append(tick);
+    }
+    layout->addSpacing(px(w / 30));
+    m_confirm = kitButton(Translation::translate(QStringLiteral("Confirm")), theme::darkBlue, Qt::white, {},
+                          w / 8, w / 24, 10, QFont::Normal, this);
+    m_confirm->setObjectName(QStringLiteral("confirmAddOns"));
+    layout->addWidget(m_confirm);
+    connect(m_confirm, &QAbstractButton::clicked, this, [this] {
+        confirm(); // not awaited: the basket may close while the add runs
+    });
+}
+
+AddationBasket::AddationBasket(const models::home::Course& course, BasketPlace place, bool fromdet,
+                               std::function<void()> callback, QWidget* parent)
+    : AddationBasket(course.id.value_or(0), course.addOns, place, fromdet, std::move(callback), parent) {}
+
+AddationBasket::AddationBasket(const models::course_details::CourseDetails& course, BasketPlace place,
+                               bool fromdet, std::function<void()> callback, QWidget* parent)
+    : AddationBasket(course.id.value_or(0), course.addOns, place, fromdet, std::move(callback), parent) {}
+
+AddationBasket::~AddationBasket() {
+    // Closed without an add (dismissed): the next add must not close the page under it.
+    basket_rows::closed(this);
+}
+
+QCoro::Task<> AddationBasket::confirm() {
+    QPointer<AddationBasket> self(this);
+    m_confirm->setEnabled(false);
+    QList<models::course_details::AddOn> chosen = addonsListAddToCart.value();
+    for (const auto& addOn : m_addOns)
+        if (addOn.isSelected)
+            chosen.append(addOn);
+    addonsListAddToCart = chosen;
+
+    CartAddOptions options;
+    options.fromdet = m_fromdet;
+    options.fromhome = !m_fromdet && m_place.fromhome;
+    options.fromFav = m_place.fromFav;
+    options.fromTeach = m_place.fromTeach;
+    options.fromseeAll = m_place.fromseeAll;
+    const qint64 courseId = m_courseId;
+    const std::function<void()> callback = m_callback;
+    const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
+    try {
+        co_await home->addToCartNew(courseId, 1, options);
+    } catch (const ApiException& e) {
+        engine::showSnackBar(e.toString());
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("add-on basket: ") + QString::fromUtf8(e.what());
+    }
+    if (callback)
+        callback();
+    if (self)
+        self->m_confirm->setEnabled(true);
+}

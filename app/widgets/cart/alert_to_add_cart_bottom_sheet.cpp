@@ -1,0 +1,91 @@
+#include "widgets/cart/alert_to_add_cart_bottom_sheet.h"
+
+#include "Controller/course_controller.h"
+#include "Controller/keep_registered.h"
+#include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
+#include "services/network_service/api_exception.h"
+#include "utils/translation.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QLabel>
+#include <QVBoxLayout>
+
+AlertToAddCartBottomSheet::AlertToAddCartBottomSheet(qint64 id, int type, CartAddOptions options,
+                                                     QWidget* parent)
+    : QWidget(parent)
+    , m_id(id)
+    , m_type(type)
+    , m_options(std::move(options)) {
+    setObjectName(QStringLiteral("alertToAddCart"));
+    const double w = kitW();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* sheet = new SheetFrame(30, px(w / 20), this);
+    outer->addWidget(sheet);
+    auto* layout = static_cast<QVBoxLayout*>(sheet->layout());
+
+    auto* title = new QLabel(Translation::translate(QStringLiteral("Alert")), sheet);
+    title->setAccessibleName(title->text());
+    title->setFont(theme::font(w / 22, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    layout->addWidget(title);
+    layout->addSpacing(px(w / 20));
+
+    auto* text = new QLabel(Translation::translate(QStringLiteral(
+                                "items form another university have been added to the cart, do you want "
+                                "to clear old cart items?")),
+                            sheet);
+    text->setAccessibleName(text->text());
+    text->setWordWrap(true);
+    text->setFont(theme::font(w / 24));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+    layout->addWidget(text);
+    layout->addSpacing(px(w / 20));
+
+    m_clear = kitButton(Translation::translate(QStringLiteral("Clear Cart Then Add")), theme::darkBlue,
+                        Qt::white, {}, w / 8, w / 24, 10, QFont::Normal, sheet);
+    m_clear->setObjectName(QStringLiteral("clearCartThenAdd"));
+    layout->addWidget(m_clear);
+    layout->addSpacing(px(w / 40));
+    m_cancel = kitButton(Translation::translate(QStringLiteral("cancel")), Qt::white, theme::darkGrey,
+                         theme::darkGrey, w / 8, w / 24, 10, QFont::Normal, sheet);
+    m_cancel->setObjectName(QStringLiteral("cancelAlert"));
+    layout->addWidget(m_cancel);
+
+    connect(m_clear, &QAbstractButton::clicked, this, [this] {
+        m_clear->setEnabled(false);
+        m_cancel->setEnabled(false);
+        // The sheet goes first, so that the add's own dialog step finds the basket (if any) on top.
+        closeSheet(this);
+        clearCartThenAdd(m_id, m_type, m_options); // not awaited: it outlives the sheet
+    });
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
+}
+
+QCoro::Task<bool> AlertToAddCartBottomSheet::clearCartThenAdd(qint64 id, int type, CartAddOptions options) {
+    const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
+    options.alert = true;
+    const bool fromFavourites = options.fromFav;
+    bool added = false;
+    try {
+        added = co_await home->addToCartNew(id, type, options);
+    } catch (const ApiException& e) {
+        engine::showSnackBar(e.toString());
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("cart/add after the alert: ") + QString::fromUtf8(e.what());
+    }
+    if (added && fromFavourites)
+        co_await home->getFavorites(true);
+    if (type == 1) {
+        try {
+            co_await registerOrKeep<CourseController>()->getCourseDetails(id);
+        } catch (const std::exception& e) {
+            qDebug().noquote() << QStringLiteral("course after the alert: ") + QString::fromUtf8(e.what());
+        }
+    }
+    co_return added;
+}

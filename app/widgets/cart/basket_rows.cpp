@@ -1,0 +1,95 @@
+#include "widgets/cart/basket_rows.h"
+
+#include "constants/app_state.h"
+#include "engine/navigation/navigator.h"
+#include "utils/translation.h"
+#include "widgets/help_bottom_sheet.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace basket_rows {
+
+namespace {
+const QWidget* shownLast = nullptr;
+}
+
+void opened(const QWidget* basket) {
+    shownLast = basket;
+    addOnBasketOpen = true;
+}
+
+void closed(const QWidget* basket) {
+    if (shownLast != basket)
+        return;
+    shownLast = nullptr;
+    addOnBasketOpen = false;
+}
+
+QVBoxLayout* card(QWidget* basket) {
+    const double w = kitW();
+    basket->setFixedWidth(px(w * 0.85));
+    basket->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border-radius: 20px; }").arg(basket->objectName()));
+    auto* layout = new QVBoxLayout(basket);
+    layout->setContentsMargins(px(w / 20), px(w / 20), px(w / 20), px(w / 20));
+    return layout;
+}
+
+void heading(QVBoxLayout* layout, const QString& title, const QString& line) {
+    const double w = kitW();
+    auto* head = new QLabel(title);
+    head->setAccessibleName(title);
+    head->setFont(theme::font(w / 20, QFont::Bold));
+    head->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    layout->addWidget(head);
+    if (!line.isEmpty()) {
+        auto* under = new QLabel(line);
+        under->setAccessibleName(line);
+        under->setWordWrap(true);
+        under->setFont(theme::font(w / 28));
+        under->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+        layout->addWidget(under);
+    }
+    layout->addSpacing(px(w / 30));
+}
+
+QCheckBox* choice(QVBoxLayout* layout, const QString& name, const QString& price, const QString& help,
+                  bool ticked) {
+    const double w = kitW();
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(name);
+    label->setAccessibleName(name);
+    label->setWordWrap(true);
+    label->setFont(theme::font(w / 26, QFont::DemiBold));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    row->addWidget(label, 1);
+    const QString priceText =
+        QStringLiteral("+") + price + u' ' + Translation::translate(QStringLiteral("KD"));
+    auto* amount = new QLabel(priceText);
+    amount->setAccessibleName(priceText);
+    amount->setFont(theme::font(w / 26));
+    amount->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkBlue)));
+    amount->setLayoutDirection(Qt::LeftToRight);
+    row->addWidget(amount);
+    auto* info = new IconButton(QStringLiteral("assets/images/help.svg"), QSize(px(w / 20), px(w / 20)),
+                                name + QStringLiteral(" ?"));
+    QObject::connect(info, &QAbstractButton::clicked, info, [name, help] {
+        engine::navigator().showBottomSheet(
+            [name, help] { return new HelpBottomSheet(name, help, false); }); // not awaited
+    });
+    row->addWidget(info);
+    auto* tick = new QCheckBox;
+    tick->setAccessibleName(name);
+    tick->setChecked(ticked);
+    row->addWidget(tick);
+    layout->addLayout(row);
+    return tick;
+}
+
+} // namespace basket_rows
