@@ -56,11 +56,12 @@ private slots:
         scriptReloads(f);
         f.home->sections = testing::sectionsOf(testing::tree(thirds));
         f.home->homeLoading = true;
-        LevelThreeWidget strip;
-        strip.show();
-        QTRY_COMPARE(int(testing::shown<QAbstractButton>(&strip, QStringLiteral("levelThreeChip")).size()),
+        QWidget host;
+        auto* strip = new LevelThreeWidget(&host);
+        host.show();
+        QTRY_COMPARE(int(testing::shown<QAbstractButton>(strip, QStringLiteral("levelThreeChip")).size()),
                      thirds);
-        testing::shown<QAbstractButton>(&strip, QStringLiteral("levelThreeChip"))[1]->click();
+        testing::shown<QAbstractButton>(strip, QStringLiteral("levelThreeChip"))[1]->click();
         QTRY_VERIFY(!f.server.requestsTo(QStringLiteral("home")).isEmpty());
         QCOMPARE(levelsOf(f.server.requestsTo(QStringLiteral("home")).last()), QStringLiteral("1/11/112"));
         QCOMPARE(f.home->thirdLevelIndex.value(), 1);

@@ -7,6 +7,8 @@
 #include "widgets/cards/package_widget.h"
 #include "widgets/cards/teacher_box.h"
 
+#include <QAbstractButton>
+
 Q_DECLARE_METATYPE(testing::ScriptedReply)
 
 using testing::await;
@@ -240,11 +242,15 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, count);
         SeeAllFixture f;
-        f.server.on(path, ScriptedReply::stalled());
+        const QByteArray body = path == QLatin1String("courses")    ? testing::coursesPage(1, 3, 3)
+                                : path == QLatin1String("packages") ? testing::packagesPage(1, 3)
+                                                                    : testing::teachersList(3);
+        f.server.on(path, reply(body).delayedBy(std::chrono::milliseconds(300)));
         SeeAll* page = f.open(QStringLiteral("List"), isCourses, isPackages);
         QVERIFY(f.server.waitForRequests(1));
         QTRY_COMPARE(SeeAllFixture::placeholders(page), count);
         QVERIFY(kit_unnamed(page).isEmpty());
+        QTRY_COMPARE(SeeAllFixture::placeholders(page), 0);
     }
 
     void theNamedRouteTakesItsArgumentsAsAList_data() {
@@ -260,13 +266,18 @@ private slots:
         QFETCH(QVariant, arguments);
         QFETCH(int, kind);
         SeeAllFixture f;
-        f.server.on(QStringLiteral("courses"), ScriptedReply::stalled());
-        f.server.on(QStringLiteral("packages"), ScriptedReply::stalled());
-        f.server.on(QStringLiteral("teachers"), ScriptedReply::stalled());
+        f.server.on(QStringLiteral("courses"), reply(testing::coursesPage(1, 1, 1)));
+        f.server.on(QStringLiteral("packages"), reply(testing::packagesPage(1, 1)));
+        f.server.on(QStringLiteral("teachers"), reply(testing::teachersList(1)));
         engine::navigator().pushNamed(QStringLiteral("/SeeAll"), arguments); // not awaited
         QTRY_VERIFY(qobject_cast<SeeAll*>(engine::navigator().currentPage()));
         QCOMPARE(int(qobject_cast<SeeAll*>(engine::navigator().currentPage())->kind()), kind);
         QVERIFY(engine::registry().isRegistered<CourseController>());
+        QVERIFY(f.server.waitForRequests(1));
+        const auto courses = engine::registry().find<CourseController>();
+        QTRY_VERIFY(!f.home->teachersLoading.value() && !courses->loadingMore.value());
+        if (kind != int(SeeAll::Kind::Teachers))
+            QTRY_VERIFY(!courses->courseListLoading.value());
     }
 
 private:
