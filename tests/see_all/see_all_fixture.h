@@ -83,6 +83,7 @@ public:
         sectionData = {models::Name{}, 1};
         unvData = {models::Name{}, 11};
         subjectData = {models::Name{}, 111};
+        models::setCurrentLanguageCode(QStringLiteral("en"));
         home = registerOrKeep<HomeController>();
         home->sectionsLoading = false;
     }
