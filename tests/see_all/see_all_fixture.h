@@ -35,7 +35,7 @@ inline QByteArray coursesPage(int first, int count, int total) {
         courses += "{\"id\":" + QByteArray::number(id) + ",\"name\":" +
                    bilingual("Course " + QByteArray::number(id), "مقرر " + QByteArray::number(id)) +
                    ",\"second_category_name\":" + bilingual("Kuwait University", "جامعة الكويت") +
-                   ",\"is_locked\":0,\"is_blocked\":0,\"media\":[]}";
+                   ",\"is_locked\":0,\"is_blocked\":0,\"media\":[],\"created_at\":\"2026-09-01T08:00:00.000000Z\",\"updated_at\":\"2026-11-20T10:15:00.000000Z\"}";
     }
     QByteArray data =
         "{\"cart_count\":0,\"second_category_name\":\"Kuwait University\",\"courses\":[" + courses + "]";
@@ -92,7 +92,9 @@ public:
     // Opens the page as a section title does and waits for it.
     SeeAll* open(const QString& title, bool isCourses, bool isPackages) {
         kitPages().pushSeeAll(title, isCourses, isPackages); // not awaited: closes with the page
-        QTRY_VERIFY(qobject_cast<SeeAll*>(engine::navigator().currentPage()));
+        if (!QTest::qWaitFor(
+                [] { return qobject_cast<SeeAll*>(engine::navigator().currentPage()) != nullptr; }))
+            return nullptr;
         return qobject_cast<SeeAll*>(engine::navigator().currentPage());
     }
 

@@ -101,7 +101,7 @@ private slots:
         SeeAllFixture f;
         f.home->sections = testing::sectionsOf(testing::tree(2));
         f.home->firstLevelIndex = firstLevel;
-        ChangeLevelBottomSheet sheet(Levels(level));
+        ChangeLevelBottomSheet sheet{Levels(level)};
         sheet.show();
         QStringList shown;
         for (ChangeLevelBox* box : testing::shown<ChangeLevelBox>(&sheet, QStringLiteral("ChangeLevelBox"))) {

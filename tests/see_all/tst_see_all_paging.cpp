@@ -140,7 +140,7 @@ private slots:
         QFETCH(bool, courses);
         SeeAllFixture f;
         const QString path = courses ? QStringLiteral("courses") : QStringLiteral("packages");
-        const auto slow = std::chrono::milliseconds(400);
+        const auto slow = std::chrono::milliseconds(200); // within the client's read limit
         if (courses)
             f.server.on(path, QList<ScriptedReply>{reply(testing::coursesPage(1, 25, 60)),
                                                    reply(testing::coursesPage(26, 25, 60)).delayedBy(slow)});
