@@ -40,6 +40,13 @@ public:
     // `fromfav` reloads without the loading state.
     QCoro::Task<> getCourses(int page, bool fromfav = false);
     QCoro::Task<> getPackages(int page);
+    // Pages of each list that arrived for the current levels (page 0 counts): the number of the next
+    // page to ask for. A page 0 load starts them at 0 again; a failed page leaves them.
+    QProperty<int> coursePagesLoaded{0};
+    QProperty<int> packagePagesLoaded{0};
+    // Whether the next course page may bring more: fewer courses than `total_courses`, or, without
+    // that total, the last page was not empty. Set again by every page 0 load.
+    QProperty<bool> hasMoreCourses{true};
     // Reloads the course page's record.
     QCoro::Task<> getCourseDetails(qint64 courseId);
 
@@ -71,4 +78,16 @@ protected:
 private:
     // Course page loads are numbered; only the latest one's reply is kept.
     quint64 m_detailsIssued = 0;
+    // One paged list: page 0 starts a new generation, and replies of an older one are dropped.
+    struct PagedList {
+        quint64 generation = 0;
+        bool firstPending = false; // page 0 of this generation is on its way
+        bool morePending = false;  // a further page of this generation is on its way
+    };
+    void beganLoad(bool visible, bool further);
+    void endedLoad(bool visible, bool further);
+    PagedList m_courseList;
+    PagedList m_packageList;
+    int m_loadsRunning = 0;
+    int m_furtherRunning = 0;
 };

@@ -1,10 +1,161 @@
 #include "Controller/course_controller.h"
 
-// Placeholder bodies until the catalogue lists land.
-QCoro::Task<> CourseController::getCourses(int, bool) {
-    co_return;
+#include "Controller/home_controller.h"
+#include "Controller/startup_reply.h"
+#include "engine/overlay/overlays.h"
+#include "models/read_rules.h"
+#include "services/network_service/network_service.h"
+
+#include <exception>
+
+using startup_reply::dataOf;
+using startup_reply::succeeded;
+
+namespace {
+
+constexpr int pageSize = 25;
+
+// The server counts "offset" in pages, not in entries.
+QString listPath(const QString& route, int page) {
+    return route + u'?' + HomeController::levelQuery() + QStringLiteral("&limit=") +
+           QString::number(pageSize) + QStringLiteral("&offset=") + QString::number(page);
 }
 
-QCoro::Task<> CourseController::getPackages(int) {
-    co_return;
+bool moreCourses(const models::all_courses::AllCourses& list, qsizetype lastPageSize) {
+    if (list.totalCourses)
+        return list.courses.size() < *list.totalCourses;
+    return lastPageSize > 0;
+}
+
+} // namespace
+
+void CourseController::beganLoad(bool visible, bool further) {
+    if (visible) {
+        ++m_loadsRunning;
+        courseListLoading = true;
+    }
+    if (further) {
+        ++m_furtherRunning;
+        loadingMore = true;
+    }
+}
+
+void CourseController::endedLoad(bool visible, bool further) {
+    // Courses and packages share the two flags: each stays set while any load of its kind runs.
+    if (visible) {
+        m_loadsRunning = qMax(0, m_loadsRunning - 1);
+        courseListLoading = m_loadsRunning > 0;
+    }
+    if (further) {
+        m_furtherRunning = qMax(0, m_furtherRunning - 1);
+        loadingMore = m_furtherRunning > 0;
+    }
+}
+
+QCoro::Task<> CourseController::getCourses(int page, bool fromfav) {
+    auto self = shared_from_this();
+    PagedList& list = m_courseList;
+    const bool further = page > 0;
+    // One further page at a time, and none before the first page of these levels is in.
+    if (further && (list.firstPending || list.morePending))
+        co_return;
+    if (further) {
+        list.morePending = true;
+    } else {
+        ++list.generation;
+        list.firstPending = true;
+        list.morePending = false;
+        coursePagesLoaded = 0;
+        hasMoreCourses = true;
+    }
+    const quint64 generation = list.generation;
+    const bool visible = !fromfav;
+    beganLoad(visible, further);
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(listPath(QStringLiteral("courses"), page));
+        if (succeeded(reply) && generation == list.generation) {
+            auto arrived = models::all_courses::AllCourses::fromJson(dataOf(reply));
+            if (!further) {
+                hasMoreCourses = moreCourses(arrived, arrived.courses.size());
+                allCourses = std::move(arrived);
+                coursePagesLoaded = 1;
+            } else {
+                models::all_courses::AllCourses held = allCourses.value();
+                held.courses.append(arrived.courses);
+                hasMoreCourses = moreCourses(held, arrived.courses.size());
+                allCourses = std::move(held);
+                coursePagesLoaded = page + 1;
+            }
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (generation == list.generation) {
+        if (further)
+            list.morePending = false;
+        else
+            list.firstPending = false;
+    }
+    endedLoad(visible, further);
+    engine::hideBusy();
+    update();
+    emit updated();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<> CourseController::getPackages(int page) {
+    auto self = shared_from_this();
+    PagedList& list = m_packageList;
+    const bool further = page > 0;
+    if (further && (list.firstPending || list.morePending))
+        co_return;
+    if (further) {
+        list.morePending = true;
+    } else {
+        ++list.generation;
+        list.firstPending = true;
+        list.morePending = false;
+        packagePagesLoaded = 0;
+        // Other levels may have more packages than the last ones had.
+        hasMorePackages = true;
+    }
+    const quint64 generation = list.generation;
+    beganLoad(true, further);
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(listPath(QStringLiteral("packages"), page));
+        if (succeeded(reply) && generation == list.generation) {
+            QList<models::home::Package> arrived =
+                models::readList<models::home::Package>(dataOf(reply), QStringLiteral("Package"));
+            if (!further) {
+                packages = std::move(arrived);
+                packagePagesLoaded = 1;
+            } else {
+                if (arrived.isEmpty())
+                    hasMorePackages = false;
+                QList<models::home::Package> held = packages.value();
+                held.append(arrived);
+                packages = std::move(held);
+                packagePagesLoaded = page + 1;
+            }
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (generation == list.generation) {
+        if (further)
+            list.morePending = false;
+        else
+            list.firstPending = false;
+    }
+    endedLoad(true, further);
+    engine::hideBusy();
+    update();
+    emit updated();
+    if (error)
+        std::rethrow_exception(error);
 }

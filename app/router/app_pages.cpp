@@ -5,6 +5,7 @@
 #include "pages/Auth/auth_routes.h"
 #include "pages/Initial/startup_routes.h"
 #include "pages/student/notifications/discovery_routes.h"
+#include "pages/student/see_all/see_all_routes.h"
 
 namespace {
 
@@ -12,10 +13,10 @@ std::vector<engine::RouteEntry> build() {
     std::vector<engine::RouteEntry> routes;
     for (engine::RouteEntry& route : authRoutes(bindingOf<SignInBinding>()))
         routes.push_back(std::move(route));
-    for (engine::RouteEntry& route : startupRoutes())
-        routes.push_back(std::move(route));
-    for (engine::RouteEntry& route : discoveryRoutes())
-        routes.push_back(std::move(route));
+    // Each area's routes, one function an area.
+    for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes})
+        for (engine::RouteEntry& route : area())
+            routes.push_back(std::move(route));
     return routes;
 }
 

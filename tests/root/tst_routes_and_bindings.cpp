@@ -67,6 +67,7 @@ private slots:
             {QStringLiteral("/Splash"), QStringLiteral("Splash")},
             {QStringLiteral("/Versioning"), QStringLiteral("Versioning")},
             {QStringLiteral("/NotificationsHistory"), QStringLiteral("NotificationsHistory")},
+            {QStringLiteral("/SeeAll"), QStringLiteral("SeeAll")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

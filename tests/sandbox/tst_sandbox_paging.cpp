@@ -12,18 +12,23 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QList<int>>("courses");
         QTest::addColumn<int>("total");
-        QTest::newRow("first page of 25") << "&limit=25&offset=0" << QList<int>{101, 102, 103} << 3;
-        QTest::newRow("second page of 25 is empty") << "&limit=25&offset=1" << QList<int>{} << 3;
-        QTest::newRow("first page of 2") << "&limit=2&offset=0" << QList<int>{101, 102} << 3;
-        QTest::newRow("second page of 2") << "&limit=2&offset=1" << QList<int>{103} << 3;
-        QTest::newRow("third page of 2") << "&limit=2&offset=2" << QList<int>{} << 3;
-        QTest::newRow("no paging given") << "" << QList<int>{101, 102, 103} << 3;
+        QTest::addColumn<int>("pageSize");
+        QTest::newRow("first page of 25") << "&limit=25&offset=0" << QList<int>{101, 102, 103} << 3 << 0;
+        QTest::newRow("second page of 25 is empty") << "&limit=25&offset=1" << QList<int>{} << 3 << 0;
+        QTest::newRow("first page of 2") << "&limit=2&offset=0" << QList<int>{101, 102} << 3 << 0;
+        QTest::newRow("second page of 2") << "&limit=2&offset=1" << QList<int>{103} << 3 << 0;
+        QTest::newRow("third page of 2") << "&limit=2&offset=2" << QList<int>{} << 3 << 0;
+        QTest::newRow("no paging given") << "" << QList<int>{101, 102, 103} << 3 << 0;
+        QTest::newRow("the sandbox's page of one overrides 25")
+            << "&limit=25&offset=2" << QList<int>{103} << 3 << 1;
     }
     void courseListPages() {
         QFETCH(QString, query);
         QFETCH(QList<int>, courses);
         QFETCH(int, total);
+        QFETCH(int, pageSize);
         SandboxClient client;
+        client.api->state().catalogPageSize = pageSize;
         const QJsonObject data =
             client.get("courses?" + testing::homeLevels + query).json()["data"].toObject();
         QCOMPARE(testing::ids(data["courses"].toArray()), courses);
@@ -56,13 +61,18 @@ private slots:
     void packagePages_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QList<int>>("packages");
-        QTest::newRow("first page") << "&limit=25&offset=0" << QList<int>{501};
-        QTest::newRow("a later page is empty") << "&limit=25&offset=1" << QList<int>{};
+        QTest::addColumn<int>("pageSize");
+        QTest::newRow("first page") << "&limit=25&offset=0" << QList<int>{501, 503, 504} << 0;
+        QTest::newRow("a later page is empty") << "&limit=25&offset=1" << QList<int>{} << 0;
+        QTest::newRow("a page of one, the sandbox's size") << "&limit=25&offset=1" << QList<int>{503} << 1;
+        QTest::newRow("past the last page of one") << "&limit=25&offset=3" << QList<int>{} << 1;
     }
     void packagePages() {
         QFETCH(QString, query);
         QFETCH(QList<int>, packages);
+        QFETCH(int, pageSize);
         SandboxClient client;
+        client.api->state().catalogPageSize = pageSize;
         QCOMPARE(testing::ids(client.get("packages?" + testing::homeLevels + query).json()["data"].toArray()),
                  packages);
     }

@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     options.addOption({QStringLiteral("seed"), QStringLiteral("Folder of the seed JSON files."),
                        QStringLiteral("dir"), QStringLiteral(VASK_SANDBOX_SEED_DIR)});
     options.addOption({QStringLiteral("quiet"), QStringLiteral("Do not print each request.")});
+    options.addOption({QStringLiteral("page-size"),
+                       QStringLiteral("Entries of a course or package page, whatever the client asks."),
+                       QStringLiteral("n"), QStringLiteral("0")});
     options.process(app);
 
     auto* tcp = new QTcpServer; // the front below takes it over
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
     const QJsonArray accounts = seed.accounts;
     sandbox::Sandbox api(std::move(seed));
     api.state().console = [](const QString& line) { say(QStringLiteral("sms: ") + line); };
+    api.state().catalogPageSize = qMax(0, options.value(QStringLiteral("page-size")).toInt());
 
     sandbox::HttpFront front(api, pictures);
     front.bind(tcp);

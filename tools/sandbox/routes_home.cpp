@@ -17,11 +17,13 @@ Reply levelsGone(const Call& c) {
 }
 
 // One page of a list. The client counts "offset" in pages of "limit" entries.
-QJsonArray page(const QJsonArray& all, const Request& request, int defaultLimit) {
+QJsonArray page(const QJsonArray& all, const Request& request, int defaultLimit, int forcedLimit = 0) {
     bool ok = false;
     int limit = request.queryValue("limit").toInt(&ok);
     if (!ok || limit <= 0)
         limit = defaultLimit;
+    if (forcedLimit > 0)
+        limit = forcedLimit;
     const int offset = std::max(0, request.queryValue("offset").toInt());
     QJsonArray out;
     for (qsizetype i = qsizetype(offset) * limit; i < all.size() && out.size() < limit; ++i)
@@ -280,7 +282,7 @@ void addHomeRoutes(Router& r) {
         const QJsonObject second = secondCategoryName(seed, levels.second);
         return ok(QJsonObject{{"cart_count", c.state.cartCount(v.cartOwner)},
                               {"second_category_name", second[c.arabic() ? "ar" : "en"].toString()},
-                              {"courses", page(all, c.request, 25)},
+                              {"courses", page(all, c.request, 25, c.state.catalogPageSize)},
                               {"total_courses", int(all.size())}});
     });
     r.add("GET", "packages", Access::Caller, [](Call& c) {
@@ -293,7 +295,7 @@ void addHomeRoutes(Router& r) {
         for (const QJsonValue& p : seed.packages)
             if (p["second_category_id"].toInt() == levels.second)
                 all.append(packageCard(v, p.toObject()));
-        return ok(page(all, c.request, 25));
+        return ok(page(all, c.request, 25, c.state.catalogPageSize));
     });
     r.add("GET", "home_search", Access::Caller, [](Call& c) {
         const Seed& seed = c.state.seed();

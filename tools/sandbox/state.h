@@ -90,6 +90,9 @@ public:
     std::function<QString()> codeGenerator;
     // Where the sandbox tells its operator what a user would receive by SMS.
     std::function<void(const QString&)> console;
+    // Entries of a course or package page whatever "limit" asks for; 0 keeps the request's limit.
+    // A small size pages the few seed courses of one level like a full catalogue.
+    int catalogPageSize = 0;
 
     // Cart.
     CartChange addToCart(const Caller& caller, const CartItem& item, bool ignoreOtherUniversity);

@@ -3,6 +3,14 @@
 #include "Enums/levels.h"
 
 #include <QFrame>
+#include <QList>
+#include <QPropertyNotifier>
+
+#include <memory>
+#include <vector>
+
+class HomeController;
+class QScrollArea;
 
 // The sheet of first- or second-level categories to choose from.
 class ChangeLevelBottomSheet : public QFrame {
@@ -14,6 +22,16 @@ public:
 
     Levels level() const { return m_level; }
 
+protected:
+    void paintEvent(QPaintEvent*) override;
+
 private:
+    void schedule();
+    void buildTiles();
+
     Levels m_level;
+    std::shared_ptr<HomeController> m_home;
+    QScrollArea* m_scroll = nullptr;
+    std::vector<QPropertyNotifier> m_notifiers;
+    bool m_pending = false;
 };
