@@ -64,7 +64,9 @@ private slots:
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         QDBusConnection server =
             QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("saver"));
-        haveBus = server.registerService(QStringLiteral("org.freedesktop.ScreenSaver")) &&
+        // Skipped when the application had its bus before this.
+        haveBus = QDBusConnection::sessionBus().isConnected() &&
+                  server.registerService(QStringLiteral("org.freedesktop.ScreenSaver")) &&
                   server.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver,
                                         QDBusConnection::ExportAllSlots);
     }

@@ -2,6 +2,7 @@
 #include "network/network_fixture.h"
 
 #include "Controller/home_controller.h"
+#include "engine/power/wake_lock.h"
 #include "pages/student/stories/story.h"
 #include "pages/student/stories/story_page.h"
 #include "pages/student/stories/story_vimeo.h"
@@ -75,8 +76,15 @@ private slots:
         web = std::make_shared<testing::FakeStoryWebView::Log>();
         storyWebViewFactory() = [log = web] { return std::make_unique<testing::FakeStoryWebView>(log); };
         reportStoryStopped = {};
+        // Qt Multimedia's player cannot start without the desktop's media plugins.
+        StoryItem::videoViewFactory() = [](const QString&, engine::StoryController&) {
+            auto* video = new QWidget;
+            video->setObjectName(QStringLiteral("storyVideo"));
+            return video;
+        };
     }
     void cleanup() {
+        StoryItem::videoViewFactory() = StoryItem::mediaPlayerView;
         fixture.reset();
         home.reset();
         storyWebViewFactory() = makeIsolatedStoryWebView;
@@ -248,8 +256,9 @@ private slots:
         models::home::Home record = home->homeData.value();
         Story circle(record.stories.at(1), false);
         QTest::mouseClick(&circle, Qt::LeftButton);
-        QVERIFY(vimeo(page()));
-        QTRY_VERIFY(vimeo(page())->isTimeUp());
+        StoryPage* again = page();
+        QVERIFY(again && vimeo(again));
+        QTRY_VERIFY(vimeo(again)->isTimeUp());
     }
 
     // The stop report fails in transport: no dialog, and the black story stays until the user

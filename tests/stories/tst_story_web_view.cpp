@@ -27,10 +27,17 @@ setTimeout(() => {
 // A page that tries to leave for another address and to reach the application.
 const QByteArray leavingPage = R"(<!doctype html><html><body>
 <script>
-document.title = typeof qt === 'undefined' ? 'no bridge' : 'bridge';
-location.href = '/elsewhere';
-setTimeout(() => { document.title += ' stayed'; }, 300);
+window.addEventListener('load', () => {
+  document.body.dataset.mark = typeof qt === 'undefined' ? 'no bridge' : 'bridge';
+  location.href = '/elsewhere';
+  window.open('/elsewhere-too');
+  setTimeout(() => { document.body.dataset.mark += ' stayed'; }, 300);
+});
 </script></body></html>)";
+
+} // namespace
+
+namespace {
 
 testing::ScriptedReply html(const QByteArray& body) {
     return testing::ScriptedReply{
@@ -90,9 +97,11 @@ private slots:
         QVERIFY(view->page()->profile()->isOffTheRecord());
         QVERIFY(view->page()->profile() != QWebEngineProfile::defaultProfile());
         QVERIFY(!view->page()->webChannel());
-        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("no bridge stayed"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(item.webView(), QStringLiteral("document.body.dataset.mark")),
+                                  QVariant(QStringLiteral("no bridge stayed")), 20000);
         QCOMPARE(view->url(), server->url(QStringLiteral("player/8")));
-        QVERIFY(server->requestsTo(QStringLiteral("elsewhere")).isEmpty());
+        for (const testing::RecordedRequest& r : server->requests())
+            QVERIFY2(!r.path.contains(QLatin1String("elsewhere")), qPrintable(r.path));
     }
 };
 

@@ -211,33 +211,40 @@ engine::StoryItem pageImage(const QString& url, engine::StoryController*,
     return item;
 }
 
+QWidget* mediaPlayerView(const QString& url, engine::StoryController& controller) {
+    auto* box = new Filler;
+    box->setObjectName(QStringLiteral("storyVideo"));
+    box->setAccessibleName(QStringLiteral("Story video"));
+    fillBlack(box);
+    auto* screen = new QVideoWidget(box);
+    box->child = screen;
+    auto* player = new QMediaPlayer(box);
+    player->setAudioOutput(new QAudioOutput(player));
+    player->setVideoOutput(screen);
+    player->setSource(QUrl(url));
+    // The video follows the viewer's play and pause.
+    QObject::connect(&controller, &engine::StoryController::playbackChanged, player,
+                     [player](engine::StoryController::PlaybackState state) {
+                         if (state == engine::StoryController::PlaybackState::Play)
+                             player->play();
+                         else if (state == engine::StoryController::PlaybackState::Pause)
+                             player->pause();
+                     });
+    if (controller.state() == engine::StoryController::PlaybackState::Play)
+        player->play();
+    return box;
+}
+
+VideoViewFactory& videoViewFactory() {
+    static VideoViewFactory factory = mediaPlayerView;
+    return factory;
+}
+
 engine::StoryItem pageVideo(const QString& url, engine::StoryController*,
                             std::chrono::milliseconds duration) {
     engine::StoryItem item;
     item.duration = duration;
-    item.view = [url](engine::StoryController& controller) -> QWidget* {
-        auto* box = new Filler;
-        box->setObjectName(QStringLiteral("storyVideo"));
-        box->setAccessibleName(QStringLiteral("Story video"));
-        fillBlack(box);
-        auto* screen = new QVideoWidget(box);
-        box->child = screen;
-        auto* player = new QMediaPlayer(box);
-        player->setAudioOutput(new QAudioOutput(player));
-        player->setVideoOutput(screen);
-        player->setSource(QUrl(url));
-        // The video follows the viewer's play and pause.
-        QObject::connect(&controller, &engine::StoryController::playbackChanged, player,
-                         [player](engine::StoryController::PlaybackState state) {
-                             if (state == engine::StoryController::PlaybackState::Play)
-                                 player->play();
-                             else if (state == engine::StoryController::PlaybackState::Pause)
-                                 player->pause();
-                         });
-        if (controller.state() == engine::StoryController::PlaybackState::Play)
-            player->play();
-        return box;
-    };
+    item.view = [url](engine::StoryController& controller) { return videoViewFactory()(url, controller); };
     return item;
 }
 

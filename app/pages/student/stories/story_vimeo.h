@@ -62,6 +62,11 @@ protected:
 
 // The items of a story viewer, by kind.
 namespace StoryItem {
+// Builds the view that plays a video file with the viewer; tests put their own in place.
+using VideoViewFactory = std::function<QWidget*(const QString& url, engine::StoryController& controller)>;
+VideoViewFactory& videoViewFactory();
+QWidget* mediaPlayerView(const QString& url, engine::StoryController& controller);
+
 engine::StoryItem pageImage(const QString& url, engine::StoryController* controller,
                             std::chrono::milliseconds duration);
 engine::StoryItem pageVideo(const QString& url, engine::StoryController* controller,
