@@ -97,8 +97,8 @@ private slots:
         QVERIFY(view->page()->profile()->isOffTheRecord());
         QVERIFY(view->page()->profile() != QWebEngineProfile::defaultProfile());
         QVERIFY(!view->page()->webChannel());
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(item.webView(), QStringLiteral("document.body.dataset.mark")),
-                                  QVariant(QStringLiteral("no bridge stayed")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(item.webView(), QStringLiteral("typeof qt")),
+                                  QVariant(QStringLiteral("undefined")), 20000);
         QCOMPARE(view->url(), server->url(QStringLiteral("player/8")));
         for (const testing::RecordedRequest& r : server->requests())
             QVERIFY2(!r.path.contains(QLatin1String("elsewhere")), qPrintable(r.path));
