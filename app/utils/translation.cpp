@@ -301,7 +301,6 @@ constexpr TranslationRow englishRows[] = {
     {u"You have completed", u"You have completed"},
     {u"% of your profile information", u"% of your profile information"},
     {u"Attendance", u"Attendance"},
-    {u"Live", u"Live"},
 };
 
 // Arabic: the English keys but seven, which show as the key itself in Arabic.
@@ -579,7 +578,6 @@ constexpr TranslationRow arabicRows[] = {
     {u"You have completed", u" لقد استكملت"},
     {u"% of your profile information", u"% من معلومات ملفك الشخصي "},
     {u"Attendance", u"الحضور"},
-    {u"Live", u"مباشر"},
 };
 
 QHash<QString, QString> tableOf(const auto& rows) {
