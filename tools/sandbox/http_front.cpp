@@ -39,6 +39,37 @@ QByteArray page(const QString& title, const QString& text) {
         .toUtf8();
 }
 
+// A stand-in of the hosted-video player: its control bar and, when a recorded video has played
+// (a live one never ends), its replay button, under the class names the client looks for.
+QByteArray playerPage(const QString& video) {
+    const bool live = video.startsWith(QLatin1String("live"));
+    return QStringLiteral(
+               "<!doctype html><html><head><meta charset=\"utf-8\"><title>Video %1</title></head>"
+               "<body style=\"margin:0;background:#000;color:#fff;font-family:sans-serif\">"
+               "<div id=\"screen\" style=\"position:absolute;inset:0;display:flex;align-items:center;"
+               "justify-content:center;font-size:2em\">%2</div>"
+               "<div class=\"ControlBar_module_controlBarWrapper__843f6260\" "
+               "style=\"position:absolute;left:0;"
+               "right:0;bottom:0;padding:1em;background:#333\">&#9654; <span id=\"time\">0:00</span></div>"
+               "<script>(() => {"
+               "  const live = %3; let seconds = 0;"
+               "  const timer = setInterval(() => {"
+               "    seconds += 1;"
+               "    document.getElementById('time').textContent = '0:' + String(seconds).padStart(2, '0');"
+               "    if (!live && seconds >= 8) {"
+               "      clearInterval(timer);"
+               "      const replay = document.createElement('div');"
+               "      replay.className = 'PlayButton_module_replayIcon__fc6bec57';"
+               "      replay.textContent = '\u21BB';"
+               "      document.getElementById('screen').replaceChildren(replay);"
+               "    }"
+               "  }, 1000);"
+               "})();</script></body></html>")
+        .arg(video.toHtmlEscaped(), live ? QStringLiteral("&#9679; LIVE") : QStringLiteral("&#9654;"),
+             live ? QStringLiteral("true") : QStringLiteral("false"))
+        .toUtf8();
+}
+
 } // namespace
 
 void HttpFront::send(const QHttpServerRequest& request, QTcpSocket* socket, int status,
@@ -105,9 +136,7 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         return true;
     }
     if (path.startsWith(QLatin1String("/player/"))) {
-        send(request, socket, 200, "text/html; charset=utf-8",
-             page(QStringLiteral("Video ") + path.mid(8),
-                  QStringLiteral("The sandbox stands in for the hosted-video player here.")));
+        send(request, socket, 200, "text/html; charset=utf-8", playerPage(path.mid(8)));
         return true;
     }
     if (path.startsWith(QLatin1String("/downloads/"))) {

@@ -209,14 +209,18 @@ QJsonObject couponCard(const QJsonObject& c) {
             {"amount", text(c, "amount")}, {"is_fixed", integer(c, "is_fixed")}};
 }
 
-QJsonObject story(const Viewer& v, const QJsonObject& s) {
+QJsonObject story(const Viewer& v, const QJsonObject& s, bool arabic) {
     const Seed& seed = v.state.seed();
     const QString picture = seed.pictureUrl(text(s, "picture"));
+    // Hosted videos and live broadcasts play on the sandbox's own player page.
+    const QString player = text(s, "player");
+    const QString url = player.isEmpty() ? picture : seed.origin() + QStringLiteral("/player/") + player;
+    const QString arabicName = text(s, "name_ar");
     return {{"id", integer(s, "id")},
-            {"name", text(s, "name")},
+            {"name", arabic && !arabicName.isEmpty() ? arabicName : text(s, "name")},
             {"is_video", integer(s, "is_video")},
             {"thumb", picture},
-            {"url", picture},
+            {"url", url},
             {"duration", text(s, "duration")},
             {"is_live", integer(s, "is_live")},
             {"hide_debug_js", ""},
@@ -227,7 +231,7 @@ QJsonObject story(const Viewer& v, const QJsonObject& s) {
             {"class_id", integer(s, "class_id")},
             {"course_id", integer(s, "course_id")},
             {"sub_course_id", integer(s, "sub_course_id")},
-            {"is_vimeo", 0}};
+            {"is_vimeo", integer(s, "is_vimeo")}};
 }
 
 QJsonObject subscription(const Seed& seed, const QJsonObject& course) {

@@ -46,7 +46,8 @@ QJsonObject homeCourse(const Viewer& v, const QJsonObject& course);
 QJsonObject teacherCard(const Viewer& v, const QJsonObject& teacher);
 QJsonObject packageCard(const Viewer& v, const QJsonObject& package);
 QJsonObject couponCard(const QJsonObject& coupon);
-QJsonObject story(const Viewer& v, const QJsonObject& story);
+// `arabic`: the name in Arabic where the seed has one.
+QJsonObject story(const Viewer& v, const QJsonObject& story, bool arabic = false);
 QJsonObject subscription(const Seed& seed, const QJsonObject& course);
 QJsonObject termOfCourse(const Viewer& v, const QJsonObject& term, const QJsonObject& course);
 QJsonObject lectureOfTerm(const Viewer& v, const QJsonObject& lecture, int termId, const QJsonObject& course);

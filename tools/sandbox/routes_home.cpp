@@ -110,7 +110,7 @@ void addHomeRoutes(Router& r) {
         QJsonArray stories, packages, courses, teachers, coupons, subscriptions;
         for (const QJsonValue& s : seed.stories)
             if (s["second_category_id"].toInt() == levels.second)
-                stories.append(story(v, s.toObject()));
+                stories.append(story(v, s.toObject(), c.arabic()));
         for (const QJsonValue& p : seed.packages)
             if (p["second_category_id"].toInt() == levels.second)
                 packages.append(packageCard(v, p.toObject()));

@@ -4,6 +4,10 @@
 
 #include <QFrame>
 
+#include <functional>
+
+class QLabel;
+
 // The round entry of a story bar; a tap opens the story viewer on this story. `teacher` is set on
 // the teacher home.
 class Story : public QFrame {
@@ -15,7 +19,18 @@ public:
 
     const models::home::Storys& story() const { return m_story; }
 
+    // Opens the teacher's story viewer; filled by the teacher home when it exists.
+    static std::function<void(const models::home::Storys& story)> openTeacherStory;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void open();
+
     models::home::Storys m_story;
     bool m_teacher;
+    int m_circle;
 };

@@ -1,0 +1,302 @@
+#include "pages/student/stories/story_page.h"
+
+#include "Controller/home_controller.h"
+#include "engine/navigation/navigator.h"
+#include "engine/power/wake_lock.h"
+#include "engine/registry/registry.h"
+#include "pages/student/stories/story_vimeo.h"
+#include "utils/helper.h"
+#include "utils/view_helpers.h"
+#include "widgets/app_image.h"
+
+#include <QDebug>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStringList>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+bool yes(const std::optional<qint64>& flag) {
+    return flag.value_or(0) == 1;
+}
+
+bool sameStory(const models::home::Storys& a, const models::home::Storys& b) {
+    return a.id == b.id && a.url == b.url;
+}
+
+QCoro::Task<> reportStopToHome(qint64 storyId) {
+    auto home = engine::registry().find<HomeController>();
+    auto report = home->liveStoryStoppedApi(storyId);
+    co_await report;
+}
+
+QCoro::Task<> subscribe(qint64 classId, qint64 courseId, std::function<void()> onClose, qint64 storyId,
+                        qint64 subCourseId) {
+    try {
+        auto dialog = showSubscribeDialog(classId, courseId, std::move(onClose), storyId, subCourseId);
+        co_await dialog;
+    } catch (const std::exception& e) {
+        // No dialog then: the story stays black until the user moves on.
+        qDebug().noquote() << QStringLiteral("live story stop: ") + QString::fromUtf8(e.what());
+    }
+}
+
+QPixmap whiteIcon(const QString& path, int side) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(path);
+    QPainter p(&pixmap);
+    renderer.render(&p);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(pixmap.rect(), Qt::white);
+    return pixmap;
+}
+
+// Taps on its halves step through the stories; a vertical drag closes the page.
+class TapLayer : public QWidget {
+public:
+    TapLayer(StoryPage* page, QWidget* parent)
+        : QWidget(parent)
+        , m_page(page) {
+        setObjectName(QStringLiteral("storyTapLayer"));
+        setAccessibleName(QStringLiteral("Next or previous story"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { m_pressAt = event->position().toPoint(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QPoint moved = event->position().toPoint() - m_pressAt;
+        if (std::abs(moved.y()) > 20 && std::abs(moved.y()) > std::abs(moved.x()))
+            m_page->close();
+        else if (m_pressAt.x() >= width() / 2)
+            m_page->nextStory();
+        else
+            m_page->previousStory();
+    }
+
+private:
+    StoryPage* m_page;
+    QPoint m_pressAt;
+};
+
+} // namespace
+
+std::optional<std::chrono::microseconds> StoryPage::parseDuration(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(':'));
+    bool ok = false;
+    const double seconds = parts.last().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(seconds))
+        return std::nullopt;
+    qint64 minutes = 0;
+    qint64 hours = 0;
+    if (parts.size() >= 2) {
+        minutes = parts[parts.size() - 2].trimmed().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (parts.size() >= 3) {
+        hours = parts[parts.size() - 3].trimmed().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return std::chrono::microseconds(hours * 3'600'000'000LL + minutes * 60'000'000LL +
+                                     std::llround(seconds * 1'000'000.0));
+}
+
+StoryPage::StoryPage(models::home::Storys story, qsizetype position, QWidget* parent)
+    : QWidget(parent)
+    , m_home(engine::registry().find<HomeController>())
+    , m_story(std::move(story))
+    , m_controller(new engine::StoryController(this))
+    , m_viewer(new engine::StoryView(m_controller, this))
+    , m_tapLayer(nullptr)
+    , m_header(new QWidget(this))
+    , m_wakeLock(new engine::WakeLock(this)) {
+    setObjectName(QStringLiteral("StoryPage"));
+    setAccessibleName(QStringLiteral("Story"));
+    if (!reportStoryStopped)
+        reportStoryStopped = reportStopToHome;
+
+    // The page shows the home's own record, which a time-up changes for later openings.
+    m_stories = m_home->homeData.value().stories;
+    if (position >= 0 && position < m_stories.size() && sameStory(m_stories.at(position), m_story))
+        m_position = position;
+    else
+        for (qsizetype i = 0; i < m_stories.size() && m_position < 0; ++i)
+            if (sameStory(m_stories.at(i), m_story))
+                m_position = i;
+    if (m_position >= 0)
+        m_story = m_stories.at(m_position);
+    m_home->currentStory = m_story;
+
+    m_viewer->setIgnoreGestures(yes(m_story.isLive) || yes(m_story.isVimeo));
+    m_viewer->setOnComplete([this] { nextStory(); });
+    m_viewer->setOnVerticalSwipeComplete([this](engine::SwipeDirection direction) {
+        if (direction == engine::SwipeDirection::Down)
+            close();
+    });
+    m_tapLayer = new TapLayer(this, this);
+    buildHeader();
+
+    m_viewer->setStoryItems({buildItem()});
+    m_controller->play();
+    m_wakeLock->acquire(QStringLiteral("A story is playing"));
+}
+
+StoryPage::~StoryPage() = default;
+
+bool StoryPage::keepsScreenAwake() const {
+    return m_wakeLock->isHeld();
+}
+
+engine::StoryItem StoryPage::buildItem() {
+    const QString url = m_story.url.value_or(QString());
+    if (yes(m_story.isLive) || yes(m_story.isVimeo)) {
+        QPointer<StoryPage> self(this);
+        return StoryItem::vimeoVideo(
+            url, std::chrono::hours(24),
+            [self] {
+                if (self)
+                    self->m_controller->next();
+            },
+            yes(m_story.isLive), yes(m_story.isPurchased),
+            [self] {
+                if (self)
+                    self->timeUp();
+            },
+            m_story.timeToShow.value_or(0));
+    }
+    if (m_story.isVideo.value_or(0) == 0)
+        return StoryItem::pageImage(url, m_controller, imageDuration);
+    const auto duration = parseDuration(m_story.duration.value_or(QString()));
+    using std::chrono::milliseconds;
+    return StoryItem::pageVideo(url, m_controller,
+                                duration && duration->count() > 0
+                                    ? std::chrono::duration_cast<milliseconds>(*duration)
+                                    : milliseconds(defaultVideoDuration));
+}
+
+void StoryPage::timeUp() {
+    QPointer<StoryPage> self(this);
+    subscribe( // not awaited
+        m_story.classId.value_or(0), m_story.courseId.value_or(0),
+        [self] {
+            if (!self)
+                return;
+            self->clearTimeToShow();
+            self->m_controller->next();
+        },
+        m_story.id.value_or(0), m_story.subCourseId.value_or(0));
+}
+
+void StoryPage::clearTimeToShow() {
+    m_story.timeToShow = 0;
+    m_home->currentStory.timeToShow = 0;
+    const QList<models::home::Storys>& held = m_home->homeData.value().stories;
+    // Only while the home holds the very list this page was opened on.
+    if (m_position < 0 || m_position >= held.size() || &held.at(m_position) != &m_stories.at(m_position))
+        return;
+    models::home::Home home = m_home->homeData.value();
+    home.stories[m_position].timeToShow = 0;
+    m_home->homeData = home;
+    m_stories = m_home->homeData.value().stories;
+}
+
+void StoryPage::nextStory() {
+    move(true);
+}
+
+void StoryPage::previousStory() {
+    move(false);
+}
+
+void StoryPage::move(bool forward) {
+    if (m_leaving)
+        return;
+    if (m_story.isVideo.value_or(0) == 1)
+        m_controller->pause();
+    // The home steps by identity: hand it the element of its own list this page stands for.
+    const models::home::Storys& current = m_position >= 0 ? m_stories.at(m_position) : m_story;
+    const std::optional<bool> moved = forward ? m_home->getNextStory(current) : m_home->getPrevStory(current);
+    m_leaving = true;
+    if (!moved.value_or(false)) {
+        QTimer::singleShot(0, this, [] { engine::navigator().back(); });
+        return;
+    }
+    const models::home::Storys next = m_home->currentStory;
+    const qsizetype position = m_position < 0 ? -1 : m_position + (forward ? 1 : -1);
+    // Later, so that no callback of this page's viewer is still running when it goes.
+    QTimer::singleShot(0, this, [next, position] {
+        engine::navigator().replace<StoryPage>( // not awaited
+            [next, position] { return new StoryPage(next, position); });
+    });
+}
+
+void StoryPage::close() {
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    QTimer::singleShot(0, this, [] { engine::navigator().back(); });
+}
+
+void StoryPage::buildHeader() {
+    const double w = NumberParsing::w() > 0 ? NumberParsing::w() : 400;
+    m_header->setObjectName(QStringLiteral("storyHeader"));
+    auto* row = new QHBoxLayout(m_header);
+    row->setContentsMargins(8, 20, 8, 4);
+    row->setSpacing(8);
+
+    auto* back = new QToolButton(m_header);
+    back->setObjectName(QStringLiteral("storyBack"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setAutoRaise(true);
+    back->setIcon(QIcon(respectRtLWidget(whiteIcon(QStringLiteral(":/assets/images/arrow-left.svg"), 48))));
+    back->setIconSize(QSize(24, 24));
+    back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    connect(back, &QToolButton::clicked, this, &StoryPage::close);
+    row->addWidget(back);
+
+    const double side = w / 10;
+    auto* thumb = new AppImage(m_story.thumb.value_or(QString()), side, side, side / 2, nullptr, m_header);
+    thumb->setObjectName(QStringLiteral("storyThumb"));
+    thumb->setAccessibleName(QStringLiteral("Story picture"));
+    row->addWidget(thumb);
+
+    auto* name = new QLabel(m_story.name.value_or(QString()), m_header);
+    name->setObjectName(QStringLiteral("storyName"));
+    name->setAccessibleName(name->text());
+    name->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    auto* shadow = new QGraphicsDropShadowEffect(name);
+    shadow->setBlurRadius(8);
+    shadow->setOffset(0, 1);
+    shadow->setColor(QColor(0, 0, 0, 160));
+    name->setGraphicsEffect(shadow);
+    row->addWidget(name, 1);
+
+    if (yes(m_story.isLive)) {
+        auto* live = new QLabel(m_header);
+        live->setObjectName(QStringLiteral("storyLive"));
+        live->setAccessibleName(QStringLiteral("Live"));
+        live->setPixmap(QIcon(QStringLiteral(":/assets/images/live_ic.svg")).pixmap(24, 24));
+        row->addWidget(live);
+    }
+}
+
+void StoryPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_viewer->setGeometry(rect());
+    m_tapLayer->setGeometry(0, 0, width(), height() - height() / 4);
+    m_header->setGeometry(0, 0, width(), m_header->sizeHint().height());
+    m_tapLayer->raise();
+    m_header->raise();
+}

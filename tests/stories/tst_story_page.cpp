@@ -1,0 +1,331 @@
+#include "fake_web_view.h"
+#include "network/network_fixture.h"
+
+#include "Controller/home_controller.h"
+#include "engine/power/wake_lock.h"
+#include "pages/student/stories/story.h"
+#include "pages/student/stories/story_page.h"
+#include "pages/student/stories/story_vimeo.h"
+#include "utils/view_helpers.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+using engine::navigator;
+using models::home::Storys;
+
+namespace {
+
+struct Kind {
+    qint64 video = 0, live = 0, vimeo = 0, purchased = 0;
+    std::optional<qint64> timeToShow;
+    std::optional<QString> duration;
+};
+
+Storys story(qint64 id, Kind kind = {}) {
+    Storys s;
+    s.id = id;
+    s.name = QStringLiteral("Story %1").arg(id);
+    s.url = QStringLiteral("http://127.0.0.1:9/story-%1").arg(id);
+    s.thumb = QString();
+    s.isVideo = kind.video;
+    s.isLive = kind.live;
+    s.isVimeo = kind.vimeo;
+    s.isPurchased = kind.purchased;
+    s.timeToShow = kind.timeToShow;
+    s.duration = kind.duration;
+    s.classId = 400 + id;
+    s.courseId = 100 + id;
+    s.subCourseId = 200 + id;
+    return s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TestStoryPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing::NetworkFixture> fixture;
+    std::shared_ptr<HomeController> home;
+    std::shared_ptr<testing::FakeStoryWebView::Log> web;
+
+    // The home's stories, then a page for the one at `index` opened from its story circle.
+    StoryPage* open(const QList<Storys>& stories, qsizetype index) {
+        models::home::Home record;
+        record.stories = stories;
+        home->homeData = record;
+        Story circle(stories[index], false);
+        QTest::mouseClick(&circle, Qt::LeftButton);
+        return page();
+    }
+    static StoryPage* page() { return qobject_cast<StoryPage*>(navigator().currentPage()); }
+    static void tap(StoryPage* p, bool right) {
+        auto* layer = p->findChild<QWidget*>(QStringLiteral("storyTapLayer"));
+        QVERIFY(layer && layer->width() > 0);
+        QTest::mouseClick(layer, Qt::LeftButton, {},
+                          QPoint(right ? layer->width() * 3 / 4 : layer->width() / 4, layer->height() / 2));
+    }
+    static StoryVimeo* vimeo(StoryPage* p) { return p->findChild<StoryVimeo*>(); }
+
+private slots:
+    void init() {
+        fixture = std::make_unique<testing::NetworkFixture>();
+        home = engine::registry().put(std::make_shared<HomeController>());
+        web = std::make_shared<testing::FakeStoryWebView::Log>();
+        storyWebViewFactory() = [log = web] { return std::make_unique<testing::FakeStoryWebView>(log); };
+        reportStoryStopped = {};
+        // Qt Multimedia's player cannot start without the desktop's media plugins.
+        StoryItem::videoViewFactory() = [](const QString&, engine::StoryController&) {
+            auto* video = new QWidget;
+            video->setObjectName(QStringLiteral("storyVideo"));
+            return video;
+        };
+    }
+    void cleanup() {
+        StoryItem::videoViewFactory() = StoryItem::mediaPlayerView;
+        fixture.reset();
+        home.reset();
+        storyWebViewFactory() = makeIsolatedStoryWebView;
+        reportStoryStopped = {};
+    }
+
+    void parseDurationReadsHoursMinutesSeconds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("micros"); // -1: does not read
+        QTest::newRow("seconds") << "90" << 90'000'000LL;
+        QTest::newRow("minutes") << "1:30" << 90'000'000LL;
+        QTest::newRow("hours, fraction") << "1:02:03.5" << 3'723'500'000LL;
+        QTest::newRow("zeros") << "0:0:7.25" << 7'250'000LL;
+        QTest::newRow("two hours") << "2:00:00" << 7'200'000'000LL;
+        QTest::newRow("first of four ignored") << "1:2:3:4" << 7'384'000'000LL;
+        QTest::newRow("half a microsecond rounds away") << "0.0000005" << 1LL;
+        QTest::newRow("empty") << "" << -1LL;
+        QTest::newRow("words") << "ten" << -1LL;
+        QTest::newRow("fraction of minutes") << "1.5:00" << -1LL;
+    }
+    void parseDurationReadsHoursMinutesSeconds() {
+        QFETCH(QString, text);
+        QFETCH(qint64, micros);
+        const auto parsed = StoryPage::parseDuration(text);
+        QCOMPARE(parsed ? parsed->count() : -1, micros);
+    }
+
+    // The one item each kind of story plays, and whether the viewer's own gestures are on.
+    void eachStoryPlaysItsKindOfItem_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("gestures");
+        QTest::newRow("picture") << Kind{} << 6'000LL << "storyImage" << true;
+        QTest::newRow("video") << Kind{.video = 1, .duration = QStringLiteral("0:0:7.25")} << 7'250LL
+                               << "storyVideo" << true;
+        QTest::newRow("video without duration") << Kind{.video = 1} << 15'000LL << "storyVideo" << true;
+        QTest::newRow("video with unreadable duration")
+            << Kind{.video = 1, .duration = QStringLiteral("soon")} << 15'000LL << "storyVideo" << true;
+        QTest::newRow("hosted video")
+            << Kind{.video = 1, .vimeo = 1} << 86'400'000LL << "storyVimeo" << false;
+        QTest::newRow("live") << Kind{.live = 1, .purchased = 1} << 86'400'000LL << "storyVimeo" << false;
+    }
+    void eachStoryPlaysItsKindOfItem() {
+        QFETCH(Kind, kind);
+        QFETCH(qint64, ms);
+        QFETCH(QString, view);
+        QFETCH(bool, gestures);
+        StoryPage* p = open({story(1, kind)}, 0);
+        QVERIFY(p);
+        QCOMPARE(home->currentStory.id.value_or(-1), qint64(1));
+        QCOMPARE(p->viewer()->storyItems().size(), 1);
+        QCOMPARE(p->viewer()->storyItems().first().duration.count(), ms);
+        QCOMPARE(p->viewer()->currentView()->objectName(), view);
+        QCOMPARE(p->viewer()->ignoresGestures(), !gestures);
+        QCOMPARE(p->controller()->state(), engine::StoryController::PlaybackState::Play);
+    }
+
+    // Taps and the end of an item step through the home's list; past either end the page closes.
+    void storiesStepThroughTheHome_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("step"); // right, left, end (the item is done), swipe, back
+        QTest::addColumn<int>("shown");    // the story shown after, 0: the page closed
+        QTest::addColumn<int>("current");  // HomeController.currentStory after
+        QTest::newRow("right on the first") << 0 << "right" << 2 << 2;
+        QTest::newRow("left on the second") << 1 << "left" << 1 << 1;
+        QTest::newRow("end of the second") << 1 << "end" << 3 << 3;
+        QTest::newRow("right on the last closes") << 2 << "right" << 0 << 3;
+        QTest::newRow("end of the last closes") << 2 << "end" << 0 << 3;
+        QTest::newRow("left on the first closes") << 0 << "left" << 0 << 1;
+        QTest::newRow("vertical drag closes") << 1 << "swipe" << 0 << 2;
+        QTest::newRow("back arrow closes") << 1 << "back" << 0 << 2;
+    }
+    void storiesStepThroughTheHome() {
+        QFETCH(int, from);
+        QFETCH(QString, step);
+        QFETCH(int, shown);
+        QFETCH(int, current);
+        StoryPage* p =
+            open({story(1), story(2, {.video = 1, .duration = QStringLiteral("5")}), story(3)}, from);
+        QVERIFY(p);
+        QCOMPARE(navigator().depth(), 2);
+        QPointer<StoryPage> first = p;
+        if (step == QLatin1String("right") || step == QLatin1String("left")) {
+            tap(p, step == QLatin1String("right"));
+        } else if (step == QLatin1String("end")) {
+            p->controller()->next();
+        } else if (step == QLatin1String("swipe")) {
+            auto* layer = p->findChild<QWidget*>(QStringLiteral("storyTapLayer"));
+            QTest::mousePress(layer, Qt::LeftButton, {}, QPoint(50, 50));
+            QTest::mouseRelease(layer, Qt::LeftButton, {}, QPoint(50, 250));
+        } else {
+            QTest::mouseClick(p->findChild<QWidget*>(QStringLiteral("storyBack")), Qt::LeftButton);
+        }
+        QTRY_VERIFY(!first);
+        if (shown == 0) {
+            QCOMPARE(navigator().depth(), 1);
+        } else {
+            QCOMPARE(navigator().depth(), 2);
+            QVERIFY(page());
+            QCOMPARE(page()->story().id.value_or(-1), qint64(shown));
+        }
+        QCOMPARE(home->currentStory.id.value_or(-1), qint64(current));
+    }
+
+    // A home loaded again while a story shows: the old story is not in the new list, so the page
+    // closes instead of guessing.
+    void storyOfAReplacedHomeCloses() {
+        StoryPage* p = open({story(1), story(2), story(3)}, 0);
+        QPointer<StoryPage> opened = p;
+        models::home::Home again;
+        again.stories = {story(1), story(2), story(3)};
+        home->homeData = again;
+        tap(p, true);
+        QTRY_VERIFY(!opened);
+        QCOMPARE(navigator().depth(), 1);
+    }
+
+    // Only a live broadcast that was not bought has a time limit.
+    void onlyAnUnboughtLiveStoryHasATimeLimit_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("live, not bought") << Kind{.live = 1, .timeToShow = 30} << true;
+        QTest::newRow("live, bought") << Kind{.live = 1, .purchased = 1, .timeToShow = 30} << false;
+        QTest::newRow("hosted video, not bought") << Kind{.vimeo = 1, .timeToShow = 30} << false;
+        QTest::newRow("hosted video, bought") << Kind{.vimeo = 1, .purchased = 1} << false;
+    }
+    void onlyAnUnboughtLiveStoryHasATimeLimit() {
+        QFETCH(Kind, kind);
+        QFETCH(bool, limited);
+        StoryPage* p = open({story(1, kind)}, 0);
+        QVERIFY(vimeo(p));
+        QCOMPARE(vimeo(p)->hasTimeLimit(), limited);
+        QVERIFY(!vimeo(p)->isTimeUp());
+    }
+
+    // No free time left: the item turns black at once, the server hears of it, the subscribe dialog
+    // shows; when it closes the record keeps no free time and the page moves on.
+    void liveStoryWithoutFreeTimeAsksToSubscribe_data() {
+        QTest::addColumn<qint64>("timeToShow"); // -1: absent
+        QTest::newRow("no time_to_show") << qint64(-1);
+        QTest::newRow("time_to_show 0") << qint64(0);
+    }
+    void liveStoryWithoutFreeTimeAsksToSubscribe() {
+        QFETCH(qint64, timeToShow);
+        fixture->server.on(QStringLiteral("live_story_stopped"),
+                           testing::ScriptedReply::json(200, R"({"success":true,"message":"","data":null})"));
+        StoryPage* p = open(
+            {story(1),
+             story(2, {.live = 1, .timeToShow = timeToShow < 0 ? std::nullopt : std::optional(timeToShow)}),
+             story(3)},
+            1);
+        QVERIFY(vimeo(p));
+        QTRY_VERIFY(vimeo(p)->isTimeUp());
+        QVERIFY(!vimeo(p)->showsWebView());
+        QTRY_VERIFY(navigator().isOverlayOpen());
+        const auto stops = fixture->server.requestsTo(QStringLiteral("live_story_stopped"));
+        QCOMPARE(stops.size(), 1);
+        QCOMPARE(stops.first().queryValue(QStringLiteral("story_id")), QStringLiteral("2"));
+        QPointer<StoryPage> opened = p;
+        navigator().back(); // the dialog
+        QTRY_VERIFY(!opened);
+        QCOMPARE(page()->story().id.value_or(-1), qint64(3));
+        QCOMPARE(home->homeData.value().stories.at(1).timeToShow.value_or(-1), qint64(0));
+
+        // Opened again without a new home: no free time at all.
+        navigator().back();
+        QTRY_COMPARE(navigator().depth(), 1);
+        models::home::Home record = home->homeData.value();
+        Story circle(record.stories.at(1), false);
+        QTest::mouseClick(&circle, Qt::LeftButton);
+        StoryPage* again = page();
+        QVERIFY(again && vimeo(again));
+        QTRY_VERIFY(vimeo(again)->isTimeUp());
+    }
+
+    // The stop report fails in transport: no dialog, and the black story stays until the user
+    // moves on.
+    void failedStopReportLeavesTheStoryBlack() {
+        int reports = 0;
+        reportStoryStopped = [&reports](qint64) -> QCoro::Task<> {
+            ++reports;
+            throw std::runtime_error("connection refused");
+            co_return;
+        };
+        StoryPage* p = open({story(1, {.live = 1}), story(2)}, 0);
+        QTRY_VERIFY(vimeo(p)->isTimeUp());
+        QTRY_COMPARE(reports, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!navigator().isOverlayOpen());
+        QCOMPARE(page(), p);
+        tap(p, true);
+        QTRY_COMPARE(page()->story().id.value_or(-1), qint64(2));
+    }
+
+    // The hosted page shows its replay button: the item ends and the next story opens. The control
+    // bar is hidden before the poll starts.
+    void hostedVideoEndsWithTheReplayButton() {
+        StoryPage* p = open({story(1, {.vimeo = 1}), story(2)}, 0);
+        QPointer<StoryPage> opened = p;
+        QTRY_COMPARE(web->loaded, QStringLiteral("http://127.0.0.1:9/story-1"));
+        QTRY_VERIFY(vimeo(p)->showsWebView());
+        QTRY_VERIFY(vimeo(p)->isPolling());
+        QCOMPARE(web->scripts.first(), StoryVimeo::hideControlBarScript);
+        QVERIFY(opened);
+        web->replay = true;
+        QTRY_VERIFY(!opened);
+        QCOMPARE(page()->story().id.value_or(-1), qint64(2));
+        QVERIFY(web->releases >= 1);
+    }
+
+    void hostedVideoThatFailsToLoadNeverPolls() {
+        web->failLoad = true;
+        StoryPage* p = open({story(1, {.vimeo = 1})}, 0);
+        QTRY_COMPARE(web->loaded, QStringLiteral("http://127.0.0.1:9/story-1"));
+        QTest::qWait(1500);
+        QVERIFY(!vimeo(p)->isPolling());
+        QVERIFY(web->scripts.isEmpty());
+    }
+
+    // The display stays awake while a story shows, and no longer once its page is gone.
+    void screenStaysAwakeWhileTheStoryShows() {
+        StoryPage* p = open({story(1)}, 0);
+        QVERIFY(p->keepsScreenAwake());
+        auto* lock = p->findChild<engine::WakeLock*>();
+        QVERIFY(lock);
+        QPointer<engine::WakeLock> held = lock;
+        navigator().back();
+        QTRY_VERIFY(!held);
+    }
+
+    void teacherCircleOpensTheTeachersViewer() {
+        qint64 opened = -1;
+        Story::openTeacherStory = [&opened](const Storys& s) { opened = s.id.value_or(0); };
+        Story circle(story(9), true);
+        QTest::mouseClick(&circle, Qt::LeftButton);
+        Story::openTeacherStory = {};
+        QCOMPARE(opened, qint64(9));
+        QCOMPARE(navigator().depth(), 1);
+    }
+};
+
+QTEST_MAIN(TestStoryPage)
+#include "tst_story_page.moc"
