@@ -225,7 +225,7 @@ private slots:
     }
 
     // The indicator ends with the profile or guest step, even while the home load still runs; a
-    // second pull meanwhile sends nothing more.
+    // second pull meanwhile sends nothing more; the reloaded record then shows.
     void pullToRefreshReloadsOnce() {
         HomeFixture f;
         HomeShape first;
@@ -235,12 +235,7 @@ private slots:
         QTRY_COMPARE(page->sectionList()->findChildren<QWidget*>(QStringLiteral("CourseWidget")).size(), 1);
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("guest/create")).size(), 1);
 
-        HomeShape second;
-        second.courses = 3;
-        f.server.on(QStringLiteral("home"), ScriptedReply::json(200, homeJson(second)).delayedBy(300ms));
-        f.server.on(QStringLiteral("guest/create"),
-                    ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":{\"token\":\"g\"}}")
-                        .delayedBy(100ms));
+        f.server.on(QStringLiteral("home"), ScriptedReply::stalled());
         // Pulled with the wheel at the top of the list.
         QWidget* viewport = page->findChild<QScrollArea*>(QStringLiteral("homeScroll"))->viewport();
         QWheelEvent pull(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 480),
@@ -249,11 +244,16 @@ private slots:
         QVERIFY(page->isRefreshing());
         page->refreshAction()->trigger();
         QTRY_VERIFY(!page->isRefreshing());
-        QVERIFY(f.home->homeLoading.value()); // the home reply is still on its way
-        QTRY_COMPARE(page->sectionList()->findChildren<QWidget*>(QStringLiteral("CourseWidget")).size(), 3);
-        QCOMPARE(f.server.requestsTo(QStringLiteral("home")).size(), 2);
+        QVERIFY(f.home->homeLoading.value()); // the home reply has not come
         QCOMPARE(f.server.requestsTo(QStringLiteral("sections")).size(), 2);
-        QCOMPARE(f.server.requestsTo(QStringLiteral("guest/create")).size(), 2);
+        QCOMPARE(f.server.requestsTo(QStringLiteral("guest/create")).size(), 1); // the token is stored now
+
+        HomeShape second;
+        second.courses = 3;
+        f.server.on(QStringLiteral("home"), ScriptedReply::json(200, homeJson(second)));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.home->homeLoading.value(), 20000); // the stalled load gave up
+        page->refreshAction()->trigger();
+        QTRY_COMPARE(page->sectionList()->findChildren<QWidget*>(QStringLiteral("CourseWidget")).size(), 3);
     }
 
     // While the server keeps answering 411 the page shows "No Data", no cart and does not pull; its

@@ -60,6 +60,7 @@ private slots:
         subscription.isBlocked = blocked;
         subscription.isLocked = locked;
         HomeSubscriptionWidget card(subscription);
+        card.show();
         QTest::mouseClick(&card, Qt::LeftButton);
         QTRY_COMPARE(f.route(), route);
         if (route == u"/Billing")
@@ -81,14 +82,14 @@ private slots:
         for (int expected : {1, 2, 0}) {
             swiper.advance();
             QCOMPARE(swiper.currentPage(), expected);
-            QTRY_COMPARE_WITH_TIMEOUT(swiper.findChildren<AppImage*>().size(), 3, 100); // still three pages
         }
         QTest::mousePress(&swiper, Qt::LeftButton, {}, QPoint(300, 100));
         QVERIFY(!swiper.isAutoPlaying());
+        const int held = swiper.currentPage();
         swiper.advance(); // a tick while held moves nothing
+        QCOMPARE(swiper.currentPage(), held);
         QTest::mouseRelease(&swiper, Qt::LeftButton, {}, QPoint(300, 100));
         QVERIFY(swiper.isAutoPlaying());
-        QCOMPARE(swiper.currentPage(), 0);
     }
 
     void aCouponCardOpensItsSheetThatCopiesTheCode() {

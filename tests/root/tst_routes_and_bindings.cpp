@@ -66,6 +66,7 @@ private slots:
             {QStringLiteral("/InitialSettings"), QStringLiteral("InitialSettings")},
             {QStringLiteral("/Splash"), QStringLiteral("Splash")},
             {QStringLiteral("/Versioning"), QStringLiteral("Versioning")},
+            {QStringLiteral("/home"), QStringLiteral("HomePage")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),
