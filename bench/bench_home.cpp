@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     isLargeScreen = true;
     locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
     locator.registerSingleton<LocalStorageService>(std::make_shared<LocalStorageService>(
-        std::make_shared<MemoryKeyValueStore>(), std::make_shared<MemoryCredentialStore>(),
+        std::make_shared<testing::MemoryKeyValueStore>(), std::make_shared<testing::MemoryCredentialStore>(),
         locator.get<LogService>()));
     auto home = engine::registry().put(std::make_shared<HomeController>(), true);
     engine::registry().put(std::make_shared<MyDrawerController>(), true);

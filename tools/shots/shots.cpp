@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
     // server that answers its requests.
     locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
     locator.registerSingleton<LocalStorageService>(std::make_shared<LocalStorageService>(
-        std::make_shared<MemoryKeyValueStore>(), std::make_shared<MemoryCredentialStore>(),
+        std::make_shared<testing::MemoryKeyValueStore>(), std::make_shared<testing::MemoryCredentialStore>(),
         locator.get<LogService>()));
     HomeShots homeServer;
     homeShots = &homeServer;
