@@ -124,10 +124,11 @@ public:
         engine::navigator().clearAndOpen(QStringLiteral("/home")); // not awaited
         auto* page = qobject_cast<HomePage*>(engine::navigator().currentPage());
         if (page && waitLoaded) {
-            QTest::qWaitFor([&] { return server.requestsTo(QStringLiteral("home")).size() > 0; }, 5000);
-            QTest::qWaitFor([&] { return !home->homeLoading.value() && !home->sectionsLoading.value(); },
-                            10000);
+            (void)QTest::qWaitFor([&] { return server.requestsTo(QStringLiteral("home")).size() > 0; }, 5000);
+            (void)QTest::qWaitFor(
+                [&] { return !home->homeLoading.value() && !home->sectionsLoading.value(); }, 10000);
             QCoreApplication::processEvents();
+            page->rebuildNow();
         }
         return page;
     }

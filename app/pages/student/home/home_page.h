@@ -40,7 +40,7 @@ public:
     // Runs the pull-to-refresh, as pulling the list down at its top does.
     QAction* refreshAction() const { return m_refreshAction; }
     bool isRefreshing() const { return m_refreshing; }
-    // The "No Data" state's retry; null outside that state.
+    // The "No Data" state's retry; hidden outside that state.
     QAbstractButton* retryButton() const { return m_retry; }
     QAbstractButton* supportButton() const { return m_support; }
     // Builds the sections again from the controller's state now (a redraw otherwise waits for the
