@@ -58,7 +58,9 @@ inline QByteArray homeJson(const HomeShape& s) {
             });
     data += ",\"courses\":" + list(s.courses, [&](int i) {
                 return "{\"id\":" + n(i) + ",\"name\":" + name + ",\"second_category_name\":" + name +
-                       ",\"is_locked\":0,\"is_blocked\":0,\"add_ons\":[],\"media\":[]}";
+                       ",\"is_locked\":0,\"is_blocked\":0,\"add_ons\":[],\"media\":[],"
+                       "\"created_at\":\"2025-09-01T08:00:00.000000Z\",\"updated_at\":\"2025-09-01T08:00:00."
+                       "000000Z\"}";
             });
     data += ",\"teachers\":" + list(s.teachers, [&](int i) {
                 return "{\"id\":" + n(i) + ",\"first_name\":\"T\",\"last_name\":\"" + n(i) +

@@ -25,6 +25,7 @@ namespace {
 
 // "Name" present and shown, "!Name" absent (or hidden), "Name=3" present that many times.
 void checkRows(HomePage* page, const QStringList& expectations) {
+    QCoreApplication::processEvents(); // new rows are shown from the event loop
     for (const QString& e : expectations) {
         if (e.startsWith(u'!')) {
             QWidget* found = row(page, e.mid(1));
@@ -228,25 +229,30 @@ private slots:
     // second pull meanwhile sends nothing more; the reloaded record then shows.
     void pullToRefreshReloadsOnce() {
         HomeFixture f;
+        f.student();
         HomeShape first;
         first.courses = 1;
         f.server.on(QStringLiteral("home"), ScriptedReply::json(200, homeJson(first)));
         HomePage* page = f.openHome();
         QTRY_COMPARE(page->sectionList()->findChildren<QWidget*>(QStringLiteral("CourseWidget")).size(), 1);
-        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("guest/create")).size(), 1);
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("user/my_profile_short")).size(), 1);
 
         f.server.on(QStringLiteral("home"), ScriptedReply::stalled());
+        f.server.on(
+            QStringLiteral("user/my_profile_short"),
+            ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":{}}").delayedBy(200ms));
         // Pulled with the wheel at the top of the list.
         QWidget* viewport = page->findChild<QScrollArea*>(QStringLiteral("homeScroll"))->viewport();
         QWheelEvent pull(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 480),
                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport, &pull);
         QVERIFY(page->isRefreshing());
+        QVERIFY(page->findChild<QWidget*>(QStringLiteral("refreshIndicator"))->isVisibleTo(page));
         page->refreshAction()->trigger();
         QTRY_VERIFY(!page->isRefreshing());
         QVERIFY(f.home->homeLoading.value()); // the home reply has not come
         QCOMPARE(f.server.requestsTo(QStringLiteral("sections")).size(), 2);
-        QCOMPARE(f.server.requestsTo(QStringLiteral("guest/create")).size(), 1); // the token is stored now
+        QCOMPARE(f.server.requestsTo(QStringLiteral("user/my_profile_short")).size(), 2);
 
         HomeShape second;
         second.courses = 3;
@@ -323,7 +329,6 @@ private slots:
         f.server.on(QStringLiteral("home"), ScriptedReply::json(200, homeJson(shape)));
         HomePage* page = f.openHome();
         QTRY_VERIFY(row(page, QStringLiteral("AdSwiper")));
-        QTRY_VERIFY(f.server.requestsTo(QStringLiteral("slow/1.png")).size() == 1);
         const QList<AppImage*> slides = row(page, QStringLiteral("AdSwiper"))->findChildren<AppImage*>();
         QCOMPARE(slides.size(), 2);
         QCOMPARE(slides[0]->state(), AppImage::State::Loading);

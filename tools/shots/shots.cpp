@@ -81,9 +81,11 @@ QByteArray homeReply(bool student) {
                               {"Statics", "الاستاتيكا"},
                               {"Physics 101", "فيزياء 101"}};
     for (int i = 0; i < 3; ++i)
-        courses += (i ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(101 + i) +
-                   ",\"name\":" + bilingual(names[i][0], names[i][1]) + ",\"second_category_name\":" + ku +
-                   ",\"price\":\"25.000\",\"is_locked\":0,\"is_blocked\":0,\"add_ons\":[],\"media\":[]}";
+        courses +=
+            (i ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(101 + i) +
+            ",\"name\":" + bilingual(names[i][0], names[i][1]) + ",\"second_category_name\":" + ku +
+            ",\"price\":\"25.000\",\"is_locked\":0,\"is_blocked\":0,\"add_ons\":[],\"media\":[],"
+            "\"created_at\":\"2025-09-01T08:00:00.000000Z\",\"updated_at\":\"2025-09-01T08:00:00.000000Z\"}";
     const QByteArray subscriptions =
         student ? "{\"name\":" + bilingual(names[0][0], names[0][1]) + ",\"second_category_name\":" + ku +
                       ",\"model_type\":\"Course\",\"model_id\":101,\"is_locked\":0,\"is_blocked\":0}"

@@ -101,7 +101,7 @@ AdSwiper::AdSwiper(QStringList slides, QWidget* parent)
     m_animation->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { setPosition(value.toDouble()); });
-    connect(m_animation, &QVariantAnimation::finished, this, [this] { setPosition(m_target); });
+    connect(m_animation, &QVariantAnimation::finished, this, &AdSwiper::settle);
     m_timer->setInterval(periodMs);
     connect(m_timer, &QTimer::timeout, this, &AdSwiper::advance);
     if (m_slides.size() > 1)
@@ -143,14 +143,15 @@ void AdSwiper::animateTo(double target, int duration) {
 }
 
 void AdSwiper::setPosition(double position) {
-    const int n = qMax(1, pageCount());
     m_position = position;
-    if (m_animation->state() != QAbstractAnimation::Running) {
-        // At rest the position is brought back onto the ring, so it never grows without end.
-        m_position = std::fmod(std::fmod(position, n) + n, n);
-        m_target = m_position;
-    }
     place();
+}
+
+void AdSwiper::settle() {
+    // At rest the position is brought back onto the ring, so it never grows without end.
+    const int n = qMax(1, pageCount());
+    m_target = std::fmod(std::fmod(m_target, n) + n, n);
+    setPosition(m_target);
 }
 
 void AdSwiper::place() {

@@ -57,6 +57,7 @@ protected:
 private:
     void animateTo(double target, int duration);
     void setPosition(double position);
+    void settle();
     void place();
     void rebuildDots();
 
