@@ -6,6 +6,7 @@
 #include "pages/Initial/startup_routes.h"
 #include "pages/student/notifications/discovery_routes.h"
 #include "pages/student/see_all/see_all_routes.h"
+#include "pages/student/home/home_routes.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::vector<engine::RouteEntry> build() {
     for (engine::RouteEntry& route : authRoutes(bindingOf<SignInBinding>()))
         routes.push_back(std::move(route));
     // Each area's routes, one function an area.
-    for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes})
+    for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;

@@ -100,11 +100,10 @@ private slots:
             QCOMPARE(asked, device);
         else
             QVERIFY(!asked.isEmpty());
-        // A restored session routes to its role's home; those pages come with the home work, so the
-        // navigator names the route it was sent to and nothing else goes wrong.
+        // A restored session routes to its role's home. The student home opens without a warning;
+        // the teacher home comes with later work, so the navigator names the route it was sent to
+        // and nothing else goes wrong.
         QStringList expectedWarnings;
-        if (role == 3)
-            expectedWarnings << QStringLiteral("warning: Navigator: no route named /home");
         if (role == 2)
             expectedWarnings << QStringLiteral("warning: Navigator: no route named /HomePageTeacher");
         QTRY_COMPARE_WITH_TIMEOUT(vask.warnings(), expectedWarnings, 10000);

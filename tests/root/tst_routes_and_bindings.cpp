@@ -68,6 +68,7 @@ private slots:
             {QStringLiteral("/Versioning"), QStringLiteral("Versioning")},
             {QStringLiteral("/NotificationsHistory"), QStringLiteral("NotificationsHistory")},
             {QStringLiteral("/SeeAll"), QStringLiteral("SeeAll")},
+            {QStringLiteral("/home"), QStringLiteral("HomePage")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

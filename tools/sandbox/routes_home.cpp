@@ -129,13 +129,16 @@ void addHomeRoutes(Router& r) {
         const int unread = v.userId && !c.state.notificationsSeen(v.userId)
                                ? int(seed.notifications["new"].toArray().size())
                                : 0;
+        // The debt banner of a student whose account carries one; nothing for anyone else.
+        const QJsonObject* account = v.userId ? c.state.account(v.userId) : nullptr;
+        const QJsonObject banner = account ? (*account)["home_status"].toObject() : QJsonObject();
         return ok(QJsonObject{{"cart_count", c.state.cartCount(v.cartOwner)},
                               {"notification_count", unread},
                               {"installment_count", 0},
-                              {"status", ""},
-                              {"color", "green"},
-                              {"amount", "0.000"},
-                              {"to_debt", 0},
+                              {"status", banner["status"].toString()},
+                              {"color", banner["color"].toString("green")},
+                              {"amount", banner["amount"].toString("0.000")},
+                              {"to_debt", banner["to_debt"].toInt()},
                               {"stories", stories},
                               {"packages", packages},
                               {"courses", courses},

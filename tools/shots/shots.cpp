@@ -1,8 +1,21 @@
-// Renders every shared view and app bar of the UI kit, in English and in Arabic, to PNG files:
+// Renders every shared view and app bar of the UI kit, and the student home (student and guest,
+// from scripted replies of a loopback server), in English and in Arabic, to PNG files:
 //     vask-shots OUTPUT_FOLDER
 // Arabic shots are laid out right to left, as the Arabic pages lay them out.
 
+#include "core/fake_stores.h"
+#include "support/scripted_server.h"
 #include "support/test_host.h"
+
+#include "Controller/connection_manager_controller.h"
+#include "Controller/home_controller.h"
+#include "Controller/my_drawer_controller.h"
+#include "engine/registry/registry.h"
+#include "models/name_model.h"
+#include "pages/student/home/home_page.h"
+#include "services/local_storage_service.h"
+#include "services/log_service.h"
+#include "services/service_locator.h"
 
 #include "constants/app_state.h"
 #include "engine/host/host.h"
@@ -45,9 +58,64 @@ constexpr int Height = 900;
 
 struct Shot {
     QString name;
-    enum Kind { Bar, Dialog, Sheet, View } kind;
+    enum Kind { Bar, Dialog, Sheet, View, Page } kind;
     std::function<QWidget*()> build;
 };
+
+// The loopback server that answers the home page's requests, and the controllers it reads.
+struct HomeShots {
+    testing::ScriptedServer server;
+    std::shared_ptr<HomeController> home;
+};
+HomeShots* homeShots = nullptr;
+
+QByteArray bilingual(const char* en, const char* ar) {
+    return QByteArray("{\"en\":\"") + en + "\",\"ar\":\"" + ar + "\"}";
+}
+
+// The home reply: the catalogue of the sandbox's seed, with the student's subscription and debt.
+QByteArray homeReply(bool student) {
+    const QByteArray ku = bilingual("Kuwait University", "جامعة الكويت");
+    QByteArray courses;
+    const char* names[][2] = {{"Engineering Mathematics 1", "رياضيات هندسية 1"},
+                              {"Statics", "الاستاتيكا"},
+                              {"Physics 101", "فيزياء 101"}};
+    for (int i = 0; i < 3; ++i)
+        courses +=
+            (i ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(101 + i) +
+            ",\"name\":" + bilingual(names[i][0], names[i][1]) + ",\"second_category_name\":" + ku +
+            ",\"price\":\"25.000\",\"is_locked\":0,\"is_blocked\":0,\"add_ons\":[],\"media\":[],"
+            "\"created_at\":\"2025-09-01T08:00:00.000000Z\",\"updated_at\":\"2025-09-01T08:00:00.000000Z\"}";
+    const QByteArray subscriptions =
+        student ? "{\"name\":" + bilingual(names[0][0], names[0][1]) + ",\"second_category_name\":" + ku +
+                      ",\"model_type\":\"Course\",\"model_id\":101,\"is_locked\":0,\"is_blocked\":0}"
+                : QByteArray();
+    return "{\"success\":true,\"message\":\"\",\"data\":{\"cart_count\":1,\"notification_count\":2,"
+           "\"installment_count\":0,\"status\":" +
+           QByteArray(student ? "\"You have a debt of \"" : "\"\"") +
+           ",\"color\":\"orange\",\"amount\":\"12.500\",\"to_debt\":1,"
+           "\"stories\":[{\"id\":701,\"name\":\"Statics\",\"url\":\"https://example.invalid/s1\"},"
+           "{\"id\":702,\"name\":\"New term\",\"url\":\"https://example.invalid/s2\"}],"
+           "\"my_subscriptions\":[" +
+           subscriptions +
+           "],\"slides\":[\"assets/images/Group 1686551347.png\",\"assets/images/vask_logo.svg\"],"
+           "\"packages\":[{\"id\":301,\"name\":" +
+           bilingual("First term bundle", "باقة الفصل الأول") +
+           ",\"price\":\"40.000\",\"second_category_name\":" + ku +
+           "}],\"coupons\":[{\"id\":601,\"code\":\"WELCOME10\",\"title\":" +
+           bilingual("Welcome to Vask", "أهلاً بك في فاسك") +
+           ",\"description\":" + bilingual("10% off your first order.", "خصم 10% على طلبك الأول.") +
+           ",\"amount\":\"10\",\"is_fixed\":0}],\"courses\":[" + courses +
+           "],\"teachers\":[{\"id\":1,\"first_name\":\"Ahmad\",\"last_name\":\"Haddad\","
+           "\"is_following\":0,\"second_category_name\":" +
+           ku + "}]}}";
+}
+
+QWidget* homePage(bool student) {
+    sessionToken = student ? QStringLiteral("shot-token") : QString();
+    homeShots->server.on(QStringLiteral("home"), testing::ScriptedReply::json(200, homeReply(student)));
+    return new HomePage;
+}
 
 // Lets animations and pictures settle before a picture is taken.
 void settle() {
@@ -97,8 +165,20 @@ QImage render(const Shot& shot, bool arabic) {
         layout->addWidget(view, 0, Qt::AlignCenter);
         frame.resize(Width, 0);
         break;
+    case Shot::Page:
+        layout->addWidget(view);
+        frame.resize(Width, Height);
+        break;
     }
     frame.show();
+    if (shot.kind == Shot::Page) {
+        // The page loads its data after its first frame.
+        settle();
+        for (int i = 0; i < 100 && homeShots && homeShots->home->homeLoading.value(); ++i)
+            settle();
+        settle();
+        return frame.grab().toImage();
+    }
     frame.adjustSize();
     frame.resize(Width,
                  shot.kind == Shot::Dialog ? Height : std::max(frame.height(), view->sizeHint().height()));
@@ -227,6 +307,8 @@ QList<Shot> shots() {
              return column;
          }},
         {QStringLiteral("loader"), Shot::View, [] { return new Loader; }},
+        {QStringLiteral("home_student"), Shot::Page, [] { return homePage(true); }},
+        {QStringLiteral("home_guest"), Shot::Page, [] { return homePage(false); }},
     };
 }
 
@@ -246,10 +328,45 @@ int main(int argc, char** argv) {
     cartCount = 3;
     notificationCount = 12;
 
+    // What the home page needs: the stores, the connectivity monitor, its two controllers and a
+    // server that answers its requests.
+    locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
+    locator.registerSingleton<LocalStorageService>(std::make_shared<LocalStorageService>(
+        std::make_shared<testing::MemoryKeyValueStore>(), std::make_shared<testing::MemoryCredentialStore>(),
+        locator.get<LogService>()));
+    HomeShots homeServer;
+    homeShots = &homeServer;
+    engine::registry().put(std::make_shared<ConnectionManagerController>(), true);
+    homeServer.home = engine::registry().put(std::make_shared<HomeController>(), true);
+    engine::registry().put(std::make_shared<MyDrawerController>(), true);
+    apiBaseUrl = homeServer.server.baseUrl().toString();
+    serverIsLive = true;
+    guestSessionToken = QStringLiteral("shot-guest");
+    sectionData = models::SelectedSections{models::Name{}, 1};
+    unvData = models::SelectedSections{models::Name{}, 11};
+    subjectData = models::SelectedSections{models::Name{}, 111};
+    homeServer.server.on(QStringLiteral("sections"),
+                         testing::ScriptedReply::json(
+                             200, "{\"success\":true,\"message\":\"\",\"data\":[{\"id\":1,\"name\":" +
+                                      bilingual("University", "جامعة") +
+                                      ",\"media\":[],\"second_categories\":[{\"id\":11,\"name\":" +
+                                      bilingual("Kuwait University", "جامعة الكويت") +
+                                      ",\"media\":[],\"third_categories\":[{\"id\":111,\"name\":" +
+                                      bilingual("Engineering", "هندسة") +
+                                      ",\"media\":[]},{\"id\":112,\"name\":" + bilingual("Science", "علوم") +
+                                      ",\"media\":[]}]}]}]}"));
+    homeServer.server.on(
+        QStringLiteral("guest/create"),
+        testing::ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":{}}"));
+    homeServer.server.on(
+        QStringLiteral("user/my_profile_short"),
+        testing::ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":{}}"));
+
     int written = 0;
     for (const bool arabic : {false, true}) {
         Translation::setCurrentLocale(arabic ? QLocale(QLocale::Arabic, QLocale::Kuwait)
                                              : QLocale(QLocale::English, QLocale::UnitedStates));
+        models::setCurrentLanguageCode(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
         for (const Shot& shot : shots()) {
             const QString file =
                 QStringLiteral("%1/%2_%3.png")
@@ -260,6 +377,7 @@ int main(int argc, char** argv) {
                 qWarning().noquote() << "could not write" << file;
         }
     }
+    homeShots = nullptr;
     qInfo().noquote() << written << "shots in" << out;
     return written > 0 ? 0 : 1;
 }

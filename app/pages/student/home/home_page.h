@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class HomeController;
+class MyDrawerController;
+class MyAppbar;
+class QAction;
+class QAbstractButton;
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QVBoxLayout;
+
+// The start page of students and guests: stories, the debt banner, subscriptions, slides, search,
+// the third-level strip, packages, coupons, courses and teachers, all from what HomeController
+// holds. Its start-up loads run once, after the first frame.
+class HomePage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HomePage(QWidget* parent = nullptr);
+    ~HomePage() override;
+
+    // The profile (signed in) and guest-token step, at start and on each pull-to-refresh.
+    QCoro::Task<> initdata();
+    // Pull-to-refresh: the home and the category tree reload (not awaited); ends with initdata.
+    QCoro::Task<> _onRefresh();
+    // The answer to a back request: the exit sheet opens and the page stays (false).
+    QCoro::Task<bool> showExitPopup();
+
+    // The column of sections (empty while "No Data" shows).
+    QWidget* sectionList() const { return m_sections; }
+    MyAppbar* appBar() const { return m_appBar; }
+    // Runs the pull-to-refresh, as pulling the list down at its top does.
+    QAction* refreshAction() const { return m_refreshAction; }
+    bool isRefreshing() const { return m_refreshing; }
+    // The "No Data" state's retry; hidden outside that state.
+    QAbstractButton* retryButton() const { return m_retry; }
+    QAbstractButton* supportButton() const { return m_support; }
+    // Builds the sections again from the controller's state now (a redraw otherwise waits for the
+    // event loop, so that several changes make one redraw).
+    void rebuildNow();
+
+    // Opens the side menu; the account area installs it, until then the logo does nothing.
+    static std::function<void()>& openSideMenu();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void startUp();
+    void scheduleRebuild();
+    void buildAppBar();
+    void buildBody();
+    void buildSections(QVBoxLayout* column);
+    void placeSupport();
+    QCoro::Task<> retryHome();
+    QCoro::Task<> runRefresh();
+
+    std::shared_ptr<HomeController> m_home;
+    std::shared_ptr<MyDrawerController> m_drawer;
+    QVBoxLayout* m_layout;
+    MyAppbar* m_appBar = nullptr;
+    QProgressBar* m_refreshIndicator;
+    QScrollArea* m_scroll;
+    QWidget* m_sections;
+    QWidget* m_noData;
+    QLabel* m_noDataText = nullptr;
+    QAbstractButton* m_retry = nullptr;
+    QAbstractButton* m_support;
+    QAction* m_refreshAction;
+    bool m_started = false;
+    bool m_pending = false;
+    bool m_refreshing = false;
+    bool m_retrying = false;
+    bool m_shownRedirect = false;
+    int m_pull = 0;
+};

@@ -1,0 +1,48 @@
+#include "pages/student/home/home_search_widget.h"
+
+#include "engine/navigation/navigator.h"
+#include "pages/student/home/home_texts.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+constexpr QColor stripGrey{0xF5, 0xF5, 0xF5};
+
+QWidget* plainSearchButton(QWidget* parent) {
+    auto* button = new QPushButton(homeText(QStringLiteral("Search ...")), parent);
+    button->setObjectName(QStringLiteral("homeSearchButton"));
+    button->setAccessibleName(button->text());
+    button->setFont(theme::font(kitW() / 30));
+    button->setMinimumHeight(px(kitW() / 10));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border-radius: 10px;"
+                                         " text-align: left; padding: 0 12px; }")
+                              .arg(theme::css(theme::subtleGrey)));
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [] { engine::navigator().pushNamed(QStringLiteral("/Search")); }); // not awaited
+    return button;
+}
+
+} // namespace
+
+std::function<QWidget*()>& HomeSearchWidget::searchBarFactory() {
+    static std::function<QWidget*()> factory;
+    return factory;
+}
+
+HomeSearchWidget::HomeSearchWidget(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("HomeSearchWidget"));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, stripGrey);
+    setPalette(colours);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(px(12), px(8), px(12), px(8));
+    const auto& factory = searchBarFactory();
+    QWidget* bar = factory ? factory() : plainSearchButton(this);
+    layout->addWidget(bar);
+}

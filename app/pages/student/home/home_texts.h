@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The text of a key of the student home and its coupon strip: the shared tables' entry when they
+// have one, else the home's own Arabic wording in Arabic, else the key itself.
+QString homeText(const QString& key);
