@@ -245,14 +245,16 @@ QCoro::Task<> HomeController::getTeacherDetails(qint64 id, bool fromCartFav) {
     update();
 }
 
-QCoro::Task<> HomeController::followingTeacher(qint64 id, bool fromFav) {
+QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
     auto self = shared_from_this();
     engine::showBusy();
     std::exception_ptr error;
+    bool done = false;
     try {
         NetworkService network;
         const ApiResponse reply = co_await network.getwithToken(QStringLiteral("teachers/follow/") +
                                                                 pathSegment(QString::number(id)));
+        done = succeeded(reply);
         if (reply && fromFav) {
             models::favorite::Favorite favorites = favoriteData.value();
             favorites.teachers.removeIf([id](const auto& teacher) { return teacher.id == id; });
@@ -271,6 +273,7 @@ QCoro::Task<> HomeController::followingTeacher(qint64 id, bool fromFav) {
     if (error)
         std::rethrow_exception(error);
     update();
+    co_return done;
 }
 
 QCoro::Task<> HomeController::guestCreate() {

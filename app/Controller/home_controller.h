@@ -93,7 +93,8 @@ public:
     QCoro::Task<> getTeachers();
     QCoro::Task<> getTeacherDetails(qint64 id, bool fromCartFav = false);
     // The server toggles the follow; from the favourites page the teacher leaves the favourites.
-    QCoro::Task<> followingTeacher(qint64 id, bool fromFav = false);
+    // True when the server said "success".
+    QCoro::Task<bool> followingTeacher(qint64 id, bool fromFav = false);
     // A guest token for a guest without one; the new token is used from the next request on.
     QCoro::Task<> guestCreate();
     QCoro::Task<> getFavorites(bool withoutloader = false);
