@@ -33,12 +33,14 @@ public:
         card_hooks::addationBasket() = {};
         PackageDurationWidget::clock() = {};
         addonsListAddToCart = QList<models::course_details::AddOn>();
+        models::setCurrentLanguageCode(QStringLiteral("en"));
     }
     ~CardFixture() {
         board.reset();
         card_hooks::courseDetails() = {};
         card_hooks::addationBasket() = {};
         PackageDurationWidget::clock() = {};
+        models::setCurrentLanguageCode(QStringLiteral("ar"));
     }
 
     void signInAs(const QString& token) {
