@@ -249,12 +249,12 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
     auto self = shared_from_this();
     engine::showBusy();
     std::exception_ptr error;
-    bool done = false;
+    bool toggled = false;
     try {
         NetworkService network;
         const ApiResponse reply = co_await network.getwithToken(QStringLiteral("teachers/follow/") +
                                                                 pathSegment(QString::number(id)));
-        done = succeeded(reply);
+        toggled = succeeded(reply);
         if (reply && fromFav) {
             models::favorite::Favorite favorites = favoriteData.value();
             favorites.teachers.removeIf([id](const auto& teacher) { return teacher.id == id; });
@@ -273,7 +273,7 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
     if (error)
         std::rethrow_exception(error);
     update();
-    co_return done;
+    co_return toggled;
 }
 
 QCoro::Task<> HomeController::guestCreate() {

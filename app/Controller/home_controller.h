@@ -93,7 +93,7 @@ public:
     QCoro::Task<> getTeachers();
     QCoro::Task<> getTeacherDetails(qint64 id, bool fromCartFav = false);
     // The server toggles the follow; from the favourites page the teacher leaves the favourites.
-    // True when the server said "success".
+    // True when the server said "success": only then has the follow changed.
     QCoro::Task<bool> followingTeacher(qint64 id, bool fromFav = false);
     // A guest token for a guest without one; the new token is used from the next request on.
     QCoro::Task<> guestCreate();
