@@ -1,5 +1,63 @@
 #include "widgets/cards/course_widget.h"
 
+#include "Controller/course_controller.h"
+#include "Controller/home_controller.h"
+#include "Controller/subscriptions_controller.h"
+#include "binding/course_binding.h"
+#include "constants/app_state.h"
+#include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
+#include "engine/registry/registry.h"
+#include "utils/translation.h"
+#include "widgets/app_image.h"
+#include "widgets/cards/card_parts.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+#include "widgets/widget_button.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+struct Sizes {
+    double card;
+    double pictureWidth;
+    double pictureHeight;
+};
+
+Sizes sizesFor(bool fromHome) {
+    const double w = kitW();
+    if (fromHome)
+        return isLargeScreen ? Sizes{w / 2.76, w / 2.76, w / 4.64} : Sizes{w / 1.49, w / 1.49, w / 2.7};
+    return isLargeScreen ? Sizes{w / 2.1, w / 2.2, w / 3.8} : Sizes{w / 1.14, w / 1.14, w / 2.4};
+}
+
+bool nonZero(const std::optional<double>& value) {
+    return value && *value != 0;
+}
+
+QString firstMediaUrl(const models::home::Course& course) {
+    return course.media.isEmpty() ? QString() : course.media.first().url.value_or(QString());
+}
+
+const models::home::Course* findCourse(const QList<models::home::Course>& list, qint64 id) {
+    for (const models::home::Course& course : list)
+        if (course.id == id)
+            return &course;
+    return nullptr;
+}
+
+} // namespace
+
 CourseWidget::CourseWidget(models::home::Course data, bool isLocked, bool isBlocked, CourseCardPlace place,
                            std::function<void()> onChanged, QWidget* parent)
     : QFrame(parent)
@@ -9,6 +67,352 @@ CourseWidget::CourseWidget(models::home::Course data, bool isLocked, bool isBloc
     , m_place(place)
     , m_onChanged(std::move(onChanged)) {
     setObjectName(QStringLiteral("CourseWidget"));
+    m_home = home();
+    build();
+    refresh();
+    // Redrawn whenever HomeController signals a change or the place's list changes.
+    bool first = true;
+    engine::watch(this, [this, first]() mutable {
+        if (m_home)
+            (void)m_home->updates();
+        if (std::exchange(first, false))
+            return;
+        takeHeldFlags();
+        refresh();
+    });
 }
 
 CourseWidget::~CourseWidget() = default;
+
+std::shared_ptr<HomeController> CourseWidget::home() {
+    if (m_home)
+        return m_home;
+    engine::Registry& registry = engine::registry();
+    return registry.isRegistered<HomeController>() ? registry.find<HomeController>() : nullptr;
+}
+
+bool CourseWidget::showsCart(const models::home::Course& course) {
+    return course.forSale.value_or(0) == 1 && course.isPurchased.value_or(0) == 0 &&
+           nonZero(card_parts::number(course.price));
+}
+
+void CourseWidget::setData(models::home::Course data) {
+    m_data = std::move(data);
+    refresh();
+}
+
+void CourseWidget::build() {
+    const Sizes size = sizesFor(m_place.fromHome);
+    const double w = kitW();
+    setFixedWidth(px(size.card));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(
+        QStringLiteral("CourseWidget { background: white; border: 1px solid %1; border-radius: 10px; }")
+            .arg(theme::css(theme::shimmerBase)));
+
+    auto* column = new QVBoxLayout(this);
+    const int inset = px(w / 90);
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(px(w / 90));
+
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("courseCardPicture"));
+    const int pictureWidth = px(size.pictureWidth) - 2 * inset;
+    const int pictureHeight = px(size.pictureHeight);
+    area->setFixedSize(pictureWidth, pictureHeight);
+    const QString url = firstMediaUrl(m_data);
+    if (!m_data.media.isEmpty()) {
+        m_image = new AppImage(url, pictureWidth, pictureHeight, 10, nullptr, area);
+        m_image->setObjectName(QStringLiteral("courseCardImage"));
+        m_image->setAccessibleName(m_data.name.translated());
+        m_image->setGeometry(0, 0, pictureWidth, pictureHeight);
+    }
+    m_wash = new QWidget(area);
+    m_wash->setObjectName(QStringLiteral("courseCardWash"));
+    m_wash->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_wash->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.54); border-radius: 10px;"));
+    m_wash->setGeometry(0, 0, pictureWidth, pictureHeight);
+    const int lockHeight = px(w / 6);
+    m_lock = card_parts::picture(QStringLiteral("assets/images/lockIcon.svg"), {pictureWidth, lockHeight},
+                                 QStringLiteral("Locked"), area);
+    m_lock->setObjectName(QStringLiteral("courseCardLock"));
+    m_lock->move(0, (pictureHeight - lockHeight) / 2);
+
+    // The buttons stand at the right-hand edge in both writing directions.
+    auto* buttons = new QWidget(area);
+    buttons->setLayoutDirection(Qt::LeftToRight);
+    auto* buttonColumn = new QVBoxLayout(buttons);
+    buttonColumn->setContentsMargins(0, 0, 0, 0);
+    buttonColumn->setSpacing(px(w / 60));
+    const int iconSide = px(w / 20);
+    m_heart = new card_parts::HeartView(m_data.isFavorite.value_or(0) == 1, iconSide);
+    m_heartButton = new WidgetButton(
+        [this] {
+            heartTap(); /* not awaited */
+        },
+        m_heart, {}, QStringLiteral("Favourite"), buttons);
+    m_heartButton->setObjectName(QStringLiteral("courseCardHeart"));
+    buttonColumn->addWidget(m_heartButton);
+    m_cartIcon = card_parts::picture(QStringLiteral("assets/images/cartIcon.svg"), {iconSide, iconSide},
+                                     QStringLiteral("Cart"), nullptr);
+    m_cartButton = new WidgetButton(
+        [this] {
+            cartTap(); /* not awaited */
+        },
+        m_cartIcon, {}, QStringLiteral("Add to cart"), buttons);
+    m_cartButton->setObjectName(QStringLiteral("courseCardCart"));
+    buttonColumn->addWidget(m_cartButton);
+    buttonColumn->addStretch(1);
+    const int edge = px(w / 60);
+    const QSize buttonsSize(m_heartButton->sizeHint().width(), pictureHeight - 2 * edge);
+    buttons->setGeometry(pictureWidth - buttonsSize.width() - edge, edge, buttonsSize.width(),
+                         buttonsSize.height());
+    column->addWidget(area, 0, Qt::AlignHCenter);
+
+    m_name = new ElidedLabel(QString(), this);
+    m_name->setObjectName(QStringLiteral("courseCardName"));
+    m_name->setFont(theme::font(w / 26, QFont::Bold));
+    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    column->addWidget(m_name);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(px(w / 60));
+    m_category = new card_parts::CategoryRow(m_data.secondCategoryName, w / 32, this);
+    row->addWidget(m_category, 1);
+    auto* prices = new QWidget(this);
+    prices->setLayoutDirection(Qt::LeftToRight);
+    auto* priceRow = new QHBoxLayout(prices);
+    priceRow->setContentsMargins(0, 0, 0, 0);
+    priceRow->setSpacing(px(w / 90));
+    const double priceSize = w / 30;
+    m_notAvailable = card_parts::chip(theme::subtleGrey, theme::subtleGrey, priceSize, QFont::Normal, prices);
+    m_notAvailable->setObjectName(QStringLiteral("courseCardNotAvailable"));
+    m_oldPrice = new QLabel(prices);
+    m_oldPrice->setObjectName(QStringLiteral("courseCardOldPrice"));
+    QFont struck = theme::font(priceSize);
+    struck.setStrikeOut(true);
+    m_oldPrice->setFont(struck);
+    m_oldPrice->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+    m_free = card_parts::chip(theme::primary, theme::primary, priceSize, QFont::Bold, prices);
+    m_free->setObjectName(QStringLiteral("courseCardFree"));
+    m_discount = new QLabel(prices);
+    m_discount->setObjectName(QStringLiteral("courseCardDiscount"));
+    m_discount->setFont(theme::font(priceSize));
+    m_discount->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::primary)));
+    m_price = card_parts::chip(theme::primary, theme::primary, priceSize, QFont::Bold, prices);
+    m_price->setObjectName(QStringLiteral("courseCardPrice"));
+    for (QLabel* label : {m_notAvailable, m_oldPrice, m_free, m_discount, m_price})
+        priceRow->addWidget(label);
+    row->addWidget(prices);
+    column->addLayout(row);
+}
+
+void CourseWidget::refresh() {
+    const QString name = m_data.name.translated();
+    setAccessibleName(name);
+    m_name->setFullText(name);
+    m_category->setName(m_data.secondCategoryName);
+    m_wash->setVisible(m_image && inactive());
+    m_lock->setVisible(inactive());
+
+    const bool favourite = m_data.isFavorite.value_or(0) == 1;
+    m_heart->setFavourite(favourite);
+    m_heartButton->setAccessibleName(favourite ? QStringLiteral("Remove from favourites")
+                                               : QStringLiteral("Add to favourites"));
+
+    const bool inCart = m_data.inCart.value_or(0) == 1;
+    const int iconSide = m_cartIcon->width();
+    card_parts::setPicture(m_cartIcon,
+                           inCart ? QStringLiteral("assets/images/cartfill.svg")
+                                  : QStringLiteral("assets/images/cartIcon.svg"),
+                           {iconSide, iconSide});
+    m_cartButton->setAccessibleName(inCart ? QStringLiteral("Remove from cart")
+                                           : QStringLiteral("Add to cart"));
+    m_cartButton->setVisible(showsCart(m_data));
+
+    const bool purchased = m_data.isPurchased.value_or(0) == 1;
+    const bool forSale = m_data.forSale.value_or(0) != 0;
+    const std::optional<double> price = card_parts::number(m_data.price);
+    const bool priced = nonZero(price);
+    const bool discounted =
+        m_data.priceAfterDiscount && nonZero(card_parts::number(m_data.discountPercentage));
+    const bool selling = !purchased && forSale;
+
+    m_notAvailable->setVisible(!purchased && !forSale);
+    m_notAvailable->setText(Translation::translate(QStringLiteral("Not Available")));
+    m_oldPrice->setVisible(selling && discounted && price);
+    if (price)
+        m_oldPrice->setText(card_parts::price(*price));
+    m_free->setVisible(selling && price && *price == 0);
+    m_free->setText(Translation::translate(QStringLiteral("Free")));
+    m_discount->setVisible(selling && discounted && priced);
+    m_discount->setText(QStringLiteral("(-") + m_data.discountPercentage.value_or(QString()) +
+                        QStringLiteral("%)"));
+    // The price label shows the discounted price when there is one; an unreadable one shows nothing.
+    const std::optional<double> shown =
+        m_data.priceAfterDiscount ? card_parts::number(m_data.priceAfterDiscount) : price;
+    m_price->setVisible(selling && priced && shown);
+    if (shown)
+        m_price->setText(card_parts::price(*shown));
+    for (QLabel* label : {m_notAvailable, m_oldPrice, m_free, m_discount, m_price})
+        label->setAccessibleName(label->text());
+}
+
+void CourseWidget::takeHeldFlags() {
+    if (!m_data.id)
+        return;
+    const qint64 id = *m_data.id;
+    const models::home::Course* held = nullptr;
+    // Copies that the cart and favourite operations keep up to date, by the card's place.
+    models::home::Home homeData;
+    models::teachers_details::TeachersDetails details;
+    models::favorite::Favorite favorites;
+    models::all_courses::AllCourses all;
+    if (m_home && m_place.fromHome) {
+        homeData = m_home->homeData.value();
+        held = findCourse(homeData.courses, id);
+    } else if (m_home && m_place.fromTeach) {
+        details = m_home->teachersDetails.value();
+        held = findCourse(details.courses, id);
+    } else if (m_home && m_place.fromFav) {
+        favorites = m_home->favoriteData.value();
+        held = findCourse(favorites.courses, id);
+    } else if (m_place.fromSeeAll && engine::registry().isCreated<CourseController>()) {
+        all = engine::registry().find<CourseController>()->allCourses.value();
+        held = findCourse(all.courses, id);
+    }
+    if (!held)
+        return;
+    m_data.inCart = held->inCart;
+    m_data.isFavorite = held->isFavorite;
+}
+
+void CourseWidget::cardTap() {
+    if (!inactive()) {
+        ::fromFav = m_place.fromFav;
+        ::fromSearchPage = false;
+        ::fromSubscription = false;
+        ::fromHome = m_place.fromHome;
+        currentCourseId = int(m_data.id.value_or(0));
+        if (const auto& page = card_hooks::courseDetails()) {
+            card_hooks::CoursePage request{m_data.id.value_or(0), m_onChanged, m_place.fromSeeAll};
+            engine::navigator().pushPage(
+                QStringLiteral("/CourseDetails"), [page, request] { return page(request); },
+                QVariant::fromValue(m_data.id.value_or(0)), bindingOf<CourseBinding>()); // not awaited
+        }
+        // The page opens on its placeholder.
+        if (engine::registry().isRegistered<CourseController>())
+            engine::registry().find<CourseController>()->courseDetailsLoading = true;
+        return;
+    }
+    if (!m_isLocked)
+        return;
+    engine::Registry& registry = engine::registry();
+    if (!registry.isRegistered<SubscriptionsController>())
+        registry.put(std::make_shared<SubscriptionsController>());
+    registry.find<SubscriptionsController>()->getLockedCourse(m_data.id.value_or(0)); // not awaited
+}
+
+QCoro::Task<> CourseWidget::heartTap() {
+    if (inactive() || m_heartRunning)
+        co_return;
+    if (sessionToken.isEmpty()) {
+        engine::navigator().pushNamed(QStringLiteral("/Login")); // not awaited
+        co_return;
+    }
+    const std::shared_ptr<HomeController> controller = home();
+    if (!controller)
+        co_return;
+    QPointer<CourseWidget> self(this);
+    m_heartRunning = true;
+    m_heartButton->setEnabled(false);
+    const int value = m_data.isFavorite.value_or(0) == 0 ? 1 : 0;
+    bool failed = false;
+    try {
+        auto toggle =
+            controller->favorites(QString::number(m_data.id.value_or(0)), QStringLiteral("course"), value);
+        co_await toggle;
+    } catch (const std::exception& error) {
+        failed = true;
+        qInfo().noquote() << "favourite:" << error.what();
+    }
+    if (!self)
+        co_return;
+    m_heartRunning = false;
+    m_heartButton->setEnabled(true);
+    if (failed)
+        co_return;
+    takeHeldFlags();
+    refresh();
+    // The hosting page may rebuild and delete this card.
+    const std::function<void()> onChanged = m_onChanged;
+    if (onChanged)
+        onChanged();
+}
+
+QCoro::Task<> CourseWidget::cartTap() {
+    addonsListAddToCart = QList<models::course_details::AddOn>();
+    if (inactive() || m_cartRunning)
+        co_return;
+    const std::shared_ptr<HomeController> controller = home();
+    if (!controller)
+        co_return;
+    const qint64 id = m_data.id.value_or(0);
+    const bool inCart = m_data.inCart.value_or(0) != 0;
+    if (!inCart && !m_data.addOns.isEmpty()) {
+        for (models::course_details::AddOn& addOn : m_data.addOns)
+            addOn.isSelected = false;
+        if (const auto& basket = card_hooks::addationBasket()) {
+            card_hooks::AddOnBasket request{m_data, m_place, false, m_onChanged};
+            engine::navigator().showDialog([basket, request] { return basket(request); },
+                                           true); // not awaited
+        }
+        co_return;
+    }
+    QPointer<CourseWidget> self(this);
+    m_cartRunning = true;
+    m_cartButton->setEnabled(false);
+    bool done = false;
+    try {
+        if (inCart) {
+            auto remove = controller->removeFromCart(id, 1);
+            done = co_await remove;
+        } else {
+            CartAddOptions options;
+            options.fromseeAll = m_place.fromSeeAll;
+            options.fromhome = m_place.fromHome;
+            options.fromFav = m_place.fromFav;
+            options.fromTeach = m_place.fromTeach;
+            auto add = controller->addToCartNew(id, 1, options);
+            done = co_await add;
+        }
+    } catch (const std::exception& error) {
+        qInfo().noquote() << "cart:" << error.what();
+    }
+    if (!self)
+        co_return;
+    m_cartRunning = false;
+    m_cartButton->setEnabled(true);
+    if (!done)
+        co_return;
+    m_data.inCart = inCart ? 0 : 1;
+    refresh();
+    const std::function<void()> onChanged = m_onChanged;
+    if (onChanged)
+        onChanged();
+}
+
+void CourseWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        cardTap();
+}
+
+void CourseWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        cardTap();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}

@@ -1,5 +1,56 @@
 #include "widgets/cards/package_widget.h"
 
+#include "Controller/home_controller.h"
+#include "constants/app_state.h"
+#include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
+#include "utils/translation.h"
+#include "widgets/app_image.h"
+#include "widgets/cards/card_parts.h"
+#include "widgets/cards/package_duration_widget.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+#include "widgets/widget_button.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include <exception>
+
+namespace {
+
+struct Sizes {
+    double card;
+    double pictureWidth;
+    double pictureHeight;
+    double column;
+};
+
+Sizes sizesFor(bool fromHome) {
+    const double w = kitW();
+    if (fromHome)
+        return isLargeScreen ? Sizes{w / 2.76, w / 2.7, w / 4.64, w / 5}
+                             : Sizes{w / 1.49, w / 1.49, w / 2.7, w / 2.9};
+    return isLargeScreen ? Sizes{w / 2.1, w / 2.2, w / 3.8, w / 4.2}
+                         : Sizes{w / 1.14, w / 1.14, w / 2.4, w / 2.7};
+}
+
+QString ribbonAsset(bool fromHome) {
+    if (isLargeScreen)
+        return QStringLiteral("assets/images/ipad_special_offer.svg");
+    return fromHome ? QStringLiteral("assets/images/special_offer.svg")
+                    : QStringLiteral("assets/images/offer_image.svg");
+}
+
+} // namespace
+
 PackageWidget::PackageWidget(models::home::Package package, std::function<void()> onChanged, bool fromHome,
                              QWidget* parent)
     : QFrame(parent)
@@ -7,6 +58,184 @@ PackageWidget::PackageWidget(models::home::Package package, std::function<void()
     , m_onChanged(std::move(onChanged))
     , m_fromHome(fromHome) {
     setObjectName(QStringLiteral("PackageWidget"));
+    const Sizes size = sizesFor(m_fromHome);
+    const double w = kitW();
+    setFixedWidth(px(size.card));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(
+        QStringLiteral("PackageWidget { background: white; border: 1px solid %1; border-radius: 10px; }")
+            .arg(theme::css(theme::shimmerBase)));
+    auto* column = new QVBoxLayout(this);
+    const int inset = px(w / 90);
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(px(w / 90));
+
+    auto* area = new QWidget(this);
+    const int pictureWidth = px(size.pictureWidth) - 2 * inset;
+    const int pictureHeight = px(size.pictureHeight);
+    area->setFixedSize(pictureWidth, pictureHeight);
+    auto* image =
+        new AppImage(m_package.image.value_or(QString()), pictureWidth, pictureHeight, 10, nullptr, area);
+    image->setObjectName(QStringLiteral("packageCardImage"));
+    image->setAccessibleName(m_package.name.translated());
+    image->setGeometry(0, 0, pictureWidth, pictureHeight);
+
+    // Cart button at the top, countdown at the bottom, at the right-hand edge in both directions.
+    auto* side = new QWidget(area);
+    side->setLayoutDirection(Qt::LeftToRight);
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    const int iconSide = px(w / 20);
+    m_cartIcon = card_parts::picture(QStringLiteral("assets/images/cart_icon.svg"), {iconSide, iconSide},
+                                     QStringLiteral("Cart"), nullptr);
+    m_cartButton = new WidgetButton(
+        [this] {
+            cartTap(); /* not awaited */
+        },
+        m_cartIcon, {}, QStringLiteral("Add to cart"), side);
+    m_cartButton->setObjectName(QStringLiteral("packageCardCart"));
+    sideColumn->addWidget(m_cartButton, 0, Qt::AlignRight);
+    sideColumn->addStretch(1);
+    m_countdown = new PackageDurationWidget(m_package.expiredAt.value_or(QString()), m_fromHome, side);
+    sideColumn->addWidget(m_countdown, 0, Qt::AlignRight);
+    const int edge = px(w / 60);
+    const int sideHeight = std::min(px(size.column), pictureHeight - edge);
+    const int sideWidth = std::max(m_countdown->width(), m_cartButton->sizeHint().width());
+    side->setGeometry(pictureWidth - sideWidth - edge, (pictureHeight - sideHeight) / 2, sideWidth,
+                      sideHeight);
+    column->addWidget(area, 0, Qt::AlignHCenter);
+
+    m_name = new ElidedLabel(QString(), this);
+    m_name->setObjectName(QStringLiteral("packageCardName"));
+    m_name->setFont(theme::font(w / 26, QFont::Bold));
+    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    column->addWidget(m_name);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(px(w / 60));
+    m_category = new card_parts::CategoryRow(m_package.secondCategoryName, w / 32, this);
+    const double priceSize = w / 30;
+    m_oldPrice = new QLabel(this);
+    m_oldPrice->setObjectName(QStringLiteral("packageCardOldPrice"));
+    QFont struck = theme::font(priceSize);
+    struck.setStrikeOut(true);
+    m_oldPrice->setFont(struck);
+    m_oldPrice->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+    m_discount = new QLabel(this);
+    m_discount->setObjectName(QStringLiteral("packageCardDiscount"));
+    m_discount->setFont(theme::font(priceSize));
+    m_discount->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::primary)));
+    m_price = card_parts::chip(theme::primary, theme::primary, priceSize, QFont::Bold, this);
+    m_price->setObjectName(QStringLiteral("packageCardPrice"));
+    auto* oldPrices = new QWidget(this);
+    oldPrices->setLayoutDirection(Qt::LeftToRight);
+    auto* oldRow = new QHBoxLayout(oldPrices);
+    oldRow->setContentsMargins(0, 0, 0, 0);
+    oldRow->addStretch(1);
+    m_oldPrice->setParent(oldPrices);
+    m_discount->setParent(oldPrices);
+    oldRow->addWidget(m_oldPrice);
+    oldRow->addWidget(m_discount);
+    oldRow->addStretch(1);
+    // The old price, when there is one, takes the free width; else the category does. It is read as
+    // a number: "0.00" is no old price either.
+    const std::optional<double> oldPrice = card_parts::number(m_package.oldPrice);
+    const bool hasOldPrice = oldPrice && *oldPrice != 0;
+    row->addWidget(m_category, hasOldPrice ? 0 : 1);
+    oldPrices->setVisible(hasOldPrice);
+    row->addWidget(oldPrices, hasOldPrice ? 1 : 0);
+    row->addWidget(m_price);
+    column->addLayout(row);
+
+    auto* ribbon = card_parts::picture(ribbonAsset(m_fromHome), {px(w / 7), px(w / 7)},
+                                       QStringLiteral("Special Offer"), this);
+    ribbon->setObjectName(QStringLiteral("packageCardRibbon"));
+    ribbon->move(0, 0);
+    ribbon->raise();
+    refresh();
 }
 
 PackageWidget::~PackageWidget() = default;
+
+void PackageWidget::refresh() {
+    const QString name = m_package.name.translated();
+    setAccessibleName(name);
+    m_name->setFullText(name);
+    m_category->setName(m_package.secondCategoryName);
+    const bool inCart = m_package.inCart.value_or(0) == 1;
+    const int iconSide = m_cartIcon->width();
+    card_parts::setPicture(m_cartIcon,
+                           inCart ? QStringLiteral("assets/images/cartfill.svg")
+                                  : QStringLiteral("assets/images/cart_icon.svg"),
+                           {iconSide, iconSide});
+    m_cartButton->setAccessibleName(inCart ? QStringLiteral("Remove from cart")
+                                           : QStringLiteral("Add to cart"));
+    m_cartButton->setVisible(m_package.isPurchased.value_or(0) != 1);
+    m_oldPrice->setText(card_parts::price(m_package.oldPrice.value_or(QString())));
+    m_discount->setText(QStringLiteral("(-") + m_package.discountPercentage.value_or(QString()) +
+                        QStringLiteral("%)"));
+    m_price->setText(card_parts::price(m_package.price.value_or(QString())));
+    for (QLabel* label : {m_oldPrice, m_discount, m_price})
+        label->setAccessibleName(label->text());
+}
+
+QCoro::Task<> PackageWidget::cardTap() {
+    if (m_package.isPurchased.value_or(0) != 0) {
+        engine::navigator().clearAndOpen(QStringLiteral("/Subscriptions"), true); // not awaited
+        co_return;
+    }
+    auto tap = cartTap();
+    co_await tap;
+}
+
+QCoro::Task<> PackageWidget::cartTap() {
+    if (m_cartRunning)
+        co_return;
+    engine::Registry& registry = engine::registry();
+    if (!registry.isRegistered<HomeController>())
+        co_return;
+    const std::shared_ptr<HomeController> home = registry.find<HomeController>();
+    const qint64 id = m_package.id.value_or(0);
+    const bool inCart = m_package.inCart.value_or(0) != 0;
+    QPointer<PackageWidget> self(this);
+    m_cartRunning = true;
+    m_cartButton->setEnabled(false);
+    bool done = false;
+    try {
+        if (inCart) {
+            auto remove = home->removeFromCart(id, 0);
+            done = co_await remove;
+        } else {
+            auto add = home->addToCartNew(id, 0, CartAddOptions{});
+            done = co_await add;
+        }
+    } catch (const std::exception& error) {
+        qInfo().noquote() << "cart:" << error.what();
+    }
+    if (!self)
+        co_return;
+    m_cartRunning = false;
+    m_cartButton->setEnabled(true);
+    if (!done)
+        co_return;
+    m_package.inCart = inCart ? 0 : 1;
+    refresh();
+    const std::function<void()> onChanged = m_onChanged;
+    if (onChanged)
+        onChanged();
+}
+
+void PackageWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        cardTap(); // not awaited
+}
+
+void PackageWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        cardTap(); // not awaited
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}

@@ -1,0 +1,53 @@
+#include "Controller/subscriptions_controller.h"
+
+#include "Controller/startup_reply.h"
+#include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
+#include "services/network_service/api_path.h"
+#include "services/network_service/network_service.h"
+
+#include <QDebug>
+
+#include <exception>
+
+using startup_reply::dataOf;
+using startup_reply::succeeded;
+
+namespace {
+
+QString lockedCoursesPath(qint64 courseId) {
+    return withQuery(QStringLiteral("courses/locked_courses"),
+                     {{QStringLiteral("course_id"), QString::number(courseId)}});
+}
+
+} // namespace
+
+SubscriptionsController::SubscriptionsController() = default;
+SubscriptionsController::~SubscriptionsController() = default;
+
+std::function<QWidget*()>& SubscriptionsController::couseLockedBottomSheet() {
+    static std::function<QWidget*()> sheet;
+    return sheet;
+}
+
+QCoro::Task<> SubscriptionsController::getLockedCourse(qint64 courseId) {
+    auto self = shared_from_this();
+    engine::showBusy();
+    bool loaded = false;
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(lockedCoursesPath(courseId));
+        if (succeeded(reply)) {
+            lockedCourses = models::locked_courses::LockedCourses::fromJson(dataOf(reply));
+            loaded = true;
+        }
+    } catch (const std::exception& error) {
+        // The caller does not wait for this; the REST client has shown what the user needs.
+        qInfo().noquote() << "locked courses:" << error.what();
+    }
+    engine::hideBusy();
+    if (!loaded || isClosed())
+        co_return;
+    if (const auto& sheet = couseLockedBottomSheet())
+        engine::navigator().showBottomSheet([sheet] { return sheet(); }); // not awaited
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/registry/controller.h"
+#include "models/locked_courses.h"
+
+#include <QProperty>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QWidget;
+
+// The student's subscriptions side. For now: the courses locked until a coupon order is paid.
+class SubscriptionsController : public engine::Controller {
+    Q_OBJECT
+
+public:
+    SubscriptionsController();
+    ~SubscriptionsController() override;
+
+    // The last locked-courses reply.
+    QProperty<models::locked_courses::LockedCourses> lockedCourses;
+
+    // Loads the courses locked together with `courseId` and opens the locked-courses sheet. The busy
+    // overlay shows meanwhile; a failed request opens no sheet (the REST client shows its messages).
+    QCoro::Task<> getLockedCourse(qint64 courseId);
+
+    // Builds the locked-courses sheet (`CouseLockedBottomSheet`) from lockedCourses; empty until the
+    // subscriptions pages set it, and then no sheet opens.
+    static std::function<QWidget*()>& couseLockedBottomSheet();
+};

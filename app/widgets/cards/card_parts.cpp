@@ -1,0 +1,120 @@
+#include "widgets/cards/card_parts.h"
+
+#include "my_app.h"
+#include "utils/translation.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace card_parts {
+
+std::optional<double> number(const std::optional<QString>& text) {
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double value = text->trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QString price(double amount) {
+    return price(QString::number(amount, 'f', 2));
+}
+
+QString price(const QString& amount) {
+    return amount + u' ' + Translation::translate(QStringLiteral("KD"));
+}
+
+CategoryRow::CategoryRow(const models::Name& name, double textSize, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(px(textSize / 3));
+    const int side = px(textSize * 1.1);
+    row->addWidget(picture(QStringLiteral("assets/images/fa-solid_university.svg"), {side, side},
+                           QStringLiteral("University"), this));
+    m_label = new ElidedLabel(QString(), this);
+    m_label->setObjectName(QStringLiteral("categoryName"));
+    m_label->setFont(theme::font(textSize));
+    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+    row->addWidget(m_label, 1);
+    setName(name);
+}
+
+void CategoryRow::setName(const models::Name& name) {
+    m_label->setFullText(name.translated());
+}
+
+QLabel* picture(const QString& asset, QSize size, const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setAccessibleName(name);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setPicture(label, asset, size);
+    return label;
+}
+
+void setPicture(QLabel* label, const QString& asset, QSize size) {
+    label->setFixedSize(size);
+    label->setPixmap(assetPixmap(asset, size, false, label->devicePixelRatioF()));
+    label->setProperty("asset", asset);
+}
+
+HeartView::HeartView(bool favourite, int side, QWidget* parent)
+    : QWidget(parent)
+    , m_favourite(favourite)
+    , m_side(side) {
+    setFixedSize(side, side);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFavourite(favourite);
+}
+
+void HeartView::setFavourite(bool favourite) {
+    m_favourite = favourite;
+    setAccessibleName(favourite ? QStringLiteral("Favourite") : QStringLiteral("Not favourite"));
+    update();
+}
+
+QSize HeartView::sizeHint() const {
+    return {m_side, m_side};
+}
+
+void HeartView::paintEvent(QPaintEvent*) {
+    // The preloaded drawings; before they are loaded the bundled files stand in.
+    const std::optional<HeartArtboard>& artboard = m_favourite ? heartArtboardFavourite : heartArtboardPlain;
+    QByteArray svg;
+    if (artboard) {
+        svg = artboard->svg();
+    } else {
+        QFile file(QString::fromLatin1(m_favourite ? heartFavouriteAsset : heartPlainAsset));
+        if (file.open(QIODevice::ReadOnly))
+            svg = file.readAll();
+    }
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    renderer.render(&painter, QRectF(rect()));
+}
+
+QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFont(theme::font(textSize, weight));
+    label->setAlignment(Qt::AlignCenter);
+    QColor faint = ground;
+    faint.setAlphaF(0.1);
+    label->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2,%3,%4,%5); border-radius: 5px;"
+                                        " padding: 2px 6px;")
+                             .arg(theme::css(foreground))
+                             .arg(faint.red())
+                             .arg(faint.green())
+                             .arg(faint.blue())
+                             .arg(faint.alphaF()));
+    return label;
+}
+
+} // namespace card_parts

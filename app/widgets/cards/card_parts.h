@@ -1,0 +1,60 @@
+#pragma once
+
+#include "models/name_model.h"
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class ElidedLabel;
+
+// Pieces shared by the catalogue cards.
+namespace card_parts {
+
+// A decimal text as a number; none when absent or not a decimal number.
+std::optional<double> number(const std::optional<QString>& text);
+// An amount with two decimals, one blank and the translation of "KD".
+QString price(double amount);
+// A text as received, one blank and the translation of "KD".
+QString price(const QString& amount);
+
+// The university icon and the translated category name in light grey, on one elided line.
+class CategoryRow : public QWidget {
+    Q_OBJECT
+public:
+    CategoryRow(const models::Name& name, double textSize, QWidget* parent = nullptr);
+    void setName(const models::Name& name);
+    ElidedLabel* label() const { return m_label; }
+
+private:
+    ElidedLabel* m_label;
+};
+
+// An asset picture drawn once at `size`; its accessible name is `name`.
+QLabel* picture(const QString& asset, QSize size, const QString& name, QWidget* parent);
+void setPicture(QLabel* label, const QString& asset, QSize size);
+
+// The favourite heart: the drawing of the favourite heart when `favourite`, else the plain one;
+// it takes no pointer input.
+class HeartView : public QWidget {
+    Q_OBJECT
+public:
+    HeartView(bool favourite, int side, QWidget* parent = nullptr);
+    void setFavourite(bool favourite);
+    bool isFavourite() const { return m_favourite; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool m_favourite;
+    int m_side;
+};
+
+// A rounded label on a faint ground.
+QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent);
+
+} // namespace card_parts
