@@ -4,6 +4,7 @@
 #include "binding/sign_in_binding.h"
 #include "pages/Auth/auth_routes.h"
 #include "pages/Initial/startup_routes.h"
+#include "pages/student/search/search_routes.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ std::vector<engine::RouteEntry> build() {
     for (engine::RouteEntry& route : authRoutes(bindingOf<SignInBinding>()))
         routes.push_back(std::move(route));
     for (engine::RouteEntry& route : startupRoutes())
+        routes.push_back(std::move(route));
+    for (engine::RouteEntry& route : searchRoutes())
         routes.push_back(std::move(route));
     return routes;
 }

@@ -301,6 +301,10 @@ constexpr TranslationRow englishRows[] = {
     {u"You have completed", u"You have completed"},
     {u"% of your profile information", u"% of your profile information"},
     {u"Attendance", u"Attendance"},
+    {u"Result Not Found", u"Result Not Found"},
+    {u"UnFollow", u"UnFollow"},
+    {u"Sup-courses", u"Sub-Courses"},
+    {u"Teachers’ Guide", u"Teachers’ Guide"},
 };
 
 // Arabic: the English keys but seven, which show as the key itself in Arabic.
@@ -578,6 +582,10 @@ constexpr TranslationRow arabicRows[] = {
     {u"You have completed", u" لقد استكملت"},
     {u"% of your profile information", u"% من معلومات ملفك الشخصي "},
     {u"Attendance", u"الحضور"},
+    {u"Result Not Found", u"لا توجد نتائج"},
+    {u"UnFollow", u"الغاء المتابعة"},
+    {u"Sup-courses", u"الفصول"},
+    {u"Teachers’ Guide", u"دليل المدرسين"},
 };
 
 QHash<QString, QString> tableOf(const auto& rows) {
