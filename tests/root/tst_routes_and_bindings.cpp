@@ -66,6 +66,9 @@ private slots:
             {QStringLiteral("/InitialSettings"), QStringLiteral("InitialSettings")},
             {QStringLiteral("/Splash"), QStringLiteral("Splash")},
             {QStringLiteral("/Versioning"), QStringLiteral("Versioning")},
+            {QStringLiteral("/Search"), QStringLiteral("Search")},
+            {QStringLiteral("/SearchAdv"), QStringLiteral("SearchAdv")},
+            {QStringLiteral("/SearchTeacherPage"), QStringLiteral("SearchTeacherPage")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

@@ -364,6 +364,7 @@ private slots:
         testing::SearchFixture f;
         f.home->sectionsLoading = true;
         SearchBar bar;
+        bar.show();
         QVERIFY(bar.findChild<QWidget*>(QStringLiteral("firstLevelChipLoading")));
         QVERIFY(bar.findChild<QWidget*>(QStringLiteral("searchButtonLoading")));
         QTest::mouseClick(bar.findChild<QToolButton*>(QStringLiteral("searchButton")), Qt::LeftButton);
