@@ -90,6 +90,11 @@ public:
     QList<std::pair<QString, qint64>> teacherOpened;
 };
 
+// A JSON object as the records read it.
+inline models::JsonValue json(const QJsonObject& object) {
+    return *models::JsonValue::parse(QJsonDocument(object).toJson());
+}
+
 inline QJsonObject course(int id, const QString& en, int locked = 0, int blocked = 0) {
     QJsonObject c{{"id", id},
                   {"name", QJsonObject{{"en", en}, {"ar", en}}},

@@ -257,10 +257,11 @@ private slots:
         fromHome = fromFav = fromSubscription = true;
         fromSearchPage = !advanced; // left over from an earlier open
         fromSearchPur = advanced;
-        const auto record = models::search::Course::fromJson(models::JsonValue::parse(
-            QJsonDocument(testing::course(101, "Statics", locked, blocked)).toJson()));
+        const auto record =
+            models::search::Course::fromJson(testing::json(testing::course(101, "Statics", locked, blocked)));
         SearchCourse row(record, SearchCourse::lockedOf(record), SearchCourse::blockedOf(record), false,
                          advanced);
+        row.show();
         QCOMPARE(row.findChild<QLabel*>(QStringLiteral("lockVeil")) != nullptr, locked == 1 || blocked == 1);
         QTest::mouseClick(row.findChild<QFrame*>(QStringLiteral("searchCard")), Qt::LeftButton);
         QCOMPARE(fromSearchPage.value(), advanced);
@@ -280,7 +281,7 @@ private slots:
     void aTermOrLectureRowOpensTheCourseAtTheItem() {
         testing::SearchFixture f;
         const auto read = [](const QJsonObject& o) {
-            return models::search::Lecture::fromJson(models::JsonValue::parse(QJsonDocument(o).toJson()));
+            return models::search::Lecture::fromJson(testing::json(o));
         };
         SubCourseLectureWidget lecture(read(testing::row(401, 101, 201, QStringLiteral("Force vectors"))),
                                        false, true, true);
@@ -304,9 +305,10 @@ private slots:
     void aGuestsFollowOpensSignInAndSendsNothing() {
         testing::SearchFixture f;
         f.server.on(QStringLiteral("teachers/follow/2"), testing::SearchFixture::reply(QJsonValue()));
-        const auto teacher = models::search::Teacher::fromJson(
-            models::JsonValue::parse(QJsonDocument(testing::teacher(2, QStringLiteral("Ahmad"))).toJson()));
+        const auto teacher =
+            models::search::Teacher::fromJson(testing::json(testing::teacher(2, QStringLiteral("Ahmad"))));
         SearchTeacher row(teacher, false);
+        row.show();
         auto* follow = row.findChild<QAbstractButton*>(QStringLiteral("followButton"));
         QCOMPARE(follow->text(), QStringLiteral("Follow"));
         QTest::mouseClick(follow, Qt::LeftButton);
