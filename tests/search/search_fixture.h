@@ -41,7 +41,9 @@ public:
         sectionData = models::SelectedSections{models::Name{}, 1};
         unvData = models::SelectedSections{models::Name{}, 11};
         subjectData = models::SelectedSections{models::Name{}, 111};
-        fromHome = fromFav = fromSearchPage = fromSearchPur = fromSubscription = false;
+        for (QProperty<bool>* flag :
+             {&fromHome, &fromFav, &fromSearchPage, &fromSearchPur, &fromSubscription})
+            *flag = false;
         currentCourseId = 0;
         openCourseDetails = [this](qint64 course, qint64 sub, qint64 klass) {
             opened.append({course, sub, klass});

@@ -254,7 +254,8 @@ private slots:
         testing::SearchFixture f;
         auto courses = engine::registry().put(std::make_shared<CourseController>());
         courses->courseDetailsLoading = false;
-        fromHome = fromFav = fromSubscription = true;
+        for (QProperty<bool>* flag : {&fromHome, &fromFav, &fromSubscription})
+            *flag = true;
         fromSearchPage = !advanced; // left over from an earlier open
         fromSearchPur = advanced;
         const auto record =
@@ -335,7 +336,7 @@ private slots:
         bar.show();
         QVERIFY(!bar.isOpen.value());
         QVERIFY(bar.findChild<QWidget*>(QStringLiteral("firstLevelChip")));
-        auto* button = [&] { return bar.findChild<QToolButton*>(QStringLiteral("searchButton")); };
+        auto button = [&] { return bar.findChild<QToolButton*>(QStringLiteral("searchButton")); };
         QTest::mouseClick(button(), Qt::LeftButton);
         QVERIFY(bar.isOpen.value());
         QTest::keyClick(bar.field(), Qt::Key_Return); // empty: closes, sends nothing
