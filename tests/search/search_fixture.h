@@ -105,7 +105,25 @@ inline QJsonObject course(int id, const QString& en, int locked = 0, int blocked
                   {"teacher_first_name", "Ahmad"},
                   {"teacher_last_name", "Haddad"},
                   {"teacher_image", ""},
-                  {"is_blocked", blocked}};
+                  {"is_blocked", blocked},
+                  {"description", QJsonObject{{"en", en}, {"ar", en}}},
+                  {"price", "45.000"},
+                  {"price_after_discount", "36.000"},
+                  {"teacher_id", 2},
+                  {"first_category_id", 1},
+                  {"second_category_id", 11},
+                  {"third_category_id", 111},
+                  {"semester_id", 1},
+                  {"parent_id", QJsonValue::Null},
+                  {"active", true},
+                  {"is_featured", 0},
+                  {"is_recommended", 0},
+                  {"created_at", "2026-09-01T08:00:00.000000Z"},
+                  {"updated_at", "2026-11-20T10:15:00.000000Z"},
+                  {"is_favorite", 0},
+                  {"in_cart", 0},
+                  {"discount_percentage", "20"},
+                  {"has_media", true}};
     if (locked >= 0)
         c.insert("is_locked", locked);
     return c;
