@@ -69,6 +69,9 @@ private slots:
             {QStringLiteral("/NotificationsHistory"), QStringLiteral("NotificationsHistory")},
             {QStringLiteral("/SeeAll"), QStringLiteral("SeeAll")},
             {QStringLiteral("/home"), QStringLiteral("HomePage")},
+            {QStringLiteral("/Search"), QStringLiteral("Search")},
+            {QStringLiteral("/SearchAdv"), QStringLiteral("SearchAdv")},
+            {QStringLiteral("/SearchTeacherPage"), QStringLiteral("SearchTeacherPage")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

@@ -1,0 +1,99 @@
+#include "Controller/search_controller.h"
+
+#include "Controller/startup_reply.h"
+#include "constants/app_state.h"
+#include "engine/overlay/overlays.h"
+#include "services/network_service/api_path.h"
+#include "services/network_service/network_service.h"
+
+#include <QDebug>
+
+#include <exception>
+
+using startup_reply::dataOf;
+using startup_reply::succeeded;
+
+namespace {
+
+QString idText(const models::SelectedSections& level) {
+    return QString::number(level.id.value_or(0));
+}
+
+} // namespace
+
+SearchController::SearchController() = default;
+
+SearchController::~SearchController() = default;
+
+QString SearchController::searchPath(const QString& key) {
+    return withQuery(QStringLiteral("home_search"),
+                     {{QStringLiteral("key"), key},
+                      {QStringLiteral("first_category_id"), idText(sectionData)},
+                      {QStringLiteral("second_category_id"), idText(unvData)},
+                      {QStringLiteral("third_category_id"), idText(subjectData)}});
+}
+
+QString SearchController::teacherSearchPath(const QString& key) {
+    return withQuery(QStringLiteral("teacher/home_search"), {{QStringLiteral("key"), key}});
+}
+
+QCoro::Task<> SearchController::getSearchResult() {
+    auto self = shared_from_this();
+    isLoading = true;
+    result = std::nullopt;
+    const quint64 ticket = ++m_issued;
+    std::optional<models::search::Search> found;
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(searchPath(searchField.value()));
+        if (reply && succeeded(reply))
+            found = models::search::Search::fromJson(dataOf(reply));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (ticket > m_settled) {
+        m_settled = ticket;
+        result = std::move(found);
+        isLoading = false;
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<> SearchController::getTeacherSearchResult() {
+    auto self = shared_from_this();
+    engine::showBusy();
+    ++m_teacherRunning;
+    const quint64 ticket = ++m_teacherIssued;
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        const ApiResponse reply = co_await network.getwithToken(teacherSearchPath(searchField.value()));
+        if (reply && succeeded(reply)) {
+            models::search_teacher::SearchTeacher found =
+                models::search_teacher::SearchTeacher::fromJson(dataOf(reply));
+            if (ticket > m_teacherSettled)
+                teacherResult = std::move(found);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    m_teacherSettled = qMax(m_teacherSettled, ticket);
+    if (--m_teacherRunning == 0)
+        engine::hideBusy();
+    if (error)
+        std::rethrow_exception(error);
+    update();
+}
+
+QCoro::Task<> startSearch(std::shared_ptr<SearchController> controller, bool teacher) {
+    try {
+        if (teacher)
+            co_await controller->getTeacherSearchResult();
+        else
+            co_await controller->getSearchResult();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << QStringLiteral("search failed: ") + QString::fromUtf8(e.what());
+    }
+}

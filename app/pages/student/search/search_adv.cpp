@@ -1,0 +1,131 @@
+#include "pages/student/search/search_adv.h"
+
+#include "Controller/search_controller.h"
+#include "engine/navigation/navigator.h"
+#include "engine/observable/rebuild.h"
+#include "pages/student/search/search.h"
+#include "pages/student/search/search_course.h"
+#include "pages/student/search/search_field.h"
+#include "pages/student/search/search_teacher.h"
+#include "pages/student/search/sub_course_lecture_widget.h"
+#include "utils/translation.h"
+#include "widgets/kit_support.h"
+#include "widgets/loader.h"
+#include "widgets/my_divider.h"
+#include "widgets/theme.h"
+
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+// One tab's list: its rows, or the empty state when there are none.
+QWidget* tabList(int count, const std::function<QWidget*(int, QWidget*)>& row, QWidget* parent) {
+    if (count == 0)
+        return searchEmptyState(parent);
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(list);
+    for (int i = 0; i < count; ++i)
+        layout->addWidget(row(i, list));
+    layout->addSpacing(px(kitH() / 10));
+    layout->addStretch(1);
+    scroll->setWidget(list);
+    return scroll;
+}
+
+} // namespace
+
+SearchAdv::SearchAdv(QWidget* parent)
+    : QWidget(parent)
+    , m_controller(registeredSearchController()) {
+    setObjectName(QStringLiteral("SearchAdv"));
+    setAccessibleName(QStringLiteral("SearchAdv"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme::background);
+    setPalette(palette);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_field = new SearchField(m_controller, SearchField::Sends::StudentSearch, this);
+    layout->addWidget(searchTopRow(
+        m_field, [] { engine::navigator().back(); }, {}, this));
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("searchAdvBody"));
+    layout->addWidget(body, 1);
+    engine::rebuild(body, [this](QWidget* container) { buildBody(container); });
+}
+
+SearchAdv::~SearchAdv() = default;
+
+void SearchAdv::buildBody(QWidget* body) {
+    auto* layout = static_cast<QVBoxLayout*>(body->layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (m_controller->isLoading.value()) {
+        layout->addWidget(new Loader(body));
+        layout->addStretch(1);
+        return;
+    }
+    const std::optional<models::search::Search> found = m_controller->result.value();
+    layout->addWidget(new MyDivider(false, false, body));
+    auto* tabs = new QTabBar(body);
+    tabs->setObjectName(QStringLiteral("searchTabs"));
+    tabs->setExpanding(true);
+    tabs->setDrawBase(false);
+    tabs->setFont(theme::font(kitW() / 30, QFont::DemiBold));
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: %1; background: transparent; padding: 6px; "
+                                       "border: none; } QTabBar::tab:selected { color: %2; "
+                                       "border-bottom: 2px solid %2; }")
+                            .arg(theme::css(theme::tabUnselected), theme::css(theme::tabIndicator)));
+    for (const char* key : {"Courses", "Teachers", "Sub-Courses", "Lectures"})
+        tabs->addTab(Translation::translate(QString::fromLatin1(key)));
+    tabs->setAccessibleName(QStringLiteral("Search result tabs"));
+    layout->addWidget(tabs);
+    if (!found) {
+        layout->addWidget(searchEmptyState(body));
+        layout->addStretch(1);
+        return;
+    }
+    auto* views = new QStackedWidget(body);
+    views->setObjectName(QStringLiteral("searchTabViews"));
+    const models::search::Search& r = *found;
+    views->addWidget(tabList(
+        int(r.courses.size()),
+        [&r](int i, QWidget* parent) -> QWidget* {
+            const models::search::Course& course = r.courses[i];
+            return new SearchCourse(course, SearchCourse::lockedOf(course), SearchCourse::blockedOf(course),
+                                    false, true, nullptr, parent);
+        },
+        views));
+    views->addWidget(tabList(
+        int(r.teachers.size()),
+        [&r](int i, QWidget* parent) -> QWidget* { return new SearchTeacher(r.teachers[i], false, parent); },
+        views));
+    views->addWidget(tabList(
+        int(r.subCourses.size()),
+        [&r](int i, QWidget* parent) -> QWidget* {
+            return new SubCourseLectureWidget(r.subCourses[i], false, true, false, parent);
+        },
+        views));
+    views->addWidget(tabList(
+        int(r.lectures.size()),
+        [&r](int i, QWidget* parent) -> QWidget* {
+            return new SubCourseLectureWidget(r.lectures[i], false, true, true, parent);
+        },
+        views));
+    QObject::connect(tabs, &QTabBar::currentChanged, views, &QStackedWidget::setCurrentIndex);
+    views->setMinimumHeight(px(kitH() * 1.5));
+    // The tab area is one and a half window heights tall; the page scrolls over it.
+    auto* scroll = new QScrollArea(body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(views);
+    layout->addWidget(scroll, 1);
+}

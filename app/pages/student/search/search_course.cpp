@@ -1,0 +1,121 @@
+#include "pages/student/search/search_course.h"
+
+#include "Controller/course_controller.h"
+#include "constants/app_state.h"
+#include "engine/registry/registry.h"
+#include "pages/student/search/search_field.h"
+#include "pages/student/search/search_hooks.h"
+#include "utils/view_helpers.h"
+#include "widgets/app_image.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace search_hooks {
+std::function<void()> subscriptionsBinding;
+std::function<QCoro::Task<>(qint64 courseId)> getLockedCourse;
+} // namespace search_hooks
+
+namespace {
+
+QString firstMediaUrl(const QList<models::search::Media>& media) {
+    return media.isEmpty() ? QString() : media.first().url.value_or(QString());
+}
+
+QCoro::Task<> showLockedCourses(qint64 courseId) {
+    if (!search_hooks::getLockedCourse)
+        co_return;
+    try {
+        co_await search_hooks::getLockedCourse(courseId);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << QStringLiteral("locked courses: ") + QString::fromUtf8(e.what());
+    }
+}
+
+} // namespace
+
+QWidget* lockVeil(QWidget* picture) {
+    auto* veil = new QLabel(picture);
+    veil->setObjectName(QStringLiteral("lockVeil"));
+    veil->setAccessibleName(QStringLiteral("Locked"));
+    veil->setAlignment(Qt::AlignCenter);
+    veil->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 153);"));
+    const int side = qMax(12, qMin(picture->width(), picture->height()) / 3);
+    veil->setPixmap(assetPixmap(QStringLiteral("assets/images/lockIcon.svg"), {side, side}));
+    veil->setGeometry(picture->rect());
+    veil->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return veil;
+}
+
+SearchCourse::SearchCourse(models::search::Course course, bool isLocked, bool isBlocked,
+                           bool onSubscriptionsPage, bool onAdvancedSearch, SubscriptionsController*,
+                           QWidget* parent)
+    : QWidget(parent)
+    , m_course(std::move(course))
+    , m_isLocked(isLocked)
+    , m_isBlocked(isBlocked)
+    , m_onSubscriptionsPage(onSubscriptionsPage)
+    , m_onAdvancedSearch(onAdvancedSearch) {
+    setObjectName(QStringLiteral("SearchCourse"));
+    const double w = kitW();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(px(w / 30), px(w / 80), px(w / 30), px(w / 80));
+    auto* card = new SearchCard(this);
+    const QString name = m_course.name.translated();
+    card->setAccessibleName(name);
+    outer->addWidget(card);
+    connect(card, &SearchCard::tapped, this, &SearchCourse::onTap);
+
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(px(w / 50), px(w / 50), px(w / 50), px(w / 50));
+    auto* picture = new AppImage(firstMediaUrl(m_course.media), w / 4.5, w / 6, 8, nullptr, card);
+    picture->setFixedSize(px(w / 4.5), px(w / 6));
+    if (m_isLocked || m_isBlocked)
+        lockVeil(picture);
+    row->addWidget(picture);
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(searchRowText(name, w / 26, QFont::Bold, theme::darkGrey, card));
+    auto* teacherLine = new QHBoxLayout;
+    auto* face =
+        new AppImage(m_course.teacherImage.value_or(QString()), w / 16, w / 16, w / 32, nullptr, card);
+    face->setFixedSize(px(w / 16), px(w / 16));
+    teacherLine->addWidget(face);
+    const QString teacher =
+        m_course.teacherFirstName.value_or(QString()) + u' ' + m_course.teacherLastName.value_or(QString());
+    teacherLine->addWidget(searchRowText(teacher, w / 32, QFont::Normal, theme::darkGrey, card), 1);
+    teacherLine->addWidget(universityLine(m_course.secondCategoryName.translated(), w / 34, card), 1);
+    column->addLayout(teacherLine);
+    row->addLayout(column, 1);
+}
+
+void SearchCourse::onTap() {
+    // Exactly one came-from flag stays set, so that the course page's back arrow returns here and
+    // not to a page that an earlier open left behind.
+    if (m_onAdvancedSearch) {
+        fromSearchPage = true;
+        fromSearchPur = false;
+    } else {
+        fromSearchPur = true;
+        fromSearchPage = false;
+    }
+    fromSubscription = false;
+    fromFav = false;
+    fromHome = false;
+    const qint64 id = m_course.id.value_or(0);
+    if (!m_isLocked && !m_isBlocked) {
+        currentCourseId = int(id);
+        if (m_onSubscriptionsPage)
+            fromSubscription = true;
+        if (openCourseDetails)
+            openCourseDetails(id, -1, -1);
+        if (engine::registry().isRegistered<CourseController>())
+            engine::registry().find<CourseController>()->courseDetailsLoading = true;
+    } else if (m_isLocked) {
+        showLockedCourses(id); // not awaited: the sheet opens when the courses have loaded
+    }
+}

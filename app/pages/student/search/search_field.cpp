@@ -1,0 +1,121 @@
+#include "pages/student/search/search_field.h"
+
+#include "Controller/keep_registered.h"
+#include "Controller/search_controller.h"
+#include "engine/observable/observable.h"
+#include "utils/translation.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+SearchField::SearchField(std::shared_ptr<SearchController> controller, Sends sends, QWidget* parent)
+    : QLineEdit(parent)
+    , m_controller(std::move(controller))
+    , m_sends(sends) {
+    setObjectName(QStringLiteral("searchField"));
+    const QString hint = Translation::translate(QStringLiteral("Search ..."));
+    setPlaceholderText(hint);
+    setAccessibleName(hint);
+    setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+    setFont(theme::font(kitW() / 28));
+    setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }")
+                      .arg(theme::css(theme::darkGrey)));
+    engine::watch(this, [this] {
+        const QString shared = m_controller->searchField.value();
+        if (text() != shared)
+            setText(shared);
+    });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        m_controller->searchField = edited;
+        if (SearchController::sendsOnChange(edited))
+            search();
+    });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (SearchController::sendsOnSubmit(text()))
+            search();
+    });
+}
+
+void SearchField::search() {
+    if (m_sends == Sends::Nothing)
+        return;
+    startSearch(m_controller, m_sends == Sends::TeacherSearch); // not awaited
+}
+
+SearchCard::SearchCard(QWidget* parent)
+    : QFrame(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setObjectName(QStringLiteral("searchCard"));
+    setStyleSheet(
+        QStringLiteral("SearchCard { background: white; border: 1px solid %1; border-radius: 8px; }")
+            .arg(theme::css(theme::dividerGrey)));
+}
+
+void SearchCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}
+
+void SearchCard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit tapped();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+QWidget* searchTopRow(SearchField* field, std::function<void()> onBack, std::function<void()> onFilter,
+                      QWidget* parent) {
+    const double w = kitW();
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(px(w / 30), px(w / 40), px(w / 30), px(w / 40));
+    auto* back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"), {px(w / 16), px(w / 16)},
+                                Translation::translate(QStringLiteral("Back")), true, row);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setLayoutDirection(kitIsArabic() ? Qt::RightToLeft : Qt::LeftToRight);
+    QObject::connect(back, &QAbstractButton::clicked, row, [onBack] { onBack(); });
+    layout->addWidget(back);
+    field->setParent(row);
+    layout->addWidget(field, 1);
+    if (onFilter) {
+        auto* filter = new IconButton(QStringLiteral("assets/images/Filter.svg"), {px(w / 16), px(w / 16)},
+                                      Translation::translate(QStringLiteral("Filter")), false, row);
+        filter->setObjectName(QStringLiteral("filterButton"));
+        filter->setStyleSheet(
+            QStringLiteral("background: white; border: 1px solid %1;").arg(theme::css(theme::darkGrey)));
+        QObject::connect(filter, &QAbstractButton::clicked, row, [onFilter] { onFilter(); });
+        layout->addWidget(filter);
+    }
+    return row;
+}
+
+std::shared_ptr<SearchController> registeredSearchController() {
+    return registerOrKeep<SearchController>();
+}
+
+QWidget* searchRowText(const QString& text, double size, int weight, const QColor& colour, QWidget* parent) {
+    auto* label = new ElidedLabel(text, parent);
+    label->setAccessibleName(text);
+    label->setFont(theme::font(size, weight));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
+    return label;
+}
+
+QWidget* universityLine(const QString& text, double size, QWidget* parent) {
+    auto* line = new QWidget(parent);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(size / 3));
+    auto* icon = new QLabel(line);
+    icon->setPixmap(
+        assetPixmap(QStringLiteral("assets/images/fa-solid_university.svg"), {px(size), px(size)}));
+    layout->addWidget(icon);
+    layout->addWidget(searchRowText(text, size, QFont::Normal, theme::subtleGrey, line), 1);
+    return line;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QLineEdit>
+
+#include <functional>
+#include <memory>
+
+class SearchController;
+class QHBoxLayout;
+
+// The query field of every search page and bar: it shows the controller's shared query text and
+// writes every edit back into it. With a role it also sends that role's search by the two rules of
+// the search fields (a change from the third character on, a submit when not empty).
+class SearchField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    enum class Sends { Nothing, StudentSearch, TeacherSearch };
+
+    SearchField(std::shared_ptr<SearchController> controller, Sends sends, QWidget* parent = nullptr);
+
+private:
+    void search();
+
+    std::shared_ptr<SearchController> m_controller;
+    Sends m_sends;
+};
+
+// A card row that runs tapped() when clicked, or on Space or Enter while focused.
+class SearchCard : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit SearchCard(QWidget* parent = nullptr);
+
+signals:
+    void tapped();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The top row of the search pages: a back arrow (objectName "backButton") that runs `onBack`, the
+// field and, when `onFilter` is given, the filter button ("filterButton").
+QWidget* searchTopRow(SearchField* field, std::function<void()> onBack, std::function<void()> onFilter,
+                      QWidget* parent);
+
+// The registered SearchController, registered for the rest of the run when none is.
+std::shared_ptr<SearchController> registeredSearchController();
+
+// A line of text in `colour`, one line, cut with an ellipsis.
+QWidget* searchRowText(const QString& text, double size, int weight, const QColor& colour, QWidget* parent);
+// The university icon followed by `text` in grey.
+QWidget* universityLine(const QString& text, double size, QWidget* parent);

@@ -1,0 +1,27 @@
+#include "pages/student/search/search_routes.h"
+
+#include "Controller/search_controller.h"
+#include "pages/student/search/search.h"
+#include "pages/student/search/search_adv.h"
+#include "pages/student/search/search_hooks.h"
+#include "pages/teacher/search/search_teacher_page.h"
+
+namespace {
+
+void subscriptionsBinding() {
+    if (search_hooks::subscriptionsBinding)
+        search_hooks::subscriptionsBinding();
+}
+
+} // namespace
+
+std::vector<engine::RouteEntry> searchRoutes() {
+    return {
+        {QStringLiteral("/Search"), [] { return static_cast<QWidget*>(new Search()); }, subscriptionsBinding},
+        {QStringLiteral("/SearchAdv"), [] { return static_cast<QWidget*>(new SearchAdv()); },
+         subscriptionsBinding},
+        // Registered for the rest of the run, so that reopening the page shows the last result.
+        {QStringLiteral("/SearchTeacherPage"), [] { return static_cast<QWidget*>(new SearchTeacherPage()); },
+         [] { engine::registry().lazyPut<SearchController>(true); }},
+    };
+}

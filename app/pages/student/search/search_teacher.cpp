@@ -1,0 +1,100 @@
+#include "pages/student/search/search_teacher.h"
+
+#include "Controller/home_controller.h"
+#include "constants/app_state.h"
+#include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
+#include "engine/registry/registry.h"
+#include "pages/student/search/search_field.h"
+#include "pages/student/teacher/teacher_details.h"
+#include "utils/translation.h"
+#include "widgets/app_image.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SearchTeacher::SearchTeacher(models::search::Teacher teacher, bool onFavoritesPage, QWidget* parent)
+    : QWidget(parent)
+    , isFollowing(teacher.isFollowing.value_or(0) == 1)
+    , m_teacher(std::move(teacher))
+    , m_onFavoritesPage(onFavoritesPage) {
+    setObjectName(QStringLiteral("SearchTeacher"));
+    if (engine::registry().isRegistered<HomeController>())
+        m_home = engine::registry().find<HomeController>();
+    const double w = kitW();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(px(w / 30), px(w / 80), px(w / 30), px(w / 80));
+    auto* card = new SearchCard(this);
+    const QString name =
+        m_teacher.firstName.value_or(QString()) + u' ' + m_teacher.lastName.value_or(QString());
+    card->setAccessibleName(name);
+    outer->addWidget(card);
+    connect(card, &SearchCard::tapped, this, &SearchTeacher::openTeacher);
+
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(px(w / 50), px(w / 50), px(w / 50), px(w / 50));
+    auto* picture = new AppImage(m_teacher.image.value_or(QString()), w / 7, w / 7, 10, nullptr, card);
+    picture->setFixedSize(px(w / 7), px(w / 7));
+    row->addWidget(picture);
+    auto* column = new QVBoxLayout;
+    column->addWidget(searchRowText(name, w / 26, QFont::Bold, theme::darkGrey, card));
+    column->addWidget(universityLine(m_teacher.secondCategoryName.translated(), w / 34, card));
+    row->addLayout(column, 1);
+
+    m_followButton = new QPushButton(card);
+    m_followButton->setObjectName(QStringLiteral("followButton"));
+    m_followButton->setFont(theme::font(w / 32, QFont::DemiBold));
+    row->addWidget(m_followButton);
+    connect(m_followButton, &QPushButton::clicked, this, &SearchTeacher::follow);
+    engine::watch(m_followButton, [this] {
+        const bool following = isFollowing.value();
+        m_followButton->setText(
+            Translation::translate(following ? QStringLiteral("UnFollow") : QStringLiteral("Follow")));
+        m_followButton->setAccessibleName(m_followButton->text());
+        m_followButton->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px; "
+                           "padding: 4px 10px; }")
+                .arg(following ? QStringLiteral("black") : QStringLiteral("white"),
+                     following ? QStringLiteral("#F4F4F4") : theme::css(theme::darkBlue)));
+    });
+}
+
+void SearchTeacher::follow() {
+    if (sessionToken.isEmpty()) {
+        engine::navigator().pushNamed(QStringLiteral("/Login")); // not awaited
+        return;
+    }
+    if (!m_home || m_following)
+        return;
+    followTask(this, m_home, m_teacher.id.value_or(0), m_onFavoritesPage); // not awaited
+}
+
+QCoro::Task<> SearchTeacher::followTask(QPointer<SearchTeacher> row, std::shared_ptr<HomeController> home,
+                                        qint64 id, bool fromFav) {
+    row->m_following = true;
+    bool done = false;
+    try {
+        co_await home->followingTeacher(id, fromFav);
+        done = true;
+    } catch (const std::exception& e) {
+        qWarning().noquote() << QStringLiteral("follow failed: ") + QString::fromUtf8(e.what());
+    }
+    if (!row)
+        co_return;
+    row->m_following = false;
+    if (done)
+        row->isFollowing = !row->isFollowing.value();
+}
+
+void SearchTeacher::openTeacher() {
+    const QString name =
+        m_teacher.firstName.value_or(QString()) + u' ' + m_teacher.lastName.value_or(QString());
+    const QString prePage = m_onFavoritesPage ? QStringLiteral("Favorites") : QString();
+    const qint64 id = m_teacher.id.value_or(0);
+    engine::navigator().push<TeacherDetails>(
+        [name, prePage, id] { return new TeacherDetails(name, prePage, id); }); // not awaited
+}

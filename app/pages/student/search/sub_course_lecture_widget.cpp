@@ -1,0 +1,93 @@
+#include "pages/student/search/sub_course_lecture_widget.h"
+
+#include "Controller/course_controller.h"
+#include "constants/app_state.h"
+#include "engine/registry/registry.h"
+#include "pages/student/search/search_field.h"
+#include "utils/view_helpers.h"
+#include "widgets/app_image.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+SubCourseLectureWidget::SubCourseLectureWidget(models::search::Lecture item, bool onSubscriptionsPage,
+                                               bool fromSearch, bool isLecture, QWidget* parent)
+    : QWidget(parent)
+    , m_item(std::move(item))
+    , m_onSubscriptionsPage(onSubscriptionsPage)
+    , m_fromSearch(fromSearch)
+    , m_isLecture(isLecture) {
+    setObjectName(QStringLiteral("SubCourseLectureWidget"));
+    const double w = kitW();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(px(w / 30), px(w / 80), px(w / 30), px(w / 80));
+    auto* card = new SearchCard(this);
+    const QString name = m_item.name.translated();
+    card->setAccessibleName(name);
+    outer->addWidget(card);
+    connect(card, &SearchCard::tapped, this, &SubCourseLectureWidget::onTap);
+
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(px(w / 40), px(w / 50), px(w / 40), px(w / 50));
+    auto* top = new QHBoxLayout;
+    if (m_item.isBlocked.value_or(0) == 1 || m_item.isLocked.value_or(0) == 1) {
+        auto* lock = new QLabel(card);
+        lock->setObjectName(QStringLiteral("lockIcon"));
+        lock->setAccessibleName(QStringLiteral("Locked"));
+        lock->setPixmap(assetPixmap(QStringLiteral("assets/images/lockIcon.svg"), {px(w / 24), px(w / 24)}));
+        top->addWidget(lock);
+    }
+    top->addWidget(searchRowText(name, w / 26, QFont::Bold, theme::darkGrey, card), 1);
+    column->addLayout(top);
+    QString course = shortCourseName(m_item.courseName.translated());
+    if (m_isLecture)
+        course += QStringLiteral(" - ") + m_item.subCourseName.translated();
+    column->addWidget(searchRowText(course, w / 30, QFont::Normal, theme::subtleGrey, card));
+    auto* bottom = new QHBoxLayout;
+    auto* face = new AppImage(m_item.teacherImage.value_or(QString()), w / 16, w / 16, w / 32, nullptr, card);
+    face->setFixedSize(px(w / 16), px(w / 16));
+    bottom->addWidget(face);
+    const QString teacher =
+        m_item.teacherFirstName.value_or(QString()) + u' ' + m_item.teacherLastName.value_or(QString());
+    bottom->addWidget(searchRowText(teacher, w / 32, QFont::Normal, theme::darkGrey, card), 1);
+    bottom->addWidget(universityLine(m_item.secondCategoryName.translated(), w / 34, card), 1);
+    column->addLayout(bottom);
+}
+
+QString SubCourseLectureWidget::shortCourseName(const QString& courseName) {
+    const qsizetype open = courseName.indexOf(u'(');
+    const qsizetype close = open < 0 ? -1 : courseName.indexOf(u')', open + 1);
+    return close < 0 ? courseName : courseName.mid(open + 1, close - open - 1);
+}
+
+void SubCourseLectureWidget::onTap() {
+    if (m_item.isBlocked.value_or(0) == 1 || m_item.isLocked.value_or(0) == 1 ||
+        m_item.isEmpty.value_or(0) == 1)
+        return;
+    if (m_onSubscriptionsPage) {
+        fromSubscription = true;
+        fromSearchPur = false;
+        fromFav = false;
+        fromHome = false;
+    }
+    if (m_fromSearch) {
+        fromSearchPage = true;
+        fromSubscription = false;
+        fromFav = false;
+        fromHome = false;
+    }
+    const qint64 courseId = m_item.courseId.value_or(0);
+    const qint64 subCourseId = m_isLecture ? m_item.subCourseId.value_or(0) : m_item.id.value_or(0);
+    const qint64 classId = m_isLecture ? m_item.id.value_or(0) : -1;
+    currentCourseId = int(courseId);
+    currentSubCourseId = int(subCourseId);
+    if (m_isLecture)
+        currentLectureId = int(classId);
+    if (openCourseDetails)
+        openCourseDetails(courseId, subCourseId, classId);
+    if (engine::registry().isRegistered<CourseController>())
+        engine::registry().find<CourseController>()->courseDetailsLoading = true;
+}

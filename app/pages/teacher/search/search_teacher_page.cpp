@@ -1,0 +1,55 @@
+#include "pages/teacher/search/search_teacher_page.h"
+
+#include "Controller/search_controller.h"
+#include "engine/navigation/navigator.h"
+#include "engine/observable/rebuild.h"
+#include "pages/student/search/search_field.h"
+#include "pages/teacher/search/search_adv_teacher.h"
+#include "pages/teacher/search/search_teacher_course.h"
+#include "widgets/kit_support.h"
+#include "widgets/my_divider.h"
+#include "widgets/theme.h"
+#include "widgets/title_widget.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+SearchTeacherPage::SearchTeacherPage(QWidget* parent)
+    : QWidget(parent)
+    , m_controller(registeredSearchController()) {
+    setObjectName(QStringLiteral("SearchTeacherPage"));
+    setAccessibleName(QStringLiteral("SearchTeacherPage"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme::background);
+    setPalette(palette);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_field = new SearchField(m_controller, SearchField::Sends::TeacherSearch, this);
+    layout->addWidget(searchTopRow(
+        m_field, [] { engine::navigator().back(); },
+        [] {
+            engine::navigator().push<SearchAdvTeacher>([] { return new SearchAdvTeacher(); }); // not awaited
+        },
+        this));
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("teacherSearchResults"));
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
+    engine::rebuild(body, [this](QWidget* container) {
+        auto* list = static_cast<QVBoxLayout*>(container->layout());
+        list->addWidget(new MyDivider(false, false, container));
+        TitleWidgetOptions options;
+        options.fromCart = true;
+        list->addWidget(new TitleWidget(QStringLiteral("Courses"), options, container));
+        const auto courses = m_controller->teacherResult.value().courses;
+        for (const models::courses::Courses& course : courses.value_or(QList<models::courses::Courses>()))
+            list->addWidget(new SearchTeacherCourse(course, container));
+        list->addStretch(1);
+    });
+}
+
+SearchTeacherPage::~SearchTeacherPage() = default;
