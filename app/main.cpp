@@ -4,6 +4,7 @@
 #include "constants/app_state.h"
 #include "engine/channel/method_channel.h"
 #include "engine/host/host.h"
+#include "engine/host/startup_trace.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "engine/store/file_key_value_store.h"
@@ -21,17 +22,20 @@
 
 namespace {
 QCoro::Task<> startApp() {
+    engine::startupMark("appMain");
     engine::selectCredentialBackend(engine::CredentialBackend::Platform);
     // The credential store lives for the process; the locator only borrows it.
     std::shared_ptr<engine::CredentialStore> credentials(std::shared_ptr<void>(), &engine::credentialStore());
     co_await setupAppCore(engine::openKeyValueStore(QString::fromLatin1(typedStoreName)),
                           engine::openKeyValueStore(QString::fromLatin1(languageStoreName)),
                           std::move(credentials));
+    engine::startupMark("stores and credentials");
     runApp(); // the root object, with `lang` known
 }
 } // namespace
 
 void appMain(engine::HostView* host) {
+    warmUpFontConfiguration();
     engine::attachHost(host);
     setupWindowSize(); // not awaited: the rest of start-up goes on meanwhile
     // A desktop window has no orientation to fix.
@@ -43,6 +47,7 @@ QCoro::Task<> setupAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
                            std::shared_ptr<engine::KeyValueStore> languageStore,
                            std::shared_ptr<engine::CredentialStore> credentials) {
     co_await setupLocator(preferences, std::move(credentials));
+    engine::startupMark("locator");
     setLanguageStore(std::move(languageStore));
     // Registering runs its initialisation, which sets `lang` before put() returns.
     engine::registry().put(std::make_shared<AppController>(std::move(preferences)), true);
@@ -96,6 +101,7 @@ QCoro::Task<> setScreenSize(double /*width: the window follows the height alone*
     lockedWindowSize = QSizeF(height * 920 / 1380, height);
     lockWindow(); // not awaited
     co_await window->waitUntilReadyToShow({lockedWindowSize, true}, [window]() -> QCoro::Task<> {
+        engine::startupMark("window shown");
         window->show();
         window->focus();
         co_return;

@@ -6,6 +6,7 @@
 #include "app_controller.h"
 #include "constants/app_state.h"
 #include "engine/host/host.h"
+#include "engine/host/startup_trace.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "engine/window/window_manager.h"
@@ -31,6 +32,61 @@
 #include <QSvgRenderer>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <QCoro/QCoroTimer>
+
+#include <fontconfig/fontconfig.h>
+
+#include <chrono>
+#include <future>
+
+// --- Start-up helpers ---
+
+namespace {
+
+std::future<void>& fontConfigurationRead() {
+    static std::future<void> reading;
+    return reading;
+}
+
+// Waits for warmUpFontConfiguration(), when it was started: fontconfig must not be read twice at once.
+void awaitFontConfiguration() {
+    if (fontConfigurationRead().valid())
+        fontConfigurationRead().get();
+}
+
+// The platform's connectivity, reached on a later turn of the event loop: loading its backend (plugins,
+// a probe of the system bus) is not needed to show the splash, and nothing asks before its wait is over.
+class DeferredConnectivity final : public ConnectivitySource {
+public:
+    QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() override {
+        if (!m_source) {
+            auto later = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await later;
+            load();
+        }
+        auto checking = m_source->checkConnectivity();
+        co_return co_await checking;
+    }
+
+private:
+    void load() {
+        if (m_source)
+            return;
+        m_source = platformConnectivity();
+        connect(m_source.get(), &ConnectivitySource::connectivityChanged, this,
+                &ConnectivitySource::connectivityChanged);
+    }
+
+    std::shared_ptr<ConnectivitySource> m_source;
+};
+
+} // namespace
+
+void warmUpFontConfiguration() {
+    if (!fontConfigurationRead().valid())
+        fontConfigurationRead() = std::async(std::launch::async, [] { FcInit(); });
+}
 
 // --- Theme ---
 
@@ -175,14 +231,17 @@ void MyAppState::initState() {
                                         lockedWindowSize->height());
         localStorageService->saveToDisk(QStringLiteral("sizeDesktopWindowswidth"), lockedWindowSize->width());
     });
+    engine::startupMark("initState: first-frame timer");
     _initPlatformState(); // not awaited
     getAriveFav();        // not awaited
+    engine::startupMark("initState: locales, hearts");
     {
         // Registered under no route, so it stays for the process.
         engine::Registry::BindingScope scope(engine::registry(), 0);
         engine::registry().put(std::make_shared<ConnectionManagerController>(
-            m_connectivity ? m_connectivity : platformConnectivity()));
+            m_connectivity ? m_connectivity : std::make_shared<DeferredConnectivity>()));
     }
+    engine::startupMark("initState: connection manager");
     if (engine::WindowManager* window = engine::windowManager()) {
         window->setPreventClose(true);
         connect(window, &engine::WindowManager::closeRequested, this, &MyAppState::onCloseRequested);
@@ -249,13 +308,18 @@ QString MyApp::fallbackLocale() {
 
 void MyApp::start() {
     m_state->initState();
+    engine::startupMark("initState");
     m_initDone = true;
     connect(engine::registry().find<AppController>().get(), &AppController::langChanged, this, &MyApp::build);
     build();
 }
 
 void MyApp::buildOnce() {
+    engine::startupMark("theme");
+    awaitFontConfiguration();
+    engine::startupMark("font configuration");
     loadAppFonts();
+    engine::startupMark("fonts");
     m_scrollBehavior.install();
     setStatusDialogPresenter([](int status, const QString& message) { showStatusDialog(status, message); });
     // 443 at a one-time-code sign-in sends the registration code at once (not awaited).
@@ -265,11 +329,14 @@ void MyApp::buildOnce() {
     });
 
     engine::navigator().setRoutes(AppPages::routes());
+    engine::startupMark("routes");
     if (const engine::Binding initial = AppPages::initialBinding()) {
         engine::Registry::BindingScope scope(engine::registry(), 0);
         initial();
     }
+    engine::startupMark("initial binding");
     engine::navigator().setHome([] { return new Splash(); }, QStringLiteral("/Splash"));
+    engine::startupMark("home page");
 }
 
 void MyApp::build() {

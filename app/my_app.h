@@ -154,3 +154,7 @@ private:
 
 // Starts the root object for the process (start-up's last step).
 void runApp();
+
+// Reads the system's font configuration on a thread of its own, so that it is ready when the root
+// object loads the product's faces; the start-up meanwhile opens the stores. Called once, first thing.
+void warmUpFontConfiguration();

@@ -1,10 +1,16 @@
 #include "app_delegate.h"
 #include "main_flutter_window.h"
 
+#include "engine/host/startup_trace.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    engine::startupMark("main");
+    // The library's web views (Qt WebEngine) need contexts shared from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    engine::startupMark("application");
     // The stores live under the standard folders of this name (XDG on Linux).
     QApplication::setApplicationName(QStringLiteral("Vask"));
 
@@ -14,6 +20,7 @@ int main(int argc, char** argv) {
                                      Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     window.awakeFromNib();
+    engine::startupMark("library loaded, plugins registered");
     QApplication::setQuitOnLastWindowClosed(
         delegate.applicationShouldTerminateAfterLastWindowClosed(&application));
     delegate.applicationDidFinishLaunching(window);

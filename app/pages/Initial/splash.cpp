@@ -8,6 +8,7 @@
 #include "Controller/profile_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "constants/app_state.h"
+#include "engine/host/startup_trace.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "services/local_storage_service.h"
@@ -71,6 +72,7 @@ Splash::Splash(QWidget* parent)
     , m_storage(locator.get<LocalStorageService>()) {
     setObjectName(QStringLiteral("Splash"));
     setAccessibleName(QStringLiteral("Splash"));
+    engine::startupMark("splash: controllers");
     // The long-lived controllers, before the first frame.
     m_home = registerOrKeep<HomeController>();
     registerOrKeep<HomeTeacherController>();
@@ -78,6 +80,7 @@ Splash::Splash(QWidget* parent)
     registerOrKeep<ProfileController>();
     m_main = registerOrKeep<MainController>();
     m_connection = engine::registry().find<ConnectionManagerController>();
+    engine::startupMark("splash: views");
 
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -134,6 +137,7 @@ void Splash::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
+    engine::startupMark("splash shown");
     qInfo().noquote() << QStringLiteral("Splash shown");
     m_timer->start();
 }
