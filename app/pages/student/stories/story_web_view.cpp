@@ -14,29 +14,21 @@ bool samePage(const QUrl& a, const QUrl& b) {
     return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
 }
 
-// Loads the one page it was given (and that page's own redirects while it loads); everything else
-// the page tries is refused.
+// Loads the one page it was given; everything else the page tries is refused. Redirects are refused
+// too: a script's change of location reaches us as a redirect, indistinguishable from the server's.
 class OnePage : public QWebEnginePage {
 public:
     OnePage(QWebEngineProfile* profile, QObject* parent)
         : QWebEnginePage(profile, parent) {}
 
-    void allow(const QUrl& url) {
-        m_allowed = url;
-        m_redirectsAllowed = true;
-    }
-    void loaded() { m_redirectsAllowed = false; }
+    void allow(const QUrl& url) { m_allowed = url; }
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
         if (!m_allowed.isValid())
             return false;
         if (samePage(url, m_allowed))
             return true;
-        if (type == NavigationTypeRedirect && m_redirectsAllowed && isMainFrame) {
-            m_allowed = url;
-            return true;
-        }
         // The player page may frame its own origin; nothing else.
         if (!isMainFrame && url.scheme() == m_allowed.scheme() && url.host() == m_allowed.host() &&
             url.port() == m_allowed.port())
@@ -48,7 +40,6 @@ protected:
 
 private:
     QUrl m_allowed;
-    bool m_redirectsAllowed = false;
 };
 
 class IsolatedStoryWebView : public StoryWebView {
@@ -123,7 +114,6 @@ private:
         });
         connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             m_loading = false;
-            m_page->loaded();
             emit loadingChanged(false);
             if (m_loadDone) {
                 const Done done = std::exchange(m_loadDone, {});
