@@ -95,5 +95,8 @@ QCoro::Task<> startSearch(std::shared_ptr<SearchController> controller, bool tea
             co_await controller->getSearchResult();
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("search failed: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        // Nobody awaits this task: whatever a search raises ends here, never in the event loop.
+        qWarning().noquote() << QStringLiteral("search failed");
     }
 }

@@ -28,7 +28,9 @@ private slots:
         QCOMPARE(page->objectName(), QStringLiteral("Search"));
         auto* field = page->findChild<QLineEdit*>(QStringLiteral("searchField"));
         QVERIFY(field);
-        QTest::keyClicks(field, QStringLiteral("الاستاتيكا"));
+        // keyClicks types ASCII only; key events that carry the text take the same user-edit path.
+        for (const QChar c : QStringLiteral("الاستاتيكا"))
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::keyClick(field, Qt::Key_Return);
 
         QTRY_VERIFY_WITH_TIMEOUT(!f.search->isLoading.value() && page->findChild<SearchCourse*>(), 20000);

@@ -149,7 +149,24 @@ inline QJsonObject row(int id, int courseId, int subCourseId, const QString& en)
         {"is_blocked", 0},
         {"name", QJsonObject{{"en", en}, {"ar", en}}},
         {"course_name", QJsonObject{{"en", "Statics (CE 201)"}, {"ar", "الاستاتيكا (CE 201)"}}},
-        {"sub_course_name", QJsonObject{{"en", "Term 1"}, {"ar", "الفصل الأول"}}}};
+        {"sub_course_name", QJsonObject{{"en", "Term 1"}, {"ar", "الفصل الأول"}}},
+        {"first_category_id", 1},
+        {"second_category_id", 11},
+        {"third_category_id", 111},
+        {"semester_id", 1},
+        {"is_purchased", 0},
+        {"price", "12.000"},
+        {"price_after_discount", "10.000"},
+        {"parent_id", QJsonValue::Null},
+        {"active", true},
+        {"created_at", "2026-09-01T08:00:00.000000Z"},
+        {"updated_at", "2026-11-20T10:15:00.000000Z"},
+        {"second_category_name", QJsonObject{{"en", "Kuwait University"}, {"ar", "جامعة الكويت"}}},
+        {"teacher_first_name", "Ahmad"},
+        {"teacher_last_name", "Haddad"},
+        {"teacher_image", ""},
+        {"is_online", false},
+        {"discount_percentage", "16"}};
 }
 
 inline QJsonObject result(QJsonArray courses, QJsonArray teachers = {}, QJsonArray subCourses = {},

@@ -2,6 +2,8 @@
 // when several are under way.
 #include "search_fixture.h"
 
+#include <QRegularExpression>
+
 using namespace std::chrono_literals;
 using testing::await;
 
@@ -80,6 +82,29 @@ private slots:
         QVERIFY(!f.search->isLoading.value());
     }
 
+    // The pages start searches without awaiting them: a reply that cannot be read is logged and
+    // leaves the student result empty and the teacher result as it was.
+    void anUnreadableReplyOfAStartedSearchIsLoggedNotRaised() {
+        testing::SearchFixture f;
+        f.server.on(
+            QStringLiteral("teacher/home_search"),
+            testing::SearchFixture::reply(QJsonObject{{"courses", QJsonArray{QJsonObject{{"id", 7}}}}}));
+        f.search->searchField = QStringLiteral("sta");
+        await(f.search->getTeacherSearchResult());
+        f.answerSearch(QJsonObject{{"courses", QJsonArray{}}});
+        f.server.on(
+            QStringLiteral("teacher/home_search"),
+            testing::SearchFixture::reply(QJsonObject{{"courses", QJsonArray{QJsonObject{{"id", "x"}}}}}));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^search failed: ")));
+        await(startSearch(f.search, false));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^search failed: ")));
+        await(startSearch(f.search, true));
+        QVERIFY(!f.search->result.value());
+        QVERIFY(!f.search->isLoading.value());
+        QVERIFY(!engine::isBusy());
+        QCOMPARE(f.search->teacherResult.value().courses.value().value(0).id.value_or(0), 7);
+    }
+
     // Requests are not cancelled; whichever order the replies come in, the newest query's stays.
     void anOlderReplyNeverReplacesANewerOne_data() {
         QTest::addColumn<bool>("olderArrivesLast");
@@ -89,6 +114,8 @@ private slots:
     void anOlderReplyNeverReplacesANewerOne() {
         QFETCH(bool, olderArrivesLast);
         testing::SearchFixture f;
+        // Room for the held reply: an attempt that times out is sent again and would get the other one.
+        NetworkService::timing().readAttempt = std::chrono::seconds(10);
         const auto older =
             testing::SearchFixture::reply(testing::result({testing::course(1, QStringLiteral("old"))}));
         const auto newer =
@@ -110,6 +137,7 @@ private slots:
 
     void anOlderTeacherReplyNeverReplacesANewerOne() {
         testing::SearchFixture f;
+        NetworkService::timing().readAttempt = std::chrono::seconds(10);
         const auto courses = [](int id) {
             return QJsonObject{{"courses", QJsonArray{QJsonObject{{"id", id}}}}};
         };

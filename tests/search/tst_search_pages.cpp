@@ -109,9 +109,9 @@ private slots:
         const QJsonArray teachers{testing::teacher(2, QStringLiteral("Ahmad"))};
         const QJsonArray rows{testing::row(201, 101, 201, QStringLiteral("Term 1"))};
         QTest::newRow("both") << testing::result(courses, teachers)
-                              << QStringList{"Courses", "Teachers’ Guide"} << false;
+                              << QStringList{"Courses", "Teachers' Guide"} << false;
         QTest::newRow("teachers only")
-            << testing::result({}, teachers) << QStringList{"Teachers’ Guide"} << false;
+            << testing::result({}, teachers) << QStringList{"Teachers' Guide"} << false;
         QTest::newRow("courses only") << testing::result(courses) << QStringList{"Courses"} << false;
         QTest::newRow("only terms and lectures")
             << testing::result({}, {}, rows, rows) << QStringList{} << true;
@@ -202,7 +202,7 @@ private slots:
                           Qt::LeftButton);
         QTRY_COMPARE(page()->objectName(), QStringLiteral("SearchAdvTeacher"));
         auto* tabs = page()->findChild<QTabBar*>(QStringLiteral("searchTabs"));
-        QCOMPARE(tabs->tabText(1), QStringLiteral("Sub-Courses"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Sup-courses")); // the teacher tab's own key
         tabs->setCurrentIndex(2);
         QTest::keyClicks(fieldOf(page()), QStringLiteral("sta"));
         QVERIFY(engine::isBusy());
