@@ -296,6 +296,15 @@ private slots:
         QVERIFY(web->releases >= 1);
     }
 
+    // Without the media library there is no web view: the item ends instead of staying black.
+    void hostedVideoWithoutWebViewEnds() {
+        storyWebViewFactory() = [] { return std::unique_ptr<StoryWebView>(); };
+        StoryPage* p = open({story(1, {.vimeo = 1}), story(2)}, 0);
+        QPointer<StoryPage> opened = p;
+        QTRY_VERIFY(!opened);
+        QCOMPARE(page()->story().id.value_or(-1), qint64(2));
+    }
+
     void hostedVideoThatFailsToLoadNeverPolls() {
         web->failLoad = true;
         StoryPage* p = open({story(1, {.vimeo = 1})}, 0);

@@ -1,15 +1,14 @@
 #include "pages/student/stories/story_vimeo.h"
 
+#include "media/story_media.h"
+#include "pages/student/stories/story_media_library.h"
 #include "pages/student/stories/story_web_view.h"
 #include "widgets/app_image.h"
 
-#include <QAudioOutput>
 #include <QDebug>
-#include <QMediaPlayer>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QUrl>
-#include <QVideoWidget>
 
 #include <utility>
 
@@ -80,8 +79,16 @@ bool StoryVimeo::showsProgress() const {
 }
 
 void StoryVimeo::startLoader() {
-    if (!m_webView || m_timeUp)
+    if (m_timeUp)
         return;
+    // No web view (the media library is missing): the item ends rather than stay black.
+    if (!m_webView) {
+        if (m_onComplete) {
+            const auto onComplete = m_onComplete;
+            onComplete();
+        }
+        return;
+    }
     QPointer<StoryVimeo> self(this);
     m_webView->initialize([self](const QString& error) {
         if (!self)
@@ -216,14 +223,19 @@ QWidget* mediaPlayerView(const QString& url, engine::StoryController& controller
     box->setObjectName(QStringLiteral("storyVideo"));
     box->setAccessibleName(QStringLiteral("Story video"));
     fillBlack(box);
-    auto* screen = new QVideoWidget(box);
-    box->child = screen;
-    auto* player = new QMediaPlayer(box);
-    player->setAudioOutput(new QAudioOutput(player));
-    player->setVideoOutput(screen);
-    player->setSource(QUrl(url));
-    // The video follows the viewer's play and pause.
-    QObject::connect(&controller, &engine::StoryController::playbackChanged, player,
+    const StoryMediaFactories* media = storyMediaLibrary();
+    if (!media) {
+        // Without the media library the video is skipped; the box going first cancels that.
+        QTimer::singleShot(0, box, [controller = QPointer<engine::StoryController>(&controller)] {
+            if (controller)
+                controller->next();
+        });
+        return box;
+    }
+    std::shared_ptr<StoryVideoPlayer> player = media->videoPlayer(url, box);
+    box->child = player->widget();
+    // The video follows the viewer's play and pause; the player goes with its screen.
+    QObject::connect(&controller, &engine::StoryController::playbackChanged, player->widget(),
                      [player](engine::StoryController::PlaybackState state) {
                          if (state == engine::StoryController::PlaybackState::Play)
                              player->play();

@@ -131,11 +131,6 @@ private:
 
 } // namespace
 
-StoryWebViewFactory& storyWebViewFactory() {
-    static StoryWebViewFactory factory = makeIsolatedStoryWebView;
-    return factory;
-}
-
 std::unique_ptr<StoryWebView> makeIsolatedStoryWebView() {
     return std::make_unique<IsolatedStoryWebView>();
 }

@@ -1,0 +1,9 @@
+#include "media/story_media.h"
+#include "pages/student/stories/story_web_view.h"
+
+// The library's one exported symbol.
+extern "C" __attribute__((visibility("default"))) const StoryMediaFactories* vaskStoryMedia() {
+    static const StoryMediaFactories factories{
+        .abi = StoryMediaAbi, .webView = makeIsolatedStoryWebView, .videoPlayer = makeStoryVideoPlayer};
+    return &factories;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+class StoryWebView;
+
+// A video file played in the story viewer. The widget shows it; the item owns the player.
+class StoryVideoPlayer {
+public:
+    virtual ~StoryVideoPlayer() = default;
+    // Parented to the item's box; it goes with the box.
+    virtual QWidget* widget() = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+};
+
+// What the VaskMedia library hands back: the only Qt WebEngine and Qt Multimedia code of the
+// program, kept out of App so that neither loads before a story needs it.
+struct StoryMediaFactories {
+    // Bumped whenever this layout changes: App refuses a library built from other sources.
+    int abi;
+    std::unique_ptr<StoryWebView> (*webView)();
+    std::unique_ptr<StoryVideoPlayer> (*videoPlayer)(const QString& url, QWidget* parent);
+};
+
+inline constexpr int StoryMediaAbi = 1;
+inline constexpr auto StoryMediaSymbol = "vaskStoryMedia";
+using StoryMediaEntryPoint = const StoryMediaFactories* (*)();
+
+// The Qt Multimedia player of a video file.
+std::unique_ptr<StoryVideoPlayer> makeStoryVideoPlayer(const QString& url, QWidget* parent);
