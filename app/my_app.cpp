@@ -12,6 +12,7 @@
 #include "engine/window/window_manager.h"
 #include "pages/Initial/splash.h"
 #include "router/app_pages.h"
+#include "router/app_wiring.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/network_service/status_hooks.h"
@@ -329,6 +330,7 @@ void MyApp::buildOnce() {
     });
 
     engine::navigator().setRoutes(AppPages::routes());
+    installAppWiring();
     engine::startupMark("routes");
     if (const engine::Binding initial = AppPages::initialBinding()) {
         engine::Registry::BindingScope scope(engine::registry(), 0);

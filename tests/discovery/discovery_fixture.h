@@ -5,6 +5,7 @@
 #include "Controller/home_controller.h"
 #include "models/name_model.h"
 #include "pages/student/notifications/discovery_routes.h"
+#include "router/app_wiring.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -22,6 +23,7 @@ public:
             routes.push_back({route, [route] { return new StandIn(route); }, {}});
         }
         engine::navigator().setRoutes(std::move(routes));
+        installAppWiring();
         home = engine::registry().put(std::make_shared<HomeController>());
         models::setCurrentLanguageCode(QStringLiteral("en"));
     }

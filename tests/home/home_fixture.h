@@ -6,6 +6,7 @@
 #include "Controller/my_drawer_controller.h"
 #include "pages/student/home/home_page.h"
 #include "pages/student/home/home_routes.h"
+#include "router/app_wiring.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -92,6 +93,7 @@ public:
             routes.push_back({route, [route] { return new StandIn(route); }, {}});
         }
         engine::navigator().setRoutes(std::move(routes));
+        installAppWiring();
         {
             engine::Registry::BindingScope scope(engine::registry(), 0);
             home = engine::registry().put(std::make_shared<HomeController>());

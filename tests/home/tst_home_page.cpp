@@ -73,6 +73,7 @@ private slots:
                                      "HomeSubscriptionWidget=1",
                                      "AdSwiper",
                                      "HomeSearchWidget",
+                                     "SearchBar=1",
                                      "LevelThreeWidget",
                                      "levelBar",
                                      "packagesTitle",
@@ -229,6 +230,7 @@ private slots:
     // second pull meanwhile sends nothing more; the reloaded record then shows.
     void pullToRefreshReloadsOnce() {
         HomeFixture f;
+        HomeFixture::shortTimeouts(); // the stalled load gives up within the test
         f.student();
         HomeShape first;
         first.courses = 1;

@@ -97,7 +97,7 @@ inline quint16 closedPort() {
 }
 
 // Everything a REST test starts from: a window with the stand-in routes, fresh stores, a registered
-// connectivity monitor, short time limits and recorded waits instead of real ones.
+// connectivity monitor, the client's time limits and recorded waits instead of real ones.
 class NetworkFixture {
 public:
     NetworkFixture() {
@@ -125,9 +125,10 @@ public:
         connectivity = std::make_shared<FakeConnectivity>();
         monitor = engine::registry().put(std::make_shared<ConnectionManagerController>(connectivity), true);
 
+        // The client's own time limits: a short one fires under a loaded machine and retries
+        // requests a test counts. Suites about time-outs ask for shortTimeouts().
         NetworkTiming& t = NetworkService::timing();
-        t.readAttempt = t.writeIdle = t.formConnect = t.formReceive = t.logout =
-            std::chrono::milliseconds(400);
+        t = NetworkTiming{};
         t.wait = [this](std::chrono::milliseconds wait) -> QCoro::Task<> {
             waits.append(int(wait.count()));
             auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(1));
@@ -163,6 +164,13 @@ public:
         setLanguageStore(nullptr);
         host.reset();
         QCoreApplication::processEvents();
+    }
+
+    // Every attempt limit at 400 ms, for the tests of time-outs and retries.
+    static void shortTimeouts() {
+        NetworkTiming& t = NetworkService::timing();
+        t.readAttempt = t.writeIdle = t.formConnect = t.formReceive = t.logout =
+            std::chrono::milliseconds(400);
     }
 
     void signIn(const QString& token) { storage->saveToDisk(QStringLiteral("token"), token); }

@@ -74,7 +74,10 @@ class TestNetworkService : public QObject {
     std::unique_ptr<testing::NetworkFixture> f;
 
 private slots:
-    void init() { f = std::make_unique<testing::NetworkFixture>(); }
+    void init() {
+        f = std::make_unique<testing::NetworkFixture>();
+        testing::NetworkFixture::shortTimeouts();
+    }
     void cleanup() { f.reset(); }
 
     void headerSetsInOrder_data() {

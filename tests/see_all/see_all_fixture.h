@@ -8,6 +8,7 @@
 #include "models/selected_sections.h"
 #include "pages/student/see_all/see_all.h"
 #include "pages/student/see_all/see_all_routes.h"
+#include "router/app_wiring.h"
 #include "widgets/kit_pages.h"
 
 #include <QScrollArea>
@@ -35,7 +36,8 @@ inline QByteArray coursesPage(int first, int count, int total) {
         courses += "{\"id\":" + QByteArray::number(id) + ",\"name\":" +
                    bilingual("Course " + QByteArray::number(id), "مقرر " + QByteArray::number(id)) +
                    ",\"second_category_name\":" + bilingual("Kuwait University", "جامعة الكويت") +
-                   ",\"is_locked\":0,\"is_blocked\":0,\"media\":[],\"created_at\":\"2026-09-01T08:00:00.000000Z\",\"updated_at\":\"2026-11-20T10:15:00.000000Z\"}";
+                   ",\"is_locked\":0,\"is_blocked\":0,\"media\":[],\"created_at\":\"2026-09-01T08:00:00."
+                   "000000Z\",\"updated_at\":\"2026-11-20T10:15:00.000000Z\"}";
     }
     QByteArray data =
         "{\"cart_count\":0,\"second_category_name\":\"Kuwait University\",\"courses\":[" + courses + "]";
@@ -80,6 +82,7 @@ public:
             routes.push_back({route, [route] { return new StandIn(route); }, {}});
         }
         engine::navigator().setRoutes(std::move(routes));
+        installAppWiring();
         sectionData = {models::Name{}, 1};
         unvData = {models::Name{}, 11};
         subjectData = {models::Name{}, 111};

@@ -489,7 +489,7 @@ void HomePage::buildSections(QVBoxLayout* column) {
         auto* teachers = new HomeStrip(px(8));
         teachers->setObjectName(QStringLiteral("teacherStrip"));
         for (const models::teachers::Teachers& teacher : home.teachers)
-            teachers->addCard(new TeacherBox(teacher, true, QString(), redraw));
+            teachers->addCard(new TeacherBox(teacher, true));
         column->addWidget(teachers);
     }
     // 21.

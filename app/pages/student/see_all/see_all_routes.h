@@ -6,5 +6,4 @@
 
 // The route "/SeeAll" with the course binding. Its arguments are a list [title, isCourses,
 // isPackages]; what is missing counts as false, and a missing title shows the list's own name.
-// Also hands the shared views the way to open the page and the course binding.
 std::vector<engine::RouteEntry> seeAllRoutes();

@@ -1,0 +1,81 @@
+#include "router/app_wiring.h"
+
+#include "Controller/course_controller.h"
+#include "Controller/home_controller.h"
+#include "Controller/noification_controller.h"
+#include "Controller/subscriptions_controller.h"
+#include "binding/course_binding.h"
+#include "binding/notification_binding.h"
+#include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
+#include "pages/student/home/home_search_widget.h"
+#include "pages/student/home/home_subscription_widget.h"
+#include "pages/student/notifications/notifications_history.h"
+#include "pages/student/search/search_bar.h"
+#include "pages/student/search/search_hooks.h"
+#include "pages/student/see_all/see_all.h"
+#include "widgets/cards/card_hooks.h"
+#include "widgets/cart/addation_basket.h"
+#include "widgets/kit_pages.h"
+
+namespace {
+
+// The locked-courses load as the course cards start it: the controller is registered on first use.
+QCoro::Task<> lockedCourses(qint64 courseId) {
+    engine::Registry& registry = engine::registry();
+    if (!registry.isRegistered<SubscriptionsController>())
+        registry.put(std::make_shared<SubscriptionsController>());
+    return registry.find<SubscriptionsController>()->getLockedCourse(courseId);
+}
+
+void installCards() {
+    card_hooks::addationBasket() = [](const card_hooks::AddOnBasket& request) -> QWidget* {
+        BasketPlace place;
+        place.fromhome = request.place.fromHome;
+        place.fromFav = request.place.fromFav;
+        place.fromTeach = request.place.fromTeach;
+        place.fromseeAll = request.place.fromSeeAll;
+        return new AddationBasket(request.course, place, request.fromdet, request.onChanged);
+    };
+}
+
+void installHome() {
+    HomeSearchWidget::searchBarFactory() = [] { return static_cast<QWidget*>(new SearchBar); };
+    HomeSubscriptionWidget::openLockedCourses() = [](qint64 modelId) {
+        lockedCourses(modelId); // not awaited: the busy overlay covers it
+    };
+}
+
+void installSearch() {
+    search_hooks::getLockedCourse = lockedCourses;
+}
+
+void installKit() {
+    KitPages& kit = kitPages();
+    kit.courseBinding = bindingOf<CourseBinding>();
+    kit.pushSeeAll = [](QString title, std::optional<bool> isCourse, bool isPackages) {
+        return engine::navigator().push<SeeAll>(
+            [title, course = isCourse.value_or(false), isPackages] {
+                return new SeeAll(title, course, isPackages);
+            },
+            {}, bindingOf<CourseBinding>());
+    };
+    kit.pushNotifications = [](bool isTeacher) {
+        return engine::navigator().push<NotificationsHistory>(
+            [isTeacher] { return new NotificationsHistory(isTeacher); }, {},
+            bindingOf<NotificationBinding>());
+    };
+    kit.clearCategoryTree = [] {
+        if (engine::registry().isRegistered<HomeController>())
+            engine::registry().find<HomeController>()->sections = QList<models::sections::Sections>();
+    };
+}
+
+} // namespace
+
+void installAppWiring() {
+    installCards();
+    installHome();
+    installSearch();
+    installKit();
+}
