@@ -58,4 +58,9 @@ QObject* watch(QObject* context, std::function<void()> effect) {
     return new Watcher(context, std::move(effect));
 }
 
+void deleteChildren(QObject* owner) {
+    const QObjectList children = owner->children();
+    qDeleteAll(children);
+}
+
 } // namespace engine

@@ -20,4 +20,9 @@ QObject* bindProperty(QObject* target, const char* property, std::function<QVari
 // The effect must not write a field it reads.
 QObject* watch(QObject* context, std::function<void()> effect);
 
+// Deletes `owner`'s children now. An object whose links read a controller it holds calls this from
+// its destructor, so that the links go before the controller they observe (children are otherwise
+// deleted after the members).
+void deleteChildren(QObject* owner);
+
 } // namespace engine

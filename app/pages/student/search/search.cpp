@@ -2,6 +2,7 @@
 
 #include "Controller/search_controller.h"
 #include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "pages/student/search/search_course.h"
 #include "pages/student/search/search_field.h"
@@ -73,7 +74,9 @@ Search::Search(QWidget* parent)
     engine::rebuild(body, [this](QWidget* container) { buildBody(container); });
 }
 
-Search::~Search() = default;
+Search::~Search() {
+    engine::deleteChildren(this); // its links read the controller this page holds
+}
 
 void Search::buildBody(QWidget* body) {
     auto* layout = static_cast<QVBoxLayout*>(body->layout());

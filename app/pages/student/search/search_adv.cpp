@@ -2,6 +2,7 @@
 
 #include "Controller/search_controller.h"
 #include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "pages/student/search/search.h"
 #include "pages/student/search/search_course.h"
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -60,10 +62,31 @@ SearchAdv::SearchAdv(QWidget* parent)
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("searchAdvBody"));
     layout->addWidget(body, 1);
-    engine::rebuild(body, [this](QWidget* container) { buildBody(container); });
+    new QVBoxLayout(body);
+    // Rebuilt on the next turn, outside the change's notification: rebuilding the tab area while the
+    // controller notified its loading flag left a dangling observer behind.
+    buildBody(body);
+    engine::watch(body, [this, body, first = true]() mutable {
+        m_controller->isLoading.value();
+        m_controller->result.value();
+        if (!std::exchange(first, false))
+            QMetaObject::invokeMethod(
+                body, [this, body] { rebuildBody(body); }, Qt::QueuedConnection);
+    });
 }
 
-SearchAdv::~SearchAdv() = default;
+void SearchAdv::rebuildBody(QWidget* body) {
+    QLayout* layout = body->layout();
+    while (QLayoutItem* item = layout->takeAt(0))
+        delete item;
+    for (QWidget* old : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    buildBody(body);
+}
+
+SearchAdv::~SearchAdv() {
+    engine::deleteChildren(this); // its links read the controller this page holds
+}
 
 void SearchAdv::buildBody(QWidget* body) {
     auto* layout = static_cast<QVBoxLayout*>(body->layout());

@@ -79,7 +79,9 @@ SearchBar::SearchBar(QWidget* parent)
     });
 }
 
-SearchBar::~SearchBar() = default;
+SearchBar::~SearchBar() {
+    engine::deleteChildren(this); // its links read the controller this page holds
+}
 
 void SearchBar::buildButton(QWidget* host) {
     const double w = kitW();

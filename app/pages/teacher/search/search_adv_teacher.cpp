@@ -2,6 +2,7 @@
 
 #include "Controller/search_controller.h"
 #include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "pages/student/search/search_field.h"
 #include "pages/teacher/search/search_teacher_course.h"
@@ -100,4 +101,6 @@ SearchAdvTeacher::SearchAdvTeacher(QWidget* parent)
     layout->addStretch(1);
 }
 
-SearchAdvTeacher::~SearchAdvTeacher() = default;
+SearchAdvTeacher::~SearchAdvTeacher() {
+    engine::deleteChildren(this); // its links read the controller this page holds
+}

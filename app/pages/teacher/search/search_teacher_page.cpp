@@ -2,6 +2,7 @@
 
 #include "Controller/search_controller.h"
 #include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "pages/student/search/search_field.h"
 #include "pages/teacher/search/search_adv_teacher.h"
@@ -52,4 +53,6 @@ SearchTeacherPage::SearchTeacherPage(QWidget* parent)
     });
 }
 
-SearchTeacherPage::~SearchTeacherPage() = default;
+SearchTeacherPage::~SearchTeacherPage() {
+    engine::deleteChildren(this); // its links read the controller this page holds
+}
