@@ -43,15 +43,7 @@ TitleWidget* sectionHeader(const QString& key, QWidget* parent) {
 Search::Search(QWidget* parent)
     : QWidget(parent)
     , m_controller(registeredSearchController()) {
-    setObjectName(QStringLiteral("Search"));
-    setAccessibleName(QStringLiteral("Search"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme::background);
-    setPalette(palette);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = searchPageFrame(this, QStringLiteral("Search"));
     m_field = new SearchField(m_controller, SearchField::Sends::StudentSearch, this);
     layout->addWidget(searchTopRow(
         m_field,

@@ -47,15 +47,7 @@ QWidget* tabList(int count, const std::function<QWidget*(int, QWidget*)>& row, Q
 SearchAdv::SearchAdv(QWidget* parent)
     : QWidget(parent)
     , m_controller(registeredSearchController()) {
-    setObjectName(QStringLiteral("SearchAdv"));
-    setAccessibleName(QStringLiteral("SearchAdv"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme::background);
-    setPalette(palette);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = searchPageFrame(this, QStringLiteral("SearchAdv"));
     m_field = new SearchField(m_controller, SearchField::Sends::StudentSearch, this);
     layout->addWidget(searchTopRow(
         m_field, [] { engine::navigator().back(); }, {}, this));

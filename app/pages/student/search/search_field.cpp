@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 SearchField::SearchField(std::shared_ptr<SearchController> controller, Sends sends, QWidget* parent)
     : QLineEdit(parent)
@@ -118,4 +119,16 @@ QWidget* universityLine(const QString& text, double size, QWidget* parent) {
     layout->addWidget(icon);
     layout->addWidget(searchRowText(text, size, QFont::Normal, theme::subtleGrey, line), 1);
     return line;
+}
+
+QVBoxLayout* searchPageFrame(QWidget* page, const QString& name) {
+    page->setObjectName(name);
+    page->setAccessibleName(name);
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, theme::background);
+    page->setPalette(palette);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
 }

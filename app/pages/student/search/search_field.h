@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QVBoxLayout;
 class SearchController;
 class QHBoxLayout;
 
@@ -45,6 +46,9 @@ protected:
 
 // The top row of the search pages: a back arrow (objectName "backButton") that runs `onBack`, the
 // field and, when `onFilter` is given, the filter button ("filterButton").
+// A search page's frame: its name (object and accessible), the page background and an empty column.
+QVBoxLayout* searchPageFrame(QWidget* page, const QString& name);
+
 QWidget* searchTopRow(SearchField* field, std::function<void()> onBack, std::function<void()> onFilter,
                       QWidget* parent);
 

@@ -41,14 +41,7 @@ QWidget* tabView(const QString& name, std::function<void(QVBoxLayout*, QWidget*)
 SearchAdvTeacher::SearchAdvTeacher(QWidget* parent)
     : QWidget(parent)
     , m_controller(registeredSearchController()) {
-    setObjectName(QStringLiteral("SearchAdvTeacher"));
-    setAccessibleName(QStringLiteral("SearchAdvTeacher"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme::background);
-    setPalette(palette);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = searchPageFrame(this, QStringLiteral("SearchAdvTeacher"));
     m_field = new SearchField(m_controller, SearchField::Sends::TeacherSearch, this);
     layout->addWidget(searchTopRow(
         m_field, [] { engine::navigator().back(); }, {}, this));

@@ -18,14 +18,7 @@
 SearchTeacherPage::SearchTeacherPage(QWidget* parent)
     : QWidget(parent)
     , m_controller(registeredSearchController()) {
-    setObjectName(QStringLiteral("SearchTeacherPage"));
-    setAccessibleName(QStringLiteral("SearchTeacherPage"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme::background);
-    setPalette(palette);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = searchPageFrame(this, QStringLiteral("SearchTeacherPage"));
     m_field = new SearchField(m_controller, SearchField::Sends::TeacherSearch, this);
     layout->addWidget(searchTopRow(
         m_field, [] { engine::navigator().back(); },
