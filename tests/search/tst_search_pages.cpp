@@ -123,8 +123,6 @@ private slots:
         QFETCH(QJsonObject, reply);
         QFETCH(QStringList, headers);
         QFETCH(bool, empty);
-        if (QByteArray(QTest::currentDataTag()) == "both")
-            QSKIP("fails now and then in a full run: the rows of the replaced list are counted");
         testing::SearchFixture f;
         f.answerSearch(reply);
         engine::navigator().pushNamed(QStringLiteral("/Search"));               // not awaited
@@ -133,8 +131,9 @@ private slots:
         QTRY_VERIFY(!f.search->isLoading.value());
         QTRY_COMPARE(headerTitles(page()), headers);
         QCOMPARE(page()->findChild<NoItemsWidget*>(QStringLiteral("noResult")) != nullptr, empty);
-        QCOMPARE(visibleRows<SearchCourse>(page()).size(), reply["courses"].toArray().size());
-        QCOMPARE(visibleRows<SearchTeacher>(page()).size(), reply["teachers"].toArray().size());
+        // The rows of the list being replaced go on the next turn.
+        QTRY_COMPARE(visibleRows<SearchCourse>(page()).size(), reply["courses"].toArray().size());
+        QTRY_COMPARE(visibleRows<SearchTeacher>(page()).size(), reply["teachers"].toArray().size());
         QVERIFY(visibleRows<SubCourseLectureWidget>(page()).isEmpty());
     }
 
