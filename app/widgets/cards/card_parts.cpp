@@ -1,10 +1,13 @@
 #include "widgets/cards/card_parts.h"
 
+#include "engine/registry/registry.h"
+
 #include "my_app.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -115,6 +118,21 @@ QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, in
                              .arg(faint.blue())
                              .arg(faint.alphaF()));
     return label;
+}
+
+QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options) {
+    const auto home = engine::registry().find<HomeController>();
+    try {
+        if (inCart) {
+            auto remove = home->removeFromCart(id, type);
+            co_return co_await remove;
+        }
+        auto add = home->addToCartNew(id, type, std::move(options));
+        co_return co_await add;
+    } catch (const std::exception& error) {
+        qInfo().noquote() << "cart:" << error.what();
+    }
+    co_return false;
 }
 
 } // namespace card_parts

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Controller/home_controller.h"
 #include "models/name_model.h"
 
 #include <QLabel>
 #include <QString>
 #include <QWidget>
+
+#include <QCoro/QCoroTask>
 
 #include <optional>
 
@@ -56,5 +59,9 @@ private:
 
 // A rounded label on a faint ground.
 QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent);
+
+// Adds the item to the cart, or removes it when it is in; true when the server took the change.
+// Failures are logged, not raised: nobody awaits a card's tap.
+QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options);
 
 } // namespace card_parts

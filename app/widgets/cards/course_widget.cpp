@@ -374,22 +374,13 @@ QCoro::Task<> CourseWidget::cartTap() {
     m_cartRunning = true;
     m_cartButton->setEnabled(false);
     bool done = false;
-    try {
-        if (inCart) {
-            auto remove = controller->removeFromCart(id, 1);
-            done = co_await remove;
-        } else {
-            CartAddOptions options;
-            options.fromseeAll = m_place.fromSeeAll;
-            options.fromhome = m_place.fromHome;
-            options.fromFav = m_place.fromFav;
-            options.fromTeach = m_place.fromTeach;
-            auto add = controller->addToCartNew(id, 1, options);
-            done = co_await add;
-        }
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "cart:" << error.what();
-    }
+    CartAddOptions options;
+    options.fromseeAll = m_place.fromSeeAll;
+    options.fromhome = m_place.fromHome;
+    options.fromFav = m_place.fromFav;
+    options.fromTeach = m_place.fromTeach;
+    auto toggle = card_parts::toggleInCart(id, 1, inCart, options);
+    done = co_await toggle;
     if (!self)
         co_return;
     m_cartRunning = false;

@@ -202,17 +202,8 @@ QCoro::Task<> PackageWidget::cartTap() {
     m_cartRunning = true;
     m_cartButton->setEnabled(false);
     bool done = false;
-    try {
-        if (inCart) {
-            auto remove = home->removeFromCart(id, 0);
-            done = co_await remove;
-        } else {
-            auto add = home->addToCartNew(id, 0, CartAddOptions{});
-            done = co_await add;
-        }
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "cart:" << error.what();
-    }
+    auto toggle = card_parts::toggleInCart(id, 0, inCart, CartAddOptions());
+    done = co_await toggle;
     if (!self)
         co_return;
     m_cartRunning = false;
