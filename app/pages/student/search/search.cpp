@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <utility>
+
 QWidget* searchEmptyState(QWidget* parent) {
     auto* empty = new NoItemsWidget(QStringLiteral("assets/images/noSearch.png"),
                                     Translation::translate(QStringLiteral("Result Not Found")), QString(),
@@ -63,7 +65,26 @@ Search::Search(QWidget* parent)
     auto* body = new QWidget(scroll);
     scroll->setWidget(body);
     layout->addWidget(scroll, 1);
-    engine::rebuild(body, [this](QWidget* container) { buildBody(container); });
+    new QVBoxLayout(body);
+    buildBody(body);
+    // Later changes rebuild on the next turn, outside the change's notification (rebuilding inside it
+    // left a dangling observer behind).
+    engine::watch(body, [this, body, first = true]() mutable {
+        m_controller->isLoading.value();
+        m_controller->result.value();
+        if (!std::exchange(first, false))
+            QMetaObject::invokeMethod(
+                body, [this, body] { rebuildBody(body); }, Qt::QueuedConnection);
+    });
+}
+
+void Search::rebuildBody(QWidget* body) {
+    QLayout* layout = body->layout();
+    while (QLayoutItem* item = layout->takeAt(0))
+        delete item;
+    for (QWidget* old : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    buildBody(body);
 }
 
 Search::~Search() {

@@ -19,6 +19,7 @@ public:
 
 private:
     void buildBody(QWidget* body);
+    void rebuildBody(QWidget* body);
 
     std::shared_ptr<SearchController> m_controller;
     SearchField* m_field;
