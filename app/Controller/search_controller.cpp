@@ -2,7 +2,6 @@
 
 #include "Controller/startup_reply.h"
 #include "constants/app_state.h"
-#include "engine/overlay/overlays.h"
 #include "services/network_service/api_path.h"
 #include "services/network_service/network_service.h"
 
@@ -63,8 +62,8 @@ QCoro::Task<> SearchController::getSearchResult() {
 
 QCoro::Task<> SearchController::getTeacherSearchResult() {
     auto self = shared_from_this();
-    engine::showBusy();
     ++m_teacherRunning;
+    teacherLoading = true;
     const quint64 ticket = ++m_teacherIssued;
     std::exception_ptr error;
     try {
@@ -81,7 +80,7 @@ QCoro::Task<> SearchController::getTeacherSearchResult() {
     }
     m_teacherSettled = qMax(m_teacherSettled, ticket);
     if (--m_teacherRunning == 0)
-        engine::hideBusy();
+        teacherLoading = false;
     if (error)
         std::rethrow_exception(error);
     update();

@@ -28,12 +28,13 @@ public:
     QProperty<models::search_teacher::SearchTeacher> teacherResult;
     // True while a student search runs.
     QProperty<bool> isLoading{false};
+    // True while a teacher search runs; the teacher pages show it inline, so typing goes on.
+    QProperty<bool> teacherLoading{false};
 
     // The student search within the chosen levels. A failure is raised after the result has been
     // left empty.
     QCoro::Task<> getSearchResult();
-    // The teacher's search of his own content, under the busy overlay. A failure keeps the last
-    // result and is raised.
+    // The teacher's search of his own content. A failure keeps the last result and is raised.
     QCoro::Task<> getTeacherSearchResult();
 
     // "home_search?key=…&first_category_id=…&second_category_id=…&third_category_id=…".

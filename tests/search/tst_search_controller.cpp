@@ -150,13 +150,14 @@ private slots:
         f.search->searchField = QStringLiteral("stat");
         auto second = f.search->getTeacherSearchResult();
         await(std::move(second));
-        QVERIFY(engine::isBusy()); // the older search still runs
+        QVERIFY(f.search->teacherLoading.value()); // the older search still runs
         await(std::move(first));
-        QVERIFY(!engine::isBusy());
+        QVERIFY(!f.search->teacherLoading.value());
         QCOMPARE(f.search->teacherResult.value().courses.value().value(0).id.value_or(0), 2);
     }
 
-    void teacherSearchRunsUnderTheBusyOverlayAndKeepsTheLastResultOnFailure() {
+    // The teacher search shows its own loading state, never the overlay that would eat keystrokes.
+    void teacherSearchLoadsInlineAndKeepsTheLastResultOnFailure() {
         testing::SearchFixture f;
         f.server.on(QStringLiteral("teacher/home_search"),
                     testing::SearchFixture::reply(QJsonObject{{"courses", QJsonArray{QJsonObject{{"id", 7}}}},
@@ -164,9 +165,10 @@ private slots:
                         .delayedBy(200ms));
         f.search->searchField = QStringLiteral("sta");
         auto running = f.search->getTeacherSearchResult();
-        QVERIFY(engine::isBusy());
-        await(std::move(running));
+        QVERIFY(f.search->teacherLoading.value());
         QVERIFY(!engine::isBusy());
+        await(std::move(running));
+        QVERIFY(!f.search->teacherLoading.value());
         const auto kept = f.search->teacherResult.value();
         QCOMPARE(kept.courses.value().size(), 1);
         QVERIFY(!kept.subCourses); // absent in the reply, absent in the record
@@ -174,7 +176,7 @@ private slots:
 
         f.goOffline();
         QVERIFY_THROWS_EXCEPTION(std::exception, await(f.search->getTeacherSearchResult()));
-        QVERIFY(!engine::isBusy());
+        QVERIFY(!f.search->teacherLoading.value());
         QCOMPARE(f.search->teacherResult.value().courses.value().value(0).id.value_or(0), 7);
     }
 };

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -67,29 +68,27 @@ private slots:
     void theFieldsSearchFromTheThirdCharacter() {
         QFETCH(QString, route);
         QFETCH(bool, teacher);
-        if (teacher)
-            QSKIP("the teacher search's busy overlay swallows the next keystroke; it needs an inline "
-                  "loading state");
         testing::SearchFixture f;
         f.answerSearch(testing::result({}));
         f.server.on(QStringLiteral("teacher/home_search"), testing::SearchFixture::reply(QJsonObject{}));
         const auto sent = [&] { return teacher ? f.teacherSearches() : f.searches(); };
+        const auto idle = [&] { return !f.search->teacherLoading.value() && !f.search->isLoading.value(); };
         engine::navigator().pushNamed(route); // not awaited
         QLineEdit* field = fieldOf(page());
         QVERIFY(field);
         QTest::keyClicks(field, QStringLiteral("st"));
         QTest::keyClick(field, Qt::Key_Return);
-        QTRY_VERIFY(!engine::isBusy() && !f.search->isLoading.value());
+        QTRY_VERIFY(idle());
         QCOMPARE(sent(), 1); // a submit of a short text still searches
         QTest::keyClick(field, Qt::Key_A);
         QTRY_COMPARE(sent(), 2);
-        QTRY_VERIFY(!engine::isBusy());
+        QTRY_VERIFY(idle());
         QTest::keyClick(field, Qt::Key_B);
         QTRY_COMPARE(sent(), 3);
-        QTRY_VERIFY(!engine::isBusy());
+        QTRY_VERIFY(idle());
         QTest::keyClick(field, Qt::Key_Backspace); // "sta"
         QTRY_COMPARE(sent(), 4);
-        QTRY_VERIFY(!engine::isBusy());
+        QTRY_VERIFY(idle());
         QTest::keyClick(field, Qt::Key_Backspace); // "st": nothing
         QCOMPARE(f.search->searchField.value(), QStringLiteral("st"));
         field->clear();
@@ -178,16 +177,18 @@ private slots:
 
         tabs->setCurrentIndex(3);
         QCOMPARE(views->currentIndex(), 3);
+        const QPointer<QTabBar> oldTabs = tabs;
         QTest::keyClick(fieldOf(page()), Qt::Key_T);
         QTRY_COMPARE(f.searches(), 2);
         QTRY_VERIFY(!f.search->isLoading.value());
-        QTRY_VERIFY(page()->findChild<QTabBar*>(QStringLiteral("searchTabs")) != tabs);
+        // The tabs are built anew on a later turn; the old bar is gone first.
+        QTRY_VERIFY(!oldTabs && page()->findChild<QTabBar*>(QStringLiteral("searchTabs")));
         QCOMPARE(page()->findChild<QTabBar*>(QStringLiteral("searchTabs"))->currentIndex(), 0);
     }
 
-    // The tab chosen on the teacher's advanced search stays through searches; the overlay, not a
-    // loading view of the page, covers a running search.
-    void theTeacherSearchKeepsItsTabAndShowsTheBusyOverlay() {
+    // The tab chosen on the teacher's advanced search stays through searches; a running search shows
+    // the inline line, neither the overlay nor a loading view in place of the tabs.
+    void theTeacherSearchKeepsItsTabAndLoadsInline() {
         testing::SearchFixture f;
         QJsonObject sub{{"id", 201},
                         {"second_category_id", 11},
@@ -208,10 +209,13 @@ private slots:
         auto* tabs = page()->findChild<QTabBar*>(QStringLiteral("searchTabs"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Sup-courses")); // the teacher tab's own key
         tabs->setCurrentIndex(2);
+        auto* loading = page()->findChild<QWidget*>(QStringLiteral("teacherSearchLoading"));
+        QVERIFY(loading && loading->isHidden());
         QTest::keyClicks(fieldOf(page()), QStringLiteral("sta"));
-        QVERIFY(engine::isBusy());
+        QVERIFY(!loading->isHidden());
+        QVERIFY(!engine::isBusy());
         QVERIFY(!page()->findChild<Loader*>());
-        QTRY_VERIFY(!engine::isBusy());
+        QTRY_VERIFY(loading->isHidden());
         QCOMPARE(tabs->currentIndex(), 2);
         auto* views = page()->findChild<QStackedWidget*>(QStringLiteral("searchTabViews"));
         QTRY_COMPARE(visibleRows<SubLectureTeacherWidget>(views->widget(2)).size(), 1);

@@ -6,6 +6,7 @@
 #include "engine/observable/rebuild.h"
 #include "pages/student/search/search_field.h"
 #include "pages/teacher/search/search_teacher_course.h"
+#include "pages/teacher/search/search_teacher_page.h"
 #include "pages/teacher/search/sub_lecture_teacher_widget.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
@@ -45,6 +46,7 @@ SearchAdvTeacher::SearchAdvTeacher(QWidget* parent)
     m_field = new SearchField(m_controller, SearchField::Sends::TeacherSearch, this);
     layout->addWidget(searchTopRow(
         m_field, [] { engine::navigator().back(); }, {}, this));
+    layout->addWidget(teacherSearchLoadingLine(m_controller, this));
     layout->addWidget(new MyDivider(false, false, this));
 
     auto* tabs = new QTabBar(this);

@@ -12,6 +12,7 @@
 #include "widgets/theme.h"
 #include "widgets/title_widget.h"
 
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -26,6 +27,7 @@ SearchTeacherPage::SearchTeacherPage(QWidget* parent)
             engine::navigator().push<SearchAdvTeacher>([] { return new SearchAdvTeacher(); }); // not awaited
         },
         this));
+    layout->addWidget(teacherSearchLoadingLine(m_controller, this));
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -48,4 +50,25 @@ SearchTeacherPage::SearchTeacherPage(QWidget* parent)
 
 SearchTeacherPage::~SearchTeacherPage() {
     engine::deleteChildren(this); // its links read the controller this page holds
+}
+
+QWidget* teacherSearchLoadingLine(const std::shared_ptr<SearchController>& controller, QWidget* parent) {
+    auto* line = new QProgressBar(parent);
+    line->setObjectName(QStringLiteral("teacherSearchLoading"));
+    line->setAccessibleName(QStringLiteral("Searching"));
+    line->setRange(0, 0); // no known end: the line just moves
+    line->setTextVisible(false);
+    line->setFixedHeight(3);
+    QSizePolicy policy = line->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    line->setSizePolicy(policy);
+    line->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; } "
+                                       "QProgressBar::chunk { background: %1; }")
+                            .arg(theme::css(theme::tabIndicator)));
+    std::weak_ptr<SearchController> weak = controller;
+    engine::watch(line, [line, weak] {
+        if (const auto c = weak.lock())
+            line->setVisible(c->teacherLoading.value());
+    });
+    return line;
 }

@@ -7,8 +7,8 @@
 class SearchController;
 class SearchField;
 
-// The teacher's search of his own courses (route "/SearchTeacherPage"). While a search runs the
-// busy overlay covers the window; the page itself has no loading or empty view.
+// The teacher's search of his own courses (route "/SearchTeacherPage"). While a search runs a thin
+// line under the field moves, and typing goes on; the page has no loading or empty view.
 class SearchTeacherPage : public QWidget {
     Q_OBJECT
 
@@ -22,3 +22,7 @@ private:
     std::shared_ptr<SearchController> m_controller;
     SearchField* m_field;
 };
+
+// The teacher pages' inline loading state (objectName "teacherSearchLoading"): a moving line shown
+// while a teacher search of `controller` runs. Its room is kept while hidden, so rows do not jump.
+QWidget* teacherSearchLoadingLine(const std::shared_ptr<SearchController>& controller, QWidget* parent);
