@@ -3,6 +3,7 @@
 #include "app_controller.h"
 #include "constants/app_state.h"
 #include "engine/channel/method_channel.h"
+#include "engine/host/first_page.h"
 #include "engine/host/host.h"
 #include "engine/host/startup_trace.h"
 #include "engine/overlay/overlays.h"
@@ -11,6 +12,7 @@
 #include "engine/store/platform_credential_store.h"
 #include "engine/window/window_manager.h"
 #include "my_app.h"
+#include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/service_locator.h"
 #include "utils/view_helpers.h"
@@ -21,16 +23,22 @@
 #include <cmath>
 
 namespace {
-QCoro::Task<> startApp() {
+void startApp() {
     engine::startupMark("appMain");
     engine::selectCredentialBackend(engine::CredentialBackend::Platform);
     // The credential store lives for the process; the locator only borrows it.
     std::shared_ptr<engine::CredentialStore> credentials(std::shared_ptr<void>(), &engine::credentialStore());
-    co_await setupAppCore(engine::openKeyValueStore(QString::fromLatin1(typedStoreName)),
-                          engine::openKeyValueStore(QString::fromLatin1(languageStoreName)),
-                          std::move(credentials));
-    engine::startupMark("stores and credentials");
+    startAppCore(engine::openKeyValueStore(QString::fromLatin1(typedStoreName)),
+                 engine::openKeyValueStore(QString::fromLatin1(languageStoreName)), std::move(credentials));
+    engine::startupMark("stores");
     runApp(); // the root object, with `lang` known
+    // The keyring may be slow or ask to be unlocked: read it with the splash on screen. The start-up
+    // sequence awaits the reading.
+    []() -> QCoro::Task<> {
+        auto shown = engine::firstPageShown();
+        co_await shown;
+        locator.get<LocalStorageService>()->startLoadingCredentials();
+    }(); // not awaited
 }
 } // namespace
 
@@ -40,17 +48,25 @@ void appMain(engine::HostView* host) {
     setupWindowSize(); // not awaited: the rest of start-up goes on meanwhile
     // A desktop window has no orientation to fix.
     engine::setBusyContent(busyOverlayContent); // controllers' engine::showBusy() looks the same
-    startApp();                                 // not awaited: the host's call returns at once
+    startApp();
+}
+
+void startAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
+                  std::shared_ptr<engine::KeyValueStore> languageStore,
+                  std::shared_ptr<engine::CredentialStore> credentials) {
+    startLocator(preferences, std::move(credentials));
+    engine::startupMark("locator");
+    setLanguageStore(std::move(languageStore));
+    // Registering runs its initialisation, which sets `lang` before put() returns.
+    engine::registry().put(std::make_shared<AppController>(std::move(preferences)), true);
 }
 
 QCoro::Task<> setupAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
                            std::shared_ptr<engine::KeyValueStore> languageStore,
                            std::shared_ptr<engine::CredentialStore> credentials) {
-    co_await setupLocator(preferences, std::move(credentials));
-    engine::startupMark("locator");
-    setLanguageStore(std::move(languageStore));
-    // Registering runs its initialisation, which sets `lang` before put() returns.
-    engine::registry().put(std::make_shared<AppController>(std::move(preferences)), true);
+    startAppCore(std::move(preferences), std::move(languageStore), std::move(credentials));
+    auto loaded = locator.get<LocalStorageService>()->loadCredentials();
+    co_await loaded;
 }
 
 std::optional<std::pair<double, double>> parseScreenSize(const QString& answer) {

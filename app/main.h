@@ -20,7 +20,12 @@ void appMain(engine::HostView* host);
 
 // The services the first page needs, in this order: the service locator over the typed store
 // `preferences` and `credentials`, the second store `languageStore`, and AppController, registered
-// permanently. Completes with `lang` set from the typed store.
+// permanently, with `lang` set from the typed store. The credentials are not read yet: the start-up
+// sequence reads them, the first page does not wait for them.
+void startAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
+                  std::shared_ptr<engine::KeyValueStore> languageStore,
+                  std::shared_ptr<engine::CredentialStore> credentials);
+// startAppCore(), completing once the credentials are read.
 QCoro::Task<> setupAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
                            std::shared_ptr<engine::KeyValueStore> languageStore,
                            std::shared_ptr<engine::CredentialStore> credentials);

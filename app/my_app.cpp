@@ -5,6 +5,7 @@
 #include "Controller/connection_manager_controller.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
+#include "engine/host/first_page.h"
 #include "engine/host/host.h"
 #include "engine/host/startup_trace.h"
 #include "engine/navigation/navigator.h"
@@ -45,25 +46,35 @@
 
 namespace {
 
-std::future<void>& fontConfigurationRead() {
-    static std::future<void> reading;
+std::future<AppFaces>& fontConfigurationRead() {
+    static std::future<AppFaces> reading;
     return reading;
 }
 
-// Waits for warmUpFontConfiguration(), when it was started: fontconfig must not be read twice at once.
-void awaitFontConfiguration() {
-    if (fontConfigurationRead().valid())
-        fontConfigurationRead().get();
+// The product's faces, read by warmUpFontConfiguration() when it was started (fontconfig must not
+// be read twice at once), else here.
+void loadFacesOnce() {
+    if (!fontConfigurationRead().valid()) {
+        loadAppFonts();
+        return;
+    }
+    applyAppFaces(fontConfigurationRead().get());
+    // The other faces while the splash waits, on this thread: its font cache is cleared with them.
+    []() -> QCoro::Task<> {
+        auto shown = engine::firstPageShown();
+        co_await shown;
+        applyAppFaces(registerAppFaces({}, AppFaceSet::Rest));
+    }(); // not awaited
 }
 
-// The platform's connectivity, reached on a later turn of the event loop: loading its backend (plugins,
+// The platform's connectivity, reached once the first page is on screen: loading its backend (plugins,
 // a probe of the system bus) is not needed to show the splash, and nothing asks before its wait is over.
 class DeferredConnectivity final : public ConnectivitySource {
 public:
     QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() override {
         if (!m_source) {
-            auto later = QCoro::sleepFor(std::chrono::milliseconds(0));
-            co_await later;
+            auto shown = engine::firstPageShown();
+            co_await shown;
             load();
         }
         auto checking = m_source->checkConnectivity();
@@ -86,7 +97,10 @@ private:
 
 void warmUpFontConfiguration() {
     if (!fontConfigurationRead().valid())
-        fontConfigurationRead() = std::async(std::launch::async, [] { FcInit(); });
+        fontConfigurationRead() = std::async(std::launch::async, [] {
+            FcInit();
+            return registerAppFaces({}, AppFaceSet::FirstPage);
+        });
 }
 
 // --- Theme ---
@@ -308,6 +322,8 @@ QString MyApp::fallbackLocale() {
 }
 
 void MyApp::start() {
+    // Should the first page never be shown (a window kept hidden), what waits for it starts anyway.
+    QTimer::singleShot(std::chrono::seconds(2), [] { engine::markFirstPageShown(); });
     m_state->initState();
     engine::startupMark("initState");
     m_initDone = true;
@@ -317,9 +333,7 @@ void MyApp::start() {
 
 void MyApp::buildOnce() {
     engine::startupMark("theme");
-    awaitFontConfiguration();
-    engine::startupMark("font configuration");
-    loadAppFonts();
+    loadFacesOnce();
     engine::startupMark("fonts");
     m_scrollBehavior.install();
     setStatusDialogPresenter([](int status, const QString& message) { showStatusDialog(status, message); });

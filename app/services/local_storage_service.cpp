@@ -90,11 +90,20 @@ LocalStorageService::LocalStorageService(std::shared_ptr<engine::KeyValueStore> 
     : m_preferences(std::move(preferences))
     , m_credentials(credentials)
     , m_log(std::move(log))
+    , m_load(std::make_shared<CredentialLoad>())
     , m_writes(std::make_shared<CredentialWrites>(std::move(credentials))) {
     m_log->i(QStringLiteral("(TRACE) LocalStorageService: opened the typed store."));
+    m_load->deliver = [this](QHash<QString, QString> found) {
+        for (auto it = found.cbegin(); it != found.cend(); ++it)
+            if (!m_changedWhileLoading.contains(it.key()))
+                m_secrets.insert(it.key(), it.value());
+        m_changedWhileLoading.clear();
+    };
 }
 
-LocalStorageService::~LocalStorageService() = default;
+LocalStorageService::~LocalStorageService() {
+    m_load->deliver = nullptr; // a reading still running finds nobody to hand its secrets to
+}
 
 const QStringList& LocalStorageService::credentialKeys() {
     static const QStringList keys{QStringLiteral("token"), QStringLiteral("guestToken"),
@@ -106,14 +115,53 @@ bool LocalStorageService::isCredential(const QString& key) {
     return credentialKeys().contains(key);
 }
 
-QCoro::Task<> LocalStorageService::loadCredentials() {
-    if (!m_credentials)
-        co_return;
-    for (const QString& key : credentialKeys()) {
-        const std::optional<QString> secret = co_await m_credentials->read(key);
+namespace {
+
+QCoro::Task<> readCredentials(std::shared_ptr<engine::CredentialStore> store,
+                              std::shared_ptr<CredentialLoad> load) {
+    QHash<QString, QString> found;
+    for (const QString& key : LocalStorageService::credentialKeys()) {
+        auto reading = store->read(key);
+        const std::optional<QString> secret = co_await reading;
         if (secret)
-            m_secrets.insert(key, *secret);
+            found.insert(key, *secret);
     }
+    load->done = true;
+    if (load->deliver)
+        load->deliver(std::move(found));
+    emit load->finished();
+}
+
+} // namespace
+
+void LocalStorageService::startLoadingCredentials() {
+    if (m_load->started)
+        return;
+    m_load->started = true;
+    if (!m_credentials) {
+        m_load->done = true;
+        return;
+    }
+    readCredentials(m_credentials, m_load); // not awaited: see credentialsLoaded()
+}
+
+QCoro::Task<> LocalStorageService::credentialsLoaded() {
+    const std::shared_ptr<CredentialLoad> load = m_load;
+    if (!load->started || load->done)
+        co_return;
+    auto finished = qCoro(load.get(), &CredentialLoad::finished);
+    co_await finished;
+}
+
+QCoro::Task<> LocalStorageService::loadCredentials() {
+    startLoadingCredentials();
+    auto loaded = credentialsLoaded();
+    co_await loaded;
+}
+
+void LocalStorageService::noteCredentialChange(const QString& key) {
+    if (m_load->started && !m_load->done)
+        m_changedWhileLoading.insert(key);
 }
 
 void LocalStorageService::saveToDisk(const QString& key, const QVariant& content) {
@@ -124,6 +172,7 @@ void LocalStorageService::saveToDisk(const QString& key, const QVariant& content
         if (content.typeId() != QMetaType::QString)
             return;
         m_secrets.insert(key, content.toString());
+        noteCredentialChange(key);
         m_writes->enqueue(key, content.toString());
         return;
     }
@@ -148,6 +197,7 @@ QCoro::Task<bool> LocalStorageService::removeFromDisk(QString key) {
     m_log->i(QStringLiteral("(TRACE) LocalStorageService:Remove from desk. key: ") + key);
     if (isCredential(key)) {
         m_secrets.remove(key);
+        noteCredentialChange(key);
         m_writes->enqueue(key, std::nullopt);
         co_return co_await m_writes->settled();
     }
@@ -176,8 +226,10 @@ QCoro::Task<bool> LocalStorageService::clear(QVariant keptLanguage) {
     if (!keptLanguage.isNull())
         m_preferences->setValue(QStringLiteral("lang"), keptLanguage);
     m_secrets.clear();
-    for (const QString& key : credentialKeys())
+    for (const QString& key : credentialKeys()) {
+        noteCredentialChange(key);
         m_writes->enqueue(key, std::nullopt);
+    }
     const bool flushed = co_await m_preferences->flush();
     const bool removed = co_await m_writes->settled();
     co_return flushed&& removed;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -9,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +46,21 @@ private:
     bool m_failed = false;
 };
 
+// The reading of the stored credentials, which may take a while (a keyring over D-Bus, or one that
+// asks to be unlocked): start-up shows its first page meanwhile.
+class CredentialLoad : public QObject {
+    Q_OBJECT
+
+public:
+    bool started = false;
+    bool done = false;
+    // Hands the secrets read to the service; cleared when the service goes first.
+    std::function<void(QHash<QString, QString>)> deliver;
+
+signals:
+    void finished();
+};
+
 // The typed key-value store of the session and the settings. The credentials ("token",
 // "guestToken", "code") go through the same calls but live in the credential store, never in the
 // plain store file, and never appear in a trace line.
@@ -54,7 +71,12 @@ public:
                         std::shared_ptr<LogService> log);
     ~LocalStorageService();
 
-    // Reads the credentials into memory, so that later reads are synchronous. Awaited once by set-up.
+    // Starts reading the credentials into memory, so that later reads are synchronous; a credential
+    // written or removed meanwhile keeps its new state. Not awaited.
+    void startLoadingCredentials();
+    // Completes once the credentials are in memory (at once without a credential store).
+    QCoro::Task<> credentialsLoaded();
+    // Both: starts the reading when it has not started, and awaits it.
     QCoro::Task<> loadCredentials();
 
     // Stores a text, flag, integer, double or list of texts under `key`; anything else (a map, a
@@ -78,10 +100,14 @@ public:
 
 private:
     QCoro::Task<bool> clear(QVariant keptLanguage);
+    void noteCredentialChange(const QString& key);
 
     std::shared_ptr<engine::KeyValueStore> m_preferences;
     std::shared_ptr<engine::CredentialStore> m_credentials;
     std::shared_ptr<LogService> m_log;
     QHash<QString, QString> m_secrets;
+    // Credentials written or removed while the reading runs: what it finds for them is stale.
+    QSet<QString> m_changedWhileLoading;
+    std::shared_ptr<CredentialLoad> m_load;
     std::shared_ptr<CredentialWrites> m_writes;
 };

@@ -22,13 +22,19 @@ std::shared_ptr<void> ServiceLocator::instance(std::type_index type) {
     return entry.instance;
 }
 
-QCoro::Task<> setupLocator(std::shared_ptr<engine::KeyValueStore> preferences,
-                           std::shared_ptr<engine::CredentialStore> credentials) {
+void startLocator(std::shared_ptr<engine::KeyValueStore> preferences,
+                  std::shared_ptr<engine::CredentialStore> credentials) {
     locator.registerLazySingleton<NetworkService>([] { return std::make_shared<NetworkService>(); });
     locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
     locator.registerLazySingleton<AuthService>([] { return std::make_shared<AuthService>(); });
     auto storage = std::make_shared<LocalStorageService>(std::move(preferences), std::move(credentials),
                                                          locator.get<LogService>());
-    co_await storage->loadCredentials();
     locator.registerSingleton<LocalStorageService>(std::move(storage));
+}
+
+QCoro::Task<> setupLocator(std::shared_ptr<engine::KeyValueStore> preferences,
+                           std::shared_ptr<engine::CredentialStore> credentials) {
+    startLocator(std::move(preferences), std::move(credentials));
+    auto loaded = locator.get<LocalStorageService>()->loadCredentials();
+    co_await loaded;
 }

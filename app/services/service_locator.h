@@ -55,6 +55,10 @@ private:
 extern ServiceLocator locator;
 
 // Registers the services in their order: NetworkService (lazy), LogService (lazy), AuthService
-// (lazy) and, once the credentials are read, the ready LocalStorageService over `preferences`.
+// (lazy) and LocalStorageService over `preferences`, whose credentials are not read yet (see
+// LocalStorageService::loadCredentials()).
+void startLocator(std::shared_ptr<engine::KeyValueStore> preferences,
+                  std::shared_ptr<engine::CredentialStore> credentials);
+// startLocator(), completing once the credentials are read.
 QCoro::Task<> setupLocator(std::shared_ptr<engine::KeyValueStore> preferences,
                            std::shared_ptr<engine::CredentialStore> credentials);

@@ -74,6 +74,9 @@ std::optional<QString> liveLinkRejection(const QString& link, const QString& cur
 
 QCoro::Task<QString> runStartupSequence(StartupControllers c) {
     LocalStorageService& storage = *c.storage;
+    // The page is shown before the credentials are read; every request carries them.
+    auto credentials = storage.loadCredentials();
+    co_await credentials;
 
     // 1-2. Availability and the API base.
     co_await c.main->initState();

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <algorithm>
+
 namespace {
 
 QStringList nunitoFolders(const QString& given) {
@@ -34,33 +36,69 @@ const QStringList arabicFiles = {
 
 } // namespace
 
-QStringList loadAppFonts(const QString& nunitoDir) {
-    QStringList families;
+namespace {
+
+QStringList nunitoFiles(const QString& nunitoDir) {
     for (const QString& folder : nunitoFolders(nunitoDir)) {
         const QFileInfoList files =
             QDir(folder).entryInfoList({QStringLiteral("*.woff"), QStringLiteral("*.ttf")}, QDir::Files);
-        for (const QFileInfo& file : files) {
-            const int id = QFontDatabase::addApplicationFont(file.absoluteFilePath());
-            if (id >= 0)
-                families << QFontDatabase::applicationFontFamilies(id);
-        }
-        if (!files.isEmpty())
-            break;
+        QStringList paths;
+        for (const QFileInfo& file : files)
+            paths << file.absoluteFilePath();
+        if (!paths.isEmpty())
+            return paths;
     }
-    if (!families.contains(theme::fontFamily))
-        qInfo().noquote() << "Nunito not found: texts use the system face (run ./dev setup)";
+    return {};
+}
 
-    QString arabic;
-    for (const QString& file : arabicFiles) {
-        const int id = QFontDatabase::addApplicationFont(file);
-        if (id >= 0 && arabic.isEmpty())
-            arabic = QFontDatabase::applicationFontFamilies(id).value(0);
+// The bold face, the one the splash writes with ("nunito-latin-700-normal.woff"); all of them when
+// the folder names its files otherwise.
+bool isFirstPageFace(const QString& file, const QStringList& all) {
+    const auto bold = [](const QString& path) { return QFileInfo(path).fileName().contains(u"-700-"); };
+    return std::none_of(all.cbegin(), all.cend(), bold) || bold(file);
+}
+
+QString addFace(const QString& file) {
+    const int id = QFontDatabase::addApplicationFont(file);
+    return id >= 0 ? QFontDatabase::applicationFontFamilies(id).value(0) : QString();
+}
+
+} // namespace
+
+AppFaces registerAppFaces(const QString& nunitoDir, AppFaceSet set) {
+    AppFaces faces;
+    const QStringList nunito = nunitoFiles(nunitoDir);
+    for (const QString& file : nunito) {
+        const bool first = isFirstPageFace(file, nunito);
+        if ((set == AppFaceSet::FirstPage && !first) || (set == AppFaceSet::Rest && first))
+            continue;
+        if (const QString family = addFace(file); !family.isEmpty())
+            faces.families << family;
     }
-    if (!arabic.isEmpty()) {
-        families << arabic;
+    faces.families.removeDuplicates();
+    if (set != AppFaceSet::Rest && !faces.families.contains(theme::fontFamily))
+        qInfo().noquote() << "Nunito not found: texts use the system face (run ./dev setup)";
+    if (set == AppFaceSet::FirstPage)
+        return faces; // the splash writes no Arabic
+    for (const QString& file : arabicFiles) {
+        const QString family = addFace(file);
+        if (faces.arabic.isEmpty())
+            faces.arabic = family;
+    }
+    return faces;
+}
+
+QStringList applyAppFaces(const AppFaces& faces) {
+    QStringList families = faces.families;
+    if (!faces.arabic.isEmpty()) {
+        families << faces.arabic;
         // Letters Nunito lacks (Arabic) come from the Noto face.
-        QFont::insertSubstitution(theme::fontFamily, arabic);
+        QFont::insertSubstitution(theme::fontFamily, faces.arabic);
     }
     families.removeDuplicates();
     return families;
+}
+
+QStringList loadAppFonts(const QString& nunitoDir) {
+    return applyAppFaces(registerAppFaces(nunitoDir, AppFaceSet::All));
 }

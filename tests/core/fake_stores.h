@@ -51,6 +51,8 @@ public:
 class MemoryCredentialStore final : public engine::CredentialStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override {
+        if (readDelay.count() > 0)
+            co_await QCoro::sleepFor(readDelay);
         const auto found = secrets.constFind(key);
         co_return found == secrets.cend() ? std::nullopt : std::optional(*found);
     }
@@ -68,6 +70,7 @@ public:
     }
 
     QHash<QString, QString> secrets;
+    std::chrono::milliseconds readDelay{0};
     std::chrono::milliseconds writeDelay{0};
     bool failing = false; // every operation reports failure
     int applied = 0;

@@ -139,6 +139,35 @@ private slots:
         QCOMPARE(openStorage()->getFromDisk(key), QVariant(QStringLiteral("secret")));
     }
 
+    // Start-up shows its first page while the keyring is read: what is written or removed meanwhile
+    // keeps its new state, the rest arrives with the reading.
+    void aSlowCredentialReadingNeverUndoesALaterChange() {
+        testing::LogCapture quiet;
+        credentials->secrets = {{QStringLiteral("token"), QStringLiteral("stored")},
+                                {QStringLiteral("guestToken"), QStringLiteral("stored guest")},
+                                {QStringLiteral("code"), QStringLiteral("1234")}};
+        credentials->readDelay = 20ms;
+        LocalStorageService opened(preferences, credentials, std::make_shared<LogService>());
+        opened.startLoadingCredentials();
+        QVERIFY(opened.getFromDisk(QStringLiteral("token")).isNull()); // not read yet
+        opened.saveToDisk(QStringLiteral("token"), QStringLiteral("new"));
+        opened.removeFromDisk(QStringLiteral("code")); // not awaited
+        QCoro::waitFor(opened.credentialsLoaded());
+        QCOMPARE(opened.getFromDisk(QStringLiteral("token")), QVariant(QStringLiteral("new")));
+        QVERIFY(opened.getFromDisk(QStringLiteral("code")).isNull());
+        QCOMPARE(opened.getFromDisk(QStringLiteral("guestToken")), QVariant(QStringLiteral("stored guest")));
+        QCoro::waitFor(opened.credentialsLoaded()); // once read, at once
+    }
+
+    void aServiceGoneBeforeItsReadingEndsIsNotTouched() {
+        credentials->readDelay = 20ms;
+        auto opened =
+            std::make_unique<LocalStorageService>(preferences, credentials, std::make_shared<LogService>());
+        opened->startLoadingCredentials();
+        opened.reset();
+        QTest::qWait(100); // the reading ends with nobody to hand its secrets to
+    }
+
     void credentialWritesLandInOrder() {
         testing::LogCapture quiet;
         credentials->writeDelay = 30ms; // a write that is overtaken would land after the removal

@@ -8,6 +8,7 @@
 #include "Controller/profile_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "constants/app_state.h"
+#include "engine/host/first_page.h"
 #include "engine/host/startup_trace.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
@@ -60,8 +61,14 @@ QLabel* boldLine(const QString& text, double size, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAccessibleName(text);
     label->setAlignment(Qt::AlignHCenter);
-    label->setFont(theme::font(size, QFont::Bold));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    QFont font = theme::font(size, QFont::Bold);
+    // Latin letters alone: no fallback faces to look for before the first frame.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    label->setFont(font);
+    // A palette, not a style sheet: the first style sheet alone costs the splash milliseconds.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, theme::darkGrey);
+    label->setPalette(palette);
     return label;
 }
 
@@ -91,27 +98,6 @@ Splash::Splash(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new Logo(this), 1);
 
-    m_failure = new QLabel(this);
-    m_failure->setObjectName(QStringLiteral("startupFailure"));
-    m_failure->setAccessibleName(QStringLiteral("Start-up failure"));
-    m_failure->setWordWrap(true);
-    m_failure->setAlignment(Qt::AlignHCenter);
-    m_failure->setFont(theme::font(width / 26));
-    m_failure->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
-    m_failure->hide();
-    layout->addWidget(m_failure);
-
-    m_retry = new QPushButton(Translation::translate(QStringLiteral("Try again")), this);
-    m_retry->setObjectName(QStringLiteral("startupRetry"));
-    m_retry->setAccessibleName(QStringLiteral("Try again"));
-    m_retry->setFont(theme::font(width / 24, QFont::Bold));
-    m_retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px;"
-                                          " padding: 8px 24px; }")
-                               .arg(theme::css(theme::darkBlue)));
-    m_retry->hide();
-    layout->addWidget(m_retry, 0, Qt::AlignHCenter);
-    connect(m_retry, &QPushButton::clicked, this, &Splash::start);
-
     layout->addWidget(boldLine(QStringLiteral("Powered by"), width / 29.5, this));
     layout->addWidget(boldLine(QStringLiteral("ZEPH"), width / 13, this));
 
@@ -139,21 +125,51 @@ void Splash::showEvent(QShowEvent* event) {
     m_shown = true;
     engine::startupMark("splash shown");
     qInfo().noquote() << QStringLiteral("Splash shown");
+    // On a later turn, so that the work waiting for it comes after this first frame.
+    QTimer::singleShot(0, [] { engine::markFirstPageShown(); });
     m_timer->start();
 }
 
 void Splash::showFailure(const QString& text) {
+    if (!m_failure)
+        buildFailureViews();
     m_failure->setText(text);
     m_failure->show();
     m_retry->show();
+}
+
+// Built on the first failure only: most starts never show them.
+void Splash::buildFailureViews() {
+    const double width = NumberParsing::w() > 0 ? NumberParsing::w() : 600;
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    m_failure = new QLabel(this);
+    m_failure->setObjectName(QStringLiteral("startupFailure"));
+    m_failure->setAccessibleName(QStringLiteral("Start-up failure"));
+    m_failure->setWordWrap(true);
+    m_failure->setAlignment(Qt::AlignHCenter);
+    m_failure->setFont(theme::font(width / 26));
+    m_failure->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
+    layout->insertWidget(1, m_failure); // under the logo
+
+    m_retry = new QPushButton(Translation::translate(QStringLiteral("Try again")), this);
+    m_retry->setObjectName(QStringLiteral("startupRetry"));
+    m_retry->setAccessibleName(QStringLiteral("Try again"));
+    m_retry->setFont(theme::font(width / 24, QFont::Bold));
+    m_retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px;"
+                                          " padding: 8px 24px; }")
+                               .arg(theme::css(theme::darkBlue)));
+    layout->insertWidget(2, m_retry, 0, Qt::AlignHCenter);
+    connect(m_retry, &QPushButton::clicked, this, &Splash::start);
 }
 
 void Splash::start() {
     if (m_running)
         return;
     m_running = true;
-    m_failure->hide();
-    m_retry->hide();
+    if (m_failure) {
+        m_failure->hide();
+        m_retry->hide();
+    }
     const StartupControllers controllers{m_storage, m_home, m_drawer, m_main, m_connection};
     QPointer<Splash> page(this);
     // Not awaited: the page follows the sequence through `page`.

@@ -41,6 +41,7 @@ protected:
 
 private:
     void showFailure(const QString& text);
+    void buildFailureViews();
 
     std::shared_ptr<LocalStorageService> m_storage;
     std::shared_ptr<HomeController> m_home;
