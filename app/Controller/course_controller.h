@@ -83,7 +83,15 @@ private:
         quint64 generation = 0;
         bool firstPending = false; // page 0 of this generation is on its way
         bool morePending = false;  // a further page of this generation is on its way
+
+        // Marks a page as on its way; false (nothing to send) for a further page while one of this
+        // list runs. A first page starts a new generation.
+        bool begin(bool further);
+        // The page of `sent` has ended; a page of an older generation changes nothing.
+        void settle(quint64 sent, bool further);
     };
+    // What every page load does at its end, after settling its list.
+    void finishPage(bool visible, bool further);
     void beganLoad(bool visible, bool further);
     void endedLoad(bool visible, bool further);
     PagedList m_courseList;

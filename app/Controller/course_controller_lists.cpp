@@ -29,6 +29,35 @@ bool moreCourses(const models::all_courses::AllCourses& list, qsizetype lastPage
 
 } // namespace
 
+bool CourseController::PagedList::begin(bool further) {
+    if (further && (firstPending || morePending))
+        return false;
+    if (further) {
+        morePending = true;
+    } else {
+        ++generation;
+        firstPending = true;
+        morePending = false;
+    }
+    return true;
+}
+
+void CourseController::PagedList::settle(quint64 sent, bool further) {
+    if (sent != generation)
+        return;
+    if (further)
+        morePending = false;
+    else
+        firstPending = false;
+}
+
+void CourseController::finishPage(bool visible, bool further) {
+    endedLoad(visible, further);
+    engine::hideBusy();
+    update();
+    emit updated();
+}
+
 void CourseController::beganLoad(bool visible, bool further) {
     if (visible) {
         ++m_loadsRunning;
@@ -57,14 +86,9 @@ QCoro::Task<> CourseController::getCourses(int page, bool fromfav) {
     PagedList& list = m_courseList;
     const bool further = page > 0;
     // One further page at a time, and none before the first page of these levels is in.
-    if (further && (list.firstPending || list.morePending))
+    if (!list.begin(further))
         co_return;
-    if (further) {
-        list.morePending = true;
-    } else {
-        ++list.generation;
-        list.firstPending = true;
-        list.morePending = false;
+    if (!further) {
         coursePagesLoaded = 0;
         hasMoreCourses = true;
     }
@@ -92,16 +116,8 @@ QCoro::Task<> CourseController::getCourses(int page, bool fromfav) {
     } catch (...) {
         error = std::current_exception();
     }
-    if (generation == list.generation) {
-        if (further)
-            list.morePending = false;
-        else
-            list.firstPending = false;
-    }
-    endedLoad(visible, further);
-    engine::hideBusy();
-    update();
-    emit updated();
+    list.settle(generation, further);
+    finishPage(visible, further);
     if (error)
         std::rethrow_exception(error);
 }
@@ -110,14 +126,9 @@ QCoro::Task<> CourseController::getPackages(int page) {
     auto self = shared_from_this();
     PagedList& list = m_packageList;
     const bool further = page > 0;
-    if (further && (list.firstPending || list.morePending))
+    if (!list.begin(further))
         co_return;
-    if (further) {
-        list.morePending = true;
-    } else {
-        ++list.generation;
-        list.firstPending = true;
-        list.morePending = false;
+    if (!further) {
         packagePagesLoaded = 0;
         // Other levels may have more packages than the last ones had.
         hasMorePackages = true;
@@ -146,16 +157,8 @@ QCoro::Task<> CourseController::getPackages(int page) {
     } catch (...) {
         error = std::current_exception();
     }
-    if (generation == list.generation) {
-        if (further)
-            list.morePending = false;
-        else
-            list.firstPending = false;
-    }
-    endedLoad(true, further);
-    engine::hideBusy();
-    update();
-    emit updated();
+    list.settle(generation, further);
+    finishPage(true, further);
     if (error)
         std::rethrow_exception(error);
 }
