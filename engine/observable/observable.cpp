@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -48,6 +50,42 @@ private:
     QPropertyNotifier m_notifier;
 };
 
+// The binding tracks what the effect read. A change re-evaluates it at once, inside the change's
+// notification: that evaluation only asks for a later run (and so reads nothing, which drops the old
+// dependencies until then); the later run sets the binding again, which runs the effect and tracks
+// what it reads now.
+class LaterWatcher : public QObject {
+public:
+    LaterWatcher(QObject* context, std::function<void()> effect)
+        : QObject(context)
+        , m_effect(std::move(effect)) {
+        track();
+    }
+
+private:
+    void track() {
+        m_running = true;
+        m_runs.setBinding([this] {
+            if (m_running)
+                m_effect();
+            else if (!std::exchange(m_scheduled, true))
+                QMetaObject::invokeMethod(this, &LaterWatcher::runNow, Qt::QueuedConnection);
+            return ++m_count;
+        });
+        m_running = false;
+    }
+    void runNow() {
+        m_scheduled = false;
+        track();
+    }
+
+    std::function<void()> m_effect;
+    bool m_running = false;
+    bool m_scheduled = false;
+    quint64 m_count = 0;
+    QProperty<quint64> m_runs;
+};
+
 } // namespace
 
 QObject* bindProperty(QObject* target, const char* property, std::function<QVariant()> expression) {
@@ -56,6 +94,10 @@ QObject* bindProperty(QObject* target, const char* property, std::function<QVari
 
 QObject* watch(QObject* context, std::function<void()> effect) {
     return new Watcher(context, std::move(effect));
+}
+
+QObject* watchLater(QObject* context, std::function<void()> effect) {
+    return new LaterWatcher(context, std::move(effect));
 }
 
 void deleteChildren(QObject* owner) {

@@ -20,6 +20,11 @@ QObject* bindProperty(QObject* target, const char* property, std::function<QVari
 // The effect must not write a field it reads.
 QObject* watch(QObject* context, std::function<void()> effect);
 
+// watch(), but a change runs `effect` again on the next turn of the event loop rather than inside the
+// change's notification: for an effect that deletes objects whose own links may still be notified
+// (a rebuild of a page's body). Several changes in one turn run it once.
+QObject* watchLater(QObject* context, std::function<void()> effect);
+
 // Deletes `owner`'s children now. An object whose links read a controller it holds calls this from
 // its destructor, so that the links go before the controller they observe (children are otherwise
 // deleted after the members).

@@ -7,22 +7,46 @@
 
 namespace engine {
 
-QObject* rebuild(QWidget* container, std::function<void(QWidget* container)> builder) {
+namespace {
+
+void ensureLayout(QWidget* container) {
     if (!container->layout()) {
         auto* layout = new QVBoxLayout(container);
         layout->setContentsMargins(0, 0, 0, 0);
     }
-    return watch(container, [container, builder = std::move(builder)] {
-        QLayout* layout = container->layout();
-        while (QLayoutItem* item = layout->takeAt(0))
-            delete item;
-        for (QWidget* old : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            // Not deleted here: the change that triggered us may still be notifying the old
-            // children's own links.
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
+}
+
+void takeOutChildren(QWidget* container, bool deleteNow) {
+    QLayout* layout = container->layout();
+    while (QLayoutItem* item = layout->takeAt(0))
+        delete item;
+    for (QWidget* old : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (deleteNow) {
+            delete old;
+            continue;
         }
+        // Not deleted here: the change that triggered us may still be notifying the old
+        // children's own links.
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+}
+
+} // namespace
+
+QObject* rebuild(QWidget* container, std::function<void(QWidget* container)> builder) {
+    ensureLayout(container);
+    return watch(container, [container, builder = std::move(builder)] {
+        takeOutChildren(container, false);
+        builder(container);
+    });
+}
+
+QObject* rebuildLater(QWidget* container, std::function<void(QWidget* container)> builder) {
+    ensureLayout(container);
+    return watchLater(container, [container, builder = std::move(builder)] {
+        takeOutChildren(container, true); // outside any notification: nothing still reads them
         builder(container);
     });
 }

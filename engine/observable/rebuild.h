@@ -12,4 +12,8 @@ namespace engine {
 // focus, scroll position and typed text.
 QObject* rebuild(QWidget* container, std::function<void(QWidget* container)> builder);
 
+// rebuild(), but after a change the container is filled again on the next turn (watchLater()): for
+// a builder whose old children hold links to the very field whose notification is running.
+QObject* rebuildLater(QWidget* container, std::function<void(QWidget* container)> builder);
+
 } // namespace engine

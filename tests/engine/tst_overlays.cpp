@@ -129,6 +129,33 @@ private slots:
         QCOMPARE(typed->text(), QStringLiteral("kept"));
     }
 
+    // A later rebuild fills the container on the next turn, once for several changes, and follows
+    // what its builder reads now (here: the count only while there are items).
+    void aLaterRebuildWaitsForTheNextTurnAndFollowsWhatItReadsNow() {
+        Counter counter;
+        QWidget list;
+        int builds = 0;
+        engine::rebuildLater(&list, [&](QWidget* container) {
+            ++builds;
+            const QStringList items = counter.items.value();
+            if (!items.isEmpty())
+                container->layout()->addWidget(new QLabel(QString::number(counter.count.value()), container));
+        });
+        QCOMPARE(builds, 1);
+        counter.count = 1; // not read yet
+        counter.items = QStringList{QStringLiteral("a")};
+        counter.items = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QCOMPARE(builds, 1); // inside the changes: nothing yet
+        QTRY_COMPARE(builds, 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(builds, 2); // the two changes, one rebuild
+        QCOMPARE(list.findChildren<QLabel*>().size(), 1);
+        counter.count = 7; // read now
+        QTRY_COMPARE(builds, 3);
+        QCOMPARE(list.findChild<QLabel*>()->text(), QStringLiteral("7"));
+        QCOMPARE(list.findChildren<QLabel*>().size(), 1); // the old row is gone
+    }
+
     void manualUpdateRebuildsWhatReadUpdates() {
         auto controller = std::make_shared<engine::Controller>();
         QWidget list;

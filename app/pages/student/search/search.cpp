@@ -66,25 +66,9 @@ Search::Search(QWidget* parent)
     scroll->setWidget(body);
     layout->addWidget(scroll, 1);
     new QVBoxLayout(body);
-    buildBody(body);
     // Later changes rebuild on the next turn, outside the change's notification (rebuilding inside it
     // left a dangling observer behind).
-    engine::watch(body, [this, body, first = true]() mutable {
-        m_controller->isLoading.value();
-        m_controller->result.value();
-        if (!std::exchange(first, false))
-            QMetaObject::invokeMethod(
-                body, [this, body] { rebuildBody(body); }, Qt::QueuedConnection);
-    });
-}
-
-void Search::rebuildBody(QWidget* body) {
-    QLayout* layout = body->layout();
-    while (QLayoutItem* item = layout->takeAt(0))
-        delete item;
-    for (QWidget* old : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        delete old;
-    buildBody(body);
+    engine::rebuildLater(body, [this](QWidget* container) { buildBody(container); });
 }
 
 Search::~Search() {

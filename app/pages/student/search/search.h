@@ -19,7 +19,6 @@ public:
 
 private:
     void buildBody(QWidget* body);
-    void rebuildBody(QWidget* body);
 
     std::shared_ptr<SearchController> m_controller;
     SearchField* m_field;

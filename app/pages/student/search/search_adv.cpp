@@ -57,23 +57,7 @@ SearchAdv::SearchAdv(QWidget* parent)
     new QVBoxLayout(body);
     // Rebuilt on the next turn, outside the change's notification: rebuilding the tab area while the
     // controller notified its loading flag left a dangling observer behind.
-    buildBody(body);
-    engine::watch(body, [this, body, first = true]() mutable {
-        m_controller->isLoading.value();
-        m_controller->result.value();
-        if (!std::exchange(first, false))
-            QMetaObject::invokeMethod(
-                body, [this, body] { rebuildBody(body); }, Qt::QueuedConnection);
-    });
-}
-
-void SearchAdv::rebuildBody(QWidget* body) {
-    QLayout* layout = body->layout();
-    while (QLayoutItem* item = layout->takeAt(0))
-        delete item;
-    for (QWidget* old : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        delete old;
-    buildBody(body);
+    engine::rebuildLater(body, [this](QWidget* container) { buildBody(container); });
 }
 
 SearchAdv::~SearchAdv() {
