@@ -98,65 +98,61 @@ template <class Item> void setInCart(QList<Item>& items, qint64 id, int value) {
             item.inCart = value;
 }
 
+// Sets the in-cart flag of the items with `id` in one list of one of the controller's records.
+template <class Record, class Item>
+void setInCart(QProperty<Record>& field, QList<Item> Record::*list, qint64 id, int value) {
+    Record data = field.value();
+    setInCart(data.*list, id, value);
+    field = data;
+}
+
 void setHomeCourses(HomeController& home, qint64 id, int value) {
-    models::home::Home data = home.homeData.value();
-    setInCart(data.courses, id, value);
-    home.homeData = data;
+    setInCart(home.homeData, &models::home::Home::courses, id, value);
 }
 
 void setFavoriteCourses(HomeController& home, qint64 id, int value) {
-    models::favorite::Favorite data = home.favoriteData.value();
-    setInCart(data.courses, id, value);
-    home.favoriteData = data;
+    setInCart(home.favoriteData, &models::favorite::Favorite::courses, id, value);
 }
 
 void setFavoriteSubCourses(HomeController& home, qint64 id, int value) {
-    models::favorite::Favorite data = home.favoriteData.value();
-    setInCart(data.subCourses, id, value);
-    home.favoriteData = data;
+    setInCart(home.favoriteData, &models::favorite::Favorite::subCourses, id, value);
 }
 
 void setFavoriteLectures(HomeController& home, qint64 id, int value) {
-    models::favorite::Favorite data = home.favoriteData.value();
-    setInCart(data.lecture, id, value);
-    home.favoriteData = data;
+    setInCart(home.favoriteData, &models::favorite::Favorite::lecture, id, value);
 }
 
 void setTeacherCourses(HomeController& home, qint64 id, int value) {
-    models::teachers_details::TeachersDetails data = home.teachersDetails.value();
-    setInCart(data.courses, id, value);
-    home.teachersDetails = data;
+    setInCart(home.teachersDetails, &models::teachers_details::TeachersDetails::courses, id, value);
 }
 
 void setHomePackages(HomeController& home, qint64 id, int value) {
-    models::home::Home data = home.homeData.value();
-    setInCart(data.packages, id, value);
-    home.homeData = data;
+    setInCart(home.homeData, &models::home::Home::packages, id, value);
 }
 
 // The server's package bundling: a package that the change completed or broke, and the courses that
 // came into the cart or left it with it. Each change is shown at once.
+void setBundledPackage(HomeController& home, CourseController& course, std::optional<qint64> id, int value) {
+    if (!id)
+        return;
+    setHomePackages(home, *id, value);
+    home.update();
+    course.setPackageInCart(*id, value);
+    home.update();
+}
+
+void setBundledCourses(HomeController& home, const QList<qint64>& ids, int value) {
+    for (qint64 id : ids) {
+        setHomeCourses(home, id, value);
+        home.update();
+    }
+}
+
 void applyBundling(HomeController& home, CourseController& course, const CartReply& reply) {
-    if (reply.removePackageId) {
-        setHomePackages(home, *reply.removePackageId, 0);
-        home.update();
-        course.setPackageInCart(*reply.removePackageId, 0);
-        home.update();
-    }
-    if (reply.addPackageId) {
-        setHomePackages(home, *reply.addPackageId, 1);
-        home.update();
-        course.setPackageInCart(*reply.addPackageId, 1);
-        home.update();
-    }
-    for (qint64 id : reply.removePackageCourses) {
-        setHomeCourses(home, id, 0);
-        home.update();
-    }
-    for (qint64 id : reply.addPackageCourses) {
-        setHomeCourses(home, id, 1);
-        home.update();
-    }
+    setBundledPackage(home, course, reply.removePackageId, 0);
+    setBundledPackage(home, course, reply.addPackageId, 1);
+    setBundledCourses(home, reply.removePackageCourses, 0);
+    setBundledCourses(home, reply.addPackageCourses, 1);
 }
 
 bool lecturePageHolds(const CourseController& course, qint64 lectureId) {
