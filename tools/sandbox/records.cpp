@@ -27,6 +27,50 @@ QJsonArray courseMedia(const Seed& seed, const QJsonObject& course) {
     return {media(seed, integer(course, "id") * 10, text(course, "picture"))};
 }
 
+// `record` with the members of every part added.
+QJsonObject joined(QJsonObject record, std::initializer_list<QJsonObject> parts) {
+    for (const QJsonObject& part : parts)
+        for (auto it = part.begin(); it != part.end(); ++it)
+            record.insert(it.key(), it.value());
+    return record;
+}
+
+// Where a course and everything in it sits in the catalogue, and its dates.
+QJsonObject placeOf(const QJsonObject& course) {
+    return {{"first_category_id", integer(course, "first_category_id")},
+            {"second_category_id", integer(course, "second_category_id")},
+            {"third_category_id", integer(course, "third_category_id")},
+            {"semester_id", integer(course, "semester_id")},
+            {"parent_id", QJsonValue::Null},
+            {"active", true},
+            {"created_at", text(course, "created_at")},
+            {"updated_at", text(course, "updated_at")}};
+}
+
+// What a course sells and shows of itself.
+QJsonObject courseOffer(const Seed& seed, const QJsonObject& c) {
+    return {{"id", integer(c, "id")},
+            {"name", name(c["name"])},
+            {"description", name(c["description"])},
+            {"price", text(c, "price")},
+            {"price_after_discount", text(c, "price_after_discount")},
+            {"discount_percentage", text(c, "discount_percentage")},
+            {"teacher_id", integer(c, "teacher_id")},
+            {"is_featured", integer(c, "is_featured")},
+            {"is_recommended", integer(c, "is_recommended")},
+            {"has_media", true},
+            {"media", courseMedia(seed, c)}};
+}
+
+// The teacher and university a student's row of a course names.
+QJsonObject taughtBy(const Seed& seed, const QJsonObject& course) {
+    const QJsonObject teacher = teacherOf(seed, course);
+    return {{"second_category_name", secondCategoryName(seed, integer(course, "second_category_id"))},
+            {"teacher_first_name", text(teacher, "first_name")},
+            {"teacher_last_name", text(teacher, "last_name")},
+            {"teacher_image", seed.pictureUrl(text(teacher, "picture"))}};
+}
+
 QJsonObject addOn(const QJsonObject& service, int courseId) {
     return {{"name", name(service["name"])},
             {"description", name(service["description"])},
@@ -140,38 +184,15 @@ QJsonArray sections(const Seed& seed) {
 
 QJsonObject homeCourse(const Viewer& v, const QJsonObject& c) {
     const Seed& seed = v.state.seed();
-    const QJsonObject teacher = teacherOf(seed, c);
     const int id = integer(c, "id");
-    return {{"id", id},
-            {"is_purchased", v.purchased("Course", id)},
-            {"for_sale", integer(c, "for_sale")},
-            {"name", name(c["name"])},
-            {"add_ons", addOns(c)},
-            {"teacher_image", seed.pictureUrl(text(teacher, "picture"))},
-            {"discount_percentage", text(c, "discount_percentage")},
-            {"description", name(c["description"])},
-            {"price", text(c, "price")},
-            {"price_after_discount", text(c, "price_after_discount")},
-            {"teacher_id", integer(c, "teacher_id")},
-            {"second_category_id", integer(c, "second_category_id")},
-            {"third_category_id", integer(c, "third_category_id")},
-            {"first_category_id", integer(c, "first_category_id")},
-            {"semester_id", integer(c, "semester_id")},
-            {"parent_id", QJsonValue::Null},
-            {"is_locked", 0},
-            {"is_blocked", 0},
-            {"active", true},
-            {"is_featured", integer(c, "is_featured")},
-            {"is_recommended", integer(c, "is_recommended")},
-            {"created_at", text(c, "created_at")},
-            {"updated_at", text(c, "updated_at")},
-            {"second_category_name", secondCategoryName(seed, integer(c, "second_category_id"))},
-            {"teacher_first_name", text(teacher, "first_name")},
-            {"teacher_last_name", text(teacher, "last_name")},
-            {"is_favorite", v.favourite("course", id)},
-            {"in_cart", v.inCart("Course", id)},
-            {"has_media", true},
-            {"media", courseMedia(seed, c)}};
+    return joined({{"is_purchased", v.purchased("Course", id)},
+                   {"for_sale", integer(c, "for_sale")},
+                   {"add_ons", addOns(c)},
+                   {"is_locked", 0},
+                   {"is_blocked", 0},
+                   {"is_favorite", v.favourite("course", id)},
+                   {"in_cart", v.inCart("Course", id)}},
+                  {courseOffer(seed, c), placeOf(c), taughtBy(seed, c)});
 }
 
 QJsonObject teacherCard(const Viewer& v, const QJsonObject& t) {
@@ -263,39 +284,32 @@ QJsonObject termOfCourse(const Viewer& v, const QJsonObject& t, const QJsonObjec
     QJsonArray classes;
     for (const QJsonValue& l : t["lectures"].toArray())
         classes.append(lectureOfTerm(v, l.toObject(), id, course));
-    return {{"id", id},
-            {"name", name(t["name"])},
-            {"price", text(t, "price")},
-            {"price_after_discount", text(t, "price_after_discount")},
-            {"first_category_id", integer(course, "first_category_id")},
-            {"second_category_id", integer(course, "second_category_id")},
-            {"third_category_id", integer(course, "third_category_id")},
-            {"has_attendance", integer(t, "has_attendance")},
-            {"attendance_price", text(t, "attendance_price")},
-            {"semester_id", integer(course, "semester_id")},
-            {"course_id", integer(course, "id")},
-            {"is_online", !service},
-            {"parent_id", QJsonValue::Null},
-            {"start_date", text(t, "start_date")},
-            {"end_date", text(t, "end_date")},
-            {"active", true},
-            {"for_sale", 1},
-            {"show_order", 1},
-            {"description", name(t["description"])},
-            {"deleted_at", QJsonValue::Null},
-            {"created_at", text(course, "created_at")},
-            {"updated_at", text(course, "updated_at")},
-            {"in_cart_attendance", v.inCart("SubAttendance", id)},
-            {"is_favorite", v.favourite("sub_course", id)},
-            {"in_cart", v.inCart("SubCourse", id)},
-            {"lectures_count", int(classes.size())},
-            {"classes", classes},
-            {"discount_percentage", text(t, "discount_percentage")},
-            {"total_sub_course_price", text(t, "price_after_discount")},
-            {"is_purchased", v.purchased("SubCourse", id)},
-            {"is_locked", 0},
-            {"is_blocked", 0},
-            {"course_name", name(course["name"])}};
+    return joined({{"id", id},
+                   {"name", name(t["name"])},
+                   {"price", text(t, "price")},
+                   {"price_after_discount", text(t, "price_after_discount")},
+                   {"has_attendance", integer(t, "has_attendance")},
+                   {"attendance_price", text(t, "attendance_price")},
+                   {"course_id", integer(course, "id")},
+                   {"is_online", !service},
+                   {"start_date", text(t, "start_date")},
+                   {"end_date", text(t, "end_date")},
+                   {"for_sale", 1},
+                   {"show_order", 1},
+                   {"description", name(t["description"])},
+                   {"deleted_at", QJsonValue::Null},
+                   {"in_cart_attendance", v.inCart("SubAttendance", id)},
+                   {"is_favorite", v.favourite("sub_course", id)},
+                   {"in_cart", v.inCart("SubCourse", id)},
+                   {"lectures_count", int(classes.size())},
+                   {"classes", classes},
+                   {"discount_percentage", text(t, "discount_percentage")},
+                   {"total_sub_course_price", text(t, "price_after_discount")},
+                   {"is_purchased", v.purchased("SubCourse", id)},
+                   {"is_locked", 0},
+                   {"is_blocked", 0},
+                   {"course_name", name(course["name"])}},
+                  {placeOf(course)});
 }
 
 QJsonObject teacherDetails(const Viewer& v, const QJsonObject& t, const Levels& levels, int limit,
@@ -349,164 +363,95 @@ QJsonObject teacherDetails(const Viewer& v, const QJsonObject& t, const Levels& 
 
 QJsonObject searchCourse(const Viewer& v, const QJsonObject& c) {
     const Seed& seed = v.state.seed();
-    const QJsonObject teacher = teacherOf(seed, c);
     const int id = integer(c, "id");
-    return {{"id", id},
-            {"is_locked", 0},
-            {"is_blocked", 0},
-            {"name", name(c["name"])},
-            {"description", name(c["description"])},
-            {"price", text(c, "price")},
-            {"price_after_discount", text(c, "price_after_discount")},
-            {"teacher_id", integer(c, "teacher_id")},
-            {"second_category_id", integer(c, "second_category_id")},
-            {"third_category_id", integer(c, "third_category_id")},
-            {"first_category_id", integer(c, "first_category_id")},
-            {"semester_id", integer(c, "semester_id")},
-            {"parent_id", QJsonValue::Null},
-            {"active", true},
-            {"is_featured", integer(c, "is_featured")},
-            {"is_recommended", integer(c, "is_recommended")},
-            {"created_at", text(c, "created_at")},
-            {"updated_at", text(c, "updated_at")},
-            {"second_category_name", secondCategoryName(seed, integer(c, "second_category_id"))},
-            {"teacher_first_name", text(teacher, "first_name")},
-            {"teacher_last_name", text(teacher, "last_name")},
-            {"teacher_image", seed.pictureUrl(text(teacher, "picture"))},
-            {"is_favorite", v.favourite("course", id)},
-            {"in_cart", v.inCart("Course", id)},
-            {"discount_percentage", text(c, "discount_percentage")},
-            {"has_media", true},
-            {"media", courseMedia(seed, c)}};
+    return joined({{"is_locked", 0},
+                   {"is_blocked", 0},
+                   {"is_favorite", v.favourite("course", id)},
+                   {"in_cart", v.inCart("Course", id)}},
+                  {courseOffer(seed, c), placeOf(c), taughtBy(seed, c)});
 }
 
 QJsonObject searchRow(const Viewer& v, const QJsonObject& c, const QJsonObject& term,
                       const QJsonObject& lecture) {
     const Seed& seed = v.state.seed();
-    const QJsonObject teacher = teacherOf(seed, c);
     const bool isLecture = !lecture.isEmpty();
     const QJsonObject& item = isLecture ? lecture : term;
     const int id = integer(item, "id");
-    return {{"is_empty", isLecture || !term["lectures"].toArray().isEmpty() ? 0 : 1},
-            {"is_locked", 0},
-            {"is_blocked", 0},
-            {"id", id},
-            {"is_purchased", v.purchased(isLecture ? "ClassCourse" : "SubCourse", id)},
-            {"name", name(item["name"])},
-            {"course_name", name(c["name"])},
-            {"sub_course_name", name(term["name"])},
-            {"first_category_id", integer(c, "first_category_id")},
-            {"second_category_id", integer(c, "second_category_id")},
-            {"third_category_id", integer(c, "third_category_id")},
-            {"semester_id", integer(c, "semester_id")},
-            {"course_id", integer(c, "id")},
-            {"sub_course_id", integer(term, "id")},
-            {"price", text(item, "price")},
-            {"parent_id", QJsonValue::Null},
-            {"active", true},
-            {"price_after_discount", isLecture ? text(lecture, "price") : text(term, "price_after_discount")},
-            {"created_at", text(c, "created_at")},
-            {"updated_at", text(c, "updated_at")},
-            {"second_category_name", secondCategoryName(seed, integer(c, "second_category_id"))},
-            {"teacher_first_name", text(teacher, "first_name")},
-            {"teacher_last_name", text(teacher, "last_name")},
-            {"teacher_image", seed.pictureUrl(text(teacher, "picture"))},
-            {"is_online", !seed.isService(integer(term, "id"))},
-            {"discount_percentage", isLecture ? QStringLiteral("0") : text(term, "discount_percentage")}};
+    return joined(
+        {{"is_empty", isLecture || !term["lectures"].toArray().isEmpty() ? 0 : 1},
+         {"is_locked", 0},
+         {"is_blocked", 0},
+         {"id", id},
+         {"is_purchased", v.purchased(isLecture ? "ClassCourse" : "SubCourse", id)},
+         {"name", name(item["name"])},
+         {"course_name", name(c["name"])},
+         {"sub_course_name", name(term["name"])},
+         {"course_id", integer(c, "id")},
+         {"sub_course_id", integer(term, "id")},
+         {"price", text(item, "price")},
+         {"price_after_discount", isLecture ? text(lecture, "price") : text(term, "price_after_discount")},
+         {"is_online", !seed.isService(integer(term, "id"))},
+         {"discount_percentage", isLecture ? QStringLiteral("0") : text(term, "discount_percentage")}},
+        {placeOf(c), taughtBy(seed, c)});
 }
 
 QJsonObject teacherSideCourse(const Seed& seed, const QJsonObject& c, int subscribers) {
-    const QJsonObject n = c["name"].toObject();
-    const QJsonObject d = c["description"].toObject();
-    QJsonArray mediaList{media(seed, integer(c, "id") * 10, text(c, "picture"))};
-    return {{"id", integer(c, "id")},
-            {"name_ar", n["ar"].toString()},
-            {"has_attendance", integer(c, "has_attendance")},
-            {"is_approved", 1},
-            {"attendance_price", text(c, "attendance_price")},
-            {"description_ar", d["ar"].toString()},
-            {"name", name(n)},
-            {"description", name(d)},
-            {"price", text(c, "price")},
-            {"price_after_discount", text(c, "price_after_discount")},
-            {"teacher_id", integer(c, "teacher_id")},
-            {"intro_video", ""},
-            {"whatsapp_link", QJsonValue::Null},
-            {"second_category_id", integer(c, "second_category_id")},
-            {"third_category_id", integer(c, "third_category_id")},
-            {"first_category_id", integer(c, "first_category_id")},
-            {"semester_id", integer(c, "semester_id")},
-            {"parent_id", QJsonValue::Null},
-            {"active", true},
-            {"is_featured", integer(c, "is_featured")},
-            {"is_recommended", integer(c, "is_recommended")},
-            {"deleted_at", QJsonValue::Null},
-            {"created_at", text(c, "created_at")},
-            {"updated_at", text(c, "updated_at")},
-            {"second_category_name", secondCategoryName(seed, integer(c, "second_category_id"))},
-            {"subscribers_count", subscribers},
-            {"discount_percentage", text(c, "discount_percentage")},
-            {"is_purchased", 0},
-            {"has_media", true},
-            {"media", mediaList}};
+    return joined({{"name_ar", c["name"].toObject()["ar"].toString()},
+                   {"has_attendance", integer(c, "has_attendance")},
+                   {"is_approved", 1},
+                   {"attendance_price", text(c, "attendance_price")},
+                   {"description_ar", c["description"].toObject()["ar"].toString()},
+                   {"intro_video", ""},
+                   {"whatsapp_link", QJsonValue::Null},
+                   {"deleted_at", QJsonValue::Null},
+                   {"second_category_name", secondCategoryName(seed, integer(c, "second_category_id"))},
+                   {"subscribers_count", subscribers},
+                   {"is_purchased", 0}},
+                  {courseOffer(seed, c), placeOf(c)});
 }
 
 QJsonObject teacherSideSubCourse(const QJsonObject& t, const QJsonObject& c) {
     const QJsonObject n = t["name"].toObject();
     const QJsonObject d = t["description"].toObject();
-    return {{"id", integer(t, "id")},
-            {"name", name(n)},
-            {"course_name", name(c["name"])},
-            {"price", text(t, "price")},
-            {"name_ar", n["ar"].toString()},
-            {"description_ar", d["ar"].toString()},
-            {"has_attendance", integer(t, "has_attendance")},
-            {"attendance_price", text(t, "attendance_price")},
-            {"price_after_discount", text(t, "price_after_discount")},
-            {"first_category_id", integer(c, "first_category_id")},
-            {"second_category_id", integer(c, "second_category_id")},
-            {"third_category_id", integer(c, "third_category_id")},
-            {"semester_id", integer(c, "semester_id")},
-            {"course_id", integer(c, "id")},
-            {"start_date", text(t, "start_date")},
-            {"end_date", text(t, "end_date")},
-            {"is_online", true},
-            {"parent_id", QJsonValue::Null},
-            {"active", true},
-            {"description", name(d)},
-            {"deleted_at", QJsonValue::Null},
-            {"created_at", text(c, "created_at")},
-            {"updated_at", text(c, "updated_at")},
-            {"lectures", int(t["lectures"].toArray().size())},
-            {"discount_percentage", text(t, "discount_percentage")},
-            {"is_purchased", 0}};
+    return joined({{"id", integer(t, "id")},
+                   {"name", name(n)},
+                   {"course_name", name(c["name"])},
+                   {"price", text(t, "price")},
+                   {"name_ar", n["ar"].toString()},
+                   {"description_ar", d["ar"].toString()},
+                   {"has_attendance", integer(t, "has_attendance")},
+                   {"attendance_price", text(t, "attendance_price")},
+                   {"price_after_discount", text(t, "price_after_discount")},
+                   {"course_id", integer(c, "id")},
+                   {"start_date", text(t, "start_date")},
+                   {"end_date", text(t, "end_date")},
+                   {"is_online", true},
+                   {"description", name(d)},
+                   {"deleted_at", QJsonValue::Null},
+                   {"lectures", int(t["lectures"].toArray().size())},
+                   {"discount_percentage", text(t, "discount_percentage")},
+                   {"is_purchased", 0}},
+                  {placeOf(c)});
 }
 
 QJsonObject teacherSideLecture(const QJsonObject& l, const QJsonObject& t, const QJsonObject& c) {
-    return {{"id", integer(l, "id")},
-            {"notes", int(l["notes"].toArray().size())},
-            {"name", name(l["name"])},
-            {"sub_course_name", name(t["name"])},
-            {"course_name", name(c["name"])},
-            {"first_category_id", integer(c, "first_category_id")},
-            {"second_category_id", integer(c, "second_category_id")},
-            {"third_category_id", integer(c, "third_category_id")},
-            {"semester_id", integer(c, "semester_id")},
-            {"course_id", integer(c, "id")},
-            {"sub_course_id", integer(t, "id")},
-            {"price", text(l, "price")},
-            {"name_ar", l["name"].toObject()["ar"].toString()},
-            {"parent_id", QJsonValue::Null},
-            {"active", true},
-            {"show_order", 1},
-            {"price_after_discount", text(l, "price")},
-            {"deleted_at", QJsonValue::Null},
-            {"created_at", text(c, "created_at")},
-            {"updated_at", text(c, "updated_at")},
-            {"duration", text(l, "duration")},
-            {"subscribers_count", 0},
-            {"discount_percentage", "0"},
-            {"is_purchased", 0}};
+    return joined({{"id", integer(l, "id")},
+                   {"notes", int(l["notes"].toArray().size())},
+                   {"name", name(l["name"])},
+                   {"sub_course_name", name(t["name"])},
+                   {"course_name", name(c["name"])},
+                   {"course_id", integer(c, "id")},
+                   {"sub_course_id", integer(t, "id")},
+                   {"price", text(l, "price")},
+                   {"name_ar", l["name"].toObject()["ar"].toString()},
+                   {"show_order", 1},
+                   {"price_after_discount", text(l, "price")},
+                   {"deleted_at", QJsonValue::Null},
+                   {"duration", text(l, "duration")},
+                   {"subscribers_count", 0},
+                   {"discount_percentage", "0"},
+                   {"is_purchased", 0}},
+                  {placeOf(c)});
 }
 
 QJsonObject user(const Seed& seed, const QJsonObject& a) {

@@ -62,35 +62,16 @@ SearchCourse::SearchCourse(models::search::Course course, bool isLocked, bool is
     , m_onAdvancedSearch(onAdvancedSearch) {
     setObjectName(QStringLiteral("SearchCourse"));
     const double w = kitW();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(px(w / 30), px(w / 80), px(w / 30), px(w / 80));
-    auto* card = new SearchCard(this);
     const QString name = m_course.name.translated();
-    card->setAccessibleName(name);
-    outer->addWidget(card);
-    connect(card, &SearchCard::tapped, this, &SearchCourse::onTap);
-
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(px(w / 50), px(w / 50), px(w / 50), px(w / 50));
-    auto* picture = new AppImage(firstMediaUrl(m_course.media), w / 4.5, w / 6, 8, nullptr, card);
-    picture->setFixedSize(px(w / 4.5), px(w / 6));
+    auto* card = searchRowCard(this, name, [this] { onTap(); });
+    const SearchPictureRow row =
+        searchPictureRow(card, firstMediaUrl(m_course.media), w / 4.5, w / 6, 8, name);
     if (m_isLocked || m_isBlocked)
-        lockVeil(picture);
-    row->addWidget(picture);
-
-    auto* column = new QVBoxLayout;
-    column->addWidget(searchRowText(name, w / 26, QFont::Bold, theme::darkGrey, card));
-    auto* teacherLine = new QHBoxLayout;
-    auto* face =
-        new AppImage(m_course.teacherImage.value_or(QString()), w / 16, w / 16, w / 32, nullptr, card);
-    face->setFixedSize(px(w / 16), px(w / 16));
-    teacherLine->addWidget(face);
-    const QString teacher =
-        m_course.teacherFirstName.value_or(QString()) + u' ' + m_course.teacherLastName.value_or(QString());
-    teacherLine->addWidget(searchRowText(teacher, w / 32, QFont::Normal, theme::darkGrey, card), 1);
-    teacherLine->addWidget(universityLine(m_course.secondCategoryName.translated(), w / 34, card), 1);
-    column->addLayout(teacherLine);
-    row->addLayout(column, 1);
+        lockVeil(row.picture);
+    row.column->addLayout(
+        searchTeacherLine(m_course.teacherImage.value_or(QString()),
+                          searchPersonName(m_course.teacherFirstName, m_course.teacherLastName),
+                          m_course.secondCategoryName.translated(), card));
 }
 
 void SearchCourse::onTap() {

@@ -4,6 +4,7 @@
 #include "Controller/search_controller.h"
 #include "engine/observable/observable.h"
 #include "utils/translation.h"
+#include "widgets/app_image.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -131,4 +132,52 @@ QVBoxLayout* searchPageFrame(QWidget* page, const QString& name) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;
+}
+
+QString searchPersonName(const std::optional<QString>& first, const std::optional<QString>& last) {
+    return first.value_or(QString()) + u' ' + last.value_or(QString());
+}
+
+SearchCard* searchRowCard(QWidget* row, const QString& name, std::function<void()> onTap) {
+    const double w = kitW();
+    auto* outer = new QVBoxLayout(row);
+    outer->setContentsMargins(px(w / 30), px(w / 80), px(w / 30), px(w / 80));
+    auto* card = new SearchCard(row);
+    card->setAccessibleName(name);
+    outer->addWidget(card);
+    QObject::connect(card, &SearchCard::tapped, row, std::move(onTap));
+    return card;
+}
+
+SearchPictureRow searchPictureRow(SearchCard* card, const QString& pictureUrl, double width, double height,
+                                  double radius, const QString& name) {
+    const double w = kitW();
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(px(w / 50), px(w / 50), px(w / 50), px(w / 50));
+    auto* picture = new AppImage(pictureUrl, width, height, radius, nullptr, card);
+    picture->setFixedSize(px(width), px(height));
+    row->addWidget(picture);
+    auto* column = new QVBoxLayout;
+    column->addWidget(searchRowText(name, w / 26, QFont::Bold, theme::darkGrey, card));
+    row->addLayout(column, 1);
+    return {row, picture, column};
+}
+
+QVBoxLayout* searchTextColumn(SearchCard* card) {
+    const double w = kitW();
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(px(w / 40), px(w / 50), px(w / 40), px(w / 50));
+    return column;
+}
+
+QHBoxLayout* searchTeacherLine(const QString& image, const QString& teacher, const QString& university,
+                               QWidget* card) {
+    const double w = kitW();
+    auto* line = new QHBoxLayout;
+    auto* face = new AppImage(image, w / 16, w / 16, w / 32, nullptr, card);
+    face->setFixedSize(px(w / 16), px(w / 16));
+    line->addWidget(face);
+    line->addWidget(searchRowText(teacher, w / 32, QFont::Normal, theme::darkGrey, card), 1);
+    line->addWidget(universityLine(university, w / 34, card), 1);
+    return line;
 }

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class AppImage;
 class QVBoxLayout;
 class SearchController;
 class QHBoxLayout;
@@ -44,11 +46,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The top row of the search pages: a back arrow (objectName "backButton") that runs `onBack`, the
-// field and, when `onFilter` is given, the filter button ("filterButton").
 // A search page's frame: its name (object and accessible), the page background and an empty column.
 QVBoxLayout* searchPageFrame(QWidget* page, const QString& name);
 
+// The top row of the search pages: a back arrow (objectName "backButton") that runs `onBack`, the
+// field and, when `onFilter` is given, the filter button ("filterButton").
 QWidget* searchTopRow(SearchField* field, std::function<void()> onBack, std::function<void()> onFilter,
                       QWidget* parent);
 
@@ -59,3 +61,26 @@ std::shared_ptr<SearchController> registeredSearchController();
 QWidget* searchRowText(const QString& text, double size, int weight, const QColor& colour, QWidget* parent);
 // The university icon followed by `text` in grey.
 QWidget* universityLine(const QString& text, double size, QWidget* parent);
+
+// "first last", a missing part read as empty.
+QString searchPersonName(const std::optional<QString>& first, const std::optional<QString>& last);
+
+// A result row's card inside `row`'s margins, named `name`; a tap on it runs `onTap`.
+SearchCard* searchRowCard(QWidget* row, const QString& name, std::function<void()> onTap);
+
+// A card laid out as a picture at the start edge and a column of lines that starts with the bold
+// `name`; callers add their further lines to `column` and further widgets to `row`.
+struct SearchPictureRow {
+    QHBoxLayout* row;
+    AppImage* picture;
+    QVBoxLayout* column;
+};
+SearchPictureRow searchPictureRow(SearchCard* card, const QString& pictureUrl, double width, double height,
+                                  double radius, const QString& name);
+
+// A card laid out as a column of lines only.
+QVBoxLayout* searchTextColumn(SearchCard* card);
+
+// The teacher's face and name, then the university line.
+QHBoxLayout* searchTeacherLine(const QString& image, const QString& teacher, const QString& university,
+                               QWidget* card);

@@ -8,7 +8,6 @@
 #include "pages/student/search/search_field.h"
 #include "pages/student/teacher/teacher_details.h"
 #include "utils/translation.h"
-#include "widgets/app_image.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -26,29 +25,16 @@ SearchTeacher::SearchTeacher(models::search::Teacher teacher, bool onFavoritesPa
     if (engine::registry().isRegistered<HomeController>())
         m_home = engine::registry().find<HomeController>();
     const double w = kitW();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(px(w / 30), px(w / 80), px(w / 30), px(w / 80));
-    auto* card = new SearchCard(this);
-    const QString name =
-        m_teacher.firstName.value_or(QString()) + u' ' + m_teacher.lastName.value_or(QString());
-    card->setAccessibleName(name);
-    outer->addWidget(card);
-    connect(card, &SearchCard::tapped, this, &SearchTeacher::openTeacher);
-
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(px(w / 50), px(w / 50), px(w / 50), px(w / 50));
-    auto* picture = new AppImage(m_teacher.image.value_or(QString()), w / 7, w / 7, 10, nullptr, card);
-    picture->setFixedSize(px(w / 7), px(w / 7));
-    row->addWidget(picture);
-    auto* column = new QVBoxLayout;
-    column->addWidget(searchRowText(name, w / 26, QFont::Bold, theme::darkGrey, card));
-    column->addWidget(universityLine(m_teacher.secondCategoryName.translated(), w / 34, card));
-    row->addLayout(column, 1);
+    const QString name = searchPersonName(m_teacher.firstName, m_teacher.lastName);
+    auto* card = searchRowCard(this, name, [this] { openTeacher(); });
+    const SearchPictureRow row =
+        searchPictureRow(card, m_teacher.image.value_or(QString()), w / 7, w / 7, 10, name);
+    row.column->addWidget(universityLine(m_teacher.secondCategoryName.translated(), w / 34, card));
 
     m_followButton = new QPushButton(card);
     m_followButton->setObjectName(QStringLiteral("followButton"));
     m_followButton->setFont(theme::font(w / 32, QFont::DemiBold));
-    row->addWidget(m_followButton);
+    row.row->addWidget(m_followButton);
     connect(m_followButton, &QPushButton::clicked, this, &SearchTeacher::follow);
     engine::watch(m_followButton, [this] {
         const bool following = isFollowing.value();
@@ -91,8 +77,7 @@ QCoro::Task<> SearchTeacher::followTask(QPointer<SearchTeacher> row, std::shared
 }
 
 void SearchTeacher::openTeacher() {
-    const QString name =
-        m_teacher.firstName.value_or(QString()) + u' ' + m_teacher.lastName.value_or(QString());
+    const QString name = searchPersonName(m_teacher.firstName, m_teacher.lastName);
     const QString prePage = m_onFavoritesPage ? QStringLiteral("Favorites") : QString();
     const qint64 id = m_teacher.id.value_or(0);
     engine::navigator().push<TeacherDetails>(

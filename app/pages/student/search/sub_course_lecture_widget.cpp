@@ -5,7 +5,6 @@
 #include "engine/registry/registry.h"
 #include "pages/student/search/search_field.h"
 #include "utils/view_helpers.h"
-#include "widgets/app_image.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -22,16 +21,9 @@ SubCourseLectureWidget::SubCourseLectureWidget(models::search::Lecture item, boo
     , m_isLecture(isLecture) {
     setObjectName(QStringLiteral("SubCourseLectureWidget"));
     const double w = kitW();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(px(w / 30), px(w / 80), px(w / 30), px(w / 80));
-    auto* card = new SearchCard(this);
     const QString name = m_item.name.translated();
-    card->setAccessibleName(name);
-    outer->addWidget(card);
-    connect(card, &SearchCard::tapped, this, &SubCourseLectureWidget::onTap);
-
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(px(w / 40), px(w / 50), px(w / 40), px(w / 50));
+    auto* card = searchRowCard(this, name, [this] { onTap(); });
+    auto* column = searchTextColumn(card);
     auto* top = new QHBoxLayout;
     if (m_item.isBlocked.value_or(0) == 1 || m_item.isLocked.value_or(0) == 1) {
         auto* lock = new QLabel(card);
@@ -46,15 +38,9 @@ SubCourseLectureWidget::SubCourseLectureWidget(models::search::Lecture item, boo
     if (m_isLecture)
         course += QStringLiteral(" - ") + m_item.subCourseName.translated();
     column->addWidget(searchRowText(course, w / 30, QFont::Normal, theme::subtleGrey, card));
-    auto* bottom = new QHBoxLayout;
-    auto* face = new AppImage(m_item.teacherImage.value_or(QString()), w / 16, w / 16, w / 32, nullptr, card);
-    face->setFixedSize(px(w / 16), px(w / 16));
-    bottom->addWidget(face);
-    const QString teacher =
-        m_item.teacherFirstName.value_or(QString()) + u' ' + m_item.teacherLastName.value_or(QString());
-    bottom->addWidget(searchRowText(teacher, w / 32, QFont::Normal, theme::darkGrey, card), 1);
-    bottom->addWidget(universityLine(m_item.secondCategoryName.translated(), w / 34, card), 1);
-    column->addLayout(bottom);
+    column->addLayout(searchTeacherLine(m_item.teacherImage.value_or(QString()),
+                                        searchPersonName(m_item.teacherFirstName, m_item.teacherLastName),
+                                        m_item.secondCategoryName.translated(), card));
 }
 
 QString SubCourseLectureWidget::shortCourseName(const QString& courseName) {

@@ -4,11 +4,9 @@
 #include "engine/registry/registry.h"
 #include "pages/student/search/search_field.h"
 #include "pages/teacher/search/teacher_search_hooks.h"
-#include "widgets/app_image.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace teacher_search_hooks {
@@ -28,24 +26,12 @@ SearchTeacherCourse::SearchTeacherCourse(models::courses::Courses course, QWidge
     , m_course(std::move(course)) {
     setObjectName(QStringLiteral("SearchTeacherCourse"));
     const double w = kitW();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(px(w / 30), px(w / 80), px(w / 30), px(w / 80));
-    auto* card = new SearchCard(this);
     const QString name = m_course.name.translated();
-    card->setAccessibleName(name);
-    outer->addWidget(card);
-    connect(card, &SearchCard::tapped, this, &SearchTeacherCourse::onTap);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(px(w / 50), px(w / 50), px(w / 50), px(w / 50));
+    auto* card = searchRowCard(this, name, [this] { onTap(); });
     const QList<models::cart::Media> media = m_course.media.value_or(QList<models::cart::Media>());
     const QString picture = media.isEmpty() ? QString() : media.first().url.value_or(QString());
-    auto* image = new AppImage(picture, w / 4.5, w / 6, 8, nullptr, card);
-    image->setFixedSize(px(w / 4.5), px(w / 6));
-    row->addWidget(image);
-    auto* column = new QVBoxLayout;
-    column->addWidget(searchRowText(name, w / 26, QFont::Bold, theme::darkGrey, card));
-    column->addWidget(universityLine(m_course.secondCategoryName.translated(), w / 32, card));
-    row->addLayout(column, 1);
+    const SearchPictureRow row = searchPictureRow(card, picture, w / 4.5, w / 6, 8, name);
+    row.column->addWidget(universityLine(m_course.secondCategoryName.translated(), w / 32, card));
 }
 
 void SearchTeacherCourse::onTap() {

@@ -18,13 +18,6 @@ SubLectureTeacherWidget::SubLectureTeacherWidget(std::optional<models::sub_cours
     , m_isLecture(isLecture) {
     setObjectName(QStringLiteral("SubLectureTeacherWidget"));
     const double w = kitW();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(px(w / 30), px(w / 80), px(w / 30), px(w / 80));
-    auto* card = new SearchCard(this);
-    outer->addWidget(card);
-    connect(card, &SearchCard::tapped, this, &SubLectureTeacherWidget::onTap);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(px(w / 40), px(w / 50), px(w / 40), px(w / 50));
     QString name;
     std::optional<qint64> secondCategoryId;
     if (m_isLecture && m_lecture) {
@@ -34,7 +27,8 @@ SubLectureTeacherWidget::SubLectureTeacherWidget(std::optional<models::sub_cours
         name = m_subCourse->name.translated();
         secondCategoryId = m_subCourse->secondCategoryId;
     }
-    card->setAccessibleName(name);
+    auto* card = searchRowCard(this, name, [this] { onTap(); });
+    auto* column = searchTextColumn(card);
     column->addWidget(searchRowText(name, w / 26, QFont::Bold, theme::darkGrey, card));
     if (!m_isLecture && m_subCourse) {
         auto* description = new QLabel(m_subCourse->description.translated(), card);
