@@ -17,9 +17,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -60,13 +58,12 @@ const models::home::Course* findCourse(const QList<models::home::Course>& list, 
 
 CourseWidget::CourseWidget(models::home::Course data, bool isLocked, bool isBlocked, CourseCardPlace place,
                            std::function<void()> onChanged, QWidget* parent)
-    : QFrame(parent)
+    : CardFrame(QStringLiteral("CourseWidget"), parent)
     , m_data(std::move(data))
     , m_isLocked(isLocked)
     , m_isBlocked(isBlocked)
     , m_place(place)
     , m_onChanged(std::move(onChanged)) {
-    setObjectName(QStringLiteral("CourseWidget"));
     m_home = home();
     build();
     refresh();
@@ -104,17 +101,8 @@ void CourseWidget::setData(models::home::Course data) {
 void CourseWidget::build() {
     const Sizes size = sizesFor(m_place.fromHome);
     const double w = kitW();
-    setFixedWidth(px(size.card));
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setStyleSheet(
-        QStringLiteral("CourseWidget { background: white; border: 1px solid %1; border-radius: 10px; }")
-            .arg(theme::css(theme::shimmerBase)));
-
-    auto* column = new QVBoxLayout(this);
-    const int inset = px(w / 90);
-    column->setContentsMargins(inset, inset, inset, inset);
-    column->setSpacing(px(w / 90));
+    QVBoxLayout* column = layOut(size.card);
+    const int inset = column->contentsMargins().left();
 
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("courseCardPicture"));
@@ -394,16 +382,6 @@ QCoro::Task<> CourseWidget::cartTap() {
         onChanged();
 }
 
-void CourseWidget::mouseReleaseEvent(QMouseEvent* event) {
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        cardTap();
-}
-
-void CourseWidget::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        cardTap();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+void CourseWidget::tapped() {
+    cardTap();
 }

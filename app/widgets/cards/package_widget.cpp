@@ -14,7 +14,6 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -53,23 +52,14 @@ QString ribbonAsset(bool fromHome) {
 
 PackageWidget::PackageWidget(models::home::Package package, std::function<void()> onChanged, bool fromHome,
                              QWidget* parent)
-    : QFrame(parent)
+    : CardFrame(QStringLiteral("PackageWidget"), parent)
     , m_package(std::move(package))
     , m_onChanged(std::move(onChanged))
     , m_fromHome(fromHome) {
-    setObjectName(QStringLiteral("PackageWidget"));
     const Sizes size = sizesFor(m_fromHome);
     const double w = kitW();
-    setFixedWidth(px(size.card));
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setStyleSheet(
-        QStringLiteral("PackageWidget { background: white; border: 1px solid %1; border-radius: 10px; }")
-            .arg(theme::css(theme::shimmerBase)));
-    auto* column = new QVBoxLayout(this);
-    const int inset = px(w / 90);
-    column->setContentsMargins(inset, inset, inset, inset);
-    column->setSpacing(px(w / 90));
+    QVBoxLayout* column = layOut(size.card);
+    const int inset = column->contentsMargins().left();
 
     auto* area = new QWidget(this);
     const int pictureWidth = px(size.pictureWidth) - 2 * inset;
@@ -217,16 +207,6 @@ QCoro::Task<> PackageWidget::cartTap() {
         onChanged();
 }
 
-void PackageWidget::mouseReleaseEvent(QMouseEvent* event) {
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        cardTap(); // not awaited
-}
-
-void PackageWidget::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        cardTap(); // not awaited
-        return;
-    }
-    QFrame::keyPressEvent(event);
+void PackageWidget::tapped() {
+    cardTap(); // not awaited
 }
