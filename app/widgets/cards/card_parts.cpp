@@ -11,9 +11,15 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
 
 namespace card_parts {
+
+void runHook(std::function<void()> hook) {
+    if (hook)
+        hook();
+}
 
 std::optional<double> number(const std::optional<QString>& text) {
     if (!text)
@@ -133,6 +139,20 @@ QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions 
         qInfo().noquote() << "cart:" << error.what();
     }
     co_return false;
+}
+
+QCoro::Task<bool> toggleCartOf(QWidget* card, QWidget* button, bool& running, qint64 id, int type,
+                               bool inCart, CartAddOptions options) {
+    QPointer<QWidget> self(card);
+    running = true;
+    button->setEnabled(false);
+    auto toggle = toggleInCart(id, type, inCart, std::move(options));
+    const bool done = co_await toggle;
+    if (!self)
+        co_return false;
+    running = false;
+    button->setEnabled(true);
+    co_return done;
 }
 
 } // namespace card_parts

@@ -9,12 +9,16 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class ElidedLabel;
 
 // Pieces shared by the catalogue cards.
 namespace card_parts {
+
+// Runs a hosting page's hook from a copy: the page may rebuild and delete the card that holds it.
+void runHook(std::function<void()> hook);
 
 // A decimal text as a number; none when absent or not a decimal number.
 std::optional<double> number(const std::optional<QString>& text);
@@ -63,5 +67,9 @@ QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, in
 // Adds the item to the cart, or removes it when it is in; true when the server took the change.
 // Failures are logged, not raised: nobody awaits a card's tap.
 QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options);
+// toggleInCart for a card's cart button: while it runs, `running` is set and the button is off. True
+// when the server took the change and the card still stands.
+QCoro::Task<bool> toggleCartOf(QWidget* card, QWidget* button, bool& running, qint64 id, int type,
+                               bool inCart, CartAddOptions options);
 
 } // namespace card_parts

@@ -333,10 +333,7 @@ QCoro::Task<> CourseWidget::heartTap() {
         co_return;
     takeHeldFlags();
     refresh();
-    // The hosting page may rebuild and delete this card.
-    const std::function<void()> onChanged = m_onChanged;
-    if (onChanged)
-        onChanged();
+    card_parts::runHook(m_onChanged);
 }
 
 QCoro::Task<> CourseWidget::cartTap() {
@@ -358,28 +355,18 @@ QCoro::Task<> CourseWidget::cartTap() {
         }
         co_return;
     }
-    QPointer<CourseWidget> self(this);
-    m_cartRunning = true;
-    m_cartButton->setEnabled(false);
-    bool done = false;
     CartAddOptions options;
     options.fromseeAll = m_place.fromSeeAll;
     options.fromhome = m_place.fromHome;
     options.fromFav = m_place.fromFav;
     options.fromTeach = m_place.fromTeach;
-    auto toggle = card_parts::toggleInCart(id, 1, inCart, options);
-    done = co_await toggle;
-    if (!self)
-        co_return;
-    m_cartRunning = false;
-    m_cartButton->setEnabled(true);
+    auto toggle = card_parts::toggleCartOf(this, m_cartButton, m_cartRunning, id, 1, inCart, options);
+    const bool done = co_await toggle;
     if (!done)
         co_return;
     m_data.inCart = inCart ? 0 : 1;
     refresh();
-    const std::function<void()> onChanged = m_onChanged;
-    if (onChanged)
-        onChanged();
+    card_parts::runHook(m_onChanged);
 }
 
 void CourseWidget::tapped() {

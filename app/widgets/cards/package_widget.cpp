@@ -15,8 +15,6 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -188,23 +186,14 @@ QCoro::Task<> PackageWidget::cartTap() {
     const std::shared_ptr<HomeController> home = registry.find<HomeController>();
     const qint64 id = m_package.id.value_or(0);
     const bool inCart = m_package.inCart.value_or(0) != 0;
-    QPointer<PackageWidget> self(this);
-    m_cartRunning = true;
-    m_cartButton->setEnabled(false);
-    bool done = false;
-    auto toggle = card_parts::toggleInCart(id, 0, inCart, CartAddOptions());
-    done = co_await toggle;
-    if (!self)
-        co_return;
-    m_cartRunning = false;
-    m_cartButton->setEnabled(true);
+    auto toggle =
+        card_parts::toggleCartOf(this, m_cartButton, m_cartRunning, id, 0, inCart, CartAddOptions());
+    const bool done = co_await toggle;
     if (!done)
         co_return;
     m_package.inCart = inCart ? 0 : 1;
     refresh();
-    const std::function<void()> onChanged = m_onChanged;
-    if (onChanged)
-        onChanged();
+    card_parts::runHook(m_onChanged);
 }
 
 void PackageWidget::tapped() {

@@ -125,9 +125,7 @@ QCoro::Task<> TeacherBox::cardTap() {
     co_await page;
     if (!self)
         co_return;
-    const std::function<void()> onReturn = m_onReturn;
-    if (onReturn)
-        onReturn();
+    card_parts::runHook(m_onReturn);
 }
 
 QCoro::Task<> TeacherBox::followTap() {
