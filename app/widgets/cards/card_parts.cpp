@@ -4,8 +4,10 @@
 
 #include "my_app.h"
 #include "utils/translation.h"
+#include "widgets/app_image.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
+#include "widgets/widget_button.h"
 
 #include <QDebug>
 #include <QFile>
@@ -108,6 +110,59 @@ void HeartView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     renderer.render(&painter, QRectF(rect()));
+}
+
+ElidedLabel* title(const QString& objectName, double textSize, QWidget* parent) {
+    auto* label = new ElidedLabel(QString(), parent);
+    label->setObjectName(objectName);
+    label->setFont(theme::font(textSize, QFont::Bold));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    return label;
+}
+
+QLabel* oldPrice(const QString& objectName, double textSize, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    QFont struck = theme::font(textSize);
+    struck.setStrikeOut(true);
+    label->setFont(struck);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+    return label;
+}
+
+QLabel* discountLabel(const QString& objectName, double textSize, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFont(theme::font(textSize));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::primary)));
+    return label;
+}
+
+QString discount(const std::optional<QString>& percentage) {
+    return QStringLiteral("(-") + percentage.value_or(QString()) + QStringLiteral("%)");
+}
+
+AppImage* image(const QString& url, QSize size, const QString& objectName, const QString& name,
+                QWidget* parent) {
+    auto* image = new AppImage(url, size.width(), size.height(), 10, nullptr, parent);
+    image->setObjectName(objectName);
+    image->setAccessibleName(name);
+    image->setGeometry(0, 0, size.width(), size.height());
+    return image;
+}
+
+CartButton cartButton(const QString& asset, int side, std::function<void()> tap, const QString& objectName,
+                      QWidget* parent) {
+    QLabel* icon = picture(asset, {side, side}, QStringLiteral("Cart"), nullptr);
+    auto* button = new WidgetButton(std::move(tap), icon, {}, QStringLiteral("Add to cart"), parent);
+    button->setObjectName(objectName);
+    return {button, icon};
+}
+
+void showInCart(WidgetButton* button, QLabel* icon, bool inCart, const QString& plainAsset) {
+    const int side = icon->width();
+    setPicture(icon, inCart ? QStringLiteral("assets/images/cartfill.svg") : plainAsset, {side, side});
+    button->setAccessibleName(inCart ? QStringLiteral("Remove from cart") : QStringLiteral("Add to cart"));
 }
 
 QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent) {

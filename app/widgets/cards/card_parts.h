@@ -12,7 +12,9 @@
 #include <functional>
 #include <optional>
 
+class AppImage;
 class ElidedLabel;
+class WidgetButton;
 
 // Pieces shared by the catalogue cards.
 namespace card_parts {
@@ -60,6 +62,30 @@ private:
     bool m_favourite;
     int m_side;
 };
+
+// The card's title: bold and dark grey, on one elided line.
+ElidedLabel* title(const QString& objectName, double textSize, QWidget* parent);
+// The price before the discount: light grey, struck through.
+QLabel* oldPrice(const QString& objectName, double textSize, QWidget* parent);
+// The discount, in the primary colour; its text is discount().
+QLabel* discountLabel(const QString& objectName, double textSize, QWidget* parent);
+// A discount percentage as "(-N%)".
+QString discount(const std::optional<QString>& percentage);
+
+// The card's network picture with rounded corners, filling the `size` area of `parent` from its corner.
+AppImage* image(const QString& url, QSize size, const QString& objectName, const QString& name,
+                QWidget* parent);
+
+// The cart button over a `side` square `asset` icon; a click runs `tap`.
+struct CartButton {
+    WidgetButton* button;
+    QLabel* icon;
+};
+CartButton cartButton(const QString& asset, int side, std::function<void()> tap, const QString& objectName,
+                      QWidget* parent);
+// The icon and the accessible name of the cart button: the filled cart when in the cart, else
+// `plainAsset`.
+void showInCart(WidgetButton* button, QLabel* icon, bool inCart, const QString& plainAsset);
 
 // A rounded label on a faint ground.
 QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent);

@@ -59,11 +59,8 @@ TeacherBox::TeacherBox(models::teachers::Teachers teacher, bool fromHome, QStrin
     m_image->setFixedSize(px(size.pictureWidth), px(size.pictureHeight));
     column->addWidget(m_image, 0, Qt::AlignHCenter);
 
-    m_name = new ElidedLabel(QString(), this);
-    m_name->setObjectName(QStringLiteral("teacherCardName"));
+    m_name = card_parts::title(QStringLiteral("teacherCardName"), w / 28, this);
     m_name->setAlignment(Qt::AlignCenter);
-    m_name->setFont(theme::font(w / 28, QFont::Bold));
-    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
     column->addWidget(m_name);
 
     m_category = new card_parts::CategoryRow(m_teacher.secondCategoryName, w / 34, this);
