@@ -144,11 +144,11 @@ QString discount(const std::optional<QString>& percentage) {
 
 AppImage* image(const QString& url, QSize size, const QString& objectName, const QString& name,
                 QWidget* parent) {
-    auto* image = new AppImage(url, size.width(), size.height(), 10, nullptr, parent);
-    image->setObjectName(objectName);
-    image->setAccessibleName(name);
-    image->setGeometry(0, 0, size.width(), size.height());
-    return image;
+    auto* view = new AppImage(url, size.width(), size.height(), 10, nullptr, parent);
+    view->setObjectName(objectName);
+    view->setAccessibleName(name);
+    view->setGeometry(0, 0, size.width(), size.height());
+    return view;
 }
 
 CartButton cartButton(const QString& asset, int side, std::function<void()> tap, const QString& objectName,
