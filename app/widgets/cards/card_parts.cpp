@@ -4,16 +4,24 @@
 
 #include "my_app.h"
 #include "utils/translation.h"
+#include "widgets/app_image.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
+#include "widgets/widget_button.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QSvgRenderer>
 
 namespace card_parts {
+
+void runHook(std::function<void()> hook) {
+    if (hook)
+        hook();
+}
 
 std::optional<double> number(const std::optional<QString>& text) {
     if (!text)
@@ -104,6 +112,59 @@ void HeartView::paintEvent(QPaintEvent*) {
     renderer.render(&painter, QRectF(rect()));
 }
 
+ElidedLabel* title(const QString& objectName, double textSize, QWidget* parent) {
+    auto* label = new ElidedLabel(QString(), parent);
+    label->setObjectName(objectName);
+    label->setFont(theme::font(textSize, QFont::Bold));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    return label;
+}
+
+QLabel* oldPrice(const QString& objectName, double textSize, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    QFont struck = theme::font(textSize);
+    struck.setStrikeOut(true);
+    label->setFont(struck);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+    return label;
+}
+
+QLabel* discountLabel(const QString& objectName, double textSize, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFont(theme::font(textSize));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::primary)));
+    return label;
+}
+
+QString discount(const std::optional<QString>& percentage) {
+    return QStringLiteral("(-") + percentage.value_or(QString()) + QStringLiteral("%)");
+}
+
+AppImage* image(const QString& url, QSize size, const QString& objectName, const QString& name,
+                QWidget* parent) {
+    auto* view = new AppImage(url, size.width(), size.height(), 10, nullptr, parent);
+    view->setObjectName(objectName);
+    view->setAccessibleName(name);
+    view->setGeometry(0, 0, size.width(), size.height());
+    return view;
+}
+
+CartButton cartButton(const QString& asset, int side, std::function<void()> tap, const QString& objectName,
+                      QWidget* parent) {
+    QLabel* icon = picture(asset, {side, side}, QStringLiteral("Cart"), nullptr);
+    auto* button = new WidgetButton(std::move(tap), icon, {}, QStringLiteral("Add to cart"), parent);
+    button->setObjectName(objectName);
+    return {button, icon};
+}
+
+void showInCart(WidgetButton* button, QLabel* icon, bool inCart, const QString& plainAsset) {
+    const int side = icon->width();
+    setPicture(icon, inCart ? QStringLiteral("assets/images/cartfill.svg") : plainAsset, {side, side});
+    button->setAccessibleName(inCart ? QStringLiteral("Remove from cart") : QStringLiteral("Add to cart"));
+}
+
 QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFont(theme::font(textSize, weight));
@@ -133,6 +194,20 @@ QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions 
         qInfo().noquote() << "cart:" << error.what();
     }
     co_return false;
+}
+
+QCoro::Task<bool> toggleCartOf(QWidget* card, QWidget* button, bool& running, qint64 id, int type,
+                               bool inCart, CartAddOptions options) {
+    QPointer<QWidget> self(card);
+    running = true;
+    button->setEnabled(false);
+    auto toggle = toggleInCart(id, type, inCart, std::move(options));
+    const bool done = co_await toggle;
+    if (!self)
+        co_return false;
+    running = false;
+    button->setEnabled(true);
+    co_return done;
 }
 
 } // namespace card_parts

@@ -9,12 +9,18 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
+class AppImage;
 class ElidedLabel;
+class WidgetButton;
 
 // Pieces shared by the catalogue cards.
 namespace card_parts {
+
+// Runs a hosting page's hook from a copy: the page may rebuild and delete the card that holds it.
+void runHook(std::function<void()> hook);
 
 // A decimal text as a number; none when absent or not a decimal number.
 std::optional<double> number(const std::optional<QString>& text);
@@ -57,11 +63,39 @@ private:
     int m_side;
 };
 
+// The card's title: bold and dark grey, on one elided line.
+ElidedLabel* title(const QString& objectName, double textSize, QWidget* parent);
+// The price before the discount: light grey, struck through.
+QLabel* oldPrice(const QString& objectName, double textSize, QWidget* parent);
+// The discount, in the primary colour; its text is discount().
+QLabel* discountLabel(const QString& objectName, double textSize, QWidget* parent);
+// A discount percentage as "(-N%)".
+QString discount(const std::optional<QString>& percentage);
+
+// The card's network picture with rounded corners, filling the `size` area of `parent` from its corner.
+AppImage* image(const QString& url, QSize size, const QString& objectName, const QString& name,
+                QWidget* parent);
+
+// The cart button over a `side` square `asset` icon; a click runs `tap`.
+struct CartButton {
+    WidgetButton* button;
+    QLabel* icon;
+};
+CartButton cartButton(const QString& asset, int side, std::function<void()> tap, const QString& objectName,
+                      QWidget* parent);
+// The icon and the accessible name of the cart button: the filled cart when in the cart, else
+// `plainAsset`.
+void showInCart(WidgetButton* button, QLabel* icon, bool inCart, const QString& plainAsset);
+
 // A rounded label on a faint ground.
 QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent);
 
 // Adds the item to the cart, or removes it when it is in; true when the server took the change.
 // Failures are logged, not raised: nobody awaits a card's tap.
 QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options);
+// toggleInCart for a card's cart button: while it runs, `running` is set and the button is off. True
+// when the server took the change and the card still stands.
+QCoro::Task<bool> toggleCartOf(QWidget* card, QWidget* button, bool& running, qint64 id, int type,
+                               bool inCart, CartAddOptions options);
 
 } // namespace card_parts

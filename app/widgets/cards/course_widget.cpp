@@ -17,9 +17,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -60,13 +58,12 @@ const models::home::Course* findCourse(const QList<models::home::Course>& list, 
 
 CourseWidget::CourseWidget(models::home::Course data, bool isLocked, bool isBlocked, CourseCardPlace place,
                            std::function<void()> onChanged, QWidget* parent)
-    : QFrame(parent)
+    : CardFrame(QStringLiteral("CourseWidget"), parent)
     , m_data(std::move(data))
     , m_isLocked(isLocked)
     , m_isBlocked(isBlocked)
     , m_place(place)
     , m_onChanged(std::move(onChanged)) {
-    setObjectName(QStringLiteral("CourseWidget"));
     m_home = home();
     build();
     refresh();
@@ -104,17 +101,8 @@ void CourseWidget::setData(models::home::Course data) {
 void CourseWidget::build() {
     const Sizes size = sizesFor(m_place.fromHome);
     const double w = kitW();
-    setFixedWidth(px(size.card));
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setStyleSheet(
-        QStringLiteral("CourseWidget { background: white; border: 1px solid %1; border-radius: 10px; }")
-            .arg(theme::css(theme::shimmerBase)));
-
-    auto* column = new QVBoxLayout(this);
-    const int inset = px(w / 90);
-    column->setContentsMargins(inset, inset, inset, inset);
-    column->setSpacing(px(w / 90));
+    QVBoxLayout* column = layOut(size.card);
+    const int inset = column->contentsMargins().left();
 
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("courseCardPicture"));
@@ -122,12 +110,9 @@ void CourseWidget::build() {
     const int pictureHeight = px(size.pictureHeight);
     area->setFixedSize(pictureWidth, pictureHeight);
     const QString url = firstMediaUrl(m_data);
-    if (!m_data.media.isEmpty()) {
-        m_image = new AppImage(url, pictureWidth, pictureHeight, 10, nullptr, area);
-        m_image->setObjectName(QStringLiteral("courseCardImage"));
-        m_image->setAccessibleName(m_data.name.translated());
-        m_image->setGeometry(0, 0, pictureWidth, pictureHeight);
-    }
+    if (!m_data.media.isEmpty())
+        m_image = card_parts::image(url, {pictureWidth, pictureHeight}, QStringLiteral("courseCardImage"),
+                                    m_data.name.translated(), area);
     m_wash = new QWidget(area);
     m_wash->setObjectName(QStringLiteral("courseCardWash"));
     m_wash->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -154,14 +139,14 @@ void CourseWidget::build() {
         m_heart, {}, QStringLiteral("Favourite"), buttons);
     m_heartButton->setObjectName(QStringLiteral("courseCardHeart"));
     buttonColumn->addWidget(m_heartButton);
-    m_cartIcon = card_parts::picture(QStringLiteral("assets/images/cartIcon.svg"), {iconSide, iconSide},
-                                     QStringLiteral("Cart"), nullptr);
-    m_cartButton = new WidgetButton(
+    const card_parts::CartButton cart = card_parts::cartButton(
+        QStringLiteral("assets/images/cartIcon.svg"), iconSide,
         [this] {
             cartTap(); /* not awaited */
         },
-        m_cartIcon, {}, QStringLiteral("Add to cart"), buttons);
-    m_cartButton->setObjectName(QStringLiteral("courseCardCart"));
+        QStringLiteral("courseCardCart"), buttons);
+    m_cartButton = cart.button;
+    m_cartIcon = cart.icon;
     buttonColumn->addWidget(m_cartButton);
     buttonColumn->addStretch(1);
     const int edge = px(w / 60);
@@ -170,10 +155,7 @@ void CourseWidget::build() {
                          buttonsSize.height());
     column->addWidget(area, 0, Qt::AlignHCenter);
 
-    m_name = new ElidedLabel(QString(), this);
-    m_name->setObjectName(QStringLiteral("courseCardName"));
-    m_name->setFont(theme::font(w / 26, QFont::Bold));
-    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    m_name = card_parts::title(QStringLiteral("courseCardName"), w / 26, this);
     column->addWidget(m_name);
 
     auto* row = new QHBoxLayout;
@@ -188,18 +170,10 @@ void CourseWidget::build() {
     const double priceSize = w / 30;
     m_notAvailable = card_parts::chip(theme::subtleGrey, theme::subtleGrey, priceSize, QFont::Normal, prices);
     m_notAvailable->setObjectName(QStringLiteral("courseCardNotAvailable"));
-    m_oldPrice = new QLabel(prices);
-    m_oldPrice->setObjectName(QStringLiteral("courseCardOldPrice"));
-    QFont struck = theme::font(priceSize);
-    struck.setStrikeOut(true);
-    m_oldPrice->setFont(struck);
-    m_oldPrice->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+    m_oldPrice = card_parts::oldPrice(QStringLiteral("courseCardOldPrice"), priceSize, prices);
     m_free = card_parts::chip(theme::primary, theme::primary, priceSize, QFont::Bold, prices);
     m_free->setObjectName(QStringLiteral("courseCardFree"));
-    m_discount = new QLabel(prices);
-    m_discount->setObjectName(QStringLiteral("courseCardDiscount"));
-    m_discount->setFont(theme::font(priceSize));
-    m_discount->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::primary)));
+    m_discount = card_parts::discountLabel(QStringLiteral("courseCardDiscount"), priceSize, prices);
     m_price = card_parts::chip(theme::primary, theme::primary, priceSize, QFont::Bold, prices);
     m_price->setObjectName(QStringLiteral("courseCardPrice"));
     for (QLabel* label : {m_notAvailable, m_oldPrice, m_free, m_discount, m_price})
@@ -222,13 +196,7 @@ void CourseWidget::refresh() {
                                                : QStringLiteral("Add to favourites"));
 
     const bool inCart = m_data.inCart.value_or(0) == 1;
-    const int iconSide = m_cartIcon->width();
-    card_parts::setPicture(m_cartIcon,
-                           inCart ? QStringLiteral("assets/images/cartfill.svg")
-                                  : QStringLiteral("assets/images/cartIcon.svg"),
-                           {iconSide, iconSide});
-    m_cartButton->setAccessibleName(inCart ? QStringLiteral("Remove from cart")
-                                           : QStringLiteral("Add to cart"));
+    card_parts::showInCart(m_cartButton, m_cartIcon, inCart, QStringLiteral("assets/images/cartIcon.svg"));
     m_cartButton->setVisible(showsCart(m_data));
 
     const bool purchased = m_data.isPurchased.value_or(0) == 1;
@@ -247,8 +215,7 @@ void CourseWidget::refresh() {
     m_free->setVisible(selling && price && *price == 0);
     m_free->setText(Translation::translate(QStringLiteral("Free")));
     m_discount->setVisible(selling && discounted && priced);
-    m_discount->setText(QStringLiteral("(-") + m_data.discountPercentage.value_or(QString()) +
-                        QStringLiteral("%)"));
+    m_discount->setText(card_parts::discount(m_data.discountPercentage));
     // The price label shows the discounted price when there is one; an unreadable one shows nothing.
     const std::optional<double> shown =
         m_data.priceAfterDiscount ? card_parts::number(m_data.priceAfterDiscount) : price;
@@ -345,10 +312,7 @@ QCoro::Task<> CourseWidget::heartTap() {
         co_return;
     takeHeldFlags();
     refresh();
-    // The hosting page may rebuild and delete this card.
-    const std::function<void()> onChanged = m_onChanged;
-    if (onChanged)
-        onChanged();
+    card_parts::runHook(m_onChanged);
 }
 
 QCoro::Task<> CourseWidget::cartTap() {
@@ -370,40 +334,20 @@ QCoro::Task<> CourseWidget::cartTap() {
         }
         co_return;
     }
-    QPointer<CourseWidget> self(this);
-    m_cartRunning = true;
-    m_cartButton->setEnabled(false);
-    bool done = false;
     CartAddOptions options;
     options.fromseeAll = m_place.fromSeeAll;
     options.fromhome = m_place.fromHome;
     options.fromFav = m_place.fromFav;
     options.fromTeach = m_place.fromTeach;
-    auto toggle = card_parts::toggleInCart(id, 1, inCart, options);
-    done = co_await toggle;
-    if (!self)
-        co_return;
-    m_cartRunning = false;
-    m_cartButton->setEnabled(true);
+    auto toggle = card_parts::toggleCartOf(this, m_cartButton, m_cartRunning, id, 1, inCart, options);
+    const bool done = co_await toggle;
     if (!done)
         co_return;
     m_data.inCart = inCart ? 0 : 1;
     refresh();
-    const std::function<void()> onChanged = m_onChanged;
-    if (onChanged)
-        onChanged();
+    card_parts::runHook(m_onChanged);
 }
 
-void CourseWidget::mouseReleaseEvent(QMouseEvent* event) {
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        cardTap();
-}
-
-void CourseWidget::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        cardTap();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+void CourseWidget::tapped() {
+    cardTap();
 }

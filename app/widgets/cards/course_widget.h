@@ -1,9 +1,8 @@
 #pragma once
 
 #include "models/home.h"
+#include "widgets/cards/card_frame.h"
 #include "widgets/cards/card_hooks.h"
-
-#include <QFrame>
 
 #include <QCoro/QCoroTask>
 
@@ -22,7 +21,7 @@ class HeartView;
 
 // A course of a catalogue list: picture, names, price, heart and cart button. `onChanged` is the
 // hosting page's redraw, run after a cart or favourite change.
-class CourseWidget : public QFrame {
+class CourseWidget : public card_parts::CardFrame {
     Q_OBJECT
 
 public:
@@ -46,8 +45,7 @@ public:
     static bool showsCart(const models::home::Course& course);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void tapped() override;
 
 private:
     void build();

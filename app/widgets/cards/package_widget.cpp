@@ -14,10 +14,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,33 +50,21 @@ QString ribbonAsset(bool fromHome) {
 
 PackageWidget::PackageWidget(models::home::Package package, std::function<void()> onChanged, bool fromHome,
                              QWidget* parent)
-    : QFrame(parent)
+    : CardFrame(QStringLiteral("PackageWidget"), parent)
     , m_package(std::move(package))
     , m_onChanged(std::move(onChanged))
     , m_fromHome(fromHome) {
-    setObjectName(QStringLiteral("PackageWidget"));
     const Sizes size = sizesFor(m_fromHome);
     const double w = kitW();
-    setFixedWidth(px(size.card));
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setStyleSheet(
-        QStringLiteral("PackageWidget { background: white; border: 1px solid %1; border-radius: 10px; }")
-            .arg(theme::css(theme::shimmerBase)));
-    auto* column = new QVBoxLayout(this);
-    const int inset = px(w / 90);
-    column->setContentsMargins(inset, inset, inset, inset);
-    column->setSpacing(px(w / 90));
+    QVBoxLayout* column = layOut(size.card);
+    const int inset = column->contentsMargins().left();
 
     auto* area = new QWidget(this);
     const int pictureWidth = px(size.pictureWidth) - 2 * inset;
     const int pictureHeight = px(size.pictureHeight);
     area->setFixedSize(pictureWidth, pictureHeight);
-    auto* image =
-        new AppImage(m_package.image.value_or(QString()), pictureWidth, pictureHeight, 10, nullptr, area);
-    image->setObjectName(QStringLiteral("packageCardImage"));
-    image->setAccessibleName(m_package.name.translated());
-    image->setGeometry(0, 0, pictureWidth, pictureHeight);
+    card_parts::image(m_package.image.value_or(QString()), {pictureWidth, pictureHeight},
+                      QStringLiteral("packageCardImage"), m_package.name.translated(), area);
 
     // Cart button at the top, countdown at the bottom, at the right-hand edge in both directions.
     auto* side = new QWidget(area);
@@ -87,14 +72,14 @@ PackageWidget::PackageWidget(models::home::Package package, std::function<void()
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     const int iconSide = px(w / 20);
-    m_cartIcon = card_parts::picture(QStringLiteral("assets/images/cart_icon.svg"), {iconSide, iconSide},
-                                     QStringLiteral("Cart"), nullptr);
-    m_cartButton = new WidgetButton(
+    const card_parts::CartButton cart = card_parts::cartButton(
+        QStringLiteral("assets/images/cart_icon.svg"), iconSide,
         [this] {
             cartTap(); /* not awaited */
         },
-        m_cartIcon, {}, QStringLiteral("Add to cart"), side);
-    m_cartButton->setObjectName(QStringLiteral("packageCardCart"));
+        QStringLiteral("packageCardCart"), side);
+    m_cartButton = cart.button;
+    m_cartIcon = cart.icon;
     sideColumn->addWidget(m_cartButton, 0, Qt::AlignRight);
     sideColumn->addStretch(1);
     m_countdown = new PackageDurationWidget(m_package.expiredAt.value_or(QString()), m_fromHome, side);
@@ -106,26 +91,15 @@ PackageWidget::PackageWidget(models::home::Package package, std::function<void()
                       sideHeight);
     column->addWidget(area, 0, Qt::AlignHCenter);
 
-    m_name = new ElidedLabel(QString(), this);
-    m_name->setObjectName(QStringLiteral("packageCardName"));
-    m_name->setFont(theme::font(w / 26, QFont::Bold));
-    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    m_name = card_parts::title(QStringLiteral("packageCardName"), w / 26, this);
     column->addWidget(m_name);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(px(w / 60));
     m_category = new card_parts::CategoryRow(m_package.secondCategoryName, w / 32, this);
     const double priceSize = w / 30;
-    m_oldPrice = new QLabel(this);
-    m_oldPrice->setObjectName(QStringLiteral("packageCardOldPrice"));
-    QFont struck = theme::font(priceSize);
-    struck.setStrikeOut(true);
-    m_oldPrice->setFont(struck);
-    m_oldPrice->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
-    m_discount = new QLabel(this);
-    m_discount->setObjectName(QStringLiteral("packageCardDiscount"));
-    m_discount->setFont(theme::font(priceSize));
-    m_discount->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::primary)));
+    m_oldPrice = card_parts::oldPrice(QStringLiteral("packageCardOldPrice"), priceSize, this);
+    m_discount = card_parts::discountLabel(QStringLiteral("packageCardDiscount"), priceSize, this);
     m_price = card_parts::chip(theme::primary, theme::primary, priceSize, QFont::Bold, this);
     m_price->setObjectName(QStringLiteral("packageCardPrice"));
     auto* oldPrices = new QWidget(this);
@@ -164,17 +138,10 @@ void PackageWidget::refresh() {
     m_name->setFullText(name);
     m_category->setName(m_package.secondCategoryName);
     const bool inCart = m_package.inCart.value_or(0) == 1;
-    const int iconSide = m_cartIcon->width();
-    card_parts::setPicture(m_cartIcon,
-                           inCart ? QStringLiteral("assets/images/cartfill.svg")
-                                  : QStringLiteral("assets/images/cart_icon.svg"),
-                           {iconSide, iconSide});
-    m_cartButton->setAccessibleName(inCart ? QStringLiteral("Remove from cart")
-                                           : QStringLiteral("Add to cart"));
+    card_parts::showInCart(m_cartButton, m_cartIcon, inCart, QStringLiteral("assets/images/cart_icon.svg"));
     m_cartButton->setVisible(m_package.isPurchased.value_or(0) != 1);
     m_oldPrice->setText(card_parts::price(m_package.oldPrice.value_or(QString())));
-    m_discount->setText(QStringLiteral("(-") + m_package.discountPercentage.value_or(QString()) +
-                        QStringLiteral("%)"));
+    m_discount->setText(card_parts::discount(m_package.discountPercentage));
     m_price->setText(card_parts::price(m_package.price.value_or(QString())));
     for (QLabel* label : {m_oldPrice, m_discount, m_price})
         label->setAccessibleName(label->text());
@@ -198,35 +165,16 @@ QCoro::Task<> PackageWidget::cartTap() {
     const std::shared_ptr<HomeController> home = registry.find<HomeController>();
     const qint64 id = m_package.id.value_or(0);
     const bool inCart = m_package.inCart.value_or(0) != 0;
-    QPointer<PackageWidget> self(this);
-    m_cartRunning = true;
-    m_cartButton->setEnabled(false);
-    bool done = false;
-    auto toggle = card_parts::toggleInCart(id, 0, inCart, CartAddOptions());
-    done = co_await toggle;
-    if (!self)
-        co_return;
-    m_cartRunning = false;
-    m_cartButton->setEnabled(true);
+    auto toggle =
+        card_parts::toggleCartOf(this, m_cartButton, m_cartRunning, id, 0, inCart, CartAddOptions());
+    const bool done = co_await toggle;
     if (!done)
         co_return;
     m_package.inCart = inCart ? 0 : 1;
     refresh();
-    const std::function<void()> onChanged = m_onChanged;
-    if (onChanged)
-        onChanged();
+    card_parts::runHook(m_onChanged);
 }
 
-void PackageWidget::mouseReleaseEvent(QMouseEvent* event) {
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        cardTap(); // not awaited
-}
-
-void PackageWidget::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        cardTap(); // not awaited
-        return;
-    }
-    QFrame::keyPressEvent(event);
+void PackageWidget::tapped() {
+    cardTap(); // not awaited
 }

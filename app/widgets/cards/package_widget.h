@@ -1,8 +1,7 @@
 #pragma once
 
 #include "models/home.h"
-
-#include <QFrame>
+#include "widgets/cards/card_frame.h"
 
 #include <QCoro/QCoroTask>
 
@@ -19,7 +18,7 @@ class CategoryRow;
 
 // A course package: picture, names, prices, the countdown to its end and the cart button.
 // `onChanged` is the hosting page's redraw, run after a cart change.
-class PackageWidget : public QFrame {
+class PackageWidget : public card_parts::CardFrame {
     Q_OBJECT
 
 public:
@@ -40,8 +39,7 @@ public:
     card_parts::CategoryRow* categoryNameWidget() const { return m_category; }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void tapped() override;
 
 private:
     void refresh();

@@ -14,8 +14,6 @@
 
 #include <QAbstractButton>
 #include <QDebug>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -42,28 +40,18 @@ const QColor unfollowGrey{0xF4, 0xF4, 0xF4};
 
 TeacherBox::TeacherBox(models::teachers::Teachers teacher, bool fromHome, QString prePage,
                        std::function<void()> onReturn, QWidget* parent)
-    : QFrame(parent)
+    : CardFrame(QStringLiteral("TeacherBox"), parent)
     , m_teacher(std::move(teacher))
     , m_fromHome(fromHome)
     , m_prePage(std::move(prePage))
     , m_onReturn(std::move(onReturn)) {
-    setObjectName(QStringLiteral("TeacherBox"));
     if (engine::registry().isRegistered<HomeController>())
         m_home = engine::registry().find<HomeController>();
     isFollowing = m_teacher.isFollowing.value_or(0) == 1;
 
     const Sizes size = sizesFor(m_fromHome);
     const double w = kitW();
-    setFixedWidth(px(size.card));
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setStyleSheet(
-        QStringLiteral("TeacherBox { background: white; border: 1px solid %1; border-radius: 10px; }")
-            .arg(theme::css(theme::shimmerBase)));
-    auto* column = new QVBoxLayout(this);
-    const int inset = px(w / 90);
-    column->setContentsMargins(inset, inset, inset, inset);
-    column->setSpacing(px(w / 90));
+    QVBoxLayout* column = layOut(size.card);
 
     m_image = new AppImage(m_teacher.image.value_or(QString()), px(size.pictureWidth), px(size.pictureHeight),
                            10, nullptr, this);
@@ -71,11 +59,8 @@ TeacherBox::TeacherBox(models::teachers::Teachers teacher, bool fromHome, QStrin
     m_image->setFixedSize(px(size.pictureWidth), px(size.pictureHeight));
     column->addWidget(m_image, 0, Qt::AlignHCenter);
 
-    m_name = new ElidedLabel(QString(), this);
-    m_name->setObjectName(QStringLiteral("teacherCardName"));
+    m_name = card_parts::title(QStringLiteral("teacherCardName"), w / 28, this);
     m_name->setAlignment(Qt::AlignCenter);
-    m_name->setFont(theme::font(w / 28, QFont::Bold));
-    m_name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
     column->addWidget(m_name);
 
     m_category = new card_parts::CategoryRow(m_teacher.secondCategoryName, w / 34, this);
@@ -137,9 +122,7 @@ QCoro::Task<> TeacherBox::cardTap() {
     co_await page;
     if (!self)
         co_return;
-    const std::function<void()> onReturn = m_onReturn;
-    if (onReturn)
-        onReturn();
+    card_parts::runHook(m_onReturn);
 }
 
 QCoro::Task<> TeacherBox::followTap() {
@@ -173,16 +156,6 @@ QCoro::Task<> TeacherBox::followTap() {
     }
 }
 
-void TeacherBox::mouseReleaseEvent(QMouseEvent* event) {
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        cardTap(); // not awaited
-}
-
-void TeacherBox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        cardTap(); // not awaited
-        return;
-    }
-    QFrame::keyPressEvent(event);
+void TeacherBox::tapped() {
+    cardTap(); // not awaited
 }

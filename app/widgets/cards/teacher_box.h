@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/teachers.h"
+#include "widgets/cards/card_frame.h"
 
-#include <QFrame>
 #include <QProperty>
 
 #include <QCoro/QCoroTask>
@@ -20,7 +20,7 @@ class CategoryRow;
 
 // A teacher of a catalogue list: picture, name, university and the follow button. `prePage` is the
 // label handed to the teacher page; `onReturn` runs when that page is closed.
-class TeacherBox : public QFrame {
+class TeacherBox : public card_parts::CardFrame {
     Q_OBJECT
 
 public:
@@ -43,8 +43,7 @@ public:
     QString fullName() const;
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void tapped() override;
 
 private:
     void showTeacher();
