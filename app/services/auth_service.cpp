@@ -12,6 +12,8 @@
 #include <QDebug>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace {
 
 std::function<void()>& profileReset() {
@@ -180,6 +182,28 @@ QCoro::Task<> forgetSavedPassword() {
     savedPassword = QString();
 }
 
+// Posts `body` to `path`; the reply when its envelope says success, none otherwise (the REST client
+// has shown a refusal already). Transport failures reach the caller.
+QCoro::Task<std::optional<ApiResponse>> postSucceeded(std::shared_ptr<NetworkService> network, QString path,
+                                                      JsonBody body, std::optional<ApiType> apiType = {}) {
+    auto sending = network->postwithtoken(std::move(path), std::move(body), apiType);
+    const ApiResponse reply = co_await sending;
+    if (!succeeded(reply))
+        co_return std::nullopt;
+    co_return reply;
+}
+
+// An account that is `inactive` is held at the code page; any other gets its session. True when the
+// session was opened.
+bool openSessionUnlessInactive(LocalStorageService& storage, const models::JsonValue& data, bool inactive) {
+    if (inactive) {
+        notYetActivated(storage, data);
+        return false;
+    }
+    openSession(storage, data);
+    return true;
+}
+
 } // namespace
 
 QCoro::Task<bool> AuthService::loginWithPhoneNumber(QString password, QString phone, QString countryCode,
@@ -193,22 +217,19 @@ QCoro::Task<bool> AuthService::loginWithPhoneNumber(QString password, QString ph
                   {QStringLiteral("device_number"), deviceNumber},
                   {QStringLiteral("device_token"), guestSessionToken},
                   {QStringLiteral("platform"), platformName}};
-    auto sending =
-        network->postwithtoken(QStringLiteral("login"), std::move(body), ApiType::LoginWithPassword);
-    const ApiResponse reply = co_await sending;
-    if (!succeeded(reply))
+    auto posting =
+        postSucceeded(network, QStringLiteral("login"), std::move(body), ApiType::LoginWithPassword);
+    const std::optional<ApiResponse> reply = co_await posting;
+    if (!reply)
         co_return false;
-    const models::JsonValue data = dataOf(reply);
+    const models::JsonValue data = dataOf(*reply);
     // Unticked, the box also forgets a password saved at an earlier sign-in.
     if (savePassword)
         co_await keepSavedPassword(password);
     else
         co_await forgetSavedPassword();
-    if (isInactive(data) && isStudent(data)) {
-        notYetActivated(*storage, data);
+    if (!openSessionUnlessInactive(*storage, data, isInactive(data) && isStudent(data)))
         co_return true;
-    }
-    openSession(*storage, data);
     keepPhone(*storage, phone, countryCode);
     routeByRole(data);
     co_return true;
@@ -224,14 +245,15 @@ QCoro::Task<bool> sendCode(std::shared_ptr<NetworkService> network,
                   {QStringLiteral("device_number"), deviceNumber}};
     if (!isSignIn)
         body.append({QStringLiteral("platform"), platformName});
-    auto sending = isSignIn ? network->postwithtoken(path, std::move(body), ApiType::LoginWithOtp)
-                            : network->postwithtoken(path, std::move(body));
-    const ApiResponse reply = co_await sending;
-    if (!succeeded(reply))
+    const std::optional<ApiType> apiType =
+        isSignIn ? std::optional<ApiType>(ApiType::LoginWithOtp) : std::nullopt;
+    auto posting = postSucceeded(network, std::move(path), std::move(body), apiType);
+    const std::optional<ApiResponse> reply = co_await posting;
+    if (!reply)
         co_return false;
     if (storage->getFromDisk(QStringLiteral("device_number")).isNull())
         storage->saveToDisk(QStringLiteral("device_number"), deviceNumber);
-    push(QStringLiteral("/Verification"), verificationArguments(isSignIn, dataOf(reply)));
+    push(QStringLiteral("/Verification"), verificationArguments(isSignIn, dataOf(*reply)));
     co_return true;
 }
 
@@ -256,16 +278,13 @@ QCoro::Task<bool> AuthService::loginOtpVerify(QString code, QString phone, QStri
                   {QStringLiteral("code"), code},
                   {QStringLiteral("device_token"), guestSessionToken},
                   {QStringLiteral("platform"), platformName}};
-    auto sending = network->postwithtoken(QStringLiteral("login_otp_verify"), std::move(body));
-    const ApiResponse reply = co_await sending;
-    if (!succeeded(reply))
+    auto posting = postSucceeded(network, QStringLiteral("login_otp_verify"), std::move(body));
+    const std::optional<ApiResponse> reply = co_await posting;
+    if (!reply)
         co_return false;
-    const models::JsonValue data = dataOf(reply);
-    if (isInactive(data)) {
-        notYetActivated(*storage, data);
+    const models::JsonValue data = dataOf(*reply);
+    if (!openSessionUnlessInactive(*storage, data, isInactive(data)))
         co_return true;
-    }
-    openSession(*storage, data);
     routeByRole(data);
     co_return true;
 }
@@ -277,10 +296,10 @@ QCoro::Task<bool> AuthService::registerOtpVerify(QString code, QString phone, QS
                   {QStringLiteral("phone_code"), phoneCodeForServer(countryCode)},
                   {QStringLiteral("device_number"), deviceNumber},
                   {QStringLiteral("code"), code}};
-    auto sending = network->postwithtoken(QStringLiteral("register_otp_verify"), std::move(body));
-    const ApiResponse reply = co_await sending;
+    auto posting = postSucceeded(network, QStringLiteral("register_otp_verify"), std::move(body));
+    const std::optional<ApiResponse> reply = co_await posting;
     // A refusal has been shown by the REST client already; showing it again would only repeat it.
-    if (!succeeded(reply))
+    if (!reply)
         co_return false;
     keepPhone(*storage, phone, countryCode);
     storage->saveToDisk(QStringLiteral("code"), code);
@@ -307,16 +326,13 @@ QCoro::Task<bool> AuthService::registerWithCode(QString code, QString fatherName
                   {QStringLiteral("first_category_id"), chosenId(sectionData)},
                   {QStringLiteral("second_category_id"), chosenId(unvData)},
                   {QStringLiteral("third_category_id"), chosenId(subjectData)}};
-    auto sending = network->postwithtoken(QStringLiteral("register_with_code"), std::move(body));
-    const ApiResponse reply = co_await sending;
-    if (!succeeded(reply))
+    auto posting = postSucceeded(network, QStringLiteral("register_with_code"), std::move(body));
+    const std::optional<ApiResponse> reply = co_await posting;
+    if (!reply)
         co_return false;
-    const models::JsonValue data = dataOf(reply);
-    if (isInactive(data)) {
-        notYetActivated(*storage, data);
+    const models::JsonValue data = dataOf(*reply);
+    if (!openSessionUnlessInactive(*storage, data, isInactive(data)))
         co_return true;
-    }
-    openSession(*storage, data);
     keepPhone(*storage, phone, countryCode);
     co_await keepSavedPassword(password);
     if (!isStudent(data))
@@ -332,13 +348,13 @@ QCoro::Task<bool> AuthService::changePassword(QString newPassword, QString oldPa
     auto network = networkService;
     JsonBody body{{QStringLiteral("old_password"), oldPassword},
                   {QStringLiteral("new_password"), newPassword}};
-    auto sending = network->postwithtoken(QStringLiteral("user/change_password"), std::move(body));
-    const ApiResponse reply = co_await sending;
-    if (!succeeded(reply))
+    auto posting = postSucceeded(network, QStringLiteral("user/change_password"), std::move(body));
+    const std::optional<ApiResponse> reply = co_await posting;
+    if (!reply)
         co_return false;
     engine::navigator().back();
-    userMain = models::User::fromJson(dataOf(reply));
-    const models::JsonValue* message = reply.member(u"message");
+    userMain = models::User::fromJson(dataOf(*reply));
+    const models::JsonValue* message = reply->member(u"message");
     engine::showSnackBar(message && message->isText() ? message->text() : QString(), false);
     co_return true;
 }

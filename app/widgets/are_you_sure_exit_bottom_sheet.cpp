@@ -5,6 +5,7 @@
 #include "services/local_storge.h"
 #include "services/service_locator.h"
 #include "utils/translation.h"
+#include "widgets/confirm_sheet.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
@@ -12,7 +13,6 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QLabel>
 #include <QVBoxLayout>
 
 QCoro::Task<> quitApplication() {
@@ -34,35 +34,14 @@ QCoro::Task<> quitApplication() {
 AreYouSureExitBottomSheet::AreYouSureExitBottomSheet(QWidget* parent)
     : QWidget(parent) {
     const double w = kitW();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* sheet = new SheetFrame(30, px(w / 20), this);
-    outer->addWidget(sheet);
-    auto* layout = static_cast<QVBoxLayout*>(sheet->layout());
-
-    auto* title = new QLabel(Translation::translate(QStringLiteral("Exit")), sheet);
-    title->setAccessibleName(title->text());
-    title->setFont(theme::font(w / 22, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
-    layout->addWidget(title);
-    layout->addSpacing(px(w / 20));
-
-    auto* question =
-        new QLabel(Translation::translate(QStringLiteral("Are you sure you want to exit?")), sheet);
-    question->setAccessibleName(question->text());
-    question->setWordWrap(true);
-    question->setFont(theme::font(w / 22));
-    question->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
-    layout->addWidget(question);
-    layout->addSpacing(px(w / 20));
-
-    m_yes = kitButton(Translation::translate(QStringLiteral("Yes")), theme::darkBlue, Qt::white, {}, w / 8,
-                      w / 24, 10, QFont::Normal, sheet);
-    layout->addWidget(m_yes);
-    layout->addSpacing(px(w / 40));
-    m_no = kitButton(Translation::translate(QStringLiteral("No")), Qt::white, theme::darkGrey,
-                     theme::darkGrey, w / 8, w / 24, 10, QFont::Normal, sheet);
-    layout->addWidget(m_no);
+    QVBoxLayout* layout =
+        confirmSheetFrame(this, Translation::translate(QStringLiteral("Exit")), w / 22, w / 20);
+    addConfirmText(layout, Translation::translate(QStringLiteral("Are you sure you want to exit?")), w / 22);
+    const ConfirmButtons buttons =
+        addConfirmButtons(layout, Translation::translate(QStringLiteral("Yes")), theme::darkBlue,
+                          Translation::translate(QStringLiteral("No")), theme::darkGrey);
+    m_yes = buttons.confirm;
+    m_no = buttons.dismiss;
 
     connect(m_yes, &QAbstractButton::clicked, this, [] {
         quitApplication(); // not awaited: it ends the process

@@ -11,10 +11,7 @@ HelpBottomSheet::HelpBottomSheet(const QString& title, const QString& body, std:
                                  QWidget* parent)
     : QWidget(parent) {
     const double w = kitW();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* sheet = new SheetFrame(30, 30, this);
-    outer->addWidget(sheet);
+    SheetFrame* sheet = fillWithSheet(this, 30, 30);
     auto* layout = static_cast<QVBoxLayout*>(sheet->layout());
 
     const bool plain = html.has_value() && !*html;

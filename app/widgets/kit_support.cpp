@@ -240,6 +240,14 @@ void SheetFrame::paintEvent(QPaintEvent*) {
     painter.drawPath(path);
 }
 
+SheetFrame* fillWithSheet(QWidget* owner, int radius, int margin) {
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* sheet = new SheetFrame(radius, margin, owner);
+    outer->addWidget(sheet);
+    return sheet;
+}
+
 void closeSheet(QWidget* sheet) {
     auto& navigator = engine::navigator();
     // Only while this sheet is still the top entry: the action may have opened something over it.

@@ -129,6 +129,9 @@ private:
     int m_radius;
 };
 
+// A sheet frame that fills `owner`, edge to edge.
+SheetFrame* fillWithSheet(QWidget* owner, int radius, int margin);
+
 // Closes the dialog or sheet that holds `view` while it is the top entry of the navigator.
 void closeSheet(QWidget* view);
 

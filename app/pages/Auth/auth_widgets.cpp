@@ -172,6 +172,12 @@ QLabel* heading(const QString& key, QWidget* parent) {
     return label;
 }
 
+void addWelcomeTop(AuthPage* page, std::function<void()> onBack) {
+    page->column()->addWidget(topBar(std::move(onBack), page));
+    page->column()->addWidget(logo(page));
+    page->column()->addWidget(heading(QStringLiteral("Welcome To VASK"), page));
+}
+
 void bindText(QLineEdit* edit, QProperty<QString>& field) {
     edit->setText(field.value());
     QObject::connect(edit, &QLineEdit::textEdited, edit, [&field](const QString& text) { field = text; });
@@ -257,6 +263,27 @@ void EyeButton::paintEvent(QPaintEvent*) {
     const QSize icon(px(kitW() / 18), px(kitW() / 18));
     const QRect target(QPoint((width() - icon.width()) / 2, (height() - icon.height()) / 2), icon);
     painter.drawPixmap(target, assetPixmap(asset(), icon, false, devicePixelRatioF()));
+}
+
+QWidget* phoneRow(SignInController& controller, QLineEdit** edit, CountryCodePicker** picker,
+                  QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setLayoutDirection(Qt::LeftToRight);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* codes = new CountryCodePicker(controller.phoneCodeController, row);
+    layout->addWidget(codes);
+    auto* field = new QLineEdit(row);
+    field->setObjectName(QStringLiteral("phoneField"));
+    field->setPlaceholderText(Translation::translate(QStringLiteral("Your Phone Number")));
+    field->setAccessibleName(field->placeholderText());
+    field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    bindText(field, controller.phoneController);
+    layout->addWidget(field, 1);
+    *edit = field;
+    if (picker)
+        *picker = codes;
+    return row;
 }
 
 QWidget* passwordRow(SignInController& controller, const QString& hintKey, QLineEdit** edit,

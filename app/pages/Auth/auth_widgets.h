@@ -54,6 +54,10 @@ QLabel* logo(QWidget* parent = nullptr);
 // A translated heading, centred and bold.
 QLabel* heading(const QString& key, QWidget* parent = nullptr);
 
+// The top the sign-in and phone-number pages share, added to `page`'s column: the bar (see topBar),
+// the logo and the welcome heading.
+void addWelcomeTop(AuthPage* page, std::function<void()> onBack);
+
 // Keeps `edit` and `field` equal both ways: typing writes the field, a change of the field shows.
 void bindText(QLineEdit* edit, QProperty<QString>& field);
 
@@ -93,6 +97,12 @@ protected:
 private:
     bool m_shown = false;
 };
+
+// The country picker and the phone number field, bound to the controller's code and number; laid
+// out left to right always. The row's layout is a QHBoxLayout, for what a page adds after the field.
+// `picker` may be null.
+QWidget* phoneRow(SignInController& controller, QLineEdit** edit, CountryCodePicker** picker,
+                  QWidget* parent = nullptr);
 
 // A password field bound to the controller's password, with its eye; laid out left to right always.
 // The text shows only while the controller says so and the field does not hold the saved password.

@@ -34,25 +34,12 @@ Login::Login(QWidget* parent)
     setObjectName(QStringLiteral("Login"));
     const bool hideBack = engine::navigator().arguments() == QVariant(true);
     auto controller = m_controller;
-    column()->addWidget(auth::topBar(
-        hideBack ? std::function<void()>() : [] { engine::navigator().back(); }, this));
-    column()->addWidget(auth::logo(this));
-    column()->addWidget(auth::heading(QStringLiteral("Welcome To VASK"), this));
+    auth::addWelcomeTop(
+        this, hideBack ? std::function<void()>() : [] { engine::navigator().back(); });
 
     // Phone: the country picker, the number and the remembered-numbers button, left to right always.
-    auto* phoneRow = new QWidget(this);
-    phoneRow->setLayoutDirection(Qt::LeftToRight);
-    auto* phoneLayout = new QHBoxLayout(phoneRow);
-    phoneLayout->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new auth::CountryCodePicker(controller->phoneCodeController, phoneRow);
-    phoneLayout->addWidget(picker);
-    m_phone = new QLineEdit(phoneRow);
-    m_phone->setObjectName(QStringLiteral("phoneField"));
-    m_phone->setPlaceholderText(Translation::translate(QStringLiteral("Your Phone Number")));
-    m_phone->setAccessibleName(m_phone->placeholderText());
-    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    auth::bindText(m_phone, controller->phoneController);
-    phoneLayout->addWidget(m_phone, 1);
+    QWidget* phoneRow = auth::phoneRow(*controller, &m_phone, nullptr, this);
+    auto* phoneLayout = static_cast<QHBoxLayout*>(phoneRow->layout());
     auto* numbersButton = new QPushButton(QStringLiteral("▾"), phoneRow);
     numbersButton->setObjectName(QStringLiteral("rememberedNumbersButton"));
     numbersButton->setAccessibleName(QStringLiteral("Remembered numbers"));

@@ -20,23 +20,10 @@ NewAccount::NewAccount(QWidget* parent)
     setAccessibleName(QStringLiteral("Phone number"));
     setObjectName(QStringLiteral("NewAccount"));
     auto controller = m_controller;
-    column()->addWidget(auth::topBar([] { engine::navigator().back(); }, this));
-    column()->addWidget(auth::logo(this));
-    column()->addWidget(auth::heading(QStringLiteral("Welcome To VASK"), this));
+    auth::addWelcomeTop(this, [] { engine::navigator().back(); });
 
-    auto* phoneRow = new QWidget(this);
-    phoneRow->setLayoutDirection(Qt::LeftToRight);
-    auto* phoneLayout = new QHBoxLayout(phoneRow);
-    phoneLayout->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new auth::CountryCodePicker(controller->phoneCodeController, phoneRow);
-    phoneLayout->addWidget(picker);
-    m_phone = new QLineEdit(phoneRow);
-    m_phone->setObjectName(QStringLiteral("phoneField"));
-    m_phone->setPlaceholderText(Translation::translate(QStringLiteral("Your Phone Number")));
-    m_phone->setAccessibleName(m_phone->placeholderText());
-    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    auth::bindText(m_phone, controller->phoneController);
-    phoneLayout->addWidget(m_phone, 1);
+    auth::CountryCodePicker* picker = nullptr;
+    QWidget* phoneRow = auth::phoneRow(*controller, &m_phone, &picker, this);
     QPointer<QLineEdit> phone = m_phone;
     connect(picker, &auth::CountryCodePicker::chosen, this, [phone] {
         if (phone)

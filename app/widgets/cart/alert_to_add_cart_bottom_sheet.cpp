@@ -6,12 +6,12 @@
 #include "engine/registry/registry.h"
 #include "services/network_service/api_exception.h"
 #include "utils/translation.h"
+#include "widgets/confirm_sheet.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
 #include <QDebug>
-#include <QLabel>
 #include <QVBoxLayout>
 
 AlertToAddCartBottomSheet::AlertToAddCartBottomSheet(qint64 id, int type, CartAddOptions options,
@@ -22,39 +22,20 @@ AlertToAddCartBottomSheet::AlertToAddCartBottomSheet(qint64 id, int type, CartAd
     , m_options(std::move(options)) {
     setObjectName(QStringLiteral("alertToAddCart"));
     const double w = kitW();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* sheet = new SheetFrame(30, px(w / 20), this);
-    outer->addWidget(sheet);
-    auto* layout = static_cast<QVBoxLayout*>(sheet->layout());
-
-    auto* title = new QLabel(Translation::translate(QStringLiteral("Alert")), sheet);
-    title->setAccessibleName(title->text());
-    title->setFont(theme::font(w / 22, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
-    layout->addWidget(title);
-    layout->addSpacing(px(w / 20));
-
-    auto* text = new QLabel(Translation::translate(QStringLiteral(
-                                "items form another university have been added to the cart, do you want "
-                                "to clear old cart items?")),
-                            sheet);
-    text->setAccessibleName(text->text());
-    text->setWordWrap(true);
-    text->setFont(theme::font(w / 24));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
-    layout->addWidget(text);
-    layout->addSpacing(px(w / 20));
-
-    m_clear = kitButton(Translation::translate(QStringLiteral("Clear Cart Then Add")), theme::darkBlue,
-                        Qt::white, {}, w / 8, w / 24, 10, QFont::Normal, sheet);
+    QVBoxLayout* layout =
+        confirmSheetFrame(this, Translation::translate(QStringLiteral("Alert")), w / 22, w / 20);
+    addConfirmText(layout,
+                   Translation::translate(QStringLiteral(
+                       "items form another university have been added to the cart, do you want "
+                       "to clear old cart items?")),
+                   w / 24);
+    const ConfirmButtons buttons =
+        addConfirmButtons(layout, Translation::translate(QStringLiteral("Clear Cart Then Add")),
+                          theme::darkBlue, Translation::translate(QStringLiteral("cancel")), theme::darkGrey);
+    m_clear = buttons.confirm;
     m_clear->setObjectName(QStringLiteral("clearCartThenAdd"));
-    layout->addWidget(m_clear);
-    layout->addSpacing(px(w / 40));
-    m_cancel = kitButton(Translation::translate(QStringLiteral("cancel")), Qt::white, theme::darkGrey,
-                         theme::darkGrey, w / 8, w / 24, 10, QFont::Normal, sheet);
+    m_cancel = buttons.dismiss;
     m_cancel->setObjectName(QStringLiteral("cancelAlert"));
-    layout->addWidget(m_cancel);
 
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
         m_clear->setEnabled(false);

@@ -132,10 +132,7 @@ CouponBottomSheet::CouponBottomSheet(models::home::HomeCoupons coupon, QWidget* 
     setObjectName(QStringLiteral("CouponBottomSheet"));
     setLayoutDirection(kitIsArabic() ? Qt::RightToLeft : Qt::LeftToRight);
     const double w = kitW();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new SheetFrame(20, px(w / 20), this);
-    outer->addWidget(frame);
+    SheetFrame* frame = fillWithSheet(this, 20, px(w / 20));
     auto* layout = static_cast<QVBoxLayout*>(frame->layout());
     layout->setSpacing(px(10));
     auto* title = text(m_coupon.title.translated(), w / 22, QFont::Bold, theme::darkGrey, frame);

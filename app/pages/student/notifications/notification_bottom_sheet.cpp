@@ -11,10 +11,7 @@ NotificationBottomSheet::NotificationBottomSheet(QString message, QWidget* paren
     setObjectName(QStringLiteral("NotificationBottomSheet"));
     setAccessibleName(message);
     const double w = kitW();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new SheetFrame(30, px(w / 20), this);
-    outer->addWidget(frame);
+    SheetFrame* frame = fillWithSheet(this, 30, px(w / 20));
 
     const double size = w / 26;
     // A line height of one and a half times the font size.
