@@ -18,8 +18,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <utility>
-
 QWidget* searchEmptyState(QWidget* parent) {
     auto* empty = new NoItemsWidget(QStringLiteral("assets/images/noSearch.png"),
                                     Translation::translate(QStringLiteral("Result Not Found")), QString(),

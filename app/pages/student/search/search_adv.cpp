@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <utility>
 
 namespace {
 
@@ -74,18 +73,9 @@ void SearchAdv::buildBody(QWidget* body) {
     }
     const std::optional<models::search::Search> found = m_controller->result.value();
     layout->addWidget(new MyDivider(false, false, body));
-    auto* tabs = new QTabBar(body);
-    tabs->setObjectName(QStringLiteral("searchTabs"));
-    tabs->setExpanding(true);
-    tabs->setDrawBase(false);
-    tabs->setFont(theme::font(kitW() / 30, QFont::DemiBold));
-    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: %1; background: transparent; padding: 6px; "
-                                       "border: none; } QTabBar::tab:selected { color: %2; "
-                                       "border-bottom: 2px solid %2; }")
-                            .arg(theme::css(theme::tabUnselected), theme::css(theme::tabIndicator)));
-    for (const char* key : {"Courses", "Teachers", "Sub-Courses", "Lectures"})
-        tabs->addTab(Translation::translate(QString::fromLatin1(key)));
-    tabs->setAccessibleName(QStringLiteral("Search result tabs"));
+    auto* tabs = searchTabBar({QStringLiteral("Courses"), QStringLiteral("Teachers"),
+                               QStringLiteral("Sub-Courses"), QStringLiteral("Lectures")},
+                              body);
     layout->addWidget(tabs);
     if (!found) {
         layout->addWidget(searchEmptyState(body));

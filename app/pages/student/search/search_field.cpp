@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 SearchField::SearchField(std::shared_ptr<SearchController> controller, Sends sends, QWidget* parent)
@@ -95,6 +96,22 @@ QWidget* searchTopRow(SearchField* field, std::function<void()> onBack, std::fun
         layout->addWidget(filter);
     }
     return row;
+}
+
+QTabBar* searchTabBar(const QStringList& keys, QWidget* parent) {
+    auto* tabs = new QTabBar(parent);
+    tabs->setObjectName(QStringLiteral("searchTabs"));
+    tabs->setAccessibleName(QStringLiteral("Search result tabs"));
+    tabs->setExpanding(true);
+    tabs->setDrawBase(false);
+    tabs->setFont(theme::font(kitW() / 30, QFont::DemiBold));
+    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: %1; background: transparent; padding: 6px; "
+                                       "border: none; } QTabBar::tab:selected { color: %2; "
+                                       "border-bottom: 2px solid %2; }")
+                            .arg(theme::css(theme::tabUnselected), theme::css(theme::tabIndicator)));
+    for (const QString& key : keys)
+        tabs->addTab(Translation::translate(key));
+    return tabs;
 }
 
 std::shared_ptr<SearchController> registeredSearchController() {

@@ -12,6 +12,7 @@ class AppImage;
 class QVBoxLayout;
 class SearchController;
 class QHBoxLayout;
+class QTabBar;
 
 // The query field of every search page and bar: it shows the controller's shared query text and
 // writes every edit back into it. With a role it also sends that role's search by the two rules of
@@ -53,6 +54,10 @@ QVBoxLayout* searchPageFrame(QWidget* page, const QString& name);
 // field and, when `onFilter` is given, the filter button ("filterButton").
 QWidget* searchTopRow(SearchField* field, std::function<void()> onBack, std::function<void()> onFilter,
                       QWidget* parent);
+
+// The advanced searches' tab bar (objectName "searchTabs"): one tab per translated key, stretched
+// across the page, the selected one underlined.
+QTabBar* searchTabBar(const QStringList& keys, QWidget* parent);
 
 // The registered SearchController, registered for the rest of the run when none is.
 std::shared_ptr<SearchController> registeredSearchController();

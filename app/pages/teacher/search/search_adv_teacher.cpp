@@ -49,18 +49,8 @@ SearchAdvTeacher::SearchAdvTeacher(QWidget* parent)
     layout->addWidget(teacherSearchLoadingLine(m_controller, this));
     layout->addWidget(new MyDivider(false, false, this));
 
-    auto* tabs = new QTabBar(this);
-    tabs->setObjectName(QStringLiteral("searchTabs"));
-    tabs->setAccessibleName(QStringLiteral("Search result tabs"));
-    tabs->setExpanding(true);
-    tabs->setDrawBase(false);
-    tabs->setFont(theme::font(kitW() / 30, QFont::DemiBold));
-    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: %1; background: transparent; padding: 6px; "
-                                       "border: none; } QTabBar::tab:selected { color: %2; "
-                                       "border-bottom: 2px solid %2; }")
-                            .arg(theme::css(theme::tabUnselected), theme::css(theme::tabIndicator)));
-    for (const char* key : {"Courses", "Sup-courses", "Lectures"})
-        tabs->addTab(Translation::translate(QString::fromLatin1(key)));
+    auto* tabs = searchTabBar(
+        {QStringLiteral("Courses"), QStringLiteral("Sup-courses"), QStringLiteral("Lectures")}, this);
     layout->addWidget(tabs);
 
     auto* views = new QStackedWidget(this);
