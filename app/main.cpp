@@ -16,6 +16,7 @@
 #include "services/local_storge.h"
 #include "services/service_locator.h"
 #include "utils/view_helpers.h"
+#include "widgets/app_fonts.h"
 
 #include <QDebug>
 #include <QStringList>

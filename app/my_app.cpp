@@ -37,33 +37,24 @@
 
 #include <QCoro/QCoroTimer>
 
-#include <fontconfig/fontconfig.h>
-
 #include <chrono>
-#include <future>
 
 // --- Start-up helpers ---
 
 namespace {
 
-std::future<AppFaces>& fontConfigurationRead() {
-    static std::future<AppFaces> reading;
-    return reading;
-}
-
-// The product's faces, read by warmUpFontConfiguration() when it was started (fontconfig must not
-// be read twice at once), else here.
+// The product's faces. The program's splash draws from its face file, so they wait until it is on
+// screen; they are registered on this thread, so that its font cache is cleared with them.
 void loadFacesOnce() {
-    if (!fontConfigurationRead().valid()) {
+    if (!isFontConfigurationWarmedUp()) {
         loadAppFonts();
         return;
     }
-    applyAppFaces(fontConfigurationRead().get());
-    // The other faces while the splash waits, on this thread: its font cache is cleared with them.
     []() -> QCoro::Task<> {
         auto shown = engine::firstPageShown();
         co_await shown;
-        applyAppFaces(registerAppFaces({}, AppFaceSet::Rest));
+        awaitFontConfiguration();
+        loadAppFonts();
     }(); // not awaited
 }
 
@@ -94,14 +85,6 @@ private:
 };
 
 } // namespace
-
-void warmUpFontConfiguration() {
-    if (!fontConfigurationRead().valid())
-        fontConfigurationRead() = std::async(std::launch::async, [] {
-            FcInit();
-            return registerAppFaces({}, AppFaceSet::FirstPage);
-        });
-}
 
 // --- Theme ---
 

@@ -154,8 +154,3 @@ private:
 
 // Starts the root object for the process (start-up's last step).
 void runApp();
-
-// Reads the system's font configuration and the product's faces on a thread of its own, so that they
-// are ready when the root object builds its first page; the start-up meanwhile opens the stores.
-// Called once, first thing, with the application object in place.
-void warmUpFontConfiguration();

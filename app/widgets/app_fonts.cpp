@@ -5,11 +5,15 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -34,10 +38,6 @@ const QStringList arabicFiles = {
     QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf"),
 };
 
-} // namespace
-
-namespace {
-
 QStringList nunitoFiles(const QString& nunitoDir) {
     for (const QString& folder : nunitoFolders(nunitoDir)) {
         const QFileInfoList files =
@@ -51,54 +51,64 @@ QStringList nunitoFiles(const QString& nunitoDir) {
     return {};
 }
 
-// The bold face, the one the splash writes with ("nunito-latin-700-normal.woff"); all of them when
-// the folder names its files otherwise.
-bool isFirstPageFace(const QString& file, const QStringList& all) {
-    const auto bold = [](const QString& path) { return QFileInfo(path).fileName().contains(u"-700-"); };
-    return std::none_of(all.cbegin(), all.cend(), bold) || bold(file);
-}
-
 QString addFace(const QString& file) {
     const int id = QFontDatabase::addApplicationFont(file);
     return id >= 0 ? QFontDatabase::applicationFontFamilies(id).value(0) : QString();
 }
 
-} // namespace
-
-AppFaces registerAppFaces(const QString& nunitoDir, AppFaceSet set) {
-    AppFaces faces;
-    const QStringList nunito = nunitoFiles(nunitoDir);
-    for (const QString& file : nunito) {
-        const bool first = isFirstPageFace(file, nunito);
-        if ((set == AppFaceSet::FirstPage && !first) || (set == AppFaceSet::Rest && first))
-            continue;
-        if (const QString family = addFace(file); !family.isEmpty())
-            faces.families << family;
-    }
-    faces.families.removeDuplicates();
-    if (set != AppFaceSet::Rest && !faces.families.contains(theme::fontFamily))
-        qInfo().noquote() << "Nunito not found: texts use the system face (run ./dev setup)";
-    if (set == AppFaceSet::FirstPage)
-        return faces; // the splash writes no Arabic
-    for (const QString& file : arabicFiles) {
-        const QString family = addFace(file);
-        if (faces.arabic.isEmpty())
-            faces.arabic = family;
-    }
-    return faces;
+std::shared_future<void>& fontConfigurationRead() {
+    static std::shared_future<void> reading;
+    return reading;
 }
 
-QStringList applyAppFaces(const AppFaces& faces) {
-    QStringList families = faces.families;
-    if (!faces.arabic.isEmpty()) {
-        families << faces.arabic;
-        // Letters Nunito lacks (Arabic) come from the Noto face.
-        QFont::insertSubstitution(theme::fontFamily, faces.arabic);
-    }
-    families.removeDuplicates();
-    return families;
+} // namespace
+
+QString firstPageFace(const QString& nunitoDir) {
+    // The name ./dev setup gives it: one look per folder instead of a listing.
+    for (const QString& folder : nunitoFolders(nunitoDir))
+        if (const QString file = folder + QStringLiteral("/nunito-latin-700-normal.woff");
+            QFile::exists(file))
+            return QFileInfo(file).absoluteFilePath();
+    const QStringList files = nunitoFiles(nunitoDir);
+    for (const QString& file : files)
+        if (QFileInfo(file).fileName().contains(u"-700-"))
+            return file;
+    return files.value(0);
+}
+
+void warmUpFontConfiguration() {
+    if (!fontConfigurationRead().valid())
+        fontConfigurationRead() = std::async(std::launch::async, [] { FcInit(); }).share();
+}
+
+void awaitFontConfiguration() {
+    if (fontConfigurationRead().valid())
+        fontConfigurationRead().wait();
+}
+
+bool isFontConfigurationWarmedUp() {
+    return fontConfigurationRead().valid();
 }
 
 QStringList loadAppFonts(const QString& nunitoDir) {
-    return applyAppFaces(registerAppFaces(nunitoDir, AppFaceSet::All));
+    QStringList families;
+    for (const QString& file : nunitoFiles(nunitoDir))
+        if (const QString family = addFace(file); !family.isEmpty())
+            families << family;
+    families.removeDuplicates();
+    if (!families.contains(theme::fontFamily))
+        qInfo().noquote() << "Nunito not found: texts use the system face (run ./dev setup)";
+    QString arabic;
+    for (const QString& file : arabicFiles) {
+        const QString family = addFace(file);
+        if (arabic.isEmpty())
+            arabic = family;
+    }
+    if (!arabic.isEmpty()) {
+        families << arabic;
+        // Letters Nunito lacks (Arabic) come from the Noto face.
+        QFont::insertSubstitution(theme::fontFamily, arabic);
+    }
+    families.removeDuplicates();
+    return families;
 }

@@ -9,16 +9,16 @@
 // "Nunito" is missing when its files are not there, and texts then use the system face.
 QStringList loadAppFonts(const QString& nunitoDir = {});
 
-// loadAppFonts() in two halves, so that the slow one (reading the files) can run off the GUI thread.
-struct AppFaces {
-    QStringList families;
-    QString arabic; // the Noto family, empty when none was found
-};
-// Which faces: the splash's alone come first, so that it waits for one file, not six.
-enum class AppFaceSet { All, FirstPage, Rest };
-// Reads and registers the faces. Safe on any thread once the application object exists; the
-// faces after the first page must be registered on the GUI thread, so that its font cache is
-// cleared with them.
-AppFaces registerAppFaces(const QString& nunitoDir, AppFaceSet set);
-// Makes the Arabic face Nunito's fallback, on the GUI thread; returns the families loaded.
-QStringList applyAppFaces(const AppFaces& faces);
+// The file of the face the splash writes with (Nunito bold; any Nunito file when none is bold), so
+// that it can draw before the faces are registered; empty when Nunito is not there.
+QString firstPageFace(const QString& nunitoDir = {});
+
+// Reads the system's font configuration (fontconfig) on a thread of its own, so that it is ready when
+// the first page draws its text; the start-up meanwhile opens the stores. Called once, first thing,
+// with the application object in place.
+void warmUpFontConfiguration();
+// Blocks until that reading is done; at once when it was never started. Any use of fontconfig before
+// it would read the configuration a second time.
+void awaitFontConfiguration();
+// Whether warmUpFontConfiguration() was called in this process.
+bool isFontConfigurationWarmedUp();

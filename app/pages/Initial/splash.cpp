@@ -17,12 +17,15 @@
 #include "services/startup_sequence.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
+#include "widgets/app_fonts.h"
+#include "widgets/face_line.h"
 #include "widgets/theme.h"
 
 #include <QDebug>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,12 +60,20 @@ private:
     QSvgRenderer m_renderer;
 };
 
-QLabel* boldLine(const QString& text, double size, QWidget* parent) {
+// A line under the logo, in Nunito bold. Drawn from the face file when there is one: the first frame
+// then waits for no font listing.
+QWidget* boldLine(const QString& text, double size, const QRawFont& face, QWidget* parent) {
+    const int pixels = qMax(1, qRound(size));
+    if (face.isValid()) {
+        QRawFont sized = face;
+        sized.setPixelSize(pixels);
+        return new FaceLine(text, sized, theme::darkGrey, parent);
+    }
     auto* label = new QLabel(text, parent);
     label->setAccessibleName(text);
     label->setAlignment(Qt::AlignHCenter);
-    QFont font = theme::font(size, QFont::Bold);
-    // Latin letters alone: no fallback faces to look for before the first frame.
+    QFont font = theme::font(pixels, QFont::Bold);
+    // Latin letters alone: no fallback faces to look for.
     font.setStyleStrategy(QFont::NoFontMerging);
     label->setFont(font);
     // A palette, not a style sheet: the first style sheet alone costs the splash milliseconds.
@@ -70,6 +81,15 @@ QLabel* boldLine(const QString& text, double size, QWidget* parent) {
     palette.setColor(QPalette::WindowText, theme::darkGrey);
     label->setPalette(palette);
     return label;
+}
+
+QRawFont splashFace() {
+    const QString file = firstPageFace();
+    if (file.isEmpty())
+        return {};
+    // The face needs fontconfig's settings (hinting); reading them twice at once would be slower.
+    awaitFontConfiguration();
+    return QRawFont(file, 12);
 }
 
 } // namespace
@@ -98,8 +118,9 @@ Splash::Splash(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new Logo(this), 1);
 
-    layout->addWidget(boldLine(QStringLiteral("Powered by"), width / 29.5, this));
-    layout->addWidget(boldLine(QStringLiteral("ZEPH"), width / 13, this));
+    const QRawFont face = splashFace();
+    layout->addWidget(boldLine(QStringLiteral("Powered by"), width / 29.5, face, this));
+    layout->addWidget(boldLine(QStringLiteral("ZEPH"), width / 13, face, this));
 
     // A child of the page: a page that is gone never starts the sequence.
     m_timer = new QTimer(this);
