@@ -58,6 +58,22 @@ void loadFacesOnce() {
     }(); // not awaited
 }
 
+// The tabs' style sheet. The first page has no tabs, and a first style sheet costs milliseconds: it
+// waits until that page is on screen.
+void applyStyleSheet(QApplication* app, const QString& sheet) {
+    if (!engine::isFirstPageShown()) {
+        [](QPointer<QApplication> app, QString sheet) -> QCoro::Task<> {
+            auto shown = engine::firstPageShown();
+            co_await shown;
+            if (app)
+                applyStyleSheet(app, sheet);
+        }(app, sheet); // not awaited
+        return;
+    }
+    if (app->styleSheet() != sheet)
+        app->setStyleSheet(sheet);
+}
+
 // The platform's connectivity, reached once the first page is on screen: loading its backend (plugins,
 // a probe of the system bus) is not needed to show the splash, and nothing asks before its wait is over.
 class DeferredConnectivity final : public ConnectivitySource {
@@ -352,8 +368,7 @@ void MyApp::build() {
         QFont font = QApplication::font();
         font.setFamilies({look.fontFamily});
         app->setFont(font);
-        if (app->styleSheet() != look.styleSheet())
-            app->setStyleSheet(look.styleSheet());
+        applyStyleSheet(app, look.styleSheet());
     }
     if (!m_built) {
         m_built = true;
