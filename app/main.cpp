@@ -16,7 +16,6 @@
 #include "services/local_storge.h"
 #include "services/service_locator.h"
 #include "utils/view_helpers.h"
-#include "widgets/app_fonts.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -44,7 +43,6 @@ void startApp() {
 } // namespace
 
 void appMain(engine::HostView* host) {
-    warmUpFontConfiguration();
     engine::attachHost(host);
     setupWindowSize(); // not awaited: the rest of start-up goes on meanwhile
     // A desktop window has no orientation to fix.

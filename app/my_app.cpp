@@ -43,17 +43,17 @@
 
 namespace {
 
-// The product's faces. The program's splash draws from its face file, so they wait until it is on
-// screen; they are registered on this thread, so that its font cache is cleared with them.
-void loadFacesOnce() {
-    if (!isFontConfigurationWarmedUp()) {
+// The product's faces. Reading the font configuration and the files takes milliseconds the splash
+// does not need (it draws no text): the program registers them once it is on screen, during its wait,
+// on this thread, so that the thread's font cache is cleared with them.
+void loadFacesOnce(bool afterFirstPage) {
+    if (!afterFirstPage) {
         loadAppFonts();
         return;
     }
     []() -> QCoro::Task<> {
         auto shown = engine::firstPageShown();
         co_await shown;
-        awaitFontConfiguration();
         loadAppFonts();
     }(); // not awaited
 }
@@ -308,7 +308,8 @@ QCoro::Task<> MyAppState::_getPreferedLanguages() {
 MyApp::MyApp(Options options, QObject* parent)
     : QObject(parent)
     , m_state(std::make_unique<MyAppState>([this] { build(); }, std::move(options.device),
-                                           std::move(options.connectivity))) {}
+                                           std::move(options.connectivity)))
+    , m_facesAfterFirstPage(options.facesAfterFirstPage) {}
 
 MyApp::~MyApp() = default;
 
@@ -332,7 +333,7 @@ void MyApp::start() {
 
 void MyApp::buildOnce() {
     engine::startupMark("theme");
-    loadFacesOnce();
+    loadFacesOnce(m_facesAfterFirstPage);
     engine::startupMark("fonts");
     m_scrollBehavior.install();
     setStatusDialogPresenter([](int status, const QString& message) { showStatusDialog(status, message); });
@@ -385,6 +386,8 @@ void MyApp::build() {
 }
 
 void runApp() {
-    auto* app = new MyApp({}, QCoreApplication::instance());
+    MyApp::Options options;
+    options.facesAfterFirstPage = true;
+    auto* app = new MyApp(std::move(options), QCoreApplication::instance());
     app->start();
 }

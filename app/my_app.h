@@ -121,9 +121,11 @@ public:
     struct Options {
         MyAppState::DeviceLocales device;                 // empty members: the device's own
         std::shared_ptr<ConnectivitySource> connectivity; // null: the platform's
+        // The program's: the faces are registered once the first page is on screen, not before it.
+        bool facesAfterFirstPage = false;
     };
 
-    explicit MyApp(Options options = {}, QObject* parent = nullptr);
+    explicit MyApp(Options options, QObject* parent = nullptr);
     ~MyApp() override;
 
     // Runs the state's initState and the first build. AppController must be registered.
@@ -149,6 +151,7 @@ private:
     bool m_built = false;
     // Rebuilds asked for while initState runs wait for its end: the home page needs what it registers.
     bool m_initDone = false;
+    bool m_facesAfterFirstPage = false;
     int m_builds = 0;
 };
 

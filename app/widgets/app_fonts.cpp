@@ -5,15 +5,11 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
-#include <future>
 
 namespace {
 
@@ -56,39 +52,7 @@ QString addFace(const QString& file) {
     return id >= 0 ? QFontDatabase::applicationFontFamilies(id).value(0) : QString();
 }
 
-std::shared_future<void>& fontConfigurationRead() {
-    static std::shared_future<void> reading;
-    return reading;
-}
-
 } // namespace
-
-QString firstPageFace(const QString& nunitoDir) {
-    // The name ./dev setup gives it: one look per folder instead of a listing.
-    for (const QString& folder : nunitoFolders(nunitoDir))
-        if (const QString file = folder + QStringLiteral("/nunito-latin-700-normal.woff");
-            QFile::exists(file))
-            return QFileInfo(file).absoluteFilePath();
-    const QStringList files = nunitoFiles(nunitoDir);
-    for (const QString& file : files)
-        if (QFileInfo(file).fileName().contains(u"-700-"))
-            return file;
-    return files.value(0);
-}
-
-void warmUpFontConfiguration() {
-    if (!fontConfigurationRead().valid())
-        fontConfigurationRead() = std::async(std::launch::async, [] { FcInit(); }).share();
-}
-
-void awaitFontConfiguration() {
-    if (fontConfigurationRead().valid())
-        fontConfigurationRead().wait();
-}
-
-bool isFontConfigurationWarmedUp() {
-    return fontConfigurationRead().valid();
-}
 
 QStringList loadAppFonts(const QString& nunitoDir) {
     QStringList families;

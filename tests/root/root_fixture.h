@@ -70,12 +70,16 @@ public:
         options.device.currentLocale = [currentLocale] { return currentLocale; };
         options.device.preferredLanguages = [languages] { return languages; };
         options.connectivity = std::make_shared<StillConnected>();
+        options.facesAfterFirstPage = facesAfterFirstPage;
         app = std::make_unique<MyApp>(std::move(options));
         app->start();
         QCoreApplication::processEvents();
     }
 
     QWidget* window() const { return m_host.window(); }
+
+    // As the program starts: the faces wait for the first page to be on screen.
+    bool facesAfterFirstPage = false;
 
     std::shared_ptr<testing::MemoryKeyValueStore> preferences =
         std::make_shared<testing::MemoryKeyValueStore>();

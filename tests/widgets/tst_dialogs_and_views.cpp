@@ -4,14 +4,12 @@
 
 #include "engine/store/file_key_value_store.h"
 #include "services/local_storge.h"
-#include "widgets/app_fonts.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
 #include "widgets/are_you_sure_exit_bottom_sheet.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/dash_line_view.h"
 #include "widgets/delete_conformation.h"
-#include "widgets/face_line.h"
 #include "widgets/help_bottom_sheet.h"
 #include "widgets/joined_active_class_widget.h"
 #include "widgets/kit_support.h"
@@ -20,7 +18,6 @@
 #include "widgets/status_dialogs.h"
 #include "widgets/theme.h"
 
-#include <QRawFont>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -290,35 +287,6 @@ private slots:
         QCOMPARE(m.segments, segments);
         QCOMPARE(m.height, height);
         QCOMPARE(m.width, width / 400);
-    }
-
-    // The splash's lines: the text's own width and height, drawn in its colour in the middle of the room.
-    void faceLineDrawsItsTextCentredInItsColour() {
-        const QString file = firstPageFace();
-        if (file.isEmpty())
-            QSKIP("the Nunito files are not fetched (./dev setup)");
-        const QRawFont face(file, 40);
-        QVERIFY(face.isValid());
-        FaceLine line(QStringLiteral("ZEPH"), face, Qt::red);
-        QCOMPARE(line.accessibleName(), QStringLiteral("ZEPH"));
-        const QSize hint = line.sizeHint();
-        QCOMPARE(hint.height(), qCeil(face.ascent() + face.descent()));
-        QVERIFY2(hint.width() > 60 && hint.width() < 160, qPrintable(QString::number(hint.width())));
-
-        line.resize(hint.width() + 200, hint.height() + 40);
-        const QImage image = line.grab().toImage();
-        QRect ink;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (const QColor c = image.pixelColor(x, y);
-                    c.red() > 200 && c.green() < 80 && c.alpha() > 200)
-                    ink |= QRect(x, y, 1, 1);
-        QVERIFY(!ink.isEmpty());
-        QVERIFY2(qAbs(ink.center().x() - image.width() / 2) <= 3,
-                 qPrintable(QString::number(ink.center().x())));
-        QVERIFY2(qAbs(ink.center().y() - image.height() / 2) <= 6,
-                 qPrintable(QString::number(ink.center().y())));
-        QVERIFY(ink.width() > hint.width() * 3 / 4);
     }
 
     void appLoadingRadiusDefaultsTo15() {

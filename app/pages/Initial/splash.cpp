@@ -17,15 +17,12 @@
 #include "services/startup_sequence.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
-#include "widgets/app_fonts.h"
-#include "widgets/face_line.h"
 #include "widgets/theme.h"
 
 #include <QDebug>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRawFont>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,62 +31,51 @@
 
 namespace {
 
-// The logo, fitted inside the space it is given and centred.
-class Logo : public QWidget {
+// A drawing fitted inside the space it is given and centred: the logo, and the two brand lines. The
+// lines are Nunito bold's outlines (drawn by tools/assets/brand_lines.cpp), so that the first frame
+// needs no font set-up.
+class Drawing : public QWidget {
 public:
-    explicit Logo(QWidget* parent)
+    Drawing(const QString& asset, const QString& name, QWidget* parent)
         : QWidget(parent)
-        , m_renderer(QStringLiteral(":/assets/images/vask_logo.svg")) {
-        setAccessibleName(QStringLiteral("Vask"));
+        , m_renderer(asset) {
+        setAccessibleName(name);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
+
+    // A line of text at this font size: the view box is in thousandths of it.
+    void setLineSize(double pixelSize) {
+        const QSizeF box = m_renderer.viewBoxF().size() * pixelSize / 1000;
+        m_hint = QSize(qCeil(box.width()), qCeil(box.height()));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return m_hint.isValid() ? m_hint : QWidget::sizeHint(); }
+    QSize minimumSizeHint() const override { return m_hint.isValid() ? m_hint : QWidget::minimumSizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        QSizeF logo = m_renderer.defaultSize();
-        if (logo.isEmpty())
+        QSizeF drawing = m_renderer.viewBoxF().size();
+        if (drawing.isEmpty())
             return;
-        logo.scale(QSizeF(size()), Qt::KeepAspectRatio);
-        const QRectF area((width() - logo.width()) / 2, (height() - logo.height()) / 2, logo.width(),
-                          logo.height());
+        drawing.scale(QSizeF(size()), Qt::KeepAspectRatio);
+        const QRectF area((width() - drawing.width()) / 2, (height() - drawing.height()) / 2, drawing.width(),
+                          drawing.height());
         m_renderer.render(&painter, area);
     }
 
 private:
     QSvgRenderer m_renderer;
+    QSize m_hint;
 };
 
-// A line under the logo, in Nunito bold. Drawn from the face file when there is one: the first frame
-// then waits for no font listing.
-QWidget* boldLine(const QString& text, double size, const QRawFont& face, QWidget* parent) {
-    const int pixels = qMax(1, qRound(size));
-    if (face.isValid()) {
-        QRawFont sized = face;
-        sized.setPixelSize(pixels);
-        return new FaceLine(text, sized, theme::darkGrey, parent);
-    }
-    auto* label = new QLabel(text, parent);
-    label->setAccessibleName(text);
-    label->setAlignment(Qt::AlignHCenter);
-    QFont font = theme::font(pixels, QFont::Bold);
-    // Latin letters alone: no fallback faces to look for.
-    font.setStyleStrategy(QFont::NoFontMerging);
-    label->setFont(font);
-    // A palette, not a style sheet: the first style sheet alone costs the splash milliseconds.
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::darkGrey);
-    label->setPalette(palette);
-    return label;
-}
-
-QRawFont splashFace() {
-    const QString file = firstPageFace();
-    if (file.isEmpty())
-        return {};
-    // The face needs fontconfig's settings (hinting); reading them twice at once would be slower.
-    awaitFontConfiguration();
-    return QRawFont(file, 12);
+// A line under the logo, in bold dark grey at `size` (the drawing holds the colour).
+Drawing* brandLine(const QString& text, const QString& asset, double size, QWidget* parent) {
+    auto* line = new Drawing(asset, text, parent);
+    line->setLineSize(qMax(1, qRound(size)));
+    return line;
 }
 
 } // namespace
@@ -116,11 +102,12 @@ Splash::Splash(QWidget* parent)
 
     const double width = NumberParsing::w() > 0 ? NumberParsing::w() : 600;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new Logo(this), 1);
-
-    const QRawFont face = splashFace();
-    layout->addWidget(boldLine(QStringLiteral("Powered by"), width / 29.5, face, this));
-    layout->addWidget(boldLine(QStringLiteral("ZEPH"), width / 13, face, this));
+    layout->addWidget(
+        new Drawing(QStringLiteral(":/assets/images/vask_logo.svg"), QStringLiteral("Vask"), this), 1);
+    layout->addWidget(brandLine(QStringLiteral("Powered by"),
+                                QStringLiteral(":/assets/images/splash_powered_by.svg"), width / 29.5, this));
+    layout->addWidget(brandLine(QStringLiteral("ZEPH"), QStringLiteral(":/assets/images/splash_zeph.svg"),
+                                width / 13, this));
 
     // A child of the page: a page that is gone never starts the sequence.
     m_timer = new QTimer(this);
