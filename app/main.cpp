@@ -47,6 +47,7 @@ void startApp() {
         auto shown = engine::firstPageShown();
         co_await shown;
         netLibrary();
+        engine::startupMark("network");
     }(); // not awaited
 }
 } // namespace
