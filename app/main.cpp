@@ -14,6 +14,7 @@
 #include "my_app.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
+#include "services/net_library.h"
 #include "services/service_locator.h"
 #include "utils/view_helpers.h"
 
@@ -38,6 +39,14 @@ void startApp() {
         auto shown = engine::firstPageShown();
         co_await shown;
         locator.get<LocalStorageService>()->startLoadingCredentials();
+    }(); // not awaited
+    // Qt Network and its dependencies load once the splash is on screen, well before its wait ends
+    // and the first request goes out.
+    []() -> QCoro::Task<> {
+        auto shown = engine::firstPageShown();
+        co_await shown;
+        netLibrary();
+        engine::startupMark("network");
     }(); // not awaited
 }
 } // namespace

@@ -1,48 +1,56 @@
 #include "Controller/connection_manager_controller.h"
 
 #include "engine/overlay/overlays.h"
+#include "net/net_functions.h"
+#include "services/net_library.h"
 #include "utils/translation.h"
 
 #include <QDebug>
-#include <QNetworkInformation>
+#include <QPointer>
 
 namespace {
 
+ConnectivityState stateOf(NetMedium medium) {
+    switch (medium) {
+    case NetMedium::Disconnected:
+        return ConnectivityState::None;
+    case NetMedium::Wifi:
+        return ConnectivityState::Wifi;
+    case NetMedium::Cellular:
+        return ConnectivityState::Mobile;
+    case NetMedium::Ethernet:
+        return ConnectivityState::Ethernet;
+    case NetMedium::Bluetooth:
+        return ConnectivityState::Bluetooth;
+    case NetMedium::Other:
+        break;
+    }
+    return ConnectivityState::Other;
+}
+
+// The platform's connectivity as the network library reports it; Other without the library.
 class PlatformConnectivity final : public ConnectivitySource {
 public:
-    PlatformConnectivity() {
-        if (!QNetworkInformation::instance())
-            QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-        if (QNetworkInformation* info = QNetworkInformation::instance()) {
-            connect(info, &QNetworkInformation::reachabilityChanged, this,
-                    [this] { emit connectivityChanged(current()); });
-            connect(info, &QNetworkInformation::transportMediumChanged, this,
-                    [this] { emit connectivityChanged(current()); });
-        }
+    PlatformConnectivity()
+        : m_net(netLibrary()) {
+        if (!m_net)
+            return;
+        m_net->loadConnectivity();
+        // The library's backend may outlive this source: the callback checks that it is still here.
+        m_net->watchConnectivity([self = QPointer<PlatformConnectivity>(this)] {
+            if (self)
+                emit self->connectivityChanged(self->current());
+        });
     }
 
     QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() override { co_return current(); }
 
 private:
-    static ConnectivityState current() {
-        const QNetworkInformation* info = QNetworkInformation::instance();
-        if (!info)
-            return ConnectivityState::Other;
-        if (info->reachability() == QNetworkInformation::Reachability::Disconnected)
-            return ConnectivityState::None;
-        switch (info->transportMedium()) {
-        case QNetworkInformation::TransportMedium::WiFi:
-            return ConnectivityState::Wifi;
-        case QNetworkInformation::TransportMedium::Cellular:
-            return ConnectivityState::Mobile;
-        case QNetworkInformation::TransportMedium::Ethernet:
-            return ConnectivityState::Ethernet;
-        case QNetworkInformation::TransportMedium::Bluetooth:
-            return ConnectivityState::Bluetooth;
-        default:
-            return ConnectivityState::Other;
-        }
+    ConnectivityState current() const {
+        return m_net ? stateOf(m_net->connectivity()) : ConnectivityState::Other;
     }
+
+    const NetFunctions* m_net;
 };
 
 } // namespace

@@ -26,8 +26,9 @@ signals:
     void connectivityChanged(ConnectivityState state);
 };
 
-// The platform's connectivity (QNetworkInformation), one instance for the process. Without a loaded
-// backend the state is Other: connected, medium unknown.
+// The platform's connectivity (QNetworkInformation, in the network library), one instance for the
+// process. Without a loaded backend, or without the library, the state is Other: connected, medium
+// unknown.
 std::shared_ptr<ConnectivitySource> platformConnectivity();
 
 // Watches the connection and says once, in the red snack bar, when it is lost. The REST client asks

@@ -11,22 +11,22 @@
 #include "engine/store/credential_store.h"
 #include "engine/store/platform_credential_store.h"
 #include "models/read_rules.h"
+#include "net/net_functions.h"
 #include "services/local_storage_service.h"
+#include "services/net_library.h"
 #include "services/network_service/api_exception.h"
 #include "services/selection_store.h"
 #include "utils/helper.h"
 
 #include <QDebug>
-#include <QHostAddress>
 #include <QUrl>
 
 namespace {
 
+// Without the network library nothing can be reached anyway: no address counts as loopback.
 bool isLoopbackHost(const QString& host) {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    const NetFunctions* net = netLibrary();
+    return net && net->isLoopbackHost(host);
 }
 
 bool isLoopbackHttp(const QUrl& url) {

@@ -1,13 +1,12 @@
 #include "widgets/app_image.h"
 
+#include "net/net_functions.h"
+#include "services/net_library.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QCache>
-#include <QCoreApplication>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -24,15 +23,6 @@ QCache<QString, QImage>& cache() {
 
 int costOf(const QImage& image) {
     return std::max<int>(1, int(image.sizeInBytes() / 1024));
-}
-
-QNetworkAccessManager& network() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    }
-    return *manager;
 }
 
 // An SVG drawn to cover `size`, or a raster decoded as it is.
@@ -105,12 +95,9 @@ AppImage::AppImage(const QString& url, double width, double height, std::optiona
 }
 
 AppImage::~AppImage() {
-    if (!m_reply)
-        return;
-    // Aborting finishes the reply at once: a half-destroyed view must neither fail nor report it.
-    m_reply->disconnect(this);
-    m_reply->abort();
-    m_reply->deleteLater();
+    // A half-destroyed view must neither fail nor report it: the download is dropped unheard.
+    if (m_fetch)
+        netLibrary()->cancelFetch(m_fetch);
 }
 
 void AppImage::clearCache() {
@@ -130,19 +117,19 @@ void AppImage::load(const QString& url) {
             finish(*cached);
             return;
         }
-        QNetworkRequest request(address);
-        request.setTransferTimeout(30000);
-        m_reply = network().get(request);
-        connect(m_reply, &QNetworkReply::finished, this, [this, trimmed, reply = m_reply] {
-            if (!reply)
-                return;
-            reply->deleteLater();
-            if (reply->error() != QNetworkReply::NoError) {
+        const NetFunctions* net = netLibrary();
+        if (!net) {
+            // Failed on the next turn, like a download, so callers see one order of events.
+            QTimer::singleShot(0, this, [this] { fail(); });
+            return;
+        }
+        m_fetch = net->fetchPicture(address, [this, trimmed](FetchedPicture picture) {
+            m_fetch = nullptr;
+            if (!picture.ok) {
                 fail();
                 return;
             }
-            const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-            const QImage image = decode(reply->readAll(), looksLikeSvg(trimmed, type), size());
+            const QImage image = decode(picture.body, looksLikeSvg(trimmed, picture.contentType), size());
             if (image.isNull()) {
                 fail();
                 return;

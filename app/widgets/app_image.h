@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 #include <optional>
 
-class QNetworkReply;
+struct NetFetch;
 
 // A picture from a URL (http or https through the network, with a small in-memory cache shared by
 // every AppImage) or from a bundled asset ("assets/images/…", SVG or raster), covering the given
@@ -49,7 +48,8 @@ private:
     double m_radius;
     QImage m_image;
     QWidget* m_loading;
-    QPointer<QNetworkReply> m_reply;
+    // The download under way, owned by the network library.
+    NetFetch* m_fetch = nullptr;
 };
 
 // The picture shown when an image cannot be loaded.

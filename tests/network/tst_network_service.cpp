@@ -4,6 +4,7 @@
 
 #include "services/network_service/api_path.h"
 
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -711,6 +712,39 @@ private slots:
         QVERIFY(body.indexOf("name_en") < body.indexOf("image"));
         QVERIFY(log.anyContains(QStringLiteral(" % uploaded")));
         QVERIFY(log.anyContains(QStringLiteral("100.00 % uploaded")));
+    }
+
+    void aFileThatCannotBeReadFailsBeforeAnythingIsSent_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("dioPost: raised") << "dioPost";
+        QTest::newRow("postWithFormData: a failed response") << "postWithFormData";
+    }
+    void aFileThatCannotBeReadFailsBeforeAnythingIsSent() {
+        QFETCH(QString, operation);
+        testing::LogCapture quiet;
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("cover.png"));
+        f->server.on(QStringLiteral("x"), ScriptedReply::json(200, okEnvelope));
+        NetworkService service;
+        QString failure;
+        if (operation == u"dioPost") {
+            try {
+                testing::await(
+                    service.dioPost(QStringLiteral("x"),
+                                    {{QStringLiteral("image"), QVariant::fromValue(FilePart{missing})}}));
+            } catch (const TransportException& e) {
+                QCOMPARE(e.networkError(), 203); // QNetworkReply::ContentNotFoundError
+                failure = QString::fromUtf8(e.what());
+            }
+        } else {
+            MultipartForm form;
+            form.addFile(QStringLiteral("image"), FilePart{missing});
+            const ApiResponse response = testing::await(service.postWithFormData(QStringLiteral("x"), form));
+            QVERIFY(response.isFailed());
+            failure = response.error();
+        }
+        QCOMPARE(failure, QStringLiteral("cannot read the file ") + missing);
+        QVERIFY(f->server.requests().isEmpty());
     }
 
     // --- Logout ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/json_value.h"
+#include "services/network_service/http_transport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,8 +13,6 @@
 // What the REST client writes to the console, with every secret masked: tokens ("token",
 // "device_token", "guest" and any key holding "token"), every key holding "password" or "code",
 // and the stream key and RTMP address of a live lecture. Applied in every build.
-
-using HeaderSet = QList<std::pair<QByteArray, QByteArray>>;
 
 inline const QString maskedValue = QStringLiteral("********");
 

@@ -6,28 +6,20 @@
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "engine/store/key_value_store.h"
+#include "net/net_functions.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/log_service.h"
+#include "services/net_library.h"
 #include "services/network_service/api_path.h"
 #include "services/network_service/status_hooks.h"
 #include "services/service_locator.h"
 #include "utils/translation.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
-#include <QMimeDatabase>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QRandomGenerator>
-#include <QTimer>
 
-#include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
 
 #include <algorithm>
@@ -43,14 +35,6 @@ using Services = NetworkService::Services;
 
 void line(const QString& text) {
     qDebug().noquote() << text;
-}
-
-// One manager for the process, so that requests share its connections.
-QNetworkAccessManager& manager() {
-    static QPointer<QNetworkAccessManager> instance;
-    if (!instance)
-        instance = new QNetworkAccessManager(QCoreApplication::instance());
-    return *instance;
 }
 
 // --- Headers ---
@@ -95,13 +79,6 @@ HeaderSet formSet(const QString& token, const QByteArray& locale) {
     return set;
 }
 
-HeaderSet withContentType(HeaderSet set, const QByteArray& contentType) {
-    for (auto& [name, value] : set)
-        if (name == "Content-Type")
-            value = contentType;
-    return set;
-}
-
 // "locale" of every operation but getwithToken: the second store's "lang" as it is, or "null".
 QByteArray storedLanguage() {
     const engine::KeyValueStore* store = languageStore();
@@ -133,35 +110,8 @@ QString shownPath(const QString& path) {
 
 // --- One exchange with the server ---
 
-struct Limits {
-    milliseconds total{0};     // the whole attempt
-    milliseconds firstByte{0}; // until the first byte goes or comes
-    milliseconds idle{0};      // between bytes after that
-};
-
-enum class Failure { None, Socket, TimeOut, Other };
-
-struct Exchange {
-    Failure failure = Failure::None;
-    int status = 0;
-    QByteArray body;
-    int error = 0;
-    QString errorText;
-};
-
-struct Outgoing {
-    QByteArray method;
-    QUrl url;
-    HeaderSet headers;
-    QByteArray body;
-    std::optional<MultipartForm> multipart;
-    Limits limits;
-    bool followRedirects = true;
-    bool logUploadProgress = false;
-};
-
-Outgoing request(QByteArray method, QUrl url, HeaderSet headers, QByteArray body, Limits limits) {
-    Outgoing out;
+HttpRequest request(QByteArray method, QUrl url, HeaderSet headers, QByteArray body, HttpLimits limits) {
+    HttpRequest out;
     out.method = std::move(method);
     out.url = std::move(url);
     out.headers = std::move(headers);
@@ -170,141 +120,29 @@ Outgoing request(QByteArray method, QUrl url, HeaderSet headers, QByteArray body
     return out;
 }
 
-Failure classify(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-        return Failure::TimeOut;
-    case QNetworkReply::OperationCanceledError:
-    case QNetworkReply::SslHandshakeFailedError:
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError:
-        return Failure::Other;
-    default:
-        // 1-99: connection and socket errors; 101-199: the same through a proxy.
-        return error > 0 && error < 200 ? Failure::Socket : Failure::Other;
-    }
-}
-
-QString quoted(QString text) {
-    return u'"' + text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
-}
-
-// The form as a multipart body; throws when a file cannot be read.
-QHttpMultiPart* buildMultipart(const MultipartForm& form) {
-    auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    for (const MultipartForm::Part& part : form.parts()) {
-        QHttpPart http;
-        if (!part.file) {
-            http.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QStringLiteral("form-data; name=%1").arg(quoted(part.key)));
-            http.setBody(part.text.toUtf8());
-            multipart->append(http);
-            continue;
-        }
-        auto file = std::make_unique<QFile>(part.file->path);
-        if (!file->open(QIODevice::ReadOnly))
-            throw TransportException(QNetworkReply::ContentNotFoundError,
-                                     QStringLiteral("cannot read the file %1").arg(part.file->path));
-        const QString fileName =
-            part.file->fileName.isEmpty() ? QFileInfo(part.file->path).fileName() : part.file->fileName;
-        const QString contentType = part.file->contentType.isEmpty()
-                                        ? QMimeDatabase().mimeTypeForFile(part.file->path).name()
-                                        : part.file->contentType;
-        http.setHeader(
-            QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=%1; filename=%2").arg(quoted(part.key), quoted(fileName)));
-        http.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-        http.setBodyDevice(file.get());
-        file.release()->setParent(multipart.get());
-        multipart->append(http);
-    }
-    return multipart.release();
-}
-
 bool carriesSecret(const HeaderSet& headers) {
     return std::any_of(headers.cbegin(), headers.cend(),
                        [](const auto& header) { return isSecretKey(QString::fromLatin1(header.first)); });
 }
 
-QCoro::Task<Exchange> exchange(Outgoing out) {
-    QNetworkRequest request(out.url);
-    QHttpMultiPart* multipart = out.multipart ? buildMultipart(*out.multipart) : nullptr;
-    if (multipart)
-        out.headers = withContentType(out.headers, "multipart/form-data; boundary=" + multipart->boundary());
-    for (const auto& [name, value] : out.headers)
-        request.setRawHeader(name, value);
-    if (out.method == "POST" && !multipart && !request.hasRawHeader("Content-Type"))
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-    if (!out.followRedirects)
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    else if (carriesSecret(out.headers))
-        // A followed redirect carries every header of the request: a token goes to the API's origin only.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::SameOriginRedirectPolicy);
+HttpExchange networkMissing() {
+    HttpExchange result;
+    result.failure = HttpFailure::Other;
+    result.error = unknownNetworkError;
+    result.errorText = QStringLiteral("The network module (VaskNet) could not be loaded");
+    return result;
+}
 
-    QNetworkReply* reply = nullptr;
-    if (multipart) {
-        reply = manager().post(request, multipart);
-        multipart->setParent(reply);
-    } else if (out.method == "GET") {
-        reply = manager().get(request);
-    } else {
-        reply = manager().post(request, out.body);
-    }
-
-    // The watchdog lives with the reply: it may fire while the reply is still being torn down.
-    auto timedOut = std::make_shared<bool>(false);
-    auto* watchdog = new QTimer(reply);
-    watchdog->setSingleShot(true);
-    QObject::connect(watchdog, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
-    });
-    const milliseconds first = out.limits.total.count() > 0 ? out.limits.total : out.limits.firstByte;
-    if (first.count() > 0)
-        watchdog->start(first);
-    if (out.limits.total.count() == 0 && out.limits.idle.count() > 0) {
-        const milliseconds idle = out.limits.idle;
-        auto restart = [watchdog, idle](qint64 bytes, qint64) {
-            if (bytes > 0)
-                watchdog->start(idle);
-        };
-        QObject::connect(reply, &QNetworkReply::uploadProgress, watchdog, restart);
-        QObject::connect(reply, &QNetworkReply::downloadProgress, watchdog, restart);
-    }
-    if (out.logUploadProgress)
-        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [](qint64 sent, qint64 total) {
-            if (total <= 0)
-                return;
-            line(QStringLiteral("%1 Bytes of %2 Bytes - %3 % uploaded")
-                     .arg(sent)
-                     .arg(total)
-                     .arg(QString::number(100.0 * double(sent) / double(total), 'f', 2)));
-        });
-
-    auto finished = qCoro(reply).waitForFinished();
-    co_await finished;
-    watchdog->stop();
-
-    Exchange result;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
-    if (*timedOut) {
-        result.failure = Failure::TimeOut;
-    } else if (status.isValid() && (error == QNetworkReply::NoError || error > 200 ||
-                                    error == QNetworkReply::ProxyAuthenticationRequiredError)) {
-        // A reply with any status, an error status too, is a completed exchange.
-        result.status = status.toInt();
-        result.body = reply->readAll();
-    } else {
-        result.failure = classify(error);
-    }
-    result.error = int(error);
-    result.errorText = reply->errorString();
-    reply->deleteLater();
-    co_return result;
+// The transport itself is VaskNet's; a request without it fails as a transport failure.
+QCoro::Task<HttpExchange> exchange(HttpRequest out) {
+    const NetFunctions* net = netLibrary();
+    if (!net)
+        co_return networkMissing();
+    // A followed redirect carries every header of the request: a token goes to the API's origin only.
+    if (out.redirects == RedirectMode::Follow && carriesSecret(out.headers))
+        out.redirects = RedirectMode::SameOrigin;
+    auto sending = net->exchange(std::move(out));
+    co_return co_await sending;
 }
 
 QCoro::Task<> pause(milliseconds wait) {
@@ -324,11 +162,12 @@ double jitter() {
 }
 
 // Socket errors and time-outs are tried again, up to maxAttempts in all; anything else ends it.
-QCoro::Task<Exchange> exchangeWithRetry(Outgoing out) {
+QCoro::Task<HttpExchange> exchangeWithRetry(HttpRequest out) {
     for (int attempt = 1;; ++attempt) {
         auto sending = exchange(out);
-        Exchange result = co_await sending;
-        const bool retriable = result.failure == Failure::Socket || result.failure == Failure::TimeOut;
+        HttpExchange result = co_await sending;
+        const bool retriable =
+            result.failure == HttpFailure::Socket || result.failure == HttpFailure::TimeOut;
         if (!retriable || attempt == NetworkService::maxAttempts)
             co_return result;
         auto waiting = pause(NetworkService::backoff(attempt, jitter()));
@@ -336,11 +175,11 @@ QCoro::Task<Exchange> exchangeWithRetry(Outgoing out) {
     }
 }
 
-[[noreturn]] void raise(const Exchange& failed) {
+[[noreturn]] void raise(const HttpExchange& failed) {
     switch (failed.failure) {
-    case Failure::Socket:
+    case HttpFailure::Socket:
         throw FetchDataException(noInternetMessage);
-    case Failure::TimeOut:
+    case HttpFailure::TimeOut:
         throw TimeOutException(timedOutMessage);
     default:
         throw TransportException(failed.error, failed.errorText);
@@ -519,10 +358,10 @@ QCoro::Task<ApiResponse> getFlow(Services s, QString path, ReplyLog replyLog) {
     line(redactedHeaders(headers));
     const QUrl url = address(path);
     auto sending = exchangeWithRetry(
-        request("GET", url, headers, {}, Limits{.total = NetworkService::timing().readAttempt}));
-    const Exchange reply = co_await sending;
+        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}));
+    const HttpExchange reply = co_await sending;
     const Body replyBody(reply.body);
-    if (reply.failure != Failure::None)
+    if (reply.failure != HttpFailure::None)
         raise(reply);
     if (replyLog == ReplyLog::Shown)
         line(replyBody.shown());
@@ -544,11 +383,11 @@ QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
     line(redactedHeaders(headers));
     const QUrl url = address(path);
     auto sending = exchangeWithRetry(
-        request("GET", url, headers, {}, Limits{.total = NetworkService::timing().readAttempt}));
-    const Exchange reply = co_await sending;
+        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}));
+    const HttpExchange reply = co_await sending;
     const Body replyBody(reply.body);
-    if (reply.failure != Failure::None) {
-        if (reply.failure != Failure::Other)
+    if (reply.failure != HttpFailure::None) {
+        if (reply.failure != HttpFailure::Other)
             s.connection->onInit(); // not awaited
         raise(reply);
     }
@@ -574,10 +413,10 @@ QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody bo
     logWrite(s, shownBody, url, headers, shownBody);
     const milliseconds idle = NetworkService::timing().writeIdle;
     auto sending =
-        exchange(request("POST", url, headers, json.toJson(), Limits{.firstByte = idle, .idle = idle}));
-    const Exchange reply = co_await sending;
+        exchange(request("POST", url, headers, json.toJson(), HttpLimits{.firstByte = idle, .idle = idle}));
+    const HttpExchange reply = co_await sending;
     const Body replyBody(reply.body);
-    if (reply.failure != Failure::None)
+    if (reply.failure != HttpFailure::None)
         raise(reply);
     line(QString::number(reply.status));
 
@@ -629,11 +468,11 @@ QCoro::Task<ApiResponse> postListFlow(Services s, QString path, FormFields body)
     const QUrl url = address(path);
     logWrite(s, redactedFields(body), url, headers);
     const milliseconds idle = NetworkService::timing().writeIdle;
-    auto sending =
-        exchange(request("POST", url, headers, formEncoded(body), Limits{.firstByte = idle, .idle = idle}));
-    const Exchange reply = co_await sending;
+    auto sending = exchange(
+        request("POST", url, headers, formEncoded(body), HttpLimits{.firstByte = idle, .idle = idle}));
+    const HttpExchange reply = co_await sending;
     const Body replyBody(reply.body);
-    if (reply.failure != Failure::None)
+    if (reply.failure != HttpFailure::None)
         raise(reply);
     line(QString::number(reply.status));
     std::optional<models::JsonValue> result = mappedOrHandled(s, reply.status, replyBody);
@@ -666,13 +505,13 @@ QCoro::Task<ApiResponse> dioPostFlow(Services s, QString path, MultipartFields b
     const QUrl url = address(path);
     logWrite(s, describeParts(form), url, headers);
     const milliseconds idle = NetworkService::timing().writeIdle;
-    Outgoing out{"POST", url, headers, {}, std::move(form), Limits{.firstByte = idle, .idle = idle}};
-    out.followRedirects = false;
+    HttpRequest out{"POST", url, headers, {}, std::move(form), HttpLimits{.firstByte = idle, .idle = idle}};
+    out.redirects = RedirectMode::Manual;
     out.logUploadProgress = true;
     auto sending = exchange(std::move(out));
-    const Exchange reply = co_await sending;
+    const HttpExchange reply = co_await sending;
     const Body replyBody(reply.body);
-    if (reply.failure != Failure::None)
+    if (reply.failure != HttpFailure::None)
         raise(reply);
     models::JsonValue result = replyBody.json();
     envelopeCheck(result, true);
@@ -686,14 +525,14 @@ QCoro::Task<ApiResponse> postWithFormDataFlow(Services s, QString path, Multipar
     const QString token = rereadToken(s);
     const HeaderSet headers = bearerSet(token, storedLanguage());
     const NetworkTiming& t = NetworkService::timing();
-    Outgoing out{"POST", address(path),   headers,
-                 {},     std::move(form), Limits{.firstByte = t.formConnect, .idle = t.formReceive}};
-    out.followRedirects = false;
+    HttpRequest out{"POST", address(path),   headers,
+                    {},     std::move(form), HttpLimits{.firstByte = t.formConnect, .idle = t.formReceive}};
+    out.redirects = RedirectMode::Manual;
     try {
         auto sending = exchange(std::move(out));
-        const Exchange reply = co_await sending;
+        const HttpExchange reply = co_await sending;
         const Body replyBody(reply.body);
-        if (reply.failure != Failure::None)
+        if (reply.failure != HttpFailure::None)
             raise(reply);
         models::JsonValue result = replyBody.json();
         envelopeCheck(result, true);
@@ -717,11 +556,11 @@ QCoro::Task<> logOutFlow(Services s) {
     const QString token = rereadToken(s);
     const HeaderSet headers = sessionSet(token, applicationLocale());
     auto sending = exchange(request("GET", address(QStringLiteral("logout")), headers, {},
-                                    Limits{.total = NetworkService::timing().logout}));
-    const Exchange reply = co_await sending;
+                                    HttpLimits{.total = NetworkService::timing().logout}));
+    const HttpExchange reply = co_await sending;
     const Body replyBody(reply.body);
     std::exception_ptr failure;
-    if (reply.failure == Failure::None) {
+    if (reply.failure == HttpFailure::None) {
         line(QStringLiteral("response logout :") + replyBody.shown());
     } else {
         try {

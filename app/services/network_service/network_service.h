@@ -4,6 +4,7 @@
 #include "services/network_service/api_exception.h"
 #include "services/network_service/api_response.h"
 #include "services/network_service/api_type.h"
+#include "services/network_service/http_transport.h"
 #include "services/network_service/log_redaction.h"
 
 #include <QByteArray>
@@ -23,31 +24,6 @@
 class ConnectionManagerController;
 class LocalStorageService;
 class LogService;
-
-// A file sent as one part of a multipart body, streamed from disk.
-struct FilePart {
-    QString path;
-    QString fileName;    // the part's file name; the file's own name when empty
-    QString contentType; // guessed from the file name when empty
-};
-Q_DECLARE_METATYPE(FilePart)
-
-// A multipart body: text fields and file parts, in the order they were added.
-class MultipartForm {
-public:
-    struct Part {
-        QString key;
-        QString text;
-        std::optional<FilePart> file;
-    };
-
-    void addField(const QString& key, const QString& value) { m_parts.append({key, value, std::nullopt}); }
-    void addFile(const QString& key, const FilePart& file) { m_parts.append({key, {}, file}); }
-    const QList<Part>& parts() const { return m_parts; }
-
-private:
-    QList<Part> m_parts;
-};
 
 // The body of a JSON write: members in the order given.
 using JsonBody = models::JsonValue::Object;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "services/network_service/http_transport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+// A picture download under way; owned by the library.
+struct NetFetch;
+
+struct FetchedPicture {
+    bool ok = false; // false: a transport error or an error status
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// The platform's view of the connection.
+enum class NetMedium { Disconnected, Wifi, Cellular, Ethernet, Bluetooth, Other };
+
+// What the VaskNet library hands back: the only Qt Network code of the program, kept out of App so
+// that Qt Network and its dependencies load after the first frame. Plain functions only: no QObject
+// of App's crosses into the library.
+struct NetFunctions {
+    // Bumped whenever this layout or a type it uses changes: App refuses a library built from other
+    // sources.
+    int abi;
+
+    // One attempt, no retry. Never throws for a failed exchange: a failure comes back as a value.
+    QCoro::Task<HttpExchange> (*exchange)(HttpRequest request);
+
+    // A GET of a picture (30 s transfer limit, no redirect to a less safe scheme). `done` runs once,
+    // on a later turn of the event loop, unless the fetch is cancelled first; the handle is gone
+    // after either.
+    NetFetch* (*fetchPicture)(const QUrl& url, std::function<void(FetchedPicture)> done);
+    void (*cancelFetch)(NetFetch* fetch);
+
+    // Loads the platform's connectivity backend once; without one the medium reads as Other.
+    void (*loadConnectivity)();
+    NetMedium (*connectivity)();
+    // `changed` runs on every change of reachability or medium (nothing without a backend).
+    void (*watchConnectivity)(std::function<void()> changed);
+
+    // "localhost" in any case, or a loopback address.
+    bool (*isLoopbackHost)(const QString& host);
+};
+
+inline constexpr int NetAbi = 1;
+inline constexpr auto NetSymbol = "vaskNet";
+using NetEntryPoint = const NetFunctions* (*)();

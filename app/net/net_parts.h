@@ -1,0 +1,12 @@
+#pragma once
+
+#include "net/net_functions.h"
+
+// The implementations behind the library's table.
+QCoro::Task<HttpExchange> netExchange(HttpRequest request);
+NetFetch* netFetchPicture(const QUrl& url, std::function<void(FetchedPicture)> done);
+void netCancelFetch(NetFetch* fetch);
+void netLoadConnectivity();
+NetMedium netConnectivity();
+void netWatchConnectivity(std::function<void()> changed);
+bool netIsLoopbackHost(const QString& host);
