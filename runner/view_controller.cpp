@@ -1,7 +1,8 @@
 #include "view_controller.h"
 
+#include "engine/host/own_library.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QTimer>
 
 namespace runner {
@@ -11,17 +12,8 @@ ViewController::ViewController(QWidget* window, const QString& libraryDir)
     , m_window(window)
     , m_messenger(new engine::LocalMessenger(this)) {
     const QString dir = libraryDir.isEmpty() ? QCoreApplication::applicationDirPath() : libraryDir;
-    // Only the program's own folder is searched, never the library path of the environment.
-    m_library.setFileName(QDir(dir).absoluteFilePath(QStringLiteral("App")));
-    // The library stays loaded for the life of the process.
-    m_library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!m_library.load()) {
-        m_loadError = m_library.errorString();
-        return;
-    }
-    m_entryPoint = reinterpret_cast<engine::EntryPoint>(m_library.resolve(engine::EntryPointSymbol));
-    if (!m_entryPoint)
-        m_loadError = m_library.errorString();
+    m_entryPoint = reinterpret_cast<engine::EntryPoint>(
+        engine::loadLibrarySymbol(dir, QStringLiteral("App"), engine::EntryPointSymbol, m_loadError));
 }
 
 void ViewController::run() {

@@ -4,7 +4,6 @@
 #include "engine/host/host_view.h"
 #include "engine/host/plugin_registry.h"
 
-#include <QLibrary>
 #include <QWidget>
 
 namespace runner {
@@ -33,7 +32,6 @@ private:
     QWidget* m_window;
     engine::LocalMessenger* m_messenger;
     engine::PluginRegistry m_plugins;
-    QLibrary m_library;
     engine::EntryPoint m_entryPoint = nullptr;
     QString m_loadError;
 };

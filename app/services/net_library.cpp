@@ -2,39 +2,20 @@
 
 #include "net/net_functions.h"
 
-#include <QCoreApplication>
-#include <QDebug>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
+#include "engine/host/own_library.h"
 
-#include <dlfcn.h>
+#include <QDebug>
 
 namespace {
 
-// The folder of the file this code was linked into: App's library, or the program that holds it.
-QString ownFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&netLibrary), &info) != 0 && info.dli_fname && *info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    return QCoreApplication::applicationDirPath();
-}
-
 const NetFunctions* load(const QString& folder) {
-    // Only the given folder is searched, never the library path of the environment.
-    QLibrary library(QDir(folder).absoluteFilePath(QStringLiteral("VaskNet")));
-    // Its manager, replies and connectivity backend live for the process.
-    library.setLoadHints(QLibrary::PreventUnloadHint);
     QString error;
-    const NetFunctions* functions = nullptr;
-    if (!library.load()) {
-        error = library.errorString();
-    } else if (auto entry = reinterpret_cast<NetEntryPoint>(library.resolve(NetSymbol)); !entry) {
-        error = library.errorString();
-    } else if (functions = entry(); !functions || functions->abi != NetAbi || !functions->exchange ||
-                                    !functions->fetchPicture || !functions->cancelFetch ||
-                                    !functions->loadConnectivity || !functions->connectivity ||
-                                    !functions->watchConnectivity || !functions->isLoopbackHost) {
+    const auto entry = reinterpret_cast<NetEntryPoint>(
+        engine::loadLibrarySymbol(folder, QStringLiteral("VaskNet"), NetSymbol, error));
+    const NetFunctions* functions = entry ? entry() : nullptr;
+    if (entry && (!functions || functions->abi != NetAbi || !functions->exchange ||
+                  !functions->fetchPicture || !functions->cancelFetch || !functions->loadConnectivity ||
+                  !functions->connectivity || !functions->watchConnectivity || !functions->isLoopbackHost)) {
         functions = nullptr;
         error = QStringLiteral("it was built from other sources");
     }
@@ -60,7 +41,7 @@ Loaded& loaded() {
 const NetFunctions* netLibrary() {
     Loaded& state = loaded();
     if (!state.tried) {
-        state.functions = load(ownFolder());
+        state.functions = load(engine::ownFolder());
         state.tried = true;
     }
     return state.functions;

@@ -194,4 +194,29 @@ public:
     int otpSends = 0;
 };
 
+// The REST client's six operations by name, each with a small body of its kind.
+inline const QStringList operations{QStringLiteral("get"),           QStringLiteral("getwithToken"),
+                                    QStringLiteral("postwithtoken"), QStringLiteral("postListwithtoken"),
+                                    QStringLiteral("dioPost"),       QStringLiteral("postWithFormData")};
+
+inline QCoro::Task<ApiResponse> call(NetworkService& service, const QString& operation, const QString& path,
+                                     std::optional<ApiType> apiType = {}, bool showPopupMessage = false) {
+    if (operation == u"get")
+        return service.get(path);
+    if (operation == u"getwithToken")
+        return service.getwithToken(path);
+    if (operation == u"postwithtoken")
+        return service.postwithtoken(path, {{"course_id", 12}, {"type", "course"}}, apiType,
+                                     showPopupMessage);
+    if (operation == u"postListwithtoken")
+        return service.postListwithtoken(path, {{QStringLiteral("order_array[0]"), QStringLiteral("12")}});
+    if (operation == u"dioPost")
+        return service.dioPost(path, {{QStringLiteral("name_en"), QStringLiteral("Algebra")}});
+    MultipartForm form;
+    form.addField(QStringLiteral("name"), QStringLiteral("Sara"));
+    return service.postWithFormData(path, form);
+}
+
+inline const QByteArray okEnvelope = R"({"success":true,"message":"done","data":{"id":7}})";
+
 } // namespace testing

@@ -12,11 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testing::call;
+using testing::okEnvelope;
+using testing::operations;
 using testing::ScriptedReply;
 
 namespace {
-
-const QByteArray okEnvelope = R"({"success":true,"message":"done","data":{"id":7}})";
 
 QByteArray png() {
     QImage image(4, 4, QImage::Format_RGB32);
@@ -39,23 +40,6 @@ int missingLines(const testing::LogCapture& log) {
     return int(std::count_if(log.lines.cbegin(), log.lines.cend(), [](const QString& line) {
         return line.contains(QStringLiteral("cannot load VaskNet"));
     }));
-}
-
-QCoro::Task<ApiResponse> call(NetworkService& service, const QString& operation) {
-    const QString path = QStringLiteral("x");
-    if (operation == u"get")
-        return service.get(path);
-    if (operation == u"getwithToken")
-        return service.getwithToken(path);
-    if (operation == u"postwithtoken")
-        return service.postwithtoken(path, {{"course_id", 12}});
-    if (operation == u"postListwithtoken")
-        return service.postListwithtoken(path, {{QStringLiteral("order_array[0]"), QStringLiteral("12")}});
-    if (operation == u"dioPost")
-        return service.dioPost(path, {{QStringLiteral("name_en"), QStringLiteral("Algebra")}});
-    MultipartForm form;
-    form.addField(QStringLiteral("name"), QStringLiteral("Sara"));
-    return service.postWithFormData(path, form);
 }
 
 } // namespace
@@ -144,9 +128,8 @@ private slots:
 
     void withoutTheLibraryRequestsFailAsTransportFailures_data() {
         QTest::addColumn<QString>("operation");
-        for (const char* operation :
-             {"get", "getwithToken", "postwithtoken", "postListwithtoken", "dioPost", "postWithFormData"})
-            QTest::newRow(operation) << QString::fromLatin1(operation);
+        for (const QString& operation : operations)
+            QTest::newRow(qPrintable(operation)) << operation;
     }
     void withoutTheLibraryRequestsFailAsTransportFailures() {
         QFETCH(QString, operation);
@@ -156,7 +139,7 @@ private slots:
         NetworkService service;
         QString failure;
         try {
-            const ApiResponse response = testing::await(call(service, operation));
+            const ApiResponse response = testing::await(call(service, operation, QStringLiteral("x")));
             QVERIFY(response.isFailed()); // postWithFormData never raises
             failure = response.error();
         } catch (const TransportException& e) {

@@ -9,6 +9,9 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+using testing::call;
+using testing::okEnvelope;
+using testing::operations;
 using testing::ScriptedReply;
 
 namespace {
@@ -31,30 +34,6 @@ Outcome run(QCoro::Task<ApiResponse> task) {
         return {std::nullopt, QStringLiteral("TransportException"), QString::fromUtf8(e.what())};
     }
 }
-
-const QStringList operations{QStringLiteral("get"),           QStringLiteral("getwithToken"),
-                             QStringLiteral("postwithtoken"), QStringLiteral("postListwithtoken"),
-                             QStringLiteral("dioPost"),       QStringLiteral("postWithFormData")};
-
-QCoro::Task<ApiResponse> call(NetworkService& service, const QString& operation, const QString& path,
-                              std::optional<ApiType> apiType = {}, bool showPopupMessage = false) {
-    if (operation == u"get")
-        return service.get(path);
-    if (operation == u"getwithToken")
-        return service.getwithToken(path);
-    if (operation == u"postwithtoken")
-        return service.postwithtoken(path, {{"course_id", 12}, {"type", "course"}}, apiType,
-                                     showPopupMessage);
-    if (operation == u"postListwithtoken")
-        return service.postListwithtoken(path, {{QStringLiteral("order_array[0]"), QStringLiteral("12")}});
-    if (operation == u"dioPost")
-        return service.dioPost(path, {{QStringLiteral("name_en"), QStringLiteral("Algebra")}});
-    MultipartForm form;
-    form.addField(QStringLiteral("name"), QStringLiteral("Sara"));
-    return service.postWithFormData(path, form);
-}
-
-const QByteArray okEnvelope = R"({"success":true,"message":"done","data":{"id":7}})";
 
 // The names of the header set among the headers sent, in wire order.
 QStringList headerSetNames(const testing::RecordedRequest& request) {
