@@ -171,13 +171,15 @@ void keepPhone(LocalStorageService& storage, const QString& phone, const QString
 }
 
 QCoro::Task<> keepSavedPassword(const QString& password) {
-    if (!co_await engine::credentialStore().write(AuthService::savedPasswordEntry, password))
+    auto writing = engine::credentialStore().write(AuthService::savedPasswordEntry, password);
+    if (!co_await writing)
         line(QStringLiteral("the saved password did not reach the credential store"));
     savedPassword = password;
 }
 
 QCoro::Task<> forgetSavedPassword() {
-    if (!co_await engine::credentialStore().remove(AuthService::savedPasswordEntry))
+    auto removing = engine::credentialStore().remove(AuthService::savedPasswordEntry);
+    if (!co_await removing)
         line(QStringLiteral("the saved password could not be removed from the credential store"));
     savedPassword = QString();
 }
