@@ -94,7 +94,8 @@ QCoro::Task<> setupWindowSize(std::chrono::milliseconds timeout) {
         co_return;
     const engine::MethodChannel channel(QString::fromLatin1(screenSizeChannel), host->messenger());
     const QString method = QStringLiteral("get");
-    const auto result = co_await channel.invoke(method, {}, timeout);
+    auto invoking = channel.invoke(method, {}, timeout);
+    const auto result = co_await invoking;
 
     QString failure;
     std::optional<std::pair<double, double>> size;
@@ -120,16 +121,18 @@ QCoro::Task<> setScreenSize(double /*width: the window follows the height alone*
     engine::WindowManager* window = engine::windowManager();
     if (!window)
         co_return;
-    co_await window->ensureInitialized();
+    auto initialising = window->ensureInitialized();
+    co_await initialising;
     window->setTitle(QStringLiteral("Vask"));
     lockedWindowSize = QSizeF(height * 920 / 1380, height);
     lockWindow(); // not awaited
-    co_await window->waitUntilReadyToShow({lockedWindowSize, true}, [window]() -> QCoro::Task<> {
+    auto showing = window->waitUntilReadyToShow({lockedWindowSize, true}, [window]() -> QCoro::Task<> {
         engine::startupMark("window shown");
         window->show();
         window->focus();
         co_return;
     });
+    co_await showing;
 }
 
 QCoro::Task<> lockWindow() {

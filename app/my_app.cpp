@@ -282,10 +282,12 @@ QCoro::Task<> MyAppState::_getCurrentLocale() {
     const QString current = m_device.currentLocale().value_or(QStringLiteral("en"));
     if (current.contains(u"en")) {
         localStorageService->saveToDisk(QStringLiteral("lang"), QStringLiteral("en"));
-        co_await LocalStorge::saveLanguageToDisk(QStringLiteral("en"));
+        auto saving = LocalStorge::saveLanguageToDisk(QStringLiteral("en"));
+        co_await saving;
     } else if (current.contains(u"ar")) {
         localStorageService->saveToDisk(QStringLiteral("lang"), QStringLiteral("ar"));
-        co_await LocalStorge::saveLanguageToDisk(QStringLiteral("ar"));
+        auto saving = LocalStorge::saveLanguageToDisk(QStringLiteral("ar"));
+        co_await saving;
     } else {
         localStorageService->saveToDisk(QStringLiteral("lang"), QStringLiteral("en"));
     }

@@ -33,7 +33,8 @@ QCoro::Task<> CourseController::getCourseDetails(qint64 courseId) {
     try {
         NetworkService network;
         const QString path = courseDetailsPath(courseId);
-        const ApiResponse reply = co_await network.getwithToken(path);
+        auto request = network.getwithToken(path);
+        const ApiResponse reply = co_await request;
         // A later load of another course wins over an earlier one that answers late.
         if (succeeded(reply) && ticket == m_detailsIssued)
             courseDetails = models::course_details::CourseDetails::fromJson(dataOf(reply));

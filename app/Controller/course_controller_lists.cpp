@@ -98,7 +98,8 @@ QCoro::Task<> CourseController::getCourses(int page, bool fromfav) {
     std::exception_ptr error;
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(listPath(QStringLiteral("courses"), page));
+        auto request = network.getwithToken(listPath(QStringLiteral("courses"), page));
+        const ApiResponse reply = co_await request;
         if (succeeded(reply) && generation == list.generation) {
             auto arrived = models::all_courses::AllCourses::fromJson(dataOf(reply));
             if (!further) {
@@ -138,7 +139,8 @@ QCoro::Task<> CourseController::getPackages(int page) {
     std::exception_ptr error;
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(listPath(QStringLiteral("packages"), page));
+        auto request = network.getwithToken(listPath(QStringLiteral("packages"), page));
+        const ApiResponse reply = co_await request;
         if (succeeded(reply) && generation == list.generation) {
             QList<models::home::Package> arrived =
                 models::readList<models::home::Package>(dataOf(reply), QStringLiteral("Package"));

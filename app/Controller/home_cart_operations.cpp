@@ -200,7 +200,8 @@ QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptio
     bool added = false;
     std::exception_ptr error;
     try {
-        added = co_await addOne(id, type, std::move(options), true);
+        auto adding = addOne(id, type, std::move(options), true);
+        added = co_await adding;
     } catch (...) {
         error = std::current_exception();
     }
@@ -217,8 +218,8 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
     auto self = shared_from_this();
     const QString typeText = cartTypeText(type);
     NetworkService network;
-    const ApiResponse reply =
-        co_await network.postwithtoken(QStringLiteral("cart/add"), addBody(typeText, id, options.alert));
+    auto request = network.postwithtoken(QStringLiteral("cart/add"), addBody(typeText, id, options.alert));
+    const ApiResponse reply = co_await request;
     if (reply.is407()) {
         // The cart holds another university's items: the sheet offers to empty it and add again.
         engine::navigator().showBottomSheet(cart_sheets::alertToAddCart(id, type, options)); // not awaited
@@ -315,10 +316,13 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
         next.fromFav = options.fromFav;
         next.fromTeach = options.fromTeach;
         next.fromseeAll = options.fromseeAll;
-        co_await addOne(addOn.id, addOn.type, next, false);
+        auto adding = addOne(addOn.id, addOn.type, next, false);
+        co_await adding;
     }
-    for (auto& [subId, next] : attendance)
-        co_await addOne(subId, 6, next, false);
+    for (auto& [subId, next] : attendance) {
+        auto adding = addOne(subId, 6, next, false);
+        co_await adding;
+    }
 
     if (options.alert)
         getHome(); // not awaited: the home follows the emptied cart
@@ -353,8 +357,8 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
     std::exception_ptr error;
     try {
         NetworkService network;
-        const ApiResponse reply =
-            co_await network.postwithtoken(QStringLiteral("cart/remove"), removeBody(typeText, id));
+        auto request = network.postwithtoken(QStringLiteral("cart/remove"), removeBody(typeText, id));
+        const ApiResponse reply = co_await request;
         if (reply.isHandled())
             noUsableReply("cart/remove");
         // A refused removal still carries the cart's state.
@@ -429,8 +433,8 @@ QCoro::Task<> HomeController::favorites(QString id, QString type, int favoriteVa
         if (!whole)
             throw std::invalid_argument("favorites: the id is not a whole number");
         NetworkService network;
-        const ApiResponse reply =
-            co_await network.postwithtoken(QStringLiteral("favorites"), favoriteBody(type, id));
+        auto request = network.postwithtoken(QStringLiteral("favorites"), favoriteBody(type, id));
+        const ApiResponse reply = co_await request;
         if (!reply)
             noUsableReply("favorites");
         if (succeeded(reply)) {

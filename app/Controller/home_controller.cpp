@@ -125,11 +125,14 @@ QCoro::Task<> HomeController::getHome(bool fromCartFav) {
         if (!sessionToken.isEmpty() && sectionData.id.value_or(0) == 0 &&
             registry.isRegistered<MyDrawerController>()) {
             const auto drawer = registry.find<MyDrawerController>();
-            co_await drawer->myprofile();
-            co_await drawer->myprofileShort();
+            auto profile = drawer->myprofile();
+            co_await profile;
+            auto shortProfile = drawer->myprofileShort();
+            co_await shortProfile;
         }
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("home?") + levelQuery());
+        auto request = network.getwithToken(QStringLiteral("home?") + levelQuery());
+        const ApiResponse reply = co_await request;
         if (reply) {
             homeRedirectDone = false;
             if (succeeded(reply) && claim(HomeLoad, ticket)) {
@@ -161,7 +164,8 @@ QCoro::Task<> HomeController::getSections() {
     std::exception_ptr error;
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.get(QStringLiteral("sections"));
+        auto request = network.get(QStringLiteral("sections"));
+        const ApiResponse reply = co_await request;
         if (succeeded(reply) && claim(SectionsLoad, ticket))
             sections =
                 models::readList<models::sections::Sections>(dataOf(reply), QStringLiteral("Sections"));
@@ -210,7 +214,8 @@ QCoro::Task<> HomeController::getTeachers() {
     std::exception_ptr error;
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("teachers?") + levelQuery());
+        auto request = network.getwithToken(QStringLiteral("teachers?") + levelQuery());
+        const ApiResponse reply = co_await request;
         if (succeeded(reply) && claim(TeachersLoad, ticket))
             teachers =
                 models::readList<models::teachers::Teachers>(dataOf(reply), QStringLiteral("Teachers"));
@@ -232,7 +237,8 @@ QCoro::Task<> HomeController::getTeacherDetails(qint64 id, bool fromCartFav) {
     try {
         NetworkService network;
         const QString path = teacherPath(id);
-        const ApiResponse reply = co_await network.getwithToken(path);
+        auto request = network.getwithToken(path);
+        const ApiResponse reply = co_await request;
         if (succeeded(reply) && claim(TeacherDetailsLoad, ticket))
             teachersDetails = models::teachers_details::TeachersDetails::fromJson(dataOf(reply));
     } catch (...) {
@@ -252,8 +258,9 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
     bool toggled = false;
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("teachers/follow/") +
-                                                                pathSegment(QString::number(id)));
+        auto request =
+            network.getwithToken(QStringLiteral("teachers/follow/") + pathSegment(QString::number(id)));
+        const ApiResponse reply = co_await request;
         toggled = succeeded(reply);
         if (reply && fromFav) {
             models::favorite::Favorite favorites = favoriteData.value();
@@ -281,8 +288,8 @@ QCoro::Task<> HomeController::guestCreate() {
     const QVariant stored = m_storage->getFromDisk(QStringLiteral("guestToken"));
     if (stored.isNull() && sessionToken.isEmpty()) {
         NetworkService network;
-        const ApiResponse reply =
-            co_await network.postwithtoken(QStringLiteral("guest/create"), fcmBody(guestSessionToken));
+        auto request = network.postwithtoken(QStringLiteral("guest/create"), fcmBody(guestSessionToken));
+        const ApiResponse reply = co_await request;
         if (succeeded(reply)) {
             const QString token = tokenOf(reply);
             if (!token.isEmpty()) {
@@ -304,7 +311,8 @@ QCoro::Task<> HomeController::getFavorites(bool withoutloader) {
     const quint64 ticket = issue(FavoritesLoad);
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("favorites"));
+        auto request = network.getwithToken(QStringLiteral("favorites"));
+        const ApiResponse reply = co_await request;
         if (succeeded(reply) && claim(FavoritesLoad, ticket)) {
             favoriteData = models::favorite::Favorite::fromJson(dataOf(reply));
             if (!withoutloader)
@@ -322,7 +330,8 @@ QCoro::Task<bool> HomeController::liveStoryStoppedApi(qint64 storyId) {
     bool stopped = false;
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(storyStoppedPath(storyId));
+        auto request = network.getwithToken(storyStoppedPath(storyId));
+        const ApiResponse reply = co_await request;
         stopped = succeeded(reply);
     } catch (...) {
         engine::hideBusy();

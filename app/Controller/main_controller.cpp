@@ -66,7 +66,8 @@ bool MainController::updatePending() const {
 QCoro::Task<> MainController::initState() {
     auto self = shared_from_this();
     NetworkService network;
-    const ApiResponse reply = co_await network.get(isLivePath());
+    auto request = network.get(isLivePath());
+    const ApiResponse reply = co_await request;
     readData(reply, [this](const models::JsonValue& data) {
         const models::ObjectReader r(data, QStringLiteral("is_live"));
         const std::optional<bool> live = r.flag(QStringLiteral("is_live"));
@@ -81,7 +82,8 @@ QCoro::Task<> MainController::initState() {
 QCoro::Task<> MainController::initVersionState() {
     auto self = shared_from_this();
     NetworkService network;
-    const ApiResponse reply = co_await network.get(versionPath());
+    auto request = network.get(versionPath());
+    const ApiResponse reply = co_await request;
     readData(reply, [this](const models::JsonValue& data) {
         const models::ObjectReader r(data, QStringLiteral("version"));
         const std::optional<QString> title = r.text(QStringLiteral("title"));
@@ -101,7 +103,8 @@ QCoro::Task<> MainController::getNumbersHistory() {
     auto self = shared_from_this();
     NetworkService network;
     const QString path = numbersPath();
-    const ApiResponse reply = co_await network.get(path, ReplyLog::Hidden);
+    auto request = network.get(path, ReplyLog::Hidden);
+    const ApiResponse reply = co_await request;
     if (reply.json().isNull() || dataOf(reply).isNull())
         co_return;
     readData(reply, [this](const models::JsonValue& data) {
@@ -112,7 +115,8 @@ QCoro::Task<> MainController::getNumbersHistory() {
 QCoro::Task<> MainController::generateDeviceNumber() {
     auto self = shared_from_this();
     NetworkService network;
-    const ApiResponse reply = co_await network.get(QStringLiteral("generate_device_number"));
+    auto request = network.get(QStringLiteral("generate_device_number"));
+    const ApiResponse reply = co_await request;
     if (!startup_reply::succeeded(reply))
         co_return;
     deviceNumber = models::textFormOf(dataOf(reply));

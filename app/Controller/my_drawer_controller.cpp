@@ -53,7 +53,8 @@ QCoro::Task<> MyDrawerController::myprofileShort() {
     auto self = shared_from_this();
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("user/my_profile_short"));
+        auto request = network.getwithToken(QStringLiteral("user/my_profile_short"));
+        const ApiResponse reply = co_await request;
         if (succeeded(reply)) {
             shortprofile = models::Shortprofile::fromJson(dataOf(reply));
             m_storage->saveToDisk(QStringLiteral("finger"), true);
@@ -69,7 +70,8 @@ QCoro::Task<> MyDrawerController::myprofile() {
     auto self = shared_from_this();
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("user/my_profile"));
+        auto request = network.getwithToken(QStringLiteral("user/my_profile"));
+        const ApiResponse reply = co_await request;
         if (!succeeded(reply))
             co_return;
         const models::ObjectReader r(dataOf(reply), QStringLiteral("my_profile"));
@@ -104,9 +106,11 @@ QCoro::Task<> MyDrawerController::changeLanguage() {
         if (sessionToken.isEmpty()) {
             const QVariant guestToken = m_storage->getFromDisk(QStringLiteral("guestToken"));
             JsonBody body = fcmBody(guestToken.toString());
-            co_await network.postwithtoken(QStringLiteral("guest/change_language"), std::move(body));
+            auto request = network.postwithtoken(QStringLiteral("guest/change_language"), std::move(body));
+            co_await request;
         } else {
-            co_await network.getwithToken(QStringLiteral("change_language"));
+            auto request = network.getwithToken(QStringLiteral("change_language"));
+            co_await request;
         }
     } catch (...) {
         error = std::current_exception();

@@ -34,7 +34,8 @@ QCoro::Task<> NoificationController::getNotifications() {
     std::exception_ptr error;
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(QStringLiteral("user/notifications"));
+        auto request = network.getwithToken(QStringLiteral("user/notifications"));
+        const ApiResponse reply = co_await request;
         if (succeeded(reply))
             notification = models::notification::Notification::fromJson(dataOf(reply));
     } catch (...) {

@@ -45,7 +45,8 @@ QCoro::Task<> SearchController::getSearchResult() {
     std::exception_ptr error;
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(searchPath(searchField.value()));
+        auto request = network.getwithToken(searchPath(searchField.value()));
+        const ApiResponse reply = co_await request;
         if (reply && succeeded(reply))
             found = models::search::Search::fromJson(dataOf(reply));
     } catch (...) {
@@ -68,7 +69,8 @@ QCoro::Task<> SearchController::getTeacherSearchResult() {
     std::exception_ptr error;
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(teacherSearchPath(searchField.value()));
+        auto request = network.getwithToken(teacherSearchPath(searchField.value()));
+        const ApiResponse reply = co_await request;
         if (reply && succeeded(reply)) {
             models::search_teacher::SearchTeacher found =
                 models::search_teacher::SearchTeacher::fromJson(dataOf(reply));
@@ -88,10 +90,8 @@ QCoro::Task<> SearchController::getTeacherSearchResult() {
 
 QCoro::Task<> startSearch(std::shared_ptr<SearchController> controller, bool teacher) {
     try {
-        if (teacher)
-            co_await controller->getTeacherSearchResult();
-        else
-            co_await controller->getSearchResult();
+        auto searching = teacher ? controller->getTeacherSearchResult() : controller->getSearchResult();
+        co_await searching;
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("search failed: ") + QString::fromUtf8(e.what());
     } catch (...) {

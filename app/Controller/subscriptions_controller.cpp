@@ -36,7 +36,8 @@ QCoro::Task<> SubscriptionsController::getLockedCourse(qint64 courseId) {
     bool loaded = false;
     try {
         NetworkService network;
-        const ApiResponse reply = co_await network.getwithToken(lockedCoursesPath(courseId));
+        auto request = network.getwithToken(lockedCoursesPath(courseId));
+        const ApiResponse reply = co_await request;
         if (succeeded(reply)) {
             lockedCourses = models::locked_courses::LockedCourses::fromJson(dataOf(reply));
             loaded = true;

@@ -172,14 +172,16 @@ void keepPhone(LocalStorageService& storage, const QString& phone, const QString
 
 QCoro::Task<> keepSavedPassword(const QString& password) {
     auto writing = engine::credentialStore().write(AuthService::savedPasswordEntry, password);
-    if (!co_await writing)
+    const bool written = co_await writing;
+    if (!written)
         line(QStringLiteral("the saved password did not reach the credential store"));
     savedPassword = password;
 }
 
 QCoro::Task<> forgetSavedPassword() {
     auto removing = engine::credentialStore().remove(AuthService::savedPasswordEntry);
-    if (!co_await removing)
+    const bool removed = co_await removing;
+    if (!removed)
         line(QStringLiteral("the saved password could not be removed from the credential store"));
     savedPassword = QString();
 }
@@ -226,10 +228,8 @@ QCoro::Task<bool> AuthService::loginWithPhoneNumber(QString password, QString ph
         co_return false;
     const models::JsonValue data = dataOf(*reply);
     // Unticked, the box also forgets a password saved at an earlier sign-in.
-    if (savePassword)
-        co_await keepSavedPassword(password);
-    else
-        co_await forgetSavedPassword();
+    auto keeping = savePassword ? keepSavedPassword(password) : forgetSavedPassword();
+    co_await keeping;
     if (!openSessionUnlessInactive(*storage, data, isInactive(data) && isStudent(data)))
         co_return true;
     keepPhone(*storage, phone, countryCode);
@@ -336,7 +336,8 @@ QCoro::Task<bool> AuthService::registerWithCode(QString code, QString fatherName
     if (!openSessionUnlessInactive(*storage, data, isInactive(data)))
         co_return true;
     keepPhone(*storage, phone, countryCode);
-    co_await keepSavedPassword(password);
+    auto keeping = keepSavedPassword(password);
+    co_await keeping;
     if (!isStudent(data))
         clearAndOpen(QStringLiteral("/HomePageTeacher"));
     else if (storage->getFromDisk(QStringLiteral("sectionData")).isNull())
@@ -371,9 +372,11 @@ QCoro::Task<> AuthService::deleteMyAccount() {
         co_return;
     replaceSignInController(true);
     auto wipe = storage->clearStorageKeepingLanguage();
-    if (!co_await wipe)
+    const bool wiped = co_await wipe;
+    if (!wiped)
         line(QStringLiteral("the account wipe did not fully reach the disk"));
-    co_await forgetSavedPassword();
+    auto forgetting = forgetSavedPassword();
+    co_await forgetting;
     NetworkService::resetSessionState();
     userMain = models::User{};
     if (profileReset())

@@ -27,11 +27,8 @@ QCoro::Task<> CredentialWrites::drain(std::shared_ptr<CredentialWrites> self) {
     while (!self->m_pending.empty()) {
         auto [key, secret] = std::move(self->m_pending.front());
         self->m_pending.pop_front();
-        bool ok = false;
-        if (secret)
-            ok = co_await self->m_store->write(key, *secret);
-        else
-            ok = co_await self->m_store->remove(key);
+        auto applying = secret ? self->m_store->write(key, *secret) : self->m_store->remove(key);
+        const bool ok = co_await applying;
         if (!ok)
             self->m_failed = true;
     }
@@ -199,15 +196,19 @@ QCoro::Task<bool> LocalStorageService::removeFromDisk(QString key) {
         m_secrets.remove(key);
         noteCredentialChange(key);
         m_writes->enqueue(key, std::nullopt);
-        co_return co_await m_writes->settled();
+        auto settling = m_writes->settled();
+        co_return co_await settling;
     }
     m_preferences->remove(key);
-    co_return co_await m_preferences->flush();
+    auto flushing = m_preferences->flush();
+    co_return co_await flushing;
 }
 
 QCoro::Task<bool> LocalStorageService::flush() {
-    const bool flushed = co_await m_preferences->flush();
-    const bool written = co_await m_writes->settled();
+    auto flushing = m_preferences->flush();
+    const bool flushed = co_await flushing;
+    auto settling = m_writes->settled();
+    const bool written = co_await settling;
     co_return flushed&& written;
 }
 
@@ -230,7 +231,9 @@ QCoro::Task<bool> LocalStorageService::clear(QVariant keptLanguage) {
         noteCredentialChange(key);
         m_writes->enqueue(key, std::nullopt);
     }
-    const bool flushed = co_await m_preferences->flush();
-    const bool removed = co_await m_writes->settled();
+    auto flushing = m_preferences->flush();
+    const bool flushed = co_await flushing;
+    auto settling = m_writes->settled();
+    const bool removed = co_await settling;
     co_return flushed&& removed;
 }

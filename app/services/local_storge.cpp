@@ -22,5 +22,6 @@ QCoro::Task<> LocalStorge::saveLanguageToDisk(QString lang) {
     if (!second)
         co_return;
     second->setValue(QStringLiteral("lang"), lang);
-    co_await second->flush();
+    auto flushing = second->flush();
+    co_await flushing;
 }

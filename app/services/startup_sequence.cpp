@@ -79,7 +79,8 @@ QCoro::Task<QString> runStartupSequence(StartupControllers c) {
     co_await credentials;
 
     // 1-2. Availability and the API base.
-    co_await c.main->initState();
+    auto availability = c.main->initState();
+    co_await availability;
     if (!c.main->liveLink)
         throw StartupReplyError("The server gave no live link");
     if (const auto rejected = liveLinkRejection(*c.main->liveLink, apiBaseUrl))
@@ -89,15 +90,16 @@ QCoro::Task<QString> runStartupSequence(StartupControllers c) {
         apiBaseUrl = *c.main->liveLink;
 
     // 3-4. The version gate and the window class.
-    co_await c.main->initVersionState();
+    auto versionGate = c.main->initVersionState();
+    co_await versionGate;
     isLargeScreen = isLargeScreenWidth(NumberParsing::w());
 
     // 5. The stored session.
     deviceNumber = storedText(storage, QStringLiteral("device_number"));
     currentRoleId = storedInteger(storage, QStringLiteral("role_id"));
     sessionToken = storedText(storage, QStringLiteral("token"));
-    const std::optional<QString> password =
-        co_await engine::credentialStore().read(QStringLiteral("password"));
+    auto reading = engine::credentialStore().read(QStringLiteral("password"));
+    const std::optional<QString> password = co_await reading;
     savedPassword = password.value_or(QString());
 
     // 6. The one-time reset of the stored choice.
@@ -116,8 +118,10 @@ QCoro::Task<QString> runStartupSequence(StartupControllers c) {
     subjectData = selection_store::read(storage, QStringLiteral("subjectData"));
 
     // 8. A device number, once per device.
-    if (deviceNumber.isEmpty())
-        co_await c.main->generateDeviceNumber();
+    if (deviceNumber.isEmpty()) {
+        auto generating = c.main->generateDeviceNumber();
+        co_await generating;
+    }
 
     // 9-11.
     c.connection->onInit();
@@ -126,8 +130,10 @@ QCoro::Task<QString> runStartupSequence(StartupControllers c) {
     c.drawer->onInit();
 
     // 12-14.
-    co_await c.home->getSections();
-    co_await c.main->getNumbersHistory();
+    auto tree = c.home->getSections();
+    co_await tree;
+    auto history = c.main->getNumbersHistory();
+    co_await history;
     c.drawer->onInit();
 
     // 15. The route.

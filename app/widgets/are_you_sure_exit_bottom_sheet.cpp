@@ -18,11 +18,15 @@
 QCoro::Task<> quitApplication() {
     // Whatever is still waiting for the disk is written before the process ends.
     if (locator.isRegistered<LocalStorageService>()) {
-        if (!co_await locator.get<LocalStorageService>()->flush())
+        auto flushing = locator.get<LocalStorageService>()->flush();
+        const bool flushed = co_await flushing;
+        if (!flushed)
             qInfo().noquote() << "the typed store could not be written before quitting";
     }
     if (engine::KeyValueStore* second = languageStore()) {
-        if (!co_await second->flush())
+        auto flushing = second->flush();
+        const bool flushed = co_await flushing;
+        if (!flushed)
             qInfo().noquote() << "the language store could not be written before quitting";
     }
     if (const auto& end = kitPages().endProcess)

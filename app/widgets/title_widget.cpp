@@ -169,7 +169,8 @@ void TitleWidget::openNewActiveClass() {
 namespace {
 // Runs `whenClosed` once the see-all page's push completes (the page was closed).
 QCoro::Task<> afterClose(QCoro::Task<QVariant> push, std::function<void()> whenClosed) {
-    co_await std::move(push);
+    auto pushed = std::move(push);
+    co_await pushed;
     if (whenClosed)
         whenClosed();
 }

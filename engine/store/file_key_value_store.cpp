@@ -1,5 +1,7 @@
 #include "engine/store/file_key_value_store.h"
 
+#include "engine/async/later_turn.h"
+
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
@@ -73,6 +75,9 @@ void MemoryKeyValueStore::clear() {
 }
 
 QCoro::Task<bool> MemoryKeyValueStore::flush() {
+    // Later, as a write to disk would be.
+    auto later = engine::laterTurn();
+    co_await later;
     co_return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/store/platform_credential_store.h"
 
+#include "engine/async/later_turn.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 
@@ -11,7 +13,11 @@
 
 namespace engine {
 
+// The memory store answers on a later turn, as a keyring does, so that callers pass the same
+// suspension points whichever store they have.
 QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(QString key) {
+    auto later = engine::laterTurn();
+    co_await later;
     auto it = m_secrets.constFind(key);
     if (it == m_secrets.cend())
         co_return std::nullopt;
@@ -19,11 +25,15 @@ QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(QString key) {
 }
 
 QCoro::Task<bool> MemoryCredentialStore::write(QString key, QString secret) {
+    auto later = engine::laterTurn();
+    co_await later;
     m_secrets.insert(key, secret);
     co_return true;
 }
 
 QCoro::Task<bool> MemoryCredentialStore::remove(QString key) {
+    auto later = engine::laterTurn();
+    co_await later;
     m_secrets.remove(key);
     co_return true;
 }
@@ -56,14 +66,16 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {
     if (!m_usesMemory) {
         std::unique_ptr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_service));
         job->setKey(key);
-        co_await run(job.get());
+        auto running = run(job.get());
+        co_await running;
         if (job->error() == QKeychain::NoError)
             co_return job->textData();
         if (job->error() == QKeychain::EntryNotFound)
             co_return std::nullopt;
         fallBack(job->errorString());
     }
-    co_return co_await m_memory.read(key);
+    auto reading = m_memory.read(key);
+    co_return co_await reading;
 }
 
 QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret) {
@@ -71,24 +83,28 @@ QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret) {
         std::unique_ptr<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_service));
         job->setKey(key);
         job->setTextData(secret);
-        co_await run(job.get());
+        auto running = run(job.get());
+        co_await running;
         if (job->error() == QKeychain::NoError)
             co_return true;
         fallBack(job->errorString());
     }
-    co_return co_await m_memory.write(key, secret);
+    auto writing = m_memory.write(key, secret);
+    co_return co_await writing;
 }
 
 QCoro::Task<bool> KeychainCredentialStore::remove(QString key) {
     if (!m_usesMemory) {
         std::unique_ptr<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_service));
         job->setKey(key);
-        co_await run(job.get());
+        auto running = run(job.get());
+        co_await running;
         if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
             co_return true;
         fallBack(job->errorString());
     }
-    co_return co_await m_memory.remove(key);
+    auto removing = m_memory.remove(key);
+    co_return co_await removing;
 }
 
 namespace {

@@ -27,13 +27,16 @@ QCoro::Task<> WindowManager::ensureInitialized() {
 }
 
 QCoro::Task<> WindowManager::waitUntilReadyToShow(Options options, std::function<QCoro::Task<>()> whenReady) {
-    co_await ensureInitialized();
+    auto initialising = ensureInitialized();
+    co_await initialising;
     if (options.size)
         setSize(*options.size);
     if (options.center)
         center();
-    if (whenReady)
-        co_await whenReady();
+    if (whenReady) {
+        auto ready = whenReady();
+        co_await ready;
+    }
 }
 
 void WindowManager::setTitle(const QString& title) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/later_turn.h"
 #include "engine/store/credential_store.h"
 #include "engine/store/key_value_store.h"
 
@@ -38,6 +39,8 @@ public:
     bool remove(const QString& key) override { return values.remove(key) > 0; }
     void clear() override { values.clear(); }
     QCoro::Task<bool> flush() override {
+        auto later = engine::laterTurn();
+        co_await later;
         ++flushes;
         co_return true;
     }
@@ -51,19 +54,21 @@ public:
 class MemoryCredentialStore final : public engine::CredentialStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override {
-        if (readDelay.count() > 0)
-            co_await QCoro::sleepFor(readDelay);
+        auto waiting = QCoro::sleepFor(readDelay); // a later turn even without a delay
+        co_await waiting;
         const auto found = secrets.constFind(key);
         co_return found == secrets.cend() ? std::nullopt : std::optional(*found);
     }
     QCoro::Task<bool> write(QString key, QString secret) override {
-        if (writeDelay.count() > 0)
-            co_await QCoro::sleepFor(writeDelay);
+        auto waiting = QCoro::sleepFor(writeDelay);
+        co_await waiting;
         secrets.insert(key, secret);
         ++applied;
         co_return !failing;
     }
     QCoro::Task<bool> remove(QString key) override {
+        auto later = engine::laterTurn();
+        co_await later;
         secrets.remove(key);
         ++applied;
         co_return !failing;

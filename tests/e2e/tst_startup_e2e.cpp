@@ -41,7 +41,8 @@ void storeSession(E2eClient& client, int role, const QString& device) {
     store.setValue(QStringLiteral("isCleared"), true);
     bool flushed = false;
     [](engine::FileKeyValueStore& s, bool& done) -> QCoro::Task<> {
-        co_await s.flush();
+        auto flushing = s.flush();
+        co_await flushing;
         done = true;
     }(store, flushed); // not awaited: waited for below
     if (!QTest::qWaitFor([&] { return flushed; }, 5000))

@@ -479,7 +479,8 @@ private slots:
             if (operation == QLatin1String("remove"))
                 return f.home->removeFromCart(HomeOpsFixture::id, 1);
             return [](std::shared_ptr<HomeController> home) -> QCoro::Task<bool> {
-                co_await home->favorites(QStringLiteral("7"), QStringLiteral("course"), 1);
+                auto toggling = home->favorites(QStringLiteral("7"), QStringLiteral("course"), 1);
+                co_await toggling;
                 co_return true;
             }(f.home);
         };

@@ -6,6 +6,7 @@
 #include "Controller/connection_manager_controller.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/later_turn.h"
 #include "engine/host/host.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
@@ -30,6 +31,8 @@ namespace root {
 class StillConnected final : public ConnectivitySource {
 public:
     QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() override {
+        auto later = engine::laterTurn();
+        co_await later;
         co_return ConnectivityState::Wifi;
     }
 };

@@ -141,8 +141,9 @@ private slots:
         f.home->sections = testing::sectionsOf(testing::tree(2));
         bool closed = false;
         auto watch = [](bool* done) -> QCoro::Task<> {
-            co_await engine::navigator().showBottomSheet(
+            auto sheet = engine::navigator().showBottomSheet(
                 [] { return new ChangeLevelBottomSheet(Levels::level1); });
+            co_await sheet;
             *done = true;
         };
         watch(&closed); // not awaited: it notes when the sheet has gone

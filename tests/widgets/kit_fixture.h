@@ -3,6 +3,7 @@
 #include "support/test_host.h"
 
 #include "constants/app_state.h"
+#include "engine/async/later_turn.h"
 #include "engine/host/host.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
@@ -50,6 +51,8 @@ inline std::vector<engine::RouteEntry> routes() {
 class CountingStore : public engine::MemoryKeyValueStore {
 public:
     QCoro::Task<bool> flush() override {
+        auto later = engine::laterTurn();
+        co_await later;
         ++flushes;
         co_return true;
     }

@@ -151,8 +151,9 @@ private slots:
         int deleted = 0;
         auto closed = std::make_shared<bool>(false);
         [](std::shared_ptr<bool> done, int* count) -> QCoro::Task<> {
-            co_await navigator().showBottomSheet(
+            auto sheet = navigator().showBottomSheet(
                 [count] { return new DeleteConformation([count] { ++*count; }); });
+            co_await sheet;
             *done = true;
         }(closed, &deleted);
         auto* sheet = navigator().currentPage()->findChild<DeleteConformation*>();

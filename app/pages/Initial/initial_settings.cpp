@@ -206,7 +206,8 @@ QCoro::Task<> InitialSettings::loadTree() {
     QPointer<InitialSettings> page(this);
     auto home = m_home;
     try {
-        co_await home->getSections();
+        auto tree = home->getSections();
+        co_await tree;
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("sections: ") + QString::fromUtf8(e.what());
     }
@@ -383,7 +384,8 @@ QCoro::Task<> InitialSettings::chooseLanguage(int index) {
     storage->saveToDisk(QStringLiteral("lang"), code);
     LocalStorge::saveLanguageToDisk(code); // not awaited
     try {
-        co_await drawer->changeLanguage();
+        auto telling = drawer->changeLanguage();
+        co_await telling;
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("change_language: ") + QString::fromUtf8(e.what());
     }

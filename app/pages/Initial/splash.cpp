@@ -185,7 +185,8 @@ void Splash::start() {
         QString route;
         std::exception_ptr error;
         try {
-            route = co_await runStartupSequence(std::move(controllers));
+            auto sequence = runStartupSequence(std::move(controllers));
+            route = co_await sequence;
         } catch (...) {
             error = std::current_exception();
         }

@@ -254,7 +254,8 @@ void navigate(const QString& route, const QVariant& arguments = {}, bool clear =
 }
 
 QCoro::Task<> settleWipe(QCoro::Task<bool> wipe) {
-    if (!co_await wipe)
+    const bool wiped = co_await wipe;
+    if (!wiped)
         line(QStringLiteral("the session wipe did not fully reach the disk"));
 }
 
@@ -574,7 +575,8 @@ QCoro::Task<> logOutFlow(Services s) {
     const bool face = flagOr(s.storage->getFromDisk(QStringLiteral("face")), true);
     const QVariant storedDevice = s.storage->getFromDisk(QStringLiteral("device_number"));
     auto wipe = s.storage->clearStorageKeepingLanguage();
-    if (!co_await wipe)
+    const bool wiped = co_await wipe;
+    if (!wiped)
         line(QStringLiteral("the logout wipe did not fully reach the disk"));
     keepDeviceNumber(s, storedDevice);
     s.storage->saveToDisk(QStringLiteral("finger"), finger);

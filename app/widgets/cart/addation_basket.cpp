@@ -86,7 +86,8 @@ QCoro::Task<> AddationBasket::confirm() {
     const std::function<void()> callback = m_callback;
     const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     try {
-        co_await home->addToCartNew(courseId, 1, options);
+        auto adding = home->addToCartNew(courseId, 1, options);
+        co_await adding;
     } catch (const ApiException& e) {
         engine::showSnackBar(e.toString());
     } catch (const std::exception& e) {

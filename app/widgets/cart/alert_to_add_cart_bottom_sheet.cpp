@@ -53,17 +53,21 @@ QCoro::Task<bool> AlertToAddCartBottomSheet::clearCartThenAdd(qint64 id, int typ
     const bool fromFavourites = options.fromFav;
     bool added = false;
     try {
-        added = co_await home->addToCartNew(id, type, options);
+        auto adding = home->addToCartNew(id, type, options);
+        added = co_await adding;
     } catch (const ApiException& e) {
         engine::showSnackBar(e.toString());
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("cart/add after the alert: ") + QString::fromUtf8(e.what());
     }
-    if (added && fromFavourites)
-        co_await home->getFavorites(true);
+    if (added && fromFavourites) {
+        auto favourites = home->getFavorites(true);
+        co_await favourites;
+    }
     if (type == 1) {
         try {
-            co_await registerOrKeep<CourseController>()->getCourseDetails(id);
+            auto details = registerOrKeep<CourseController>()->getCourseDetails(id);
+            co_await details;
         } catch (const std::exception& e) {
             qDebug().noquote() << QStringLiteral("course after the alert: ") + QString::fromUtf8(e.what());
         }

@@ -70,7 +70,8 @@ QCoro::Task<> AttendensBasket::confirm() {
     const std::function<void()> callback = m_callback;
     const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     try {
-        co_await home->addToCartNew(id, 2, options);
+        auto adding = home->addToCartNew(id, 2, options);
+        co_await adding;
     } catch (const ApiException& e) {
         engine::showSnackBar(e.toString());
     } catch (const std::exception& e) {

@@ -52,7 +52,8 @@ namespace {
 // wrong); a failure is only logged.
 QCoro::Task<> quietly(QCoro::Task<> task) {
     try {
-        co_await std::move(task);
+        auto running = std::move(task);
+        co_await running;
     } catch (const std::exception& error) {
         qWarning().noquote() << "home load failed:" << error.what();
     } catch (...) {
@@ -220,16 +221,20 @@ QCoro::Task<> HomePage::initdata() {
     // Copies: the page may be gone when the replies come.
     const std::shared_ptr<MyDrawerController> drawer = m_drawer;
     const std::shared_ptr<HomeController> home = m_home;
-    if (!sessionToken.isEmpty())
-        co_await drawer->myprofileShort();
-    co_await home->guestCreate();
+    if (!sessionToken.isEmpty()) {
+        auto profile = drawer->myprofileShort();
+        co_await profile;
+    }
+    auto guest = home->guestCreate();
+    co_await guest;
 }
 
 QCoro::Task<> HomePage::_onRefresh() {
     const std::shared_ptr<HomeController> home = m_home;
     quietly(home->getHome());     // not awaited
     quietly(home->getSections()); // not awaited
-    co_await initdata();
+    auto init = initdata();
+    co_await init;
 }
 
 QCoro::Task<> HomePage::runRefresh() {
@@ -239,7 +244,8 @@ QCoro::Task<> HomePage::runRefresh() {
     QPointer<HomePage> self(this);
     m_refreshing = true;
     m_refreshIndicator->show();
-    co_await quietly(_onRefresh());
+    auto refreshing = quietly(_onRefresh());
+    co_await refreshing;
     if (!self)
         co_return;
     m_refreshing = false;
@@ -253,7 +259,8 @@ QCoro::Task<> HomePage::retryHome() {
     const std::shared_ptr<HomeController> home = m_home;
     m_retrying = true;
     m_retry->setEnabled(false);
-    co_await quietly(home->getHome());
+    auto loading = quietly(home->getHome());
+    co_await loading;
     if (!self)
         co_return;
     m_retrying = false;

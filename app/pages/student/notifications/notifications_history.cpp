@@ -39,7 +39,8 @@ void addGroup(QVBoxLayout* column, QWidget* parent, const QString& title,
 // The load's failure has reached the page; what it shows comes from the controller's state.
 QCoro::Task<> load(std::shared_ptr<NoificationController> controller) {
     try {
-        co_await controller->getNotifications();
+        auto loading = controller->getNotifications();
+        co_await loading;
     } catch (...) {
     }
 }

@@ -30,7 +30,8 @@ QCoro::Task<> showLockedCourses(qint64 courseId) {
     if (!search_hooks::getLockedCourse)
         co_return;
     try {
-        co_await search_hooks::getLockedCourse(courseId);
+        auto locked = search_hooks::getLockedCourse(courseId);
+        co_await locked;
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("locked courses: ") + QString::fromUtf8(e.what());
     }

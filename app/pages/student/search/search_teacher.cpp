@@ -64,7 +64,8 @@ QCoro::Task<> SearchTeacher::followTask(QPointer<SearchTeacher> row, std::shared
     row->m_following = true;
     bool done = false;
     try {
-        co_await home->followingTeacher(id, fromFav);
+        auto following = home->followingTeacher(id, fromFav);
+        co_await following;
         done = true;
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("follow failed: ") + QString::fromUtf8(e.what());

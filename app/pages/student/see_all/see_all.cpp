@@ -119,7 +119,8 @@ QString defaultTitle(SeeAll::Kind kind) {
 // cleared its flags), the page only redraws.
 QCoro::Task<> settle(QCoro::Task<> load, QPointer<SeeAll> page, std::function<void()> after) {
     try {
-        co_await std::move(load);
+        auto loading = std::move(load);
+        co_await loading;
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("see all: ") + QString::fromUtf8(e.what());
     }

@@ -132,7 +132,8 @@ QCoro::Task<> TeacherDetails::load() {
     const qint64 id = m_id;
     std::exception_ptr error;
     try {
-        co_await home->getTeacherDetails(id);
+        auto loading = home->getTeacherDetails(id);
+        co_await loading;
     } catch (...) {
         error = std::current_exception();
     }
@@ -169,7 +170,8 @@ QCoro::Task<> TeacherDetails::onFollow() {
     applyFollow();
     bool toggled = false;
     try {
-        toggled = co_await home->followingTeacher(id);
+        auto following = home->followingTeacher(id);
+        toggled = co_await following;
     } catch (...) {
         // The flag stays: nothing changed on the server as far as we know.
     }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QProperty>
+
+#include <memory>
+#include <optional>
+
+namespace engine {
+
+// The in-flight flag of one request operation: while it is raised a second call sends nothing.
+// The scope that raised it lowers it when it ends, on success, failure or exception alike; it
+// may outlive the flag's owner (a page closed while its request runs) without harm.
+//
+//     auto flight = m_login.enter();
+//     if (!flight)
+//         co_return false; // already running
+class InFlight {
+    struct State {
+        QProperty<bool> running{false};
+    };
+
+public:
+    class Scope {
+    public:
+        Scope(Scope&& other) noexcept = default;
+        Scope& operator=(Scope&& other) noexcept {
+            lower();
+            m_state = std::move(other.m_state);
+            return *this;
+        }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+        ~Scope() { lower(); }
+
+    private:
+        friend class InFlight;
+        explicit Scope(std::shared_ptr<State> state)
+            : m_state(std::move(state)) {}
+        void lower() {
+            if (m_state)
+                m_state->running = false;
+            m_state.reset();
+        }
+        std::shared_ptr<State> m_state;
+    };
+
+    // Raises the flag; nothing when it is raised already.
+    std::optional<Scope> enter() {
+        if (m_state->running.value())
+            return std::nullopt;
+        m_state->running = true;
+        return Scope(m_state);
+    }
+
+    bool running() const { return m_state->running.value(); }
+    // For pages that disable their button while it runs.
+    QBindable<bool> bindableRunning() { return QBindable<bool>(&m_state->running); }
+
+private:
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+} // namespace engine

@@ -1,0 +1,139 @@
+// Rules the compiler does not check: awaits that GCC 12 miscompiles.
+#include <QDebug>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+const QString sourceDir = QStringLiteral(VASK_SOURCE_DIR);
+
+struct SourceFile {
+    QString path; // relative to the source folder
+    QString text; // comments and string literals blanked, lines kept
+};
+
+// Blanks comments and the insides of string and character literals, so that a rule never matches
+// prose; line breaks are kept, so that line numbers stay right.
+QString codeOnly(const QString& text) {
+    QString out = text;
+    enum { Code, Line, Block, String, Char } state = Code;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        const QChar next = i + 1 < out.size() ? out[i + 1] : QChar();
+        switch (state) {
+        case Code:
+            if (c == u'/' && next == u'/')
+                state = Line;
+            else if (c == u'/' && next == u'*')
+                state = Block;
+            else if (c == u'"')
+                state = String;
+            else if (c == u'\'' && !(i > 0 && out[i - 1].isDigit())) // not a digit separator
+                state = Char;
+            continue;
+        case Line:
+            if (c == u'\n')
+                state = Code;
+            else
+                out[i] = u' ';
+            continue;
+        case Block:
+            if (c == u'*' && next == u'/') {
+                out[i] = out[i + 1] = u' ';
+                ++i;
+                state = Code;
+            } else if (c != u'\n') {
+                out[i] = u' ';
+            }
+            continue;
+        case String:
+        case Char:
+            if (c == u'\\') {
+                out[i] = u' ';
+                if (i + 1 < out.size() && out[i + 1] != u'\n')
+                    out[++i] = u' ';
+            } else if ((state == String && c == u'"') || (state == Char && c == u'\'')) {
+                state = Code;
+            } else if (c != u'\n') {
+                out[i] = u' ';
+            }
+            continue;
+        }
+    }
+    return out;
+}
+
+QList<SourceFile> sources(const QStringList& folders) {
+    QList<SourceFile> out;
+    for (const QString& folder : folders) {
+        QDirIterator it(sourceDir + u'/' + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            out.append({path.mid(sourceDir.size() + 1), codeOnly(QString::fromUtf8(file.readAll()))});
+        }
+    }
+    return out;
+}
+
+int lineOf(const QString& text, qsizetype offset) {
+    return int(text.left(offset).count(u'\n')) + 1;
+}
+
+// Each finding on a line of its own (a failure message alone would be cut short).
+void report(const QStringList& found) {
+    for (const QString& line : found)
+        qWarning().noquote() << line;
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 places break the rule").arg(found.size())));
+}
+
+} // namespace
+
+class TestSourceRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    // GCC 12 may destroy the temporary task of `co_await f()` twice, which frees the frame of a
+    // coroutine that is still suspended (a crash after the first real suspension). The task is named
+    // first: `auto t = f(); co_await t;`.
+    void awaitsNameTheirTask() {
+        static const QRegularExpression await(QStringLiteral(
+            "\\bco_await\\s+([A-Za-z_][\\w:]*(?:\\s*(?:\\.|->)\\s*[A-Za-z_]\\w*)*)\\s*([(<{]?)"));
+        QStringList found;
+        for (const SourceFile& file : sources({"engine", "app", "runner", "tools", "tests", "bench", "fuzz"}))
+            for (auto it = await.globalMatch(file.text); it.hasNext();) {
+                const auto m = it.next();
+                if (!m.captured(2).isEmpty())
+                    found << QStringLiteral("%1:%2: co_await %3%4…")
+                                 .arg(file.path)
+                                 .arg(lineOf(file.text, m.capturedStart()))
+                                 .arg(m.captured(1), m.captured(2));
+            }
+        report(found);
+    }
+
+    // The same compiler also frees the frame when the await sits in a condition and its task is a
+    // temporary or a parameter (`if (!co_await wipe)`): the result is taken first, then tested.
+    void awaitsStandOutsideConditions() {
+        static const QRegularExpression await(
+            QStringLiteral("\\b(?:if|while|switch|for)\\s*\\([^;{}]*\\bco_await\\b"));
+        QStringList found;
+        for (const SourceFile& file : sources({"engine", "app", "runner", "tools", "tests", "bench", "fuzz"}))
+            for (auto it = await.globalMatch(file.text); it.hasNext();) {
+                const auto m = it.next();
+                found << QStringLiteral("%1:%2: %3")
+                             .arg(file.path)
+                             .arg(lineOf(file.text, m.capturedStart()))
+                             .arg(m.captured(0).simplified());
+            }
+        report(found);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSourceRules)
+#include "tst_source_rules.moc"
