@@ -1,7 +1,9 @@
 #include "Controller/sign_in_controller.h"
 
+#include "Controller/main_controller.h"
 #include "constants/app_state.h"
 #include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
 #include "services/auth_service.h"
 #include "services/local_storage_service.h"
 #include "services/network_service/api_exception.h"
@@ -11,11 +13,6 @@
 namespace {
 
 const QString defaultCountryCode = QStringLiteral("+965");
-
-std::function<models::NumberHistory()>& numberHistorySource() {
-    static std::function<models::NumberHistory()> source;
-    return source;
-}
 
 // The text of a failure as the user sees it.
 QString failureText(std::exception_ptr failure) {
@@ -42,12 +39,11 @@ QString storedText(const LocalStorageService& storage, const QString& key) {
 
 } // namespace
 
-void setNumberHistorySource(std::function<models::NumberHistory()> source) {
-    numberHistorySource() = std::move(source);
-}
-
 models::NumberHistory deviceNumberHistory() {
-    return numberHistorySource() ? numberHistorySource()() : models::NumberHistory{};
+    engine::Registry& registry = engine::registry();
+    if (!registry.isRegistered<MainController>())
+        return {};
+    return registry.find<MainController>()->numberHistory.value();
 }
 
 SignInController::SignInController(bool prefillSavedPassword)
@@ -117,7 +113,8 @@ void SignInController::togglePasswordView() {
 
 QCoro::Task<> SignInController::login() {
     auto self = shared_from_this();
-    if (!loginFormKey.validate())
+    auto flight = m_login.enter();
+    if (!flight || !loginFormKey.validate())
         co_return;
     isLoading = true;
     const QString phone = phoneController.value();
@@ -146,6 +143,9 @@ QCoro::Task<> SignInController::registerOtpSend() {
 
 QCoro::Task<> SignInController::sendCode(bool isSignIn) {
     auto self = shared_from_this();
+    auto flight = (isSignIn ? m_signInCode : m_registrationCode).enter();
+    if (!flight)
+        co_return;
     clearDigits();
     const QString phone = phoneController.value();
     const QString code = countryCodeOrDefault();
@@ -178,6 +178,9 @@ QCoro::Task<> SignInController::registerOtpVerify() {
 
 QCoro::Task<> SignInController::verifyCode(bool isSignIn) {
     auto self = shared_from_this();
+    auto flight = m_verify.enter();
+    if (!flight)
+        co_return;
     isVerifying = true;
     const QString code = enteredCode();
     const QString phone = phoneController.value();
@@ -197,7 +200,8 @@ QCoro::Task<> SignInController::verifyCode(bool isSignIn) {
 
 QCoro::Task<> SignInController::registerWithCode() {
     auto self = shared_from_this();
-    if (!signUpFormKey.validate())
+    auto flight = m_register.enter();
+    if (!flight || !signUpFormKey.validate())
         co_return;
     isLoading = true;
     std::exception_ptr failure;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/in_flight.h"
 #include "engine/registry/controller.h"
 #include "models/number_history.h"
 
@@ -39,7 +40,8 @@ public:
     explicit SignInController(bool prefillSavedPassword = true);
     ~SignInController() override;
 
-    // The request operations; each ends its busy flag when its request has ended.
+    // The request operations; each ends its busy flag when its request has ended, and a call while
+    // the same kind of request runs sends nothing.
     QCoro::Task<> login();
     QCoro::Task<> loginOtpSend();
     QCoro::Task<> registerOtpSend();
@@ -88,10 +90,15 @@ private:
     QCoro::Task<> verifyCode(bool isSignIn);
 
     bool m_prefillSavedPassword;
+    engine::InFlight m_login;
+    // Two: a sign-in code refused with 443 asks for the registration code while it still runs.
+    engine::InFlight m_signInCode;
+    engine::InFlight m_registrationCode;
+    engine::InFlight m_verify;
+    engine::InFlight m_register;
     QPropertyNotifier m_passwordEmptied;
 };
 
 // The phone numbers used on this device and whether a password was saved on it, as the start-up
-// state holds them (MainController's number history); an empty history until a source is set.
-void setNumberHistorySource(std::function<models::NumberHistory()> source);
+// loaded them (MainController's number history); empty while no MainController is registered.
 models::NumberHistory deviceNumberHistory();

@@ -5,7 +5,6 @@
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
-#include "engine/store/platform_credential_store.h"
 #include "services/local_storage_service.h"
 #include "services/service_locator.h"
 
@@ -123,7 +122,7 @@ void replaceSignInController(bool prefillSavedPassword) {
 
 } // namespace
 
-const QString AuthService::savedPasswordEntry = QStringLiteral("password");
+const QString AuthService::savedPasswordEntry = LocalStorageService::savedPasswordKey;
 
 void setProfileReset(std::function<void()> reset) {
     profileReset() = std::move(reset);
@@ -170,16 +169,16 @@ void keepPhone(LocalStorageService& storage, const QString& phone, const QString
     storage.saveToDisk(QStringLiteral("phone_code"), countryCode);
 }
 
-QCoro::Task<> keepSavedPassword(const QString& password) {
-    auto writing = engine::credentialStore().write(AuthService::savedPasswordEntry, password);
+QCoro::Task<> keepSavedPassword(std::shared_ptr<LocalStorageService> storage, QString password) {
+    auto writing = storage->writeSecret(AuthService::savedPasswordEntry, password);
     const bool written = co_await writing;
     if (!written)
         line(QStringLiteral("the saved password did not reach the credential store"));
     savedPassword = password;
 }
 
-QCoro::Task<> forgetSavedPassword() {
-    auto removing = engine::credentialStore().remove(AuthService::savedPasswordEntry);
+QCoro::Task<> forgetSavedPassword(std::shared_ptr<LocalStorageService> storage) {
+    auto removing = storage->writeSecret(AuthService::savedPasswordEntry, std::nullopt);
     const bool removed = co_await removing;
     if (!removed)
         line(QStringLiteral("the saved password could not be removed from the credential store"));
@@ -228,7 +227,7 @@ QCoro::Task<bool> AuthService::loginWithPhoneNumber(QString password, QString ph
         co_return false;
     const models::JsonValue data = dataOf(*reply);
     // Unticked, the box also forgets a password saved at an earlier sign-in.
-    auto keeping = savePassword ? keepSavedPassword(password) : forgetSavedPassword();
+    auto keeping = savePassword ? keepSavedPassword(storage, password) : forgetSavedPassword(storage);
     co_await keeping;
     if (!openSessionUnlessInactive(*storage, data, isInactive(data) && isStudent(data)))
         co_return true;
@@ -336,7 +335,7 @@ QCoro::Task<bool> AuthService::registerWithCode(QString code, QString fatherName
     if (!openSessionUnlessInactive(*storage, data, isInactive(data)))
         co_return true;
     keepPhone(*storage, phone, countryCode);
-    auto keeping = keepSavedPassword(password);
+    auto keeping = keepSavedPassword(storage, password);
     co_await keeping;
     if (!isStudent(data))
         clearAndOpen(QStringLiteral("/HomePageTeacher"));
@@ -370,13 +369,14 @@ QCoro::Task<> AuthService::deleteMyAccount() {
     // A refusal (shown by the REST client) keeps the account and its session.
     if (!succeeded(reply))
         co_return;
-    replaceSignInController(true);
     auto wipe = storage->clearStorageKeepingLanguage();
     const bool wiped = co_await wipe;
     if (!wiped)
         line(QStringLiteral("the account wipe did not fully reach the disk"));
-    auto forgetting = forgetSavedPassword();
+    auto forgetting = forgetSavedPassword(storage);
     co_await forgetting;
+    // After the password is gone: the new controller fills its field with the saved one.
+    replaceSignInController(true);
     NetworkService::resetSessionState();
     userMain = models::User{};
     if (profileReset())

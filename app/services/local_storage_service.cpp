@@ -204,6 +204,26 @@ QCoro::Task<bool> LocalStorageService::removeFromDisk(QString key) {
     co_return co_await flushing;
 }
 
+const QString LocalStorageService::savedPasswordKey = QStringLiteral("password");
+
+QCoro::Task<bool> LocalStorageService::writeSecret(QString key, std::optional<QString> secret) {
+    if (!m_credentials)
+        co_return false;
+    m_writes->enqueue(key, std::move(secret));
+    auto settling = m_writes->settled();
+    co_return co_await settling;
+}
+
+QCoro::Task<std::optional<QString>> LocalStorageService::readSecret(QString key) {
+    const std::shared_ptr<engine::CredentialStore> store = m_credentials;
+    if (!store)
+        co_return std::nullopt;
+    auto settling = m_writes->settled();
+    co_await settling;
+    auto reading = store->read(key);
+    co_return co_await reading;
+}
+
 QCoro::Task<bool> LocalStorageService::flush() {
     auto flushing = m_preferences->flush();
     const bool flushed = co_await flushing;

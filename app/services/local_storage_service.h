@@ -95,6 +95,14 @@ public:
     // Completes when every value and credential written so far has been stored; false on a failure.
     QCoro::Task<bool> flush();
 
+    // A secret of the credential store outside the session's credentials (the saved password): not
+    // held in memory nor touched by clearStorage(), but written, removed and read in order with the
+    // credentials, so that a read sees every change asked for before it. True when it was applied.
+    QCoro::Task<bool> writeSecret(QString key, std::optional<QString> secret);
+    QCoro::Task<std::optional<QString>> readSecret(QString key);
+    // The entry of the saved password.
+    static const QString savedPasswordKey;
+
     static const QStringList& credentialKeys();
     static bool isCredential(const QString& key);
 

@@ -9,7 +9,6 @@
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
 #include "constants/app_state.h"
 #include "engine/store/credential_store.h"
-#include "engine/store/platform_credential_store.h"
 #include "models/read_rules.h"
 #include "net/net_functions.h"
 #include "services/local_storage_service.h"
@@ -98,7 +97,7 @@ QCoro::Task<QString> runStartupSequence(StartupControllers c) {
     deviceNumber = storedText(storage, QStringLiteral("device_number"));
     currentRoleId = storedInteger(storage, QStringLiteral("role_id"));
     sessionToken = storedText(storage, QStringLiteral("token"));
-    auto reading = engine::credentialStore().read(QStringLiteral("password"));
+    auto reading = storage.readSecret(LocalStorageService::savedPasswordKey);
     const std::optional<QString> password = co_await reading;
     savedPassword = password.value_or(QString());
 

@@ -477,7 +477,10 @@ private slots:
         f->storage->saveToDisk(QStringLiteral("finger"), false);
         f->storage->saveToDisk(QStringLiteral("lang"), QStringLiteral("ar"));
         savedPassword = QStringLiteral("pw");
+        f->credentials->secrets.insert(LocalStorageService::savedPasswordKey, QStringLiteral("pw"));
         cartCount = 4;
+        installmentCount = 2;
+        userMain.firstName = QStringLiteral("Noura");
         f->server.on(QStringLiteral("x"), ScriptedReply::json(403, R"({"message":"Unauthenticated."})"));
         NetworkService service;
 
@@ -488,6 +491,9 @@ private slots:
         QVERIFY(after403Res.value());
         QCOMPARE(f->route(), QStringLiteral("/Splash"));
         QTRY_COMPARE(f->credentials->secrets.contains(QStringLiteral("token")), false);
+        QTRY_COMPARE(f->credentials->secrets.contains(LocalStorageService::savedPasswordKey), false);
+        QCOMPARE(installmentCount.value(), 0);
+        QCOMPARE(userMain.firstName, std::optional<QString>());
         QStringList keys = f->preferences->keys();
         keys.sort();
         QCOMPARE(keys, (QStringList{"device_number", "face", "finger", "lang"}));
@@ -745,8 +751,10 @@ private slots:
         f->storage->saveToDisk(QStringLiteral("lang"), QStringLiteral("ar"));
         f->storage->saveToDisk(QStringLiteral("device_number"), QStringLiteral("D-1"));
         savedPassword = QStringLiteral("pw");
-        f->credentials->secrets.insert(QStringLiteral("savedPassword"), QStringLiteral("pw"));
+        f->credentials->secrets.insert(LocalStorageService::savedPasswordKey, QStringLiteral("pw"));
         notificationCount = 3;
+        installmentCount = 2;
+        userMain.firstName = QStringLiteral("Noura");
         if (server == 0)
             f->server.on(QStringLiteral("logout"), ScriptedReply::json(200, okEnvelope));
         else if (server == 1)
@@ -776,9 +784,11 @@ private slots:
         QCOMPARE(f->preferences->value(QStringLiteral("device_number")), QVariant(QStringLiteral("D-1")));
         QCOMPARE(f->preferences->value(QStringLiteral("lang")), QVariant(QStringLiteral("ar")));
         QVERIFY(!f->credentials->secrets.contains(QStringLiteral("token")));
-        QCOMPARE(f->credentials->secrets.value(QStringLiteral("savedPassword")), QStringLiteral("pw"));
+        QCOMPARE(f->credentials->secrets.value(LocalStorageService::savedPasswordKey), QStringLiteral("pw"));
         QCOMPARE(savedPassword.value(), QStringLiteral("pw"));
         QCOMPARE(notificationCount.value(), 0);
+        QCOMPARE(installmentCount.value(), 0);
+        QCOMPARE(userMain.firstName, std::optional<QString>());
         QCOMPARE(sessionToken, QString());
         QCOMPARE(f->route(), QStringLiteral("/Splash"));
     }

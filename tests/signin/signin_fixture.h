@@ -3,6 +3,7 @@
 #include "../core/log_capture.h"
 #include "../network/network_fixture.h"
 
+#include "Controller/main_controller.h"
 #include "Controller/sign_in_controller.h"
 #include "engine/store/platform_credential_store.h"
 #include "pages/Auth/auth_routes.h"
@@ -33,7 +34,6 @@ public:
         userMain = models::User{};
         sectionData = unvData = subjectData = models::SelectedSections::none();
         currentRoleId = 0;
-        setNumberHistorySource({});
         setRegisterOtpSend([] {
             engine::registry().find<SignInController>()->registerOtpSend(); // not awaited
         });
@@ -42,15 +42,24 @@ public:
         controller = engine::registry().find<SignInController>();
     }
     ~SignInFixture() {
-        setNumberHistorySource({});
+        if (engine::registry().isRegistered<MainController>())
+            engine::registry().remove<MainController>();
         controller.reset();
     }
 
+    // The number history as the start-up leaves it: in the registered MainController.
+    void useNumberHistory(const models::NumberHistory& history) {
+        engine::Registry& registry = engine::registry();
+        if (!registry.isRegistered<MainController>())
+            registry.put(std::make_shared<MainController>());
+        registry.find<MainController>()->numberHistory = history;
+    }
+
     std::optional<QString> savedSecret() {
-        return await(engine::credentialStore().read(AuthService::savedPasswordEntry));
+        return await(storage->readSecret(AuthService::savedPasswordEntry));
     }
     void saveSecret(const QString& password) {
-        await(engine::credentialStore().write(AuthService::savedPasswordEntry, password));
+        await(storage->writeSecret(AuthService::savedPasswordEntry, password));
         savedPassword = password;
     }
     QVariant stored(const QString& key) const { return storage->getFromDisk(key); }

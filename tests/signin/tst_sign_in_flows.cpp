@@ -355,7 +355,7 @@ private slots:
         QFETCH(QString, flag);
         QFETCH(bool, prefilled);
         savedPassword = QStringLiteral("old1pass");
-        setNumberHistorySource([flag] { return models::NumberHistory{{}, flag}; });
+        f->useNumberHistory(models::NumberHistory{{}, flag});
         engine::registry().put(std::make_shared<SignInController>());
         auto c = engine::registry().find<SignInController>();
         QCOMPARE(c->savePassword.value(), prefilled);
@@ -411,6 +411,7 @@ private slots:
         QFETCH(bool, success);
         f->signIn(QStringLiteral("T7"));
         f->saveSecret(QStringLiteral("old1pass"));
+        f->useNumberHistory(models::NumberHistory{{}, QStringLiteral("1")}); // saved on this device
         f->storage->saveToDisk(QStringLiteral("myId"), qint64(7));
         f->server.on(QStringLiteral("user/delete_my_account"),
                      ScriptedReply::json(200, envelope(success, QJsonValue(), "done")));
@@ -419,6 +420,9 @@ private slots:
         QCOMPARE(f->stored(QStringLiteral("myId")).isValid(), !success);
         QCOMPARE(f->savedSecret().has_value(), !success);
         QCOMPARE(f->route(), success ? QStringLiteral("/Splash") : QStringLiteral("/"));
+        // The sign-in that follows a deletion starts without the deleted account's password.
+        if (success)
+            QCOMPARE(engine::registry().find<SignInController>()->passwordController.value(), QString());
     }
 
     void changingThePasswordKeepsTheUserOnRefusal_data() {

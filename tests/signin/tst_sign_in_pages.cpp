@@ -5,6 +5,8 @@
 #include "pages/Auth/auth_widgets.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,7 +131,7 @@ private slots:
     void aRememberedNumberFillsThePhoneField() {
         QFETCH(QString, entry);
         QFETCH(QString, number);
-        setNumberHistorySource([entry] { return models::NumberHistory{{entry}, QStringLiteral("0")}; });
+        f->useNumberHistory(models::NumberHistory{{entry}, QStringLiteral("0")});
         QWidget* page = open(QStringLiteral("/Login"));
         auto* panel = child(page, "rememberedNumbers");
         QVERIFY(panel->findChildren<QPushButton*>().isEmpty());
@@ -145,7 +147,7 @@ private slots:
 
     void theEyeShowsWhatWasTypedOnly() {
         savedPassword = QStringLiteral("old1pass");
-        setNumberHistorySource([] { return models::NumberHistory{{}, QStringLiteral("1")}; });
+        f->useNumberHistory(models::NumberHistory{{}, QStringLiteral("1")});
         engine::registry().put(std::make_shared<SignInController>());
         QWidget* page = open(QStringLiteral("/Login"));
         auto* field = child<QLineEdit>(page, "passwordField");
@@ -241,6 +243,91 @@ private slots:
         QCOMPARE(f->route(), QStringLiteral("/Login"));
         QCOMPARE(engine::navigator().depth(), 1);
         QVERIFY(!child(engine::navigator().currentPage(), "backButton"));
+    }
+
+    // A reply that takes a while: the second click and a Space on the focused button send nothing.
+    void aSecondActivationSendsNothing_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("password sign-in") << "/Login" << QVariant() << QByteArray("loginButton") << "login";
+        QTest::newRow("sign-in code") << "/Signup" << QVariant(QStringLiteral("true"))
+                                      << QByteArray("sendOtpButton") << "login_otp_send";
+        QTest::newRow("registration code") << "/Signup" << QVariant(QStringLiteral("false"))
+                                           << QByteArray("sendOtpButton") << "register_otp_send";
+    }
+    void aSecondActivationSendsNothing() {
+        QFETCH(QString, route);
+        QFETCH(QVariant, argument);
+        QFETCH(QByteArray, button);
+        QFETCH(QString, path);
+        using namespace std::chrono_literals;
+        f->server.on(path, ScriptedReply::json(200, envelope(false, QJsonValue(), "no")).delayedBy(1500ms));
+        QWidget* page = open(route, argument);
+        QTest::keyClicks(child<QLineEdit>(page, "phoneField"), QStringLiteral("55512345"));
+        if (auto* password = child<QLineEdit>(page, "passwordField"))
+            QTest::keyClicks(password, QStringLiteral("student123"));
+        auto* send = child<QAbstractButton>(page, button.constData());
+        send->setFocus();
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(child(page, "busyLayer")->isVisibleTo(page));
+        QTest::keyClick(send, Qt::Key_Space);
+        QTest::mouseClick(send, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!child(page, "busyLayer")->isVisibleTo(page), 10000);
+        QCOMPARE(f->server.requestsTo(path).size(), 1);
+        // Once the reply is in, the button sends again.
+        QTest::mouseClick(send, Qt::LeftButton);
+        QTRY_COMPARE(f->server.requestsTo(path).size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!child(page, "busyLayer")->isVisibleTo(page), 10000);
+    }
+
+    // Assistive technology (and automation) sets a field's text without key presses; the request
+    // carries what the field shows.
+    void fieldsFilledWithoutKeysReachTheRequest_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<QStringList>("fields"); // object name, text, body member; three at a time
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("password sign-in")
+            << "/Login" << QVariant()
+            << QStringList{"phoneField", "55512345", "phone", "passwordField", "student123", "password"}
+            << QByteArray("loginButton") << "login";
+        QTest::newRow("code request")
+            << "/Signup" << QVariant(QStringLiteral("true")) << QStringList{"phoneField", "55512345", "phone"}
+            << QByteArray("sendOtpButton") << "login_otp_send";
+        QTest::newRow("registration")
+            << "/SignUpForm" << QVariant()
+            << QStringList{"firstNameField", "Noura",         "first_name",    "fatherNameField",
+                           "Ahmad",          "father_name",   "lastNameField", "Salem",
+                           "last_name",      "passwordField", "abc123",        "password"}
+            << QByteArray("registerNowButton") << "register_with_code";
+    }
+    void fieldsFilledWithoutKeysReachTheRequest() {
+        QFETCH(QString, route);
+        QFETCH(QVariant, argument);
+        QFETCH(QStringList, fields);
+        QFETCH(QByteArray, button);
+        QFETCH(QString, path);
+        f->storage->saveToDisk(QStringLiteral("code"), QStringLiteral("1234"));
+        f->storage->saveToDisk(QStringLiteral("phone"), QStringLiteral("55512345"));
+        f->storage->saveToDisk(QStringLiteral("phone_code"), QStringLiteral("+965"));
+        f->server.on(path, ScriptedReply::json(200, envelope(false, QJsonValue(), "no")));
+        QWidget* page = open(route, argument);
+        for (qsizetype i = 0; i + 2 < fields.size(); i += 3) {
+            auto* edit = child<QLineEdit>(page, fields[i].toLatin1().constData());
+            QVERIFY2(edit, qPrintable(fields[i]));
+            QAccessibleInterface* access = QAccessible::queryAccessibleInterface(edit);
+            QVERIFY(access && access->editableTextInterface());
+            access->editableTextInterface()->replaceText(0, int(edit->text().size()), fields[i + 1]);
+            QCOMPARE(edit->text(), fields[i + 1]);
+        }
+        click(page, button.constData());
+        QTRY_COMPARE(f->server.requestsTo(path).size(), 1);
+        const QJsonObject body = f->bodyTo(path);
+        for (qsizetype i = 0; i + 2 < fields.size(); i += 3)
+            QCOMPARE(body.value(fields[i + 2]).toString(), fields[i + 1]);
     }
 
     void everyControlHasAName() {

@@ -62,6 +62,29 @@ protected:
     // Every tap ends here while it shows.
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+
+    // Keys too: Space or Return on the focused button below must not send the request again.
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        qApp->installEventFilter(this);
+    }
+    void hideEvent(QHideEvent* event) override {
+        qApp->removeEventFilter(this);
+        QWidget::hideEvent(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            return widget && parentWidget() && parentWidget()->isAncestorOf(widget);
+        }
+        default:
+            return false;
+        }
+    }
 };
 
 } // namespace
@@ -180,7 +203,8 @@ void addWelcomeTop(AuthPage* page, std::function<void()> onBack) {
 
 void bindText(QLineEdit* edit, QProperty<QString>& field) {
     edit->setText(field.value());
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [&field](const QString& text) { field = text; });
+    // Every change, not only key presses: assistive technology and paste set the text directly.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [&field](const QString& text) { field = text; });
     QPointer<QLineEdit> target = edit;
     engine::watch(edit, [target, &field] {
         const QString value = field.value();

@@ -278,6 +278,8 @@ void handle403(const Services& s) {
     keepDeviceNumber(s, storedDevice);
     s.storage->saveToDisk(QStringLiteral("finger"), true);
     s.storage->saveToDisk(QStringLiteral("face"), true);
+    // The wipe removes the saved password too; the splash that follows reads the store after it.
+    settleWipe(s.storage->writeSecret(LocalStorageService::savedPasswordKey, std::nullopt)); // not awaited
     savedPassword = QString();
     NetworkService::resetSessionState();
     engine::showSnackBar(
@@ -662,4 +664,6 @@ void NetworkService::resetSessionState() {
     currentRoleId = 0;
     cartCount = 0;
     notificationCount = 0;
+    installmentCount = 0;
+    userMain = models::User{};
 }

@@ -100,7 +100,7 @@ public:
     // The wait after the n-th failed attempt: 200 ms × 2^n × factor, at most 30 s.
     static std::chrono::milliseconds backoff(int failedAttempts, double factor);
 
-    // Logout and the 403 wipe end the session in memory too: token, guest token, role, counters.
+    // Logout and the 403 wipe end the session in memory too: token, guest token, role, counters, user.
     static void resetSessionState();
 
     struct Services {

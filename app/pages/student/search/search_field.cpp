@@ -32,7 +32,11 @@ SearchField::SearchField(std::shared_ptr<SearchController> controller, Sends sen
         if (text() != shared)
             setText(shared);
     });
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+    // Every change but the one that follows the shared field: assistive technology sets the text
+    // without key presses.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& edited) {
+        if (edited == m_controller->searchField.value())
+            return;
         m_controller->searchField = edited;
         if (SearchController::sendsOnChange(edited))
             search();
