@@ -1,5 +1,6 @@
 #include "app_controller.h"
 
+#include "engine/async/detach.h"
 #include "engine/store/key_value_store.h"
 #include "models/name_model.h"
 #include "utils/translation.h"
@@ -38,7 +39,7 @@ QCoro::Task<QString> AppController::getAppLanguage() {
 QCoro::Task<> AppController::setAppLanguage(QString language) {
     if (m_sharedPreferences)
         m_sharedPreferences->setValue(QStringLiteral("lang"), language); // reaches the disk soon after
-    detectLanguageLocale();                                              // not awaited
+    engine::detach(this, detectLanguageLocale());
     co_return;
 }
 

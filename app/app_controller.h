@@ -27,11 +27,11 @@ public:
     ~AppController() override;
 
     // Reads the typed store's "lang" and sets `lang` from it.
-    QCoro::Task<> detectLanguageLocale();
+    [[nodiscard]] QCoro::Task<> detectLanguageLocale();
     // The typed store's "lang": "en" when absent, "ar" when empty, else the stored text.
-    QCoro::Task<QString> getAppLanguage();
+    [[nodiscard]] QCoro::Task<QString> getAppLanguage();
     // Stores `language` under "lang" in the typed store and sets `lang` from it.
-    QCoro::Task<> setAppLanguage(QString language);
+    [[nodiscard]] QCoro::Task<> setAppLanguage(QString language);
 
     QLocale lang() const { return m_lang.value(); }
     // The one place the language changes: texts and bilingual names follow it from here.

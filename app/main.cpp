@@ -2,6 +2,7 @@
 
 #include "app_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/channel/method_channel.h"
 #include "engine/host/first_page.h"
 #include "engine/host/host.h"
@@ -35,25 +36,25 @@ void startApp() {
     runApp(); // the root object, with `lang` known
     // The keyring may be slow or ask to be unlocked: read it with the splash on screen. The start-up
     // sequence awaits the reading.
-    []() -> QCoro::Task<> {
+    engine::detach(nullptr, []() -> QCoro::Task<> {
         auto shown = engine::firstPageShown();
         co_await shown;
         locator.get<LocalStorageService>()->startLoadingCredentials();
-    }(); // not awaited
+    }());
     // Qt Network and its dependencies load once the splash is on screen, well before its wait ends
     // and the first request goes out.
-    []() -> QCoro::Task<> {
+    engine::detach(nullptr, []() -> QCoro::Task<> {
         auto shown = engine::firstPageShown();
         co_await shown;
         netLibrary();
         engine::startupMark("network");
-    }(); // not awaited
+    }());
 }
 } // namespace
 
 void appMain(engine::HostView* host) {
     engine::attachHost(host);
-    setupWindowSize(); // not awaited: the rest of start-up goes on meanwhile
+    engine::detach(nullptr, setupWindowSize()); // the rest of start-up goes on meanwhile
     // A desktop window has no orientation to fix.
     engine::setBusyContent(busyOverlayContent); // controllers' engine::showBusy() looks the same
     startApp();
@@ -69,9 +70,9 @@ void startAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
     engine::registry().put(std::make_shared<AppController>(std::move(preferences)), true);
 }
 
-QCoro::Task<> setupAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
-                           std::shared_ptr<engine::KeyValueStore> languageStore,
-                           std::shared_ptr<engine::CredentialStore> credentials) {
+[[nodiscard]] QCoro::Task<> setupAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
+                                         std::shared_ptr<engine::KeyValueStore> languageStore,
+                                         std::shared_ptr<engine::CredentialStore> credentials) {
     startAppCore(std::move(preferences), std::move(languageStore), std::move(credentials));
     auto loaded = locator.get<LocalStorageService>()->loadCredentials();
     co_await loaded;
@@ -88,7 +89,7 @@ std::optional<std::pair<double, double>> parseScreenSize(const QString& answer) 
     return std::pair{width, height};
 }
 
-QCoro::Task<> setupWindowSize(std::chrono::milliseconds timeout) {
+[[nodiscard]] QCoro::Task<> setupWindowSize(std::chrono::milliseconds timeout) {
     engine::HostView* host = engine::host();
     if (!host)
         co_return;
@@ -111,13 +112,14 @@ QCoro::Task<> setupWindowSize(std::chrono::milliseconds timeout) {
 
     if (!failure.isEmpty()) {
         qInfo().noquote() << QStringLiteral("Can't fetch the method: '%1'.").arg(failure);
-        setScreenSize(defaultScreenHeight * 920 / 1380, defaultScreenHeight);
+        engine::detach(nullptr, setScreenSize(defaultScreenHeight * 920 / 1380, defaultScreenHeight));
         co_return;
     }
-    setScreenSize(size->first, size->second); // not awaited
+    engine::detach(nullptr, setScreenSize(size->first, size->second));
 }
 
-QCoro::Task<> setScreenSize(double /*width: the window follows the height alone*/, double height) {
+[[nodiscard]] QCoro::Task<> setScreenSize(double /*width: the window follows the height alone*/,
+                                          double height) {
     engine::WindowManager* window = engine::windowManager();
     if (!window)
         co_return;
@@ -125,7 +127,7 @@ QCoro::Task<> setScreenSize(double /*width: the window follows the height alone*
     co_await initialising;
     window->setTitle(QStringLiteral("Vask"));
     lockedWindowSize = QSizeF(height * 920 / 1380, height);
-    lockWindow(); // not awaited
+    engine::detach(nullptr, lockWindow());
     auto showing = window->waitUntilReadyToShow({lockedWindowSize, true}, [window]() -> QCoro::Task<> {
         engine::startupMark("window shown");
         window->show();
@@ -135,7 +137,7 @@ QCoro::Task<> setScreenSize(double /*width: the window follows the height alone*
     co_await showing;
 }
 
-QCoro::Task<> lockWindow() {
+[[nodiscard]] QCoro::Task<> lockWindow() {
     engine::WindowManager* window = engine::windowManager();
     if (!window || !lockedWindowSize)
         co_return;
@@ -144,7 +146,7 @@ QCoro::Task<> lockWindow() {
     window->setResizable(false);
 }
 
-QCoro::Task<> maximizeWindow() {
+[[nodiscard]] QCoro::Task<> maximizeWindow() {
     engine::WindowManager* window = engine::windowManager();
     if (!window)
         co_return;

@@ -26,9 +26,9 @@ void startAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
                   std::shared_ptr<engine::KeyValueStore> languageStore,
                   std::shared_ptr<engine::CredentialStore> credentials);
 // startAppCore(), completing once the credentials are read.
-QCoro::Task<> setupAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
-                           std::shared_ptr<engine::KeyValueStore> languageStore,
-                           std::shared_ptr<engine::CredentialStore> credentials);
+[[nodiscard]] QCoro::Task<> setupAppCore(std::shared_ptr<engine::KeyValueStore> preferences,
+                                         std::shared_ptr<engine::KeyValueStore> languageStore,
+                                         std::shared_ptr<engine::CredentialStore> credentials);
 
 // The file names of the two stores in the application-data folder.
 inline constexpr auto typedStoreName = "preferences";
@@ -37,13 +37,13 @@ inline constexpr auto languageStoreName = "language";
 // Asks the host for the screen's visible size and sizes, centres and shows the window. When the host
 // does not answer in `timeout`, or answers with something unreadable, the window is shown at
 // `defaultScreenHeight` instead, so it always appears.
-QCoro::Task<> setupWindowSize(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+[[nodiscard]] QCoro::Task<> setupWindowSize(std::chrono::milliseconds timeout = std::chrono::seconds(3));
 // Fixes the window at (height × 920 / 1380, height), titles, centres and shows it.
-QCoro::Task<> setScreenSize(double width, double height);
+[[nodiscard]] QCoro::Task<> setScreenSize(double width, double height);
 // Applies `lockedWindowSize` and forbids maximising and resizing.
-QCoro::Task<> lockWindow();
+[[nodiscard]] QCoro::Task<> lockWindow();
 // Allows resizing and maximising, then maximises.
-QCoro::Task<> maximizeWindow();
+[[nodiscard]] QCoro::Task<> maximizeWindow();
 
 // The width and the height in the host's answer: the first and the last of its comma-separated pieces.
 std::optional<std::pair<double, double>> parseScreenSize(const QString& answer);

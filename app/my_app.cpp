@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include "Controller/sign_in_controller.h"
+#include "engine/async/detach.h"
 
 #include "Controller/connection_manager_controller.h"
 #include "app_controller.h"
@@ -51,23 +52,23 @@ void loadFacesOnce(bool afterFirstPage) {
         loadAppFonts();
         return;
     }
-    []() -> QCoro::Task<> {
+    engine::detach(nullptr, []() -> QCoro::Task<> {
         auto shown = engine::firstPageShown();
         co_await shown;
         loadAppFonts();
-    }(); // not awaited
+    }());
 }
 
 // The tabs' style sheet. The first page has no tabs, and a first style sheet costs milliseconds: it
 // waits until that page is on screen.
 void applyStyleSheet(QApplication* app, const QString& sheet) {
     if (!engine::isFirstPageShown()) {
-        [](QPointer<QApplication> app, QString sheet) -> QCoro::Task<> {
+        engine::detach(nullptr, [](QPointer<QApplication> app, QString sheet) -> QCoro::Task<> {
             auto shown = engine::firstPageShown();
             co_await shown;
             if (app)
                 applyStyleSheet(app, sheet);
-        }(app, sheet); // not awaited
+        }(app, sheet));
         return;
     }
     if (app->styleSheet() != sheet)
@@ -180,7 +181,7 @@ void loadHeart(const QString& path, std::optional<HeartArtboard>& into) {
 
 } // namespace
 
-QCoro::Task<> getAriveFav() {
+[[nodiscard]] QCoro::Task<> getAriveFav() {
     // Each file on a turn of its own, neither waiting for the other.
     QTimer::singleShot(0, qApp, [] { loadHeart(QString::fromLatin1(heartPlainAsset), heartArtboardPlain); });
     QTimer::singleShot(0, qApp,
@@ -246,8 +247,8 @@ void MyAppState::initState() {
         localStorageService->saveToDisk(QStringLiteral("sizeDesktopWindowswidth"), lockedWindowSize->width());
     });
     engine::startupMark("initState: first-frame timer");
-    _initPlatformState(); // not awaited
-    getAriveFav();        // not awaited
+    engine::detach(this, _initPlatformState());
+    engine::detach(this, getAriveFav());
     engine::startupMark("initState: locales, hearts");
     {
         // Registered under no route, so it stays for the process.
@@ -265,12 +266,12 @@ void MyAppState::initState() {
 void MyAppState::onCloseRequested() {
     qInfo().noquote() << "setWindowShouldCloseHandler";
     // The sheet's "Yes" is the one way out; the window itself stays open.
-    engine::navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet(); }); // not awaited
+    engine::detach(this, engine::navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet(); }));
 }
 
 QCoro::Task<> MyAppState::_initPlatformState() {
-    _getCurrentLocale();     // not awaited
-    _getPreferedLanguages(); // not awaited
+    engine::detach(this, _getCurrentLocale());
+    engine::detach(this, _getPreferedLanguages());
     co_return;
 }
 
@@ -342,7 +343,7 @@ void MyApp::buildOnce() {
     // 443 at a one-time-code sign-in sends the registration code at once (not awaited).
     setRegisterOtpSend([] {
         if (engine::registry().isRegistered<SignInController>())
-            engine::registry().find<SignInController>()->registerOtpSend();
+            engine::detach(nullptr, engine::registry().find<SignInController>()->registerOtpSend());
     });
 
     engine::navigator().setRoutes(AppPages::routes());

@@ -64,7 +64,7 @@ inline constexpr auto heartFavouriteAsset = ":/assets/rive/heart7.svg";
 inline constexpr auto heartPlainAsset = ":/assets/rive/heart6.svg";
 
 // Loads both hearts, each on its own; a file that does not load leaves its heart as it was.
-QCoro::Task<> getAriveFav();
+[[nodiscard]] QCoro::Task<> getAriveFav();
 
 // Lists and pages scroll when dragged with any pointer, a mouse or a trackpad too.
 class MyCustomScrollBehavior : public QObject {
@@ -97,10 +97,10 @@ public:
 
     void initState();
 
-    QCoro::Task<> _initPlatformState();
+    [[nodiscard]] QCoro::Task<> _initPlatformState();
     // On the first run (no "lang" in the typed store), stores the device's language.
-    QCoro::Task<> _getCurrentLocale();
-    QCoro::Task<> _getPreferedLanguages();
+    [[nodiscard]] QCoro::Task<> _getCurrentLocale();
+    [[nodiscard]] QCoro::Task<> _getPreferedLanguages();
 
 private:
     void onCloseRequested();

@@ -2,6 +2,7 @@
 // same 1,000 requests sent by a bare QNetworkAccessManager loop, in one run. Prints both and the
 // ratio; the client's own work (headers, token re-read, status policy, decoding, log lines) should
 // add under 15 %.
+#include "engine/async/detach.h"
 #include "support/scripted_server.h"
 
 #include "../tests/core/fake_stores.h"
@@ -39,7 +40,7 @@ public:
     }
 };
 
-QCoro::Task<qint64> throughClient(int count) {
+[[nodiscard]] QCoro::Task<qint64> throughClient(int count) {
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < count; ++i) {
@@ -53,7 +54,7 @@ QCoro::Task<qint64> throughClient(int count) {
 }
 
 // The same requests with the same headers, with nothing but sending, reading and decoding.
-QCoro::Task<qint64> bare(QNetworkAccessManager& nam, const QUrl& url, int count) {
+[[nodiscard]] QCoro::Task<qint64> bare(QNetworkAccessManager& nam, const QUrl& url, int count) {
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < count; ++i) {
@@ -73,7 +74,7 @@ QCoro::Task<qint64> bare(QNetworkAccessManager& nam, const QUrl& url, int count)
     co_return clock.nsecsElapsed();
 }
 
-QCoro::Task<> run(QUrl url) {
+[[nodiscard]] QCoro::Task<> run(QUrl url) {
     QNetworkAccessManager nam;
     // Warm both up: connections, first allocations.
     auto warmClient = throughClient(20);
@@ -121,6 +122,6 @@ int main(int argc, char** argv) {
     engine::registry().put(std::make_shared<ConnectionManagerController>(std::make_shared<Connected>()),
                            true);
 
-    QTimer::singleShot(0, [&] { run(server.url(QStringLiteral("course/12"))); }); // not awaited
+    QTimer::singleShot(0, [&] { engine::detach(nullptr, run(server.url(QStringLiteral("course/12")))); });
     return app.exec();
 }

@@ -1,5 +1,6 @@
 // Push and pop of routes with bindings, and changes of an observable field bound to a label.
 // Each figure is printed against a baseline measured in the same run.
+#include "engine/async/detach.h"
 #include "engine/host/host.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
 
     timer.restart();
     for (int i = 0; i < Routes; ++i)
-        nav.pushNamed(QStringLiteral("/route%1").arg(i));
+        engine::detach(nullptr, nav.pushNamed(QStringLiteral("/route%1").arg(i)));
     for (int i = 0; i < Routes; ++i)
         nav.back();
     QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "Controller/connection_manager_controller.h"
 
+#include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "net/net_functions.h"
 #include "services/net_library.h"
@@ -72,7 +73,7 @@ void ConnectionManagerController::onInit() {
     if (!_streamSubscription)
         _streamSubscription = connect(m_source.get(), &ConnectivitySource::connectivityChanged, this,
                                       &ConnectionManagerController::_updateState);
-    getConnectivityType(); // not awaited: a request never waits for the check
+    engine::detach(this, getConnectivityType()); // a request never waits for the check
 }
 
 QCoro::Task<> ConnectionManagerController::getConnectivityType() {

@@ -20,7 +20,7 @@ class ConnectivitySource : public QObject {
 
 public:
     // The current state; nothing when the platform answers with an error.
-    virtual QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() = 0;
+    [[nodiscard]] virtual QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() = 0;
 
 signals:
     void connectivityChanged(ConnectivityState state);
@@ -54,7 +54,7 @@ public:
     // without waiting for it.
     void onInit() override;
     // Asks the source once and classifies its answer; an error leaves the state as it was.
-    QCoro::Task<> getConnectivityType();
+    [[nodiscard]] QCoro::Task<> getConnectivityType();
     void _updateState(ConnectivityState state);
 
 protected:

@@ -38,8 +38,8 @@ public:
 
     // Paged catalogue lists of the chosen levels (25 a page; the page number goes as "offset").
     // `fromfav` reloads without the loading state.
-    QCoro::Task<> getCourses(int page, bool fromfav = false);
-    QCoro::Task<> getPackages(int page);
+    [[nodiscard]] QCoro::Task<> getCourses(int page, bool fromfav = false);
+    [[nodiscard]] QCoro::Task<> getPackages(int page);
     // Pages of each list that arrived for the current levels (page 0 counts): the number of the next
     // page to ask for. A page 0 load starts them at 0 again; a failed page leaves them.
     QProperty<int> coursePagesLoaded{0};
@@ -48,7 +48,7 @@ public:
     // that total, the last page was not empty. Set again by every page 0 load.
     QProperty<bool> hasMoreCourses{true};
     // Reloads the course page's record.
-    QCoro::Task<> getCourseDetails(qint64 courseId);
+    [[nodiscard]] QCoro::Task<> getCourseDetails(qint64 courseId);
 
     // In-place cart and favourite flags of the held records; each notifies.
     void updateCourseCart(qint64 courseId);

@@ -4,6 +4,7 @@
 #include "Controller/keep_registered.h"
 #include "Controller/startup_reply.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "models/read_rules.h"
@@ -222,7 +223,8 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
     const ApiResponse reply = co_await request;
     if (reply.is407()) {
         // The cart holds another university's items: the sheet offers to empty it and add again.
-        engine::navigator().showBottomSheet(cart_sheets::alertToAddCart(id, type, options)); // not awaited
+        engine::detach(this,
+                       engine::navigator().showBottomSheet(cart_sheets::alertToAddCart(id, type, options)));
         update();
         co_return false;
     }
@@ -325,7 +327,7 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
     }
 
     if (options.alert)
-        getHome(); // not awaited: the home follows the emptied cart
+        engine::detach(this, getHome()); // the home follows the emptied cart
 
     if (outermost && !continueShoppingOpen) {
         if (addOnBasketOpen) {
@@ -342,7 +344,7 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
 
 void HomeController::openContinueShopping() {
     continueShoppingOpen = true;
-    engine::navigator().showDialog(cart_sheets::continueShopping(), false); // not awaited
+    engine::detach(this, engine::navigator().showDialog(cart_sheets::continueShopping(), false));
 }
 
 QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemoveOptions options) {
@@ -457,7 +459,7 @@ QCoro::Task<> HomeController::favorites(QString id, QString type, int favoriteVa
                 teachersDetails = teacher;
                 const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
                 course->updateFav(id, favoriteValue);
-                course->getCourses(0, true); // not awaited: a silent reload of the first page
+                engine::detach(this, course->getCourses(0, true)); // a silent reload of the first page
             } else if (type == QLatin1String("sub_course")) {
                 favorite.subCourses.removeIf([number](const auto& s) { return s.id == number; });
                 favoriteData = favorite;
@@ -466,14 +468,15 @@ QCoro::Task<> HomeController::favorites(QString id, QString type, int favoriteVa
                 favoriteData = favorite;
             }
             if (loadedTeacher)
-                getTeacherDetails(*teachersDetails.value().id, true); // not awaited: a silent reload
+                engine::detach(this, getTeacherDetails(*teachersDetails.value().id,
+                                                       true)); // a silent reload
         }
     } catch (...) {
         error = std::current_exception();
     }
     m_requestsRunning.remove(key);
     update();
-    getHome(true); // not awaited: a silent reload
+    engine::detach(this, getHome(true)); // a silent reload
     engine::hideBusy();
     if (error)
         std::rethrow_exception(error);

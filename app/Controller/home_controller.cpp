@@ -3,6 +3,7 @@
 #include "Controller/my_drawer_controller.h"
 #include "Controller/startup_reply.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "models/read_rules.h"
@@ -271,7 +272,7 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
                 if (teacher.id == id)
                     teacher.isFollowing = 0;
             homeData = home;
-            getHome(true); // not awaited: a silent reload behind the favourites page
+            engine::detach(this, getHome(true)); // a silent reload behind the favourites page
         }
     } catch (...) {
         error = std::current_exception();

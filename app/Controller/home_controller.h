@@ -87,20 +87,20 @@ public:
     static QString levelQuery();
 
     // The home record for the chosen levels; `fromCartFav` reloads silently (no placeholders).
-    QCoro::Task<> getHome(bool fromCartFav = false);
+    [[nodiscard]] QCoro::Task<> getHome(bool fromCartFav = false);
     // The three-level category tree, then the level indices of the stored choice.
-    QCoro::Task<> getSections();
+    [[nodiscard]] QCoro::Task<> getSections();
     void initLevelsIndex();
-    QCoro::Task<> getTeachers();
-    QCoro::Task<> getTeacherDetails(qint64 id, bool fromCartFav = false);
+    [[nodiscard]] QCoro::Task<> getTeachers();
+    [[nodiscard]] QCoro::Task<> getTeacherDetails(qint64 id, bool fromCartFav = false);
     // The server toggles the follow; from the favourites page the teacher leaves the favourites.
     // True when the server said "success": only then has the follow changed.
-    QCoro::Task<bool> followingTeacher(qint64 id, bool fromFav = false);
+    [[nodiscard]] QCoro::Task<bool> followingTeacher(qint64 id, bool fromFav = false);
     // A guest token for a guest without one; the new token is used from the next request on.
-    QCoro::Task<> guestCreate();
-    QCoro::Task<> getFavorites(bool withoutloader = false);
+    [[nodiscard]] QCoro::Task<> guestCreate();
+    [[nodiscard]] QCoro::Task<> getFavorites(bool withoutloader = false);
     // Tells the server that a live story stopped; true when it said "success".
-    QCoro::Task<bool> liveStoryStoppedApi(qint64 storyId);
+    [[nodiscard]] QCoro::Task<bool> liveStoryStoppedApi(qint64 storyId);
     // Steps through the stories of homeData. `story` must be an element of that list (by identity);
     // nothing when it is not.
     std::optional<bool> getNextStory(const models::home::Storys& story);
@@ -111,17 +111,17 @@ public:
     static QString cartTypeText(int type);
     // Sends the item to the cart and marks every copy the controller (and CourseController) holds;
     // true when the server took it.
-    QCoro::Task<bool> addToCartNew(qint64 id, int type, CartAddOptions options = {});
-    QCoro::Task<bool> removeFromCart(qint64 id, int type, CartRemoveOptions options = {});
+    [[nodiscard]] QCoro::Task<bool> addToCartNew(qint64 id, int type, CartAddOptions options = {});
+    [[nodiscard]] QCoro::Task<bool> removeFromCart(qint64 id, int type, CartRemoveOptions options = {});
     // Toggles a favourite on the server ("course", "sub_course", "lecture") and writes
     // `favoriteValue` into the course copies.
-    QCoro::Task<> favorites(QString id, QString type, int favoriteValue = 0);
+    [[nodiscard]] QCoro::Task<> favorites(QString id, QString type, int favoriteValue = 0);
 
     // The category-level filter: a change of one level, committed and reloaded when complete.
     void onchangeLevelFilter(Levels level, int index);
-    QCoro::Task<> onChangeFirstLevelValue(int index);
-    QCoro::Task<> onChangeSecondLevelValue(int index);
-    QCoro::Task<> onChangeThirdLevelValue(int index);
+    [[nodiscard]] QCoro::Task<> onChangeFirstLevelValue(int index);
+    [[nodiscard]] QCoro::Task<> onChangeSecondLevelValue(int index);
+    [[nodiscard]] QCoro::Task<> onChangeThirdLevelValue(int index);
 
 signals:
     // Something of the held records changed in place (flags); pages redraw.
@@ -150,7 +150,7 @@ private:
 
     // One add: the request, the flags of every copy, then the add-ons it carries, awaited in order.
     // Only the outermost add opens the added-to-cart dialog.
-    QCoro::Task<bool> addOne(qint64 id, int type, CartAddOptions options, bool outermost);
+    [[nodiscard]] QCoro::Task<bool> addOne(qint64 id, int type, CartAddOptions options, bool outermost);
     void openContinueShopping();
     // The cart and favourite requests running now, by operation, type and id: a second identical
     // one is not sent.

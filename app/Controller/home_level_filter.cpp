@@ -2,6 +2,7 @@
 
 #include "Controller/course_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/registry/registry.h"
 #include "services/selection_store.h"
 
@@ -25,13 +26,13 @@ QList<DCategory> thirdsOf(const DCategory& second) {
 void HomeController::onchangeLevelFilter(Levels level, int index) {
     switch (level) {
     case Levels::level1:
-        onChangeFirstLevelValue(index); // not awaited: it returns once its reloads have started
+        engine::detach(this, onChangeFirstLevelValue(index)); // it returns once its reloads have started
         break;
     case Levels::level2:
-        onChangeSecondLevelValue(index); // not awaited
+        engine::detach(this, onChangeSecondLevelValue(index));
         break;
     case Levels::level3:
-        onChangeThirdLevelValue(index); // not awaited
+        engine::detach(this, onChangeThirdLevelValue(index));
         break;
     }
 }
@@ -53,15 +54,15 @@ void HomeController::commitLevels() {
 }
 
 void HomeController::reloadForLevels() {
-    getHome(); // not awaited: each reload shows its own placeholders
+    engine::detach(this, getHome()); // each reload shows its own placeholders
     engine::Registry& registry = engine::registry();
     if (registry.isRegistered<CourseController>()) {
         const std::shared_ptr<CourseController> course = registry.find<CourseController>();
-        course->getCourses(0);  // not awaited
-        course->getPackages(0); // not awaited
+        engine::detach(this, course->getCourses(0));
+        engine::detach(this, course->getPackages(0));
     }
     // The teachers belong to the new levels whether or not the course lists exist yet.
-    getTeachers(); // not awaited
+    engine::detach(this, getTeachers());
 }
 
 QCoro::Task<> HomeController::onChangeFirstLevelValue(int index) {

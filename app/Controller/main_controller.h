@@ -46,13 +46,13 @@ public:
     bool updatePending() const;
 
     // GET "version/is_live?version=": serverIsLive and liveLink.
-    QCoro::Task<> initState();
+    [[nodiscard]] QCoro::Task<> initState();
     // GET "version?system=Windows&number=": isRequired, the drawer link and the download link.
-    QCoro::Task<> initVersionState();
+    [[nodiscard]] QCoro::Task<> initVersionState();
     // GET "phone_numbers?device_number=": numberHistory. Its reply is not written to the log.
-    QCoro::Task<> getNumbersHistory();
+    [[nodiscard]] QCoro::Task<> getNumbersHistory();
     // GET "generate_device_number": deviceNumber, also stored under "device_number".
-    QCoro::Task<> generateDeviceNumber();
+    [[nodiscard]] QCoro::Task<> generateDeviceNumber();
 
     // The folder made at registration: "my_app" in the platform's temporary directory.
     static QString tempFolderPath();

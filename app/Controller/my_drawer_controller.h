@@ -23,13 +23,13 @@ public:
 
     // GET "user/my_profile_short": the summary; stores "finger" and "face" as true. Failures are
     // swallowed.
-    QCoro::Task<> myprofileShort();
+    [[nodiscard]] QCoro::Task<> myprofileShort();
     // GET "user/my_profile": the signed-in user, and from it the three chosen levels (titled from
     // the home's category tree when it is loaded), stored. Failures are logged.
-    QCoro::Task<> myprofile();
+    [[nodiscard]] QCoro::Task<> myprofile();
     // Tells the server the language now in the second store, then sets the application's locale
     // from it; a failure of the request is raised after that.
-    QCoro::Task<> changeLanguage();
+    [[nodiscard]] QCoro::Task<> changeLanguage();
 
     void onInit() override;
 

@@ -26,5 +26,5 @@ public:
 
     // Replaces the history when the server says "success"; a failure clears the loading flag,
     // sets loadError and reaches the caller.
-    QCoro::Task<> getNotifications();
+    [[nodiscard]] QCoro::Task<> getNotifications();
 };

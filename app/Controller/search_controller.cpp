@@ -88,7 +88,7 @@ QCoro::Task<> SearchController::getTeacherSearchResult() {
     update();
 }
 
-QCoro::Task<> startSearch(std::shared_ptr<SearchController> controller, bool teacher) {
+[[nodiscard]] QCoro::Task<> startSearch(std::shared_ptr<SearchController> controller, bool teacher) {
     try {
         auto searching = teacher ? controller->getTeacherSearchResult() : controller->getSearchResult();
         co_await searching;

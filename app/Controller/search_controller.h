@@ -33,9 +33,9 @@ public:
 
     // The student search within the chosen levels. A failure is raised after the result has been
     // left empty.
-    QCoro::Task<> getSearchResult();
+    [[nodiscard]] QCoro::Task<> getSearchResult();
     // The teacher's search of his own content. A failure keeps the last result and is raised.
-    QCoro::Task<> getTeacherSearchResult();
+    [[nodiscard]] QCoro::Task<> getTeacherSearchResult();
 
     // "home_search?key=…&first_category_id=…&second_category_id=…&third_category_id=…".
     static QString searchPath(const QString& key);
@@ -59,4 +59,4 @@ private:
 
 // Runs a search of `controller` that nobody awaits; its failure is written to the log (the pages
 // show nothing of it beyond the result).
-QCoro::Task<> startSearch(std::shared_ptr<SearchController> controller, bool teacher);
+[[nodiscard]] QCoro::Task<> startSearch(std::shared_ptr<SearchController> controller, bool teacher);

@@ -42,12 +42,12 @@ public:
 
     // The request operations; each ends its busy flag when its request has ended, and a call while
     // the same kind of request runs sends nothing.
-    QCoro::Task<> login();
-    QCoro::Task<> loginOtpSend();
-    QCoro::Task<> registerOtpSend();
-    QCoro::Task<> loginOtpVerify();
-    QCoro::Task<> registerOtpVerify();
-    QCoro::Task<> registerWithCode();
+    [[nodiscard]] QCoro::Task<> login();
+    [[nodiscard]] QCoro::Task<> loginOtpSend();
+    [[nodiscard]] QCoro::Task<> registerOtpSend();
+    [[nodiscard]] QCoro::Task<> loginOtpVerify();
+    [[nodiscard]] QCoro::Task<> registerOtpVerify();
+    [[nodiscard]] QCoro::Task<> registerWithCode();
     void togglePasswordView();
 
     // The country code the code requests send: the chosen one, "+965" when none is chosen.
@@ -86,8 +86,8 @@ protected:
 
 private:
     void clearDigits();
-    QCoro::Task<> sendCode(bool isSignIn);
-    QCoro::Task<> verifyCode(bool isSignIn);
+    [[nodiscard]] QCoro::Task<> sendCode(bool isSignIn);
+    [[nodiscard]] QCoro::Task<> verifyCode(bool isSignIn);
 
     bool m_prefillSavedPassword;
     engine::InFlight m_login;

@@ -1,6 +1,7 @@
 #include "Controller/subscriptions_controller.h"
 
 #include "Controller/startup_reply.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "services/network_service/api_path.h"
@@ -50,5 +51,5 @@ QCoro::Task<> SubscriptionsController::getLockedCourse(qint64 courseId) {
     if (!loaded || isClosed())
         co_return;
     if (const auto& sheet = couseLockedBottomSheet())
-        engine::navigator().showBottomSheet([sheet] { return sheet(); }); // not awaited
+        engine::detach(this, engine::navigator().showBottomSheet([sheet] { return sheet(); }));
 }

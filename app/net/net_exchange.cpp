@@ -101,7 +101,7 @@ HttpExchange unreadableFile(const QString& path) {
 
 } // namespace
 
-QCoro::Task<HttpExchange> netExchange(HttpRequest out) {
+[[nodiscard]] QCoro::Task<HttpExchange> netExchange(HttpRequest out) {
     QNetworkRequest request(out.url);
     QHttpMultiPart* multipart = nullptr;
     if (out.multipart) {

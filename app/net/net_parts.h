@@ -3,7 +3,7 @@
 #include "net/net_functions.h"
 
 // The implementations behind the library's table.
-QCoro::Task<HttpExchange> netExchange(HttpRequest request);
+[[nodiscard]] QCoro::Task<HttpExchange> netExchange(HttpRequest request);
 NetFetch* netFetchPicture(const QUrl& url, std::function<void(FetchedPicture)> done);
 void netCancelFetch(NetFetch* fetch);
 void netLoadConnectivity();

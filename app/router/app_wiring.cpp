@@ -6,6 +6,7 @@
 #include "Controller/subscriptions_controller.h"
 #include "binding/course_binding.h"
 #include "binding/notification_binding.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "pages/student/home/home_search_widget.h"
@@ -21,7 +22,7 @@
 namespace {
 
 // The locked-courses load as the course cards start it: the controller is registered on first use.
-QCoro::Task<> lockedCourses(qint64 courseId) {
+[[nodiscard]] QCoro::Task<> lockedCourses(qint64 courseId) {
     engine::Registry& registry = engine::registry();
     if (!registry.isRegistered<SubscriptionsController>())
         registry.put(std::make_shared<SubscriptionsController>());
@@ -42,7 +43,7 @@ void installCards() {
 void installHome() {
     HomeSearchWidget::searchBarFactory() = [] { return static_cast<QWidget*>(new SearchBar); };
     HomeSubscriptionWidget::openLockedCourses() = [](qint64 modelId) {
-        lockedCourses(modelId); // not awaited: the busy overlay covers it
+        engine::detach(nullptr, lockedCourses(modelId)); // the busy overlay covers it
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "Controller/sign_in_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
@@ -91,11 +92,12 @@ QString tokenOf(const models::JsonValue& data) {
 }
 
 void clearAndOpen(const QString& route) {
-    engine::navigator().clearAndOpen(route); // not awaited: completes when the route is closed
+    engine::detach(nullptr, engine::navigator().clearAndOpen(route)); // completes when the route is closed
 }
 
 void push(const QString& route, const QVariant& arguments = {}) {
-    engine::navigator().pushNamed(route, arguments); // not awaited: completes when the page is closed
+    engine::detach(nullptr,
+                   engine::navigator().pushNamed(route, arguments)); // completes when the page is closed
 }
 
 // The verification page of a code request: its mode and the seconds before a new code may be asked.
@@ -169,7 +171,8 @@ void keepPhone(LocalStorageService& storage, const QString& phone, const QString
     storage.saveToDisk(QStringLiteral("phone_code"), countryCode);
 }
 
-QCoro::Task<> keepSavedPassword(std::shared_ptr<LocalStorageService> storage, QString password) {
+[[nodiscard]] QCoro::Task<> keepSavedPassword(std::shared_ptr<LocalStorageService> storage,
+                                              QString password) {
     auto writing = storage->writeSecret(AuthService::savedPasswordEntry, password);
     const bool written = co_await writing;
     if (!written)
@@ -177,7 +180,7 @@ QCoro::Task<> keepSavedPassword(std::shared_ptr<LocalStorageService> storage, QS
     savedPassword = password;
 }
 
-QCoro::Task<> forgetSavedPassword(std::shared_ptr<LocalStorageService> storage) {
+[[nodiscard]] QCoro::Task<> forgetSavedPassword(std::shared_ptr<LocalStorageService> storage) {
     auto removing = storage->writeSecret(AuthService::savedPasswordEntry, std::nullopt);
     const bool removed = co_await removing;
     if (!removed)
@@ -187,8 +190,9 @@ QCoro::Task<> forgetSavedPassword(std::shared_ptr<LocalStorageService> storage) 
 
 // Posts `body` to `path`; the reply when its envelope says success, none otherwise (the REST client
 // has shown a refusal already). Transport failures reach the caller.
-QCoro::Task<std::optional<ApiResponse>> postSucceeded(std::shared_ptr<NetworkService> network, QString path,
-                                                      JsonBody body, std::optional<ApiType> apiType = {}) {
+[[nodiscard]] QCoro::Task<std::optional<ApiResponse>> postSucceeded(std::shared_ptr<NetworkService> network,
+                                                                    QString path, JsonBody body,
+                                                                    std::optional<ApiType> apiType = {}) {
     auto sending = network->postwithtoken(std::move(path), std::move(body), apiType);
     const ApiResponse reply = co_await sending;
     if (!succeeded(reply))
@@ -238,9 +242,9 @@ QCoro::Task<bool> AuthService::loginWithPhoneNumber(QString password, QString ph
 
 namespace {
 
-QCoro::Task<bool> sendCode(std::shared_ptr<NetworkService> network,
-                           std::shared_ptr<LocalStorageService> storage, QString path, QString phone,
-                           QString countryCode, bool isSignIn) {
+[[nodiscard]] QCoro::Task<bool> sendCode(std::shared_ptr<NetworkService> network,
+                                         std::shared_ptr<LocalStorageService> storage, QString path,
+                                         QString phone, QString countryCode, bool isSignIn) {
     JsonBody body{{QStringLiteral("phone"), phone},
                   {QStringLiteral("phone_code"), AuthService::phoneCodeForServer(countryCode)},
                   {QStringLiteral("device_number"), deviceNumber}};

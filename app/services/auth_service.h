@@ -23,18 +23,19 @@ public:
                 std::shared_ptr<NetworkService> networkService);
 
     // The country code arrives with its "+" ("+965"); the phone without it.
-    QCoro::Task<bool> loginWithPhoneNumber(QString password, QString phone, QString countryCode,
-                                           bool savePassword);
-    QCoro::Task<bool> loginOtpSend(QString phone, QString countryCode);
-    QCoro::Task<bool> loginOtpVerify(QString code, QString phone, QString countryCode);
-    QCoro::Task<bool> registerOtpSend(QString phone, QString countryCode);
+    [[nodiscard]] QCoro::Task<bool> loginWithPhoneNumber(QString password, QString phone, QString countryCode,
+                                                         bool savePassword);
+    [[nodiscard]] QCoro::Task<bool> loginOtpSend(QString phone, QString countryCode);
+    [[nodiscard]] QCoro::Task<bool> loginOtpVerify(QString code, QString phone, QString countryCode);
+    [[nodiscard]] QCoro::Task<bool> registerOtpSend(QString phone, QString countryCode);
     // False when no reply came or the server refused the code.
-    QCoro::Task<bool> registerOtpVerify(QString code, QString phone, QString countryCode);
-    QCoro::Task<bool> registerWithCode(QString code, QString fatherName, QString firstName, QString lastName,
-                                       QString password, QString phone, QString countryCode);
-    QCoro::Task<bool> changePassword(QString newPassword, QString oldPassword);
+    [[nodiscard]] QCoro::Task<bool> registerOtpVerify(QString code, QString phone, QString countryCode);
+    [[nodiscard]] QCoro::Task<bool> registerWithCode(QString code, QString fatherName, QString firstName,
+                                                     QString lastName, QString password, QString phone,
+                                                     QString countryCode);
+    [[nodiscard]] QCoro::Task<bool> changePassword(QString newPassword, QString oldPassword);
     // Wipes the local account once the server confirmed the deletion; a refusal keeps the session.
-    QCoro::Task<> deleteMyAccount();
+    [[nodiscard]] QCoro::Task<> deleteMyAccount();
 
     // The entry of the credential store that holds the saved password.
     static const QString savedPasswordEntry;

@@ -1,5 +1,6 @@
 #include "services/local_storage_service.h"
 
+#include "engine/async/detach.h"
 #include "engine/store/credential_store.h"
 #include "engine/store/key_value_store.h"
 #include "services/log_service.h"
@@ -20,7 +21,7 @@ void CredentialWrites::enqueue(const QString& key, std::optional<QString> secret
     m_running = true;
     m_failed = false;
     // not awaited: readers already see the new value in memory
-    drain(shared_from_this());
+    engine::detach(this, drain(shared_from_this()));
 }
 
 QCoro::Task<> CredentialWrites::drain(std::shared_ptr<CredentialWrites> self) {
@@ -114,8 +115,8 @@ bool LocalStorageService::isCredential(const QString& key) {
 
 namespace {
 
-QCoro::Task<> readCredentials(std::shared_ptr<engine::CredentialStore> store,
-                              std::shared_ptr<CredentialLoad> load) {
+[[nodiscard]] QCoro::Task<> readCredentials(std::shared_ptr<engine::CredentialStore> store,
+                                            std::shared_ptr<CredentialLoad> load) {
     QHash<QString, QString> found;
     for (const QString& key : LocalStorageService::credentialKeys()) {
         auto reading = store->read(key);
@@ -139,7 +140,7 @@ void LocalStorageService::startLoadingCredentials() {
         m_load->done = true;
         return;
     }
-    readCredentials(m_credentials, m_load); // not awaited: see credentialsLoaded()
+    engine::detach(nullptr, readCredentials(m_credentials, m_load)); // see credentialsLoaded()
 }
 
 QCoro::Task<> LocalStorageService::credentialsLoaded() {

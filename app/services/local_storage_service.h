@@ -32,13 +32,13 @@ public:
     // Queues writing `secret` under `key` (nothing: removing it).
     void enqueue(const QString& key, std::optional<QString> secret);
     // Completes when every queued write has been applied; false when one of them failed.
-    QCoro::Task<bool> settled();
+    [[nodiscard]] QCoro::Task<bool> settled();
 
 signals:
     void idle();
 
 private:
-    static QCoro::Task<> drain(std::shared_ptr<CredentialWrites> self);
+    [[nodiscard]] static QCoro::Task<> drain(std::shared_ptr<CredentialWrites> self);
 
     std::shared_ptr<engine::CredentialStore> m_store;
     std::deque<std::pair<QString, std::optional<QString>>> m_pending;
@@ -75,9 +75,9 @@ public:
     // written or removed meanwhile keeps its new state. Not awaited.
     void startLoadingCredentials();
     // Completes once the credentials are in memory (at once without a credential store).
-    QCoro::Task<> credentialsLoaded();
+    [[nodiscard]] QCoro::Task<> credentialsLoaded();
     // Both: starts the reading when it has not started, and awaits it.
-    QCoro::Task<> loadCredentials();
+    [[nodiscard]] QCoro::Task<> loadCredentials();
 
     // Stores a text, flag, integer, double or list of texts under `key`; anything else (a map, a
     // record, null) stores nothing. A read that follows sees the value at once.
@@ -85,21 +85,21 @@ public:
     // The stored value with its kind, or a null QVariant.
     QVariant getFromDisk(const QString& key) const;
     // True when the removal reached the disk.
-    QCoro::Task<bool> removeFromDisk(QString key);
+    [[nodiscard]] QCoro::Task<bool> removeFromDisk(QString key);
     // Removes every key, the credentials too. The second store is not touched.
-    QCoro::Task<bool> clearStorage();
+    [[nodiscard]] QCoro::Task<bool> clearStorage();
     // clearStorage() for logout, the session wipe and account deletion: "lang" is written back, so
     // the chosen language survives them.
-    QCoro::Task<bool> clearStorageKeepingLanguage();
+    [[nodiscard]] QCoro::Task<bool> clearStorageKeepingLanguage();
 
     // Completes when every value and credential written so far has been stored; false on a failure.
-    QCoro::Task<bool> flush();
+    [[nodiscard]] QCoro::Task<bool> flush();
 
     // A secret of the credential store outside the session's credentials (the saved password): not
     // held in memory nor touched by clearStorage(), but written, removed and read in order with the
     // credentials, so that a read sees every change asked for before it. True when it was applied.
-    QCoro::Task<bool> writeSecret(QString key, std::optional<QString> secret);
-    QCoro::Task<std::optional<QString>> readSecret(QString key);
+    [[nodiscard]] QCoro::Task<bool> writeSecret(QString key, std::optional<QString> secret);
+    [[nodiscard]] QCoro::Task<std::optional<QString>> readSecret(QString key);
     // The entry of the saved password.
     static const QString savedPasswordKey;
 
@@ -107,7 +107,7 @@ public:
     static bool isCredential(const QString& key);
 
 private:
-    QCoro::Task<bool> clear(QVariant keptLanguage);
+    [[nodiscard]] QCoro::Task<bool> clear(QVariant keptLanguage);
     void noteCredentialChange(const QString& key);
 
     std::shared_ptr<engine::KeyValueStore> m_preferences;

@@ -18,5 +18,5 @@ void setLanguageStore(std::shared_ptr<engine::KeyValueStore> store);
 class LocalStorge {
 public:
     // Writes `lang` under "lang" in the second store; completes when it is on disk.
-    static QCoro::Task<> saveLanguageToDisk(QString lang);
+    [[nodiscard]] static QCoro::Task<> saveLanguageToDisk(QString lang);
 };

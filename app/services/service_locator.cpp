@@ -32,8 +32,8 @@ void startLocator(std::shared_ptr<engine::KeyValueStore> preferences,
     locator.registerSingleton<LocalStorageService>(std::move(storage));
 }
 
-QCoro::Task<> setupLocator(std::shared_ptr<engine::KeyValueStore> preferences,
-                           std::shared_ptr<engine::CredentialStore> credentials) {
+[[nodiscard]] QCoro::Task<> setupLocator(std::shared_ptr<engine::KeyValueStore> preferences,
+                                         std::shared_ptr<engine::CredentialStore> credentials) {
     startLocator(std::move(preferences), std::move(credentials));
     auto loaded = locator.get<LocalStorageService>()->loadCredentials();
     co_await loaded;

@@ -60,5 +60,5 @@ extern ServiceLocator locator;
 void startLocator(std::shared_ptr<engine::KeyValueStore> preferences,
                   std::shared_ptr<engine::CredentialStore> credentials);
 // startLocator(), completing once the credentials are read.
-QCoro::Task<> setupLocator(std::shared_ptr<engine::KeyValueStore> preferences,
-                           std::shared_ptr<engine::CredentialStore> credentials);
+[[nodiscard]] QCoro::Task<> setupLocator(std::shared_ptr<engine::KeyValueStore> preferences,
+                                         std::shared_ptr<engine::CredentialStore> credentials);

@@ -8,6 +8,7 @@
 #include "Controller/my_drawer_controller.h"
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/store/credential_store.h"
 #include "models/read_rules.h"
 #include "net/net_functions.h"
@@ -71,7 +72,7 @@ std::optional<QString> liveLinkRejection(const QString& link, const QString& cur
     return QStringLiteral("it is not an https address");
 }
 
-QCoro::Task<QString> runStartupSequence(StartupControllers c) {
+[[nodiscard]] QCoro::Task<QString> runStartupSequence(StartupControllers c) {
     LocalStorageService& storage = *c.storage;
     // The page is shown before the credentials are read; every request carries them.
     auto credentials = storage.loadCredentials();
@@ -104,9 +105,9 @@ QCoro::Task<QString> runStartupSequence(StartupControllers c) {
     // 6. The one-time reset of the stored choice.
     if (storage.getFromDisk(QStringLiteral("isCleared")).isNull()) {
         // Not awaited: the store applies them at once.
-        storage.removeFromDisk(QStringLiteral("sectionData"));
-        storage.removeFromDisk(QStringLiteral("unvData"));
-        storage.removeFromDisk(QStringLiteral("subjectData"));
+        engine::detach(nullptr, storage.removeFromDisk(QStringLiteral("sectionData")));
+        engine::detach(nullptr, storage.removeFromDisk(QStringLiteral("unvData")));
+        engine::detach(nullptr, storage.removeFromDisk(QStringLiteral("subjectData")));
         storage.saveToDisk(QStringLiteral("isCleared"), true);
         qDebug().noquote() << QStringLiteral("cleared Successfully");
     }

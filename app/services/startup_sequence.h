@@ -40,7 +40,7 @@ struct StartupControllers {
 // The start-up sequence: availability and API base, version gate, session restore, device number,
 // the later controllers, category tree and number history. Completes with the route to open; a
 // failing step ends it with that step's error.
-QCoro::Task<QString> runStartupSequence(StartupControllers controllers);
+[[nodiscard]] QCoro::Task<QString> runStartupSequence(StartupControllers controllers);
 
 // The text to show for a failure of the sequence.
 QString startupFailureText(const std::exception_ptr& error);

@@ -1,6 +1,7 @@
 #include "utils/translation.h"
 
 #include "app_controller.h"
+#include "engine/async/detach.h"
 #include "engine/registry/registry.h"
 
 #include <QDebug>
@@ -660,7 +661,7 @@ void Translation::changeLocale(const QString& language) {
     const std::shared_ptr<AppController> app = engine::registry().find<AppController>();
     const QLocale locale = getLocaleFromLanguage(language);
     app->setLang(locale);
-    app->setAppLanguage(language); // not awaited: the typed store follows
+    engine::detach(nullptr, app->setAppLanguage(language)); // the typed store follows
     setCurrentLocale(locale);
     qDebug().noquote() << QStringLiteral("updated to ") + language;
 }

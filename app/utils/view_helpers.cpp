@@ -95,8 +95,9 @@ QWidget* subscribeDialog(qint64 classId, qint64 courseId, qint64 subCourseId) {
 }
 } // namespace
 
-QCoro::Task<> showSubscribeDialog(qint64 classId, qint64 courseId, std::function<void()> onClose,
-                                  qint64 storyId, qint64 subCourseId) {
+[[nodiscard]] QCoro::Task<> showSubscribeDialog(qint64 classId, qint64 courseId,
+                                                std::function<void()> onClose, qint64 storyId,
+                                                qint64 subCourseId) {
     if (reportStoryStopped) {
         auto report = reportStoryStopped(storyId);
         co_await report;

@@ -33,8 +33,9 @@ extern std::function<void(qint64 courseId, qint64 subCourseId, qint64 classId)> 
 // Stops a hosted-video story for a non-subscriber: reports the stop, then shows the dialog that
 // leads to the lecture or the course, and runs `onClose` when the dialog closes. A transport
 // failure of the report reaches the caller and shows no dialog.
-QCoro::Task<> showSubscribeDialog(qint64 classId, qint64 courseId, std::function<void()> onClose,
-                                  qint64 storyId, qint64 subCourseId);
+[[nodiscard]] QCoro::Task<> showSubscribeDialog(qint64 classId, qint64 courseId,
+                                                std::function<void()> onClose, qint64 storyId,
+                                                qint64 subCourseId);
 inline constexpr auto subscribeImagePath = ":/assets/images/subscribe_ic.png";
 
 // `icon` mirrored left to right while the client is in Arabic (ar_KW), else unchanged.

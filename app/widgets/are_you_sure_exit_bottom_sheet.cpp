@@ -1,5 +1,6 @@
 #include "widgets/are_you_sure_exit_bottom_sheet.h"
 
+#include "engine/async/detach.h"
 #include "engine/store/key_value_store.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
@@ -15,7 +16,7 @@
 #include <QDebug>
 #include <QVBoxLayout>
 
-QCoro::Task<> quitApplication() {
+[[nodiscard]] QCoro::Task<> quitApplication() {
     // Whatever is still waiting for the disk is written before the process ends.
     if (locator.isRegistered<LocalStorageService>()) {
         auto flushing = locator.get<LocalStorageService>()->flush();
@@ -48,7 +49,7 @@ AreYouSureExitBottomSheet::AreYouSureExitBottomSheet(QWidget* parent)
     m_no = buttons.dismiss;
 
     connect(m_yes, &QAbstractButton::clicked, this, [] {
-        quitApplication(); // not awaited: it ends the process
+        engine::detach(nullptr, quitApplication()); // it ends the process
     });
     connect(m_no, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
 }

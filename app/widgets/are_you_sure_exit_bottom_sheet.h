@@ -8,7 +8,7 @@ class QAbstractButton;
 
 // Stores what both key-value stores hold, then ends the process with exit code 0. The one way the
 // application quits.
-QCoro::Task<> quitApplication();
+[[nodiscard]] QCoro::Task<> quitApplication();
 
 // The quit confirmation sheet: "Yes" quits the application, "No" closes the sheet.
 class AreYouSureExitBottomSheet : public QWidget {

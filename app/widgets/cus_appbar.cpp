@@ -1,6 +1,7 @@
 #include "widgets/cus_appbar.h"
 
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "services/local_storage_service.h"
 #include "services/service_locator.h"
@@ -78,7 +79,7 @@ CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
         connect(m_cart, &QAbstractButton::clicked, this, [] {
             auto& navigator = engine::navigator();
             navigator.back();
-            navigator.pushNamed(QStringLiteral("/Cart")); // not awaited
+            engine::detach(nullptr, navigator.pushNamed(QStringLiteral("/Cart")));
         });
         row->addAction(m_cart);
     }
@@ -89,8 +90,8 @@ CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
     m_home = home;
     const bool teacher = m_options.fromHomeTeacher;
     connect(m_home, &QAbstractButton::clicked, this, [teacher] {
-        engine::navigator().clearAndOpen(teacher ? QStringLiteral("/HomePageTeacher")
-                                                 : QStringLiteral("/home")); // not awaited
+        engine::detach(nullptr, engine::navigator().clearAndOpen(teacher ? QStringLiteral("/HomePageTeacher")
+                                                                         : QStringLiteral("/home")));
     });
     if (!m_options.prePage.isEmpty()) {
         m_crumbs << separator(QStringLiteral("/"), trail)
@@ -122,7 +123,7 @@ void CusAppbar::goBack() {
             navigator.back();
         else if (m_options.backtohome) {
             if (navigator.currentRoute() != QLatin1String("/home"))
-                navigator.replaceNamed(QStringLiteral("/home")); // not awaited
+                engine::detach(this, navigator.replaceNamed(QStringLiteral("/home")));
         } else
             navigator.back();
         return;
@@ -139,7 +140,7 @@ void CusAppbar::goBack() {
         else
             navigator.back();
     } else if (m_options.fromHomeTeacher && m_options.prePage.isEmpty()) {
-        navigator.clearAndOpen(QStringLiteral("/HomePageTeacher")); // not awaited
+        engine::detach(this, navigator.clearAndOpen(QStringLiteral("/HomePageTeacher")));
     } else {
         navigator.back();
     }

@@ -1,5 +1,6 @@
 #include "widgets/joined_active_class_widget.h"
 
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
@@ -19,7 +20,6 @@ JoinedActiveClassWidget::JoinedActiveClassWidget(QWidget* text, QWidget* parent)
     // Not translated.
     m_done = kitButton(QStringLiteral("Done"), theme::darkBlue, Qt::white, {}, w / 8.2, w / 21, 20);
     layout->addWidget(m_done);
-    connect(m_done, &QAbstractButton::clicked, this, [] {
-        engine::navigator().clearAndOpen(QStringLiteral("/home")); // not awaited
-    });
+    connect(m_done, &QAbstractButton::clicked, this,
+            [] { engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/home"))); });
 }

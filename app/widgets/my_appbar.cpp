@@ -1,6 +1,7 @@
 #include "widgets/my_appbar.h"
 
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "utils/helper.h"
@@ -53,9 +54,10 @@ MyAppbar::MyAppbar(std::function<void()> onLogoTap, bool isTeacher, bool hideCar
     follow(m_bell, notificationCount);
     connect(m_bell, &QAbstractButton::clicked, this, [isTeacher] {
         if (const auto& open = kitPages().pushNotifications)
-            open(isTeacher); // not awaited
+            engine::detach(nullptr, open(isTeacher));
         else
-            engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory"), isTeacher); // not awaited
+            engine::detach(nullptr,
+                           engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory"), isTeacher));
     });
     row->addAction(m_bell);
     if (!isTeacher)
@@ -64,9 +66,8 @@ MyAppbar::MyAppbar(std::function<void()> onLogoTap, bool isTeacher, bool hideCar
         m_cart = new BadgedIconButton(QStringLiteral("assets/images/cart.svg"), {26, 26},
                                       QStringLiteral("Cart"), row);
         follow(m_cart, cartCount);
-        connect(m_cart, &QAbstractButton::clicked, this, [] {
-            engine::navigator().pushNamed(QStringLiteral("/Cart")); // not awaited
-        });
+        connect(m_cart, &QAbstractButton::clicked, this,
+                [] { engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/Cart"))); });
         row->addAction(m_cart);
     }
     row->addActionSpacing(6);

@@ -1,6 +1,7 @@
 #include "widgets/my_cus_appbar.h"
 
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
@@ -54,9 +55,9 @@ MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& cru
         m_chat->badge()->setCount(m_options.numberNotiChat); // shown also at 0
         connect(m_chat, &QAbstractButton::clicked, this, [] {
             if (const auto& open = kitPages().pushChatPage)
-                open(); // not awaited
+                engine::detach(nullptr, open());
             else
-                engine::navigator().pushNamed(QStringLiteral("/ChatPage")); // not awaited
+                engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/ChatPage")));
         });
         row->addAction(m_chat);
         row->addActionSpacing(6);
@@ -67,15 +68,15 @@ MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& cru
     const bool teacher = m_options.fromTeacher;
     m_home = home;
     connect(m_home, &QAbstractButton::clicked, this, [teacher] {
-        engine::navigator().clearAndOpen(teacher ? QStringLiteral("/HomePageTeacher")
-                                                 : QStringLiteral("/home")); // not awaited
+        engine::detach(nullptr, engine::navigator().clearAndOpen(teacher ? QStringLiteral("/HomePageTeacher")
+                                                                         : QStringLiteral("/home")));
     });
     if (!m_options.fromTeacher && m_options.withInit) {
         m_init = crumb(QStringLiteral("/ ..."), trail);
         connect(m_init, &TapLabel::clicked, this, [] {
             if (const auto& clear = kitPages().clearCategoryTree)
                 clear();
-            engine::navigator().clearAndOpen(QStringLiteral("/InitialSettings")); // not awaited
+            engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/InitialSettings")));
         });
         crumbs->addWidget(m_init);
     }
@@ -103,5 +104,5 @@ void MyCusAppbar::openCrumb(int index) {
         return;
     }
     const auto& page = std::get<CrumbPage>(target);
-    navigator.replacePage(page.name, page.page, {}, kitPages().courseBinding); // not awaited
+    engine::detach(this, navigator.replacePage(page.name, page.page, {}, kitPages().courseBinding));
 }

@@ -1,5 +1,6 @@
 #include "widgets/status_dialogs.h"
 
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/joined_active_class_widget.h"
@@ -80,7 +81,7 @@ bool showStatusDialog(int status, const QString& message) {
         if (message.isNull())
             return false;
     }
-    engine::navigator().showDialog(
-        [status, message] { return statusDialog(status, message); }); // not awaited
+    engine::detach(
+        nullptr, engine::navigator().showDialog([status, message] { return statusDialog(status, message); }));
     return true;
 }

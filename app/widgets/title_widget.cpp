@@ -1,6 +1,7 @@
 #include "widgets/title_widget.h"
 
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
@@ -68,8 +69,8 @@ const QList<DescriptionRow>& descriptions() {
 }
 
 void showHelp(const QString& body, std::optional<bool> html) {
-    engine::navigator().showBottomSheet(
-        [body, html] { return new HelpBottomSheet(QString(), body, html); }); // not awaited
+    engine::detach(nullptr, engine::navigator().showBottomSheet(
+                                [body, html] { return new HelpBottomSheet(QString(), body, html); }));
 }
 
 } // namespace
@@ -163,12 +164,13 @@ TitleWidget::TitleWidget(const QString& title, Options options, QWidget* parent)
 }
 
 void TitleWidget::openNewActiveClass() {
-    engine::navigator().pushNamed(QStringLiteral("/NewActiveCourse"), QVariantList{true}); // not awaited
+    engine::detach(this,
+                   engine::navigator().pushNamed(QStringLiteral("/NewActiveCourse"), QVariantList{true}));
 }
 
 namespace {
 // Runs `whenClosed` once the see-all page's push completes (the page was closed).
-QCoro::Task<> afterClose(QCoro::Task<QVariant> push, std::function<void()> whenClosed) {
+[[nodiscard]] QCoro::Task<> afterClose(QCoro::Task<QVariant> push, std::function<void()> whenClosed) {
     auto pushed = std::move(push);
     co_await pushed;
     if (whenClosed)
@@ -179,20 +181,21 @@ QCoro::Task<> afterClose(QCoro::Task<QVariant> push, std::function<void()> whenC
 void TitleWidget::onButton() {
     auto& navigator = engine::navigator();
     if (m_options.isSubscription) {
-        navigator.pushNamed(QStringLiteral("/Subscriptions")); // not awaited
+        engine::detach(this, navigator.pushNamed(QStringLiteral("/Subscriptions")));
     } else if (!m_options.teacher) {
         if (const auto& open = kitPages().pushSeeAll)
-            afterClose(open(m_titleKey, m_options.isCourse, m_options.isPackages),
-                       m_options.setState); // not awaited
+            engine::detach(this, afterClose(open(m_titleKey, m_options.isCourse, m_options.isPackages),
+                                            m_options.setState));
         else
-            afterClose(navigator.pushNamed(QStringLiteral("/SeeAll")), m_options.setState); // not awaited
+            engine::detach(this,
+                           afterClose(navigator.pushNamed(QStringLiteral("/SeeAll")), m_options.setState));
     } else if (!m_options.empty.value_or(false)) {
         if (const auto& open = kitPages().pushSeeAllTeacher)
-            open(m_titleKey, m_options.isCourseActive); // not awaited
+            engine::detach(this, open(m_titleKey, m_options.isCourseActive));
         else
-            navigator.pushNamed(QStringLiteral("/SeeAllTeacher")); // not awaited
+            engine::detach(this, navigator.pushNamed(QStringLiteral("/SeeAllTeacher")));
     } else if (m_options.isCourse.value_or(false)) {
-        navigator.pushNamed(QStringLiteral("/NewCourse"), QVariantList{true}); // not awaited
+        engine::detach(this, navigator.pushNamed(QStringLiteral("/NewCourse"), QVariantList{true}));
     } else {
         openNewActiveClass();
     }

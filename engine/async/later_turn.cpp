@@ -6,7 +6,7 @@
 
 namespace engine {
 
-QCoro::Task<> laterTurn() {
+[[nodiscard]] QCoro::Task<> laterTurn() {
     auto waiting = QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await waiting;
 }

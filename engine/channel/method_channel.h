@@ -27,10 +27,10 @@ public:
     // The reply arrives on a later turn of the event loop, exactly once.
     void invokeMethod(const QString& method, const QVariant& arguments, MethodResultCallback onResult) const;
     // Awaitable form of invokeMethod.
-    QCoro::Task<MethodResult> invoke(QString method, QVariant arguments = {}) const;
+    [[nodiscard]] QCoro::Task<MethodResult> invoke(QString method, QVariant arguments = {}) const;
     // As invoke, but gives up after `timeout`: empty when no reply came in time (a later reply is dropped).
-    QCoro::Task<std::optional<MethodResult>> invoke(QString method, QVariant arguments,
-                                                    std::chrono::milliseconds timeout) const;
+    [[nodiscard]] QCoro::Task<std::optional<MethodResult>> invoke(QString method, QVariant arguments,
+                                                                  std::chrono::milliseconds timeout) const;
 
     // Every call reaches `handler`; a handler that never answers leaves the call "not implemented".
     void setMethodCallHandler(MethodCallHandler handler) const;

@@ -25,7 +25,7 @@ FirstPage& gate() {
 
 } // namespace
 
-QCoro::Task<> firstPageShown() {
+[[nodiscard]] QCoro::Task<> firstPageShown() {
     if (gate().shown)
         co_return;
     auto shown = qCoro(&gate(), &FirstPage::wasShown);

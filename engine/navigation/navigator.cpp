@@ -1,5 +1,6 @@
 #include "engine/navigation/navigator.h"
 
+#include "engine/async/detach.h"
 #include "engine/host/host.h"
 #include "engine/overlay/cover_widget.h"
 
@@ -50,7 +51,7 @@ private:
     std::shared_ptr<ResultState> m_state;
 };
 
-QCoro::Task<QVariant> awaitResult(std::shared_ptr<ResultState> state) {
+[[nodiscard]] QCoro::Task<QVariant> awaitResult(std::shared_ptr<ResultState> state) {
     if (!state)
         co_return QVariant();
     ResultAwaiter awaiter(std::move(state));
@@ -299,7 +300,7 @@ QCoro::Task<QVariant> Navigator::enter(Kind kind, const QString& name, PageFacto
 }
 
 void Navigator::setHome(PageFactory page, const QString& name) {
-    enter(Kind::Home, name, std::move(page), QVariant(), {}, 0);
+    detach(nullptr, enter(Kind::Home, name, std::move(page), QVariant(), {}, 0));
 }
 
 QCoro::Task<QVariant> Navigator::pushNamed(const QString& name, const QVariant& arguments) {

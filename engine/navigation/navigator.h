@@ -48,32 +48,32 @@ public:
 
     // A named route of the table. Ignored when `name` is the current route's name; an unknown name
     // prints a console line and changes nothing.
-    QCoro::Task<QVariant> pushNamed(const QString& name, const QVariant& arguments = {});
+    [[nodiscard]] QCoro::Task<QVariant> pushNamed(const QString& name, const QVariant& arguments = {});
     // A page object, under the route name "/" + its class name, with an optional binding.
     template <class Page>
-    QCoro::Task<QVariant> push(std::function<Page*()> page, const QVariant& arguments = {},
-                               Binding binding = {}) {
+    [[nodiscard]] QCoro::Task<QVariant> push(std::function<Page*()> page, const QVariant& arguments = {},
+                                             Binding binding = {}) {
         return pushPage(
             pageRouteName<Page>(), [p = std::move(page)]() -> QWidget* { return p(); }, arguments,
             std::move(binding));
     }
-    QCoro::Task<QVariant> pushPage(const QString& name, PageFactory page, const QVariant& arguments = {},
-                                   Binding binding = {});
+    [[nodiscard]] QCoro::Task<QVariant> pushPage(const QString& name, PageFactory page,
+                                                 const QVariant& arguments = {}, Binding binding = {});
 
     // The current page is removed and the named route (or page object) pushed in its place.
-    QCoro::Task<QVariant> replaceNamed(const QString& name, const QVariant& arguments = {});
+    [[nodiscard]] QCoro::Task<QVariant> replaceNamed(const QString& name, const QVariant& arguments = {});
     template <class Page>
-    QCoro::Task<QVariant> replace(std::function<Page*()> page, const QVariant& arguments = {},
-                                  Binding binding = {}) {
+    [[nodiscard]] QCoro::Task<QVariant> replace(std::function<Page*()> page, const QVariant& arguments = {},
+                                                Binding binding = {}) {
         return replacePage(
             pageRouteName<Page>(), [p = std::move(page)]() -> QWidget* { return p(); }, arguments,
             std::move(binding));
     }
-    QCoro::Task<QVariant> replacePage(const QString& name, PageFactory page, const QVariant& arguments = {},
-                                      Binding binding = {});
+    [[nodiscard]] QCoro::Task<QVariant> replacePage(const QString& name, PageFactory page,
+                                                    const QVariant& arguments = {}, Binding binding = {});
 
     // Every entry is removed and the named route opened.
-    QCoro::Task<QVariant> clearAndOpen(const QString& name, const QVariant& arguments = {});
+    [[nodiscard]] QCoro::Task<QVariant> clearAndOpen(const QString& name, const QVariant& arguments = {});
 
     // Closes the top entry (page, dialog or sheet); its push completes with `result`. Does nothing
     // when only one page is left.
@@ -83,8 +83,8 @@ public:
 
     // Awaitable overlays; they complete with the result of back(result), or null when dismissed.
     // A dismissible one closes on a click outside its content or on Escape.
-    QCoro::Task<QVariant> showDialog(PageFactory content, bool dismissible = true);
-    QCoro::Task<QVariant> showBottomSheet(PageFactory content, bool dismissible = true);
+    [[nodiscard]] QCoro::Task<QVariant> showDialog(PageFactory content, bool dismissible = true);
+    [[nodiscard]] QCoro::Task<QVariant> showBottomSheet(PageFactory content, bool dismissible = true);
     bool isOverlayOpen() const;
 
     // The name and arguments of the top page (dialogs and sheets have none of their own).
@@ -107,8 +107,8 @@ private:
     struct Entry;
     enum class Kind { Home, Page, Dialog, Sheet };
 
-    QCoro::Task<QVariant> enter(Kind kind, const QString& name, PageFactory page, const QVariant& arguments,
-                                Binding binding, int removeFromTop);
+    [[nodiscard]] QCoro::Task<QVariant> enter(Kind kind, const QString& name, PageFactory page,
+                                              const QVariant& arguments, Binding binding, int removeFromTop);
     QStackedWidget* stack();
     void dispose(std::unique_ptr<Entry> entry, const QVariant& result);
     void popTop(const QVariant& result);

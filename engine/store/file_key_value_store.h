@@ -23,7 +23,7 @@ public:
     QStringList keys() const override;
     bool remove(const QString& key) override;
     void clear() override;
-    QCoro::Task<bool> flush() override;
+    [[nodiscard]] QCoro::Task<bool> flush() override;
 
 protected:
     QHash<QString, QVariant> m_values;
@@ -40,7 +40,7 @@ public:
     bool setValue(const QString& key, const QVariant& value) override;
     bool remove(const QString& key) override;
     void clear() override;
-    QCoro::Task<bool> flush() override;
+    [[nodiscard]] QCoro::Task<bool> flush() override;
 
     QString filePath() const { return m_path; }
     // Writes now when something is pending; false when the write failed.

@@ -28,7 +28,7 @@ public:
     // Removes every key.
     virtual void clear() = 0;
     // Completes when everything written so far is on disk; false when that failed.
-    virtual QCoro::Task<bool> flush() = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> flush() = 0;
 };
 
 } // namespace engine

@@ -41,7 +41,7 @@ QCoro::Task<bool> MemoryCredentialStore::remove(QString key) {
 namespace {
 
 // Starts `job` and completes when it has finished; the job is deleted afterwards.
-QCoro::Task<> run(QKeychain::Job* job) {
+[[nodiscard]] QCoro::Task<> run(QKeychain::Job* job) {
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     auto finished = qCoro(job, &QKeychain::Job::finished);

@@ -9,9 +9,9 @@ namespace engine {
 // Secrets in memory for the life of the process; what tests select.
 class MemoryCredentialStore : public CredentialStore {
 public:
-    QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<bool> write(QString key, QString secret) override;
-    QCoro::Task<bool> remove(QString key) override;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
+    [[nodiscard]] QCoro::Task<bool> write(QString key, QString secret) override;
+    [[nodiscard]] QCoro::Task<bool> remove(QString key) override;
 
 private:
     QHash<QString, QString> m_secrets;
@@ -24,9 +24,9 @@ class KeychainCredentialStore : public CredentialStore {
 public:
     explicit KeychainCredentialStore(QString service);
 
-    QCoro::Task<std::optional<QString>> read(QString key) override;
-    QCoro::Task<bool> write(QString key, QString secret) override;
-    QCoro::Task<bool> remove(QString key) override;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override;
+    [[nodiscard]] QCoro::Task<bool> write(QString key, QString secret) override;
+    [[nodiscard]] QCoro::Task<bool> remove(QString key) override;
 
     // True once the keyring failed and memory took over.
     bool usesMemory() const { return m_usesMemory; }

@@ -19,14 +19,15 @@ public:
     explicit WindowManager(QWidget* window, QObject* parent = nullptr);
 
     // Completes once the window can take commands (on the next turn of the event loop).
-    QCoro::Task<> ensureInitialized();
+    [[nodiscard]] QCoro::Task<> ensureInitialized();
 
     struct Options {
         std::optional<QSizeF> size;
         bool center = false;
     };
     // Applies the options, then runs `whenReady` (which typically shows and focuses).
-    QCoro::Task<> waitUntilReadyToShow(Options options, std::function<QCoro::Task<>()> whenReady);
+    [[nodiscard]] QCoro::Task<> waitUntilReadyToShow(Options options,
+                                                     std::function<QCoro::Task<>()> whenReady);
 
     void setTitle(const QString& title);
     QString title() const;

@@ -1,4 +1,5 @@
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "main.h"
 
 #include "engine/channel/method_channel.h"
@@ -104,7 +105,7 @@ private slots:
             QTest::ignoreMessage(QtInfoMsg, qPrintable(consoleLine));
 
         QVERIFY(!host.window()->isVisible());
-        setupWindowSize(50ms);
+        engine::detach(this, setupWindowSize(50ms));
         QTRY_VERIFY(host.window()->isVisible());
 
         if (answer != Answer::NoHandler)

@@ -5,6 +5,7 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/subscriptions_controller.h"
+#include "engine/async/detach.h"
 #include "pages/student/teacher/teacher_details.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/cards/course_widget.h"
@@ -489,7 +490,7 @@ private slots:
 
     void boughtPackageOpensTheSubscriptions() {
         CardFixture f;
-        engine::navigator().pushNamed(QStringLiteral("/home"));
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/home")));
         models::home::Package p = CardFixture::package();
         p.isPurchased = 1;
         PackageWidget card(p, {}, true, f.board.get());

@@ -38,7 +38,7 @@ public:
     QStringList keys() const override { return values.keys(); }
     bool remove(const QString& key) override { return values.remove(key) > 0; }
     void clear() override { values.clear(); }
-    QCoro::Task<bool> flush() override {
+    [[nodiscard]] QCoro::Task<bool> flush() override {
         auto later = engine::laterTurn();
         co_await later;
         ++flushes;
@@ -53,20 +53,20 @@ public:
 // writes applied out of order would leave the wrong secret behind.
 class MemoryCredentialStore final : public engine::CredentialStore {
 public:
-    QCoro::Task<std::optional<QString>> read(QString key) override {
+    [[nodiscard]] QCoro::Task<std::optional<QString>> read(QString key) override {
         auto waiting = QCoro::sleepFor(readDelay); // a later turn even without a delay
         co_await waiting;
         const auto found = secrets.constFind(key);
         co_return found == secrets.cend() ? std::nullopt : std::optional(*found);
     }
-    QCoro::Task<bool> write(QString key, QString secret) override {
+    [[nodiscard]] QCoro::Task<bool> write(QString key, QString secret) override {
         auto waiting = QCoro::sleepFor(writeDelay);
         co_await waiting;
         secrets.insert(key, secret);
         ++applied;
         co_return !failing;
     }
-    QCoro::Task<bool> remove(QString key) override {
+    [[nodiscard]] QCoro::Task<bool> remove(QString key) override {
         auto later = engine::laterTurn();
         co_await later;
         secrets.remove(key);

@@ -1,3 +1,4 @@
+#include "engine/async/detach.h"
 #include "fake_stores.h"
 #include "log_capture.h"
 
@@ -151,7 +152,7 @@ private slots:
         opened.startLoadingCredentials();
         QVERIFY(opened.getFromDisk(QStringLiteral("token")).isNull()); // not read yet
         opened.saveToDisk(QStringLiteral("token"), QStringLiteral("new"));
-        opened.removeFromDisk(QStringLiteral("code")); // not awaited
+        engine::detach(this, opened.removeFromDisk(QStringLiteral("code")));
         QCoro::waitFor(opened.credentialsLoaded());
         QCOMPARE(opened.getFromDisk(QStringLiteral("token")), QVariant(QStringLiteral("new")));
         QVERIFY(opened.getFromDisk(QStringLiteral("code")).isNull());

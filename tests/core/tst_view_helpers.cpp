@@ -30,7 +30,7 @@ QWidget* withAccessibleName(QWidget* root, const QString& name) {
 }
 
 // What `task` failed with; empty when it completed.
-QCoro::Task<QString> failureOf(QCoro::Task<> task) {
+[[nodiscard]] QCoro::Task<QString> failureOf(QCoro::Task<> task) {
     try {
         co_await task;
     } catch (const std::exception& error) {

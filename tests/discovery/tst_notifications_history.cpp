@@ -4,6 +4,7 @@
 
 #include "Controller/noification_controller.h"
 #include "binding/notification_binding.h"
+#include "engine/async/detach.h"
 #include "pages/student/notifications/notification_bottom_sheet.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/notifications/notifications_loading.h"
@@ -54,7 +55,7 @@ private slots:
                         200, history(item("2023-03-05T15:45:00.000000Z", "Lecture one is up", "Ahmad") + "," +
                                          item("2023-03-04T09:05:00Z", "New coupon", "Vask"),
                                      item("2023-02-01T12:00:00Z", "Order paid", "Vask"))));
-        engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory"));
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory")));
         QVERIFY(page()->findChild<NotificationsLoading*>());
         QVERIFY(f.server.waitForRequests(1));
         QCOMPARE(notificationCount.value(), 0);
@@ -97,7 +98,7 @@ private slots:
         DiscoveryFixture f;
         f.signInAs(QStringLiteral("tok-1"));
         f.server.on(QStringLiteral("user/notifications"), ScriptedReply::json(200, history(fresh, recent)));
-        engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory"));
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory")));
         QTRY_VERIFY(settled() && !f.server.requests().isEmpty());
         QTRY_VERIFY(!engine::registry().find<NoificationController>()->isLoading);
         QCOMPARE(page()->findChild<TitleWidget*>(QStringLiteral("headerNew")) != nullptr, newHeader);
@@ -126,7 +127,7 @@ private slots:
                     ScriptedReply::json(200, envelope(false, "null", "Not now")));
         if (offline)
             f.goOffline();
-        engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory"));
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory")));
         QTRY_VERIFY_WITH_TIMEOUT(settled() && !engine::registry().find<NoificationController>()->isLoading,
                                  20000);
         QCOMPARE(notificationCount.value(), 0);
@@ -191,7 +192,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, sheet);
         DiscoveryFixture f;
-        engine::navigator().push<QLabel>([] { return new QLabel(QStringLiteral("host")); });
+        engine::detach(this,
+                       engine::navigator().push<QLabel>([] { return new QLabel(QStringLiteral("host")); }));
         auto* row = new NotificationsWidget(QStringLiteral("2023-03-05T15:45:00Z"), message,
                                             QStringLiteral("Vask"), page());
         row->show();
@@ -215,7 +217,8 @@ private slots:
         DiscoveryFixture f;
         f.signInAs(QStringLiteral("tok-1"));
         f.server.on(QStringLiteral("user/notifications"), ScriptedReply::json(200, history("", "")));
-        engine::navigator().push<QLabel>([] { return new QLabel(QStringLiteral("home")); });
+        engine::detach(this,
+                       engine::navigator().push<QLabel>([] { return new QLabel(QStringLiteral("home")); }));
         MyAppbar bar({}, teacher, false, page());
         QAbstractButton* bell = nullptr;
         for (auto* button : bar.findChildren<QAbstractButton*>())

@@ -2,6 +2,7 @@
 // it loads, a failed load and the follow button.
 #include "discovery_fixture.h"
 
+#include "engine/async/detach.h"
 #include "pages/student/teacher/see_all_courses_loading.h"
 #include "pages/student/teacher/teacher_details.h"
 #include "pages/student/teacher/teacher_details_loading.h"
@@ -33,7 +34,8 @@ QByteArray teacher(int id, const QByteArray& first, int following,
 }
 
 void open(qint64 id, const QString& name = QStringLiteral("Ahmad Haddad")) {
-    engine::navigator().push<TeacherDetails>([id, name] { return new TeacherDetails(name, QString(), id); });
+    engine::detach(nullptr, engine::navigator().push<TeacherDetails>(
+                                [id, name] { return new TeacherDetails(name, QString(), id); }));
 }
 
 bool shown(DiscoveryFixture& f) {

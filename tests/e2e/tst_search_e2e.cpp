@@ -1,5 +1,6 @@
 // A guest searches the real vask-sandbox for a word of a course's Arabic name on the real search
 // page, driven by its widgets' names, and opens the course it finds.
+#include "engine/async/detach.h"
 #include "search/search_fixture.h"
 #include "support/e2e_sandbox.h"
 
@@ -23,7 +24,7 @@ private slots:
         guestSessionToken.clear(); // a guest without a token yet
         Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
 
-        engine::navigator().pushNamed(QStringLiteral("/Search")); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Search")));
         QWidget* page = engine::navigator().currentPage();
         QCOMPARE(page->objectName(), QStringLiteral("Search"));
         auto* field = page->findChild<QLineEdit*>(QStringLiteral("searchField"));

@@ -1,5 +1,6 @@
 // The sandbox's student signs in through the real sign-in page, driven by its widgets' names, against
 // the real vask-sandbox, and lands on the student home.
+#include "engine/async/detach.h"
 #include "signin/signin_fixture.h"
 #include "support/e2e_sandbox.h"
 
@@ -21,7 +22,7 @@ private slots:
         apiBaseUrl = sandbox.apiBase().toString();
         guestSessionToken.clear(); // a guest without a token yet
 
-        engine::navigator().clearAndOpen(QStringLiteral("/Login"), true); // not awaited
+        engine::detach(this, engine::navigator().clearAndOpen(QStringLiteral("/Login"), true));
         QWidget* page = engine::navigator().currentPage();
         QCOMPARE(page->objectName(), QStringLiteral("Login"));
         QVERIFY(!page->findChild<QWidget*>(QStringLiteral("backButton")));

@@ -1,5 +1,6 @@
 // The start-up of the real Vask against vask-sandbox, offscreen in a fresh home: the requests of a
 // first run, and of a restored student and teacher session (the stores written before the start).
+#include "engine/async/detach.h"
 #include "engine/store/file_key_value_store.h"
 #include "support/e2e_client.h"
 #include "support/e2e_sandbox.h"
@@ -40,11 +41,11 @@ void storeSession(E2eClient& client, int role, const QString& device) {
     store.setValue(QStringLiteral("device_number"), device);
     store.setValue(QStringLiteral("isCleared"), true);
     bool flushed = false;
-    [](engine::FileKeyValueStore& s, bool& done) -> QCoro::Task<> {
+    engine::detach(nullptr, [](engine::FileKeyValueStore& s, bool& done) -> QCoro::Task<> {
         auto flushing = s.flush();
         co_await flushing;
         done = true;
-    }(store, flushed); // not awaited: waited for below
+    }(store, flushed)); // not awaited: waited for below
     if (!QTest::qWaitFor([&] { return flushed; }, 5000))
         qWarning("the stored session did not reach the disk");
 }

@@ -1,3 +1,4 @@
+#include "engine/async/detach.h"
 #include "engine/host/first_page.h"
 
 #include <QTest>
@@ -16,8 +17,8 @@ private slots:
             co_await shown;
             ++resumed;
         };
-        waiter(); // not awaited
-        waiter(); // not awaited
+        engine::detach(this, waiter());
+        engine::detach(this, waiter());
         QCoreApplication::processEvents();
         QCOMPARE(resumed, 0);
         QVERIFY(!engine::isFirstPageShown());
@@ -28,7 +29,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(resumed, 2);
 
-        waiter(); // after the first page: at once
+        engine::detach(this, waiter()); // after the first page: at once
         QCOMPARE(resumed, 3);
     }
 };

@@ -1,3 +1,4 @@
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 
 #include "support/test_host.h"
@@ -86,7 +87,7 @@ struct Outcome {
     bool done = false;
 };
 
-QCoro::Task<> awaitInto(std::shared_ptr<Outcome> outcome, QCoro::Task<QVariant> task) {
+[[nodiscard]] QCoro::Task<> awaitInto(std::shared_ptr<Outcome> outcome, QCoro::Task<QVariant> task) {
     outcome->result = co_await task;
     outcome->done = true;
 }
@@ -143,7 +144,8 @@ private slots:
     }
 
     void pushShowsThePageWithItsArgumentsAndBackReturns() {
-        navigator().pushNamed(QStringLiteral("/Cart"), QVariantList{1, QStringLiteral("two")});
+        engine::detach(
+            this, navigator().pushNamed(QStringLiteral("/Cart"), QVariantList{1, QStringLiteral("two")}));
         QCOMPARE(navigator().currentRoute(), QStringLiteral("/Cart"));
         QCOMPARE(navigator().arguments(), QVariant(QVariantList{1, QStringLiteral("two")}));
         QCOMPARE(shown(), QStringLiteral("cart"));
@@ -161,19 +163,20 @@ private slots:
     }
     void pushOfTheCurrentRouteNameIsIgnored() {
         QFETCH(bool, asPage);
-        navigator().pushNamed(QStringLiteral("/CourseDetails"), 5);
+        engine::detach(this, navigator().pushNamed(QStringLiteral("/CourseDetails"), 5));
         const int depth = navigator().depth();
         if (asPage)
-            navigator().push<CourseDetails>([] { return new CourseDetails; }, 6);
+            engine::detach(this, navigator().push<CourseDetails>([] { return new CourseDetails; }, 6));
         else
-            navigator().pushNamed(QStringLiteral("/CourseDetails"), 6);
+            engine::detach(this, navigator().pushNamed(QStringLiteral("/CourseDetails"), 6));
         QCOMPARE(navigator().depth(), depth);
         QCOMPARE(navigator().arguments(), QVariant(5));
     }
 
     void pagePushRunsUnderSlashAndItsClassName() {
-        navigator().push<CourseDetails>([] { return new CourseDetails; }, 9,
-                                        [] { registry().lazyPut<CourseController>(); });
+        engine::detach(nullptr,
+                       navigator().push<CourseDetails>([] { return new CourseDetails; }, 9,
+                                                       [] { registry().lazyPut<CourseController>(); }));
         QCOMPARE(navigator().currentRoute(), QStringLiteral("/CourseDetails"));
         QCOMPARE(navigator().arguments(), QVariant(9));
         // The binding ran before the page was built: the page found its controller.
@@ -187,9 +190,9 @@ private slots:
     }
     void unknownNameOrFailingPageLeavesTheStackAsItWas() {
         QFETCH(QString, name);
-        navigator().pushNamed(QStringLiteral("/Cart"));
+        engine::detach(this, navigator().pushNamed(QStringLiteral("/Cart")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(name)));
-        navigator().pushNamed(name);
+        engine::detach(this, navigator().pushNamed(name));
         QCOMPARE(navigator().currentRoute(), QStringLiteral("/Cart"));
         QCOMPARE(navigator().depth(), 2);
         QCOMPARE(shown(), QStringLiteral("cart"));
@@ -198,21 +201,21 @@ private slots:
 
     void replaceClearAndOpenAndBackUntil() {
         auto& nav = navigator();
-        nav.pushNamed(QStringLiteral("/home"));
-        nav.pushNamed(QStringLiteral("/Billing"));
-        nav.pushNamed(QStringLiteral("/Cart"));
-        nav.replaceNamed(QStringLiteral("/Search"));
+        engine::detach(this, nav.pushNamed(QStringLiteral("/home")));
+        engine::detach(this, nav.pushNamed(QStringLiteral("/Billing")));
+        engine::detach(this, nav.pushNamed(QStringLiteral("/Cart")));
+        engine::detach(this, nav.replaceNamed(QStringLiteral("/Search")));
         QCOMPARE(nav.depth(), 4);
         QCOMPARE(nav.currentRoute(), QStringLiteral("/Search"));
         nav.back();
         QCOMPARE(nav.currentRoute(), QStringLiteral("/Billing"));
 
-        nav.pushNamed(QStringLiteral("/Cart"));
+        engine::detach(this, nav.pushNamed(QStringLiteral("/Cart")));
         nav.backUntil(QStringLiteral("/home"));
         QCOMPARE(nav.currentRoute(), QStringLiteral("/home"));
         QCOMPARE(nav.depth(), 2);
 
-        nav.clearAndOpen(QStringLiteral("/Billing"), 3);
+        engine::detach(this, nav.clearAndOpen(QStringLiteral("/Billing"), 3));
         QCOMPARE(nav.depth(), 1);
         QCOMPARE(nav.currentRoute(), QStringLiteral("/Billing"));
         QCOMPARE(shown(), QStringLiteral("billing"));
@@ -231,11 +234,11 @@ private slots:
 
     void controllersFollowTheRouteThatOwnsThem() {
         auto& nav = navigator();
-        nav.pushNamed(QStringLiteral("/Search"));
+        engine::detach(this, nav.pushNamed(QStringLiteral("/Search")));
         QVERIFY(registry().isRegistered<CartController>());
         QVERIFY(!registry().isCreated<CartController>());
 
-        nav.pushNamed(QStringLiteral("/CourseDetails"), 1);
+        engine::detach(this, nav.pushNamed(QStringLiteral("/CourseDetails"), 1));
         QVERIFY(g_events.contains(QStringLiteral("course created")));
         // Cart registered by /Search, first looked up under /CourseDetails: still /Search's.
         auto cart = registry().find<CartController>();
@@ -246,7 +249,7 @@ private slots:
         QCOMPARE(registry().find<CartController>(), cart);
 
         // A binding that runs after its controller was removed registers it anew.
-        nav.pushNamed(QStringLiteral("/CourseDetails"), 2);
+        engine::detach(this, nav.pushNamed(QStringLiteral("/CourseDetails"), 2));
         QCOMPARE(g_events.count(QStringLiteral("course created")), 2);
 
         nav.backUntil(QStringLiteral("/"));
@@ -256,7 +259,7 @@ private slots:
 
     void anInstanceAlreadyRegisteredStaysInPlace() {
         auto cart = registry().put<CartController>();
-        navigator().pushNamed(QStringLiteral("/Cart"));
+        engine::detach(this, navigator().pushNamed(QStringLiteral("/Cart")));
         QCOMPARE(registry().find<CartController>(), cart);
         navigator().back();
         // Put under the home page: it stays for the process.
@@ -276,17 +279,17 @@ private slots:
         registry().lazyPut<CartController>();
         if (under == QStringLiteral("home")) {
             registry().find<CartController>();
-            nav.pushNamed(QStringLiteral("/Billing"));
+            engine::detach(this, nav.pushNamed(QStringLiteral("/Billing")));
         } else {
-            nav.pushNamed(QStringLiteral("/Billing"));
+            engine::detach(this, nav.pushNamed(QStringLiteral("/Billing")));
             auto content = [] {
                 registry().find<CartController>();
                 return new Page(QStringLiteral("content"));
             };
             if (under == QStringLiteral("dialog"))
-                nav.showDialog(content);
+                engine::detach(this, nav.showDialog(content));
             else
-                nav.showBottomSheet(content);
+                engine::detach(this, nav.showBottomSheet(content));
             QVERIFY(nav.isOverlayOpen());
             nav.back();
             QVERIFY(!nav.isOverlayOpen());
@@ -329,7 +332,7 @@ private slots:
     }
     void dismissibleOverlayClosesOnAClickOutsideOnlyWhenAllowed() {
         QFETCH(bool, dismissible);
-        navigator().showDialog(label(QStringLiteral("dialog")), dismissible);
+        engine::detach(this, navigator().showDialog(label(QStringLiteral("dialog")), dismissible));
         QWidget* barrier = navigator().currentPage();
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::keyClick(barrier, Qt::Key_Escape);
@@ -337,7 +340,7 @@ private slots:
     }
 
     void aPendingControllerTaskFinishesWithoutTheClosedPage() {
-        navigator().pushNamed(QStringLiteral("/CourseDetails"), 1);
+        engine::detach(this, navigator().pushNamed(QStringLiteral("/CourseDetails"), 1));
         QPointer<QWidget> page = navigator().currentPage();
         auto outcome = std::make_shared<Outcome>();
         auto load = [](engine::Controller* c, std::shared_ptr<Outcome> out) -> QCoro::Task<> {

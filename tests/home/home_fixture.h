@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/detach.h"
 #include "network/network_fixture.h"
 
 #include "Controller/home_controller.h"
@@ -125,7 +126,7 @@ public:
 
     // Opens "/home" and waits until its start-up loads have ended.
     HomePage* openHome(bool waitLoaded = true) {
-        engine::navigator().clearAndOpen(QStringLiteral("/home")); // not awaited
+        engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/home")));
         auto* page = qobject_cast<HomePage*>(engine::navigator().currentPage());
         if (page && waitLoaded) {
             (void)QTest::qWaitFor([&] { return server.requestsTo(QStringLiteral("home")).size() > 0; }, 5000);

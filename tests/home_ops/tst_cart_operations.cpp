@@ -1,6 +1,7 @@
 // HomeController's two cart operations against a scripted server: what they send, which copies of
 // an item they mark, the server's package bundling, bad replies, add-ons, the other-university road
 // and double clicks.
+#include "engine/async/detach.h"
 #include "home_ops_fixture.h"
 
 #include "widgets/cart/addation_basket.h"
@@ -287,8 +288,8 @@ private slots:
         // The basket is open over the home: the add closes it and opens one added-to-cart dialog.
         models::home::Course card = f.home->homeData.value().courses.first();
         card.addOns = {addOn(41, HomeOpsFixture::id), addOn(0, HomeOpsFixture::id)};
-        engine::navigator().showDialog(
-            [card] { return new AddationBasket(card, BasketPlace{true}, false, {}); });
+        engine::detach(this, engine::navigator().showDialog(
+                                 [card] { return new AddationBasket(card, BasketPlace{true}, false, {}); }));
         auto* basket = f.top<AddationBasket>();
         QVERIFY(basket);
         QVERIFY(addOnBasketOpen);
@@ -374,7 +375,7 @@ private slots:
         f.signInAsStudent();
         f.server.on(QStringLiteral("cart/add"), HomeOpsFixture::cartReply(1));
         if (alreadyOpen)
-            engine::navigator().showDialog([] { return new ContinueShopping; }, false);
+            engine::detach(this, engine::navigator().showDialog([] { return new ContinueShopping; }, false));
         const int depth = engine::navigator().depth();
         CartAddOptions o;
         o.addaon = addaon;
@@ -385,7 +386,7 @@ private slots:
 
     void continueShoppingLeadsToTheCart() {
         HomeOpsFixture f;
-        engine::navigator().showDialog([] { return new ContinueShopping; }, false);
+        engine::detach(this, engine::navigator().showDialog([] { return new ContinueShopping; }, false));
         auto* dialog = f.top<ContinueShopping>();
         QVERIFY(dialog);
         QVERIFY(continueShoppingOpen);

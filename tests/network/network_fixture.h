@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../core/fake_stores.h"
+#include "engine/async/detach.h"
 #include "support/scripted_server.h"
 #include "support/test_host.h"
 
@@ -55,7 +56,7 @@ template <class T> T await(QCoro::Task<T> task) {
         }
         into->done = true;
     };
-    run(std::move(task), settled); // not awaited: the loop below waits for it
+    engine::detach(nullptr, run(std::move(task), settled)); // the loop below waits for it
     if (!QTest::qWaitFor([&] { return settled->done; }, 120000))
         throw std::runtime_error("the task did not finish");
     if (settled->error)
@@ -67,7 +68,7 @@ template <class T> T await(QCoro::Task<T> task) {
 // Reports whatever state the test sets; a change is reported by emitting it.
 class FakeConnectivity final : public ConnectivitySource {
 public:
-    QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() override {
+    [[nodiscard]] QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() override {
         ++checks;
         co_return state;
     }
@@ -199,8 +200,9 @@ inline const QStringList operations{QStringLiteral("get"),           QStringLite
                                     QStringLiteral("postwithtoken"), QStringLiteral("postListwithtoken"),
                                     QStringLiteral("dioPost"),       QStringLiteral("postWithFormData")};
 
-inline QCoro::Task<ApiResponse> call(NetworkService& service, const QString& operation, const QString& path,
-                                     std::optional<ApiType> apiType = {}, bool showPopupMessage = false) {
+[[nodiscard]] inline QCoro::Task<ApiResponse> call(NetworkService& service, const QString& operation,
+                                                   const QString& path, std::optional<ApiType> apiType = {},
+                                                   bool showPopupMessage = false) {
     if (operation == u"get")
         return service.get(path);
     if (operation == u"getwithToken")

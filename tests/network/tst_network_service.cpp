@@ -1,3 +1,4 @@
+#include "engine/async/detach.h"
 #include "network_fixture.h"
 
 #include "../core/log_capture.h"
@@ -527,7 +528,7 @@ private slots:
         QCOMPARE(f->route(), QStringLiteral("/home"));
         QVERIFY(homeRedirectDone);
 
-        engine::navigator().clearAndOpen(QStringLiteral("/Splash"));
+        engine::detach(this, engine::navigator().clearAndOpen(QStringLiteral("/Splash")));
         QVERIFY(run(service.postwithtoken(QStringLiteral("x"), {})).response->isHandled());
         QCOMPARE(f->route(), QStringLiteral("/Splash"));
 

@@ -30,7 +30,7 @@ namespace root {
 // Connected by Wi-Fi, as far as the connectivity monitor can tell.
 class StillConnected final : public ConnectivitySource {
 public:
-    QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() override {
+    [[nodiscard]] QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() override {
         auto later = engine::laterTurn();
         co_await later;
         co_return ConnectivityState::Wifi;

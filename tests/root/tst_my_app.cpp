@@ -1,3 +1,4 @@
+#include "engine/async/detach.h"
 #include "root_fixture.h"
 
 #include "core/log_capture.h"
@@ -115,8 +116,10 @@ private slots:
         process.start();
         ProbePage* first = nullptr;
         ProbePage* second = nullptr;
-        engine::navigator().pushPage(QStringLiteral("/First"), [&] { return first = new ProbePage(); });
-        engine::navigator().pushPage(QStringLiteral("/Second"), [&] { return second = new ProbePage(); });
+        engine::detach(this, engine::navigator().pushPage(QStringLiteral("/First"),
+                                                          [&] { return first = new ProbePage(); }));
+        engine::detach(this, engine::navigator().pushPage(QStringLiteral("/Second"),
+                                                          [&] { return second = new ProbePage(); }));
         QCoreApplication::processEvents();
         second->field->setText(QStringLiteral("typed"));
         QCOMPARE(second->label->text(), QStringLiteral("Follow"));
@@ -226,7 +229,8 @@ private slots:
         QCOMPARE(engine::navigator().currentPage()->metaObject()->className(), "Splash");
 
         // Registered under the home page: closing a page leaves the monitor in place.
-        engine::navigator().pushPage(QStringLiteral("/Probe"), [] { return new ProbePage(); });
+        engine::detach(
+            this, engine::navigator().pushPage(QStringLiteral("/Probe"), [] { return new ProbePage(); }));
         engine::navigator().back();
         QCoreApplication::processEvents();
         QVERIFY(engine::registry().isRegistered<ConnectionManagerController>());
@@ -246,13 +250,15 @@ private slots:
         root::Fixture process;
         testing::LogCapture log;
         process.start();
-        engine::navigator().pushPage(QStringLiteral("/Probe"), [] { return new ProbePage(); });
+        engine::detach(
+            this, engine::navigator().pushPage(QStringLiteral("/Probe"), [] { return new ProbePage(); }));
         QCoreApplication::processEvents();
 
-        engine::navigator().pushPage(QStringLiteral("/NeedsController"), []() -> QWidget* {
-            engine::registry().find<Unregistered>();
-            return new ProbePage();
-        });
+        engine::detach(this,
+                       engine::navigator().pushPage(QStringLiteral("/NeedsController"), []() -> QWidget* {
+                           engine::registry().find<Unregistered>();
+                           return new ProbePage();
+                       }));
         QCoreApplication::processEvents();
 
         QCOMPARE(engine::navigator().currentRoute(), QStringLiteral("/Probe"));

@@ -1,4 +1,5 @@
 // The search pages, bar and rows driven through their widgets against a scripted server.
+#include "engine/async/detach.h"
 #include "search_fixture.h"
 
 #include "pages/student/search/search.h"
@@ -73,7 +74,7 @@ private slots:
         f.server.on(QStringLiteral("teacher/home_search"), testing::SearchFixture::reply(QJsonObject{}));
         const auto sent = [&] { return teacher ? f.teacherSearches() : f.searches(); };
         const auto idle = [&] { return !f.search->teacherLoading.value() && !f.search->isLoading.value(); };
-        engine::navigator().pushNamed(route); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(route));
         QLineEdit* field = fieldOf(page());
         QVERIFY(field);
         QTest::keyClicks(field, QStringLiteral("st"));
@@ -124,7 +125,7 @@ private slots:
         QFETCH(bool, empty);
         testing::SearchFixture f;
         f.answerSearch(reply);
-        engine::navigator().pushNamed(QStringLiteral("/Search"));               // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Search")));
         QVERIFY(page()->findChild<NoItemsWidget*>(QStringLiteral("noResult"))); // no search yet
         QTest::keyClicks(fieldOf(page()), QStringLiteral("sta"));
         QTRY_VERIFY(!f.search->isLoading.value());
@@ -140,7 +141,7 @@ private slots:
         testing::SearchFixture f;
         f.server.on(QStringLiteral("home_search"),
                     testing::SearchFixture::reply(testing::result({})).delayedBy(300ms));
-        engine::navigator().pushNamed(QStringLiteral("/Search")); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Search")));
         QTest::keyClicks(fieldOf(page()), QStringLiteral("sta"));
         QTRY_VERIFY(page()->findChild<Loader*>());
         QTRY_VERIFY(!page()->findChild<Loader*>());
@@ -151,7 +152,7 @@ private slots:
     // after every search.
     void theAdvancedSearchSplitsTheResultIntoFourTabs() {
         testing::SearchFixture f;
-        engine::navigator().pushNamed(QStringLiteral("/SearchAdv")); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/SearchAdv")));
         auto* tabs = page()->findChild<QTabBar*>(QStringLiteral("searchTabs"));
         QVERIFY(tabs);
         QVERIFY(page()->findChild<NoItemsWidget*>(QStringLiteral("noResult"))); // before any search
@@ -201,7 +202,7 @@ private slots:
             testing::SearchFixture::reply(QJsonObject{{"courses", QJsonArray{QJsonObject{{"id", 101}}}},
                                                       {"lectures", QJsonArray{lecture}}})
                 .delayedBy(200ms));
-        engine::navigator().pushNamed(QStringLiteral("/SearchTeacherPage")); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/SearchTeacherPage")));
         QCOMPARE(headerTitles(page()), QStringList{QStringLiteral("Courses")});
         QTest::mouseClick(page()->findChild<QAbstractButton*>(QStringLiteral("filterButton")),
                           Qt::LeftButton);

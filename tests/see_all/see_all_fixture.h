@@ -5,6 +5,7 @@
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
+#include "engine/async/detach.h"
 #include "models/selected_sections.h"
 #include "pages/student/see_all/see_all.h"
 #include "pages/student/see_all/see_all_routes.h"
@@ -94,7 +95,8 @@ public:
 
     // Opens the page as a section title does and waits for it.
     SeeAll* open(const QString& title, bool isCourses, bool isPackages) {
-        kitPages().pushSeeAll(title, isCourses, isPackages); // not awaited: closes with the page
+        // Not awaited: it completes when the page closes.
+        engine::detach(nullptr, kitPages().pushSeeAll(title, isCourses, isPackages));
         if (!QTest::qWaitFor(
                 [] { return qobject_cast<SeeAll*>(engine::navigator().currentPage()) != nullptr; }))
             return nullptr;

@@ -1,5 +1,6 @@
 // The third-level strip and the level sheet: what they show of the category tree and the chosen
 // indices, and how they follow them.
+#include "engine/async/detach.h"
 #include "level_fixture.h"
 
 #include "widgets/app_image.h"
@@ -146,7 +147,7 @@ private slots:
             co_await sheet;
             *done = true;
         };
-        watch(&closed); // not awaited: it notes when the sheet has gone
+        engine::detach(this, watch(&closed)); // it notes when the sheet has gone
         QTRY_VERIFY(engine::navigator().isOverlayOpen());
         QWidget* top = engine::navigator().currentPage();
         QTRY_VERIFY(!testing::shown<ChangeLevelBox>(top, QStringLiteral("ChangeLevelBox")).isEmpty());

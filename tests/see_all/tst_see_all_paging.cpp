@@ -1,6 +1,7 @@
 // The see-all lists against a scripted server: courses and packages page through the catalogue
 // (the page number goes as "offset"), a failed page is asked for again, a second end report while
 // a page loads sends nothing, and the teacher list comes in one request.
+#include "engine/async/detach.h"
 #include "see_all_fixture.h"
 
 #include "widgets/cards/course_widget.h"
@@ -269,7 +270,7 @@ private slots:
         f.server.on(QStringLiteral("courses"), reply(testing::coursesPage(1, 1, 1)));
         f.server.on(QStringLiteral("packages"), reply(testing::packagesPage(1, 1)));
         f.server.on(QStringLiteral("teachers"), reply(testing::teachersList(1)));
-        engine::navigator().pushNamed(QStringLiteral("/SeeAll"), arguments); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/SeeAll"), arguments));
         QTRY_VERIFY(qobject_cast<SeeAll*>(engine::navigator().currentPage()));
         QCOMPARE(int(qobject_cast<SeeAll*>(engine::navigator().currentPage())->kind()), kind);
         QVERIFY(engine::registry().isRegistered<CourseController>());

@@ -5,6 +5,7 @@
 
 #include "Controller/main_controller.h"
 #include "Controller/sign_in_controller.h"
+#include "engine/async/detach.h"
 #include "engine/store/platform_credential_store.h"
 #include "pages/Auth/auth_routes.h"
 #include "services/auth_service.h"
@@ -34,9 +35,8 @@ public:
         userMain = models::User{};
         sectionData = unvData = subjectData = models::SelectedSections::none();
         currentRoleId = 0;
-        setRegisterOtpSend([] {
-            engine::registry().find<SignInController>()->registerOtpSend(); // not awaited
-        });
+        setRegisterOtpSend(
+            [] { engine::detach(nullptr, engine::registry().find<SignInController>()->registerOtpSend()); });
         // The application's initial binding: the controller stays for the process.
         registerSignInControllerLazily();
         controller = engine::registry().find<SignInController>();

@@ -1,5 +1,6 @@
 // The password sign-in page, the phone-number page and the registration form: their checks, what
 // they lead to, and the names a user (or a screen reader) finds their controls by.
+#include "engine/async/detach.h"
 #include "signin_fixture.h"
 
 #include "pages/Auth/auth_widgets.h"
@@ -21,7 +22,7 @@ class TestSignInPages : public QObject {
     std::unique_ptr<testing::SignInFixture> f;
 
     QWidget* open(const QString& route, const QVariant& arguments = {}) {
-        engine::navigator().pushNamed(route, arguments); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(route, arguments));
         return engine::navigator().currentPage();
     }
     template <class T = QWidget> static T* child(QWidget* page, const char* name) {

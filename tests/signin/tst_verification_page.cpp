@@ -1,5 +1,6 @@
 // The code verification page: its count-down and "Re-Send Code", the automatic check on the fourth
 // digit, and pastes into the first box.
+#include "engine/async/detach.h"
 #include "signin_fixture.h"
 
 #include "pages/Auth/verification.h"
@@ -20,7 +21,7 @@ class TestVerificationPage : public QObject {
     std::unique_ptr<testing::SignInFixture> f;
 
     QWidget* open(const QVariant& arguments = {}) {
-        engine::navigator().pushNamed(QStringLiteral("/Verification"), arguments); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Verification"), arguments));
         return engine::navigator().currentPage();
     }
     static QLineEdit* box(QWidget* page, int n) {

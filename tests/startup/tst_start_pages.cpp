@@ -1,5 +1,6 @@
 // The first-run wizard and the update page as a user drives them: the three levels and the language
 // as they are stored, the language switch, and where "Download Now" and "Skip" lead.
+#include "engine/async/detach.h"
 #include "startup_fixture.h"
 
 #include "Controller/home_controller.h"
@@ -41,7 +42,7 @@ void openWizard(StartupFixture& f) {
     f.server.on(QStringLiteral("sections"), ScriptedReply::json(200, StartupFixture::sectionsReply()));
     registerOrKeep<HomeController>();
     registerOrKeep<MyDrawerController>();
-    engine::navigator().clearAndOpen(QStringLiteral("/InitialSettings"));
+    engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/InitialSettings")));
     QTRY_VERIFY(button(QStringLiteral("University")));
 }
 
@@ -165,7 +166,7 @@ private slots:
         Browser browser;
         registerOrKeep<MainController>()->isRequired = models::JsonValue(1);
         directDownloadLink = link;
-        engine::navigator().clearAndOpen(QStringLiteral("/Versioning"));
+        engine::detach(this, engine::navigator().clearAndOpen(QStringLiteral("/Versioning")));
         QTRY_VERIFY(button(QStringLiteral("Download Now")));
         QVERIFY(!button(QStringLiteral("Skip")));
         button(QStringLiteral("Download Now"))->click();
@@ -194,7 +195,7 @@ private slots:
             level->title.en = complete ? QStringLiteral("x") : QString();
             level->id = 1;
         }
-        engine::navigator().clearAndOpen(QStringLiteral("/Versioning"));
+        engine::detach(this, engine::navigator().clearAndOpen(QStringLiteral("/Versioning")));
         QTRY_VERIFY(button(QStringLiteral("Skip")));
         button(QStringLiteral("Skip"))->click();
         QTRY_COMPARE(f.route(), route);

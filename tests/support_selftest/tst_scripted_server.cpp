@@ -30,7 +30,7 @@ struct Outcome {
     QByteArray probe; // the value of the reply header X-Probe
 };
 
-QCoro::Task<Outcome> awaitReply(QNetworkReply* reply) {
+[[nodiscard]] QCoro::Task<Outcome> awaitReply(QNetworkReply* reply) {
     auto finished = qCoro(reply).waitForFinished(20s);
     co_await finished;
     co_return Outcome{reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/detach.h"
 #include "support/test_host.h"
 
 #include "constants/app_state.h"
@@ -50,7 +51,7 @@ inline std::vector<engine::RouteEntry> routes() {
 // A store in memory that counts its flushes.
 class CountingStore : public engine::MemoryKeyValueStore {
 public:
-    QCoro::Task<bool> flush() override {
+    [[nodiscard]] QCoro::Task<bool> flush() override {
         auto later = engine::laterTurn();
         co_await later;
         ++flushes;
@@ -112,7 +113,7 @@ inline void settle() {
 
 inline void push(const QStringList& names) {
     for (const QString& name : names)
-        engine::navigator().pushNamed(name);
+        engine::detach(nullptr, engine::navigator().pushNamed(name));
     settle();
 }
 

@@ -1,3 +1,4 @@
+#include "engine/async/detach.h"
 #include "kit_fixture.h"
 
 #include "support/scripted_server.h"
@@ -150,12 +151,12 @@ private slots:
         QFETCH(bool, confirm);
         int deleted = 0;
         auto closed = std::make_shared<bool>(false);
-        [](std::shared_ptr<bool> done, int* count) -> QCoro::Task<> {
+        engine::detach(nullptr, [](std::shared_ptr<bool> done, int* count) -> QCoro::Task<> {
             auto sheet = navigator().showBottomSheet(
                 [count] { return new DeleteConformation([count] { ++*count; }); });
             co_await sheet;
             *done = true;
-        }(closed, &deleted);
+        }(closed, &deleted));
         auto* sheet = navigator().currentPage()->findChild<DeleteConformation*>();
         QVERIFY(sheet);
         QVERIFY2(kit::unnamed(sheet).isEmpty(), qPrintable(kit::unnamed(sheet).join(u' ')));
@@ -166,8 +167,10 @@ private slots:
     }
 
     void deleteActionThatOpensAPageKeepsIt() {
-        navigator().showBottomSheet(
-            [] { return new DeleteConformation([] { navigator().pushNamed(QStringLiteral("/Cart")); }); });
+        engine::detach(nullptr, navigator().showBottomSheet([] {
+            return new DeleteConformation(
+                [] { engine::detach(nullptr, navigator().pushNamed(QStringLiteral("/Cart"))); });
+        }));
         navigator().currentPage()->findChild<DeleteConformation*>()->deleteButton()->click();
         QCOMPARE(navigator().currentRoute(), QStringLiteral("/Cart"));
     }
@@ -185,7 +188,7 @@ private slots:
             typedFlushesAtEnd = kit::preferences()->flushes - typedBefore;
         };
         kit::preferences()->setValue(QStringLiteral("lang"), QStringLiteral("ar"));
-        navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet; });
+        engine::detach(this, navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet; }));
         auto* sheet = navigator().currentPage()->findChild<AreYouSureExitBottomSheet*>();
         QVERIFY2(kit::unnamed(sheet).isEmpty(), qPrintable(kit::unnamed(sheet).join(u' ')));
         sheet->yesButton()->click();
@@ -198,7 +201,7 @@ private slots:
     void exitSheetNoOnlyCloses() {
         bool ended = false;
         kitPages().endProcess = [&](int) { ended = true; };
-        navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet; });
+        engine::detach(this, navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet; }));
         navigator().currentPage()->findChild<AreYouSureExitBottomSheet*>()->noButton()->click();
         QVERIFY(!navigator().isOverlayOpen());
         QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 #include "cards/card_fixture.h"
 
 #include "Controller/subscriptions_controller.h"
+#include "engine/async/detach.h"
 #include "pages/student/home/home_search_widget.h"
 #include "pages/student/home/home_subscription_widget.h"
 #include "pages/student/search/search_bar.h"
@@ -123,7 +124,8 @@ private slots:
             return new QLabel(QStringLiteral("locked"));
         };
         if (fromSearch)
-            search_hooks::getLockedCourse(7); // not awaited: the sheet shows when it ends
+            engine::detach(this,
+                           search_hooks::getLockedCourse(7)); // the sheet shows when it ends
         else
             HomeSubscriptionWidget::openLockedCourses()(7);
         QTRY_COMPARE(sheets, 1);

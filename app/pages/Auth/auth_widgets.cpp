@@ -203,8 +203,9 @@ void addWelcomeTop(AuthPage* page, std::function<void()> onBack) {
 
 void bindText(QLineEdit* edit, QProperty<QString>& field) {
     edit->setText(field.value());
-    // Every change, not only key presses: assistive technology and paste set the text directly.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [&field](const QString& text) { field = text; });
+    // Every change, not only key presses: assistive technology and paste set the text directly. The
+    // text read now, not the signal's: a handler of textEdited (which comes first) may have replaced it.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, &field] { field = edit->text(); });
     QPointer<QLineEdit> target = edit;
     engine::watch(edit, [target, &field] {
         const QString value = field.value();

@@ -1,6 +1,7 @@
 #include "pages/Auth/login.h"
 
 #include "Controller/sign_in_controller.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
@@ -94,17 +95,18 @@ Login::Login(QWidget* parent)
     otp->setObjectName(QStringLiteral("loginWithOtpLink"));
     otp->setAccessibleName(Translation::translate(QStringLiteral("Or Login with OTP")));
     otp->setAlignment(Qt::AlignCenter);
-    connect(otp, &TapLabel::clicked, this,
-            [] { engine::navigator().pushNamed(QStringLiteral("/Signup"), QStringLiteral("true")); });
+    connect(otp, &TapLabel::clicked, this, [] {
+        engine::detach(nullptr,
+                       engine::navigator().pushNamed(QStringLiteral("/Signup"), QStringLiteral("true")));
+    });
     column()->addWidget(otp);
 
     auto* login = kitButton(Translation::translate(QStringLiteral("Login")), theme::darkBlue, Qt::white,
                             theme::darkBlue, kitH() / 16, kitW() / 24, px(kitW() / 40), QFont::Bold, this);
     login->setObjectName(QStringLiteral("loginButton"));
     login->setAccessibleName(login->text());
-    connect(login, &QAbstractButton::clicked, this, [controller] {
-        controller->login(); /* not awaited */
-    });
+    connect(login, &QAbstractButton::clicked, this,
+            [controller] { engine::detach(nullptr, controller->login()); });
     column()->addWidget(login);
 
     auto* reg = kitButton(Translation::translate(QStringLiteral("Register")), Qt::white, theme::darkBlue,
@@ -114,7 +116,8 @@ Login::Login(QWidget* parent)
     connect(reg, &QAbstractButton::clicked, this, [this] {
         if (QWidget* focused = focusWidget())
             focused->clearFocus();
-        engine::navigator().pushNamed(QStringLiteral("/Signup"), QStringLiteral("false"));
+        engine::detach(this,
+                       engine::navigator().pushNamed(QStringLiteral("/Signup"), QStringLiteral("false")));
     });
     column()->addWidget(reg);
     column()->addStretch();

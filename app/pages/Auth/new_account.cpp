@@ -1,6 +1,7 @@
 #include "pages/Auth/new_account.h"
 
 #include "Controller/sign_in_controller.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
@@ -41,9 +42,9 @@ NewAccount::NewAccount(QWidget* parent)
     connect(send, &QAbstractButton::clicked, this, [controller, registration] {
         // not awaited: the busy layer covers the page until it ends
         if (registration)
-            controller->registerOtpSend();
+            engine::detach(nullptr, controller->registerOtpSend());
         else
-            controller->loginOtpSend();
+            engine::detach(nullptr, controller->loginOtpSend());
     });
     column()->addWidget(send);
     column()->addStretch();

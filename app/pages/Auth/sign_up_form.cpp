@@ -1,6 +1,7 @@
 #include "pages/Auth/sign_up_form.h"
 
 #include "Controller/sign_in_controller.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
@@ -20,8 +21,9 @@ SignUpForm::SignUpForm(QWidget* parent)
     setObjectName(QStringLiteral("SignUpForm"));
     auto controller = m_controller;
     // Back leaves the registration for the password sign-in, which cannot return here.
-    column()->addWidget(
-        auth::topBar([] { engine::navigator().clearAndOpen(QStringLiteral("/Login"), true); }, this));
+    column()->addWidget(auth::topBar(
+        [] { engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/Login"), true)); },
+        this));
     column()->addWidget(auth::logo(this));
     column()->addWidget(auth::heading(QStringLiteral("Welcome To VASK"), this));
 
@@ -57,9 +59,8 @@ SignUpForm::SignUpForm(QWidget* parent)
                   theme::darkBlue, kitH() / 16, kitW() / 24, px(kitW() / 40), QFont::Bold, this);
     submit->setObjectName(QStringLiteral("registerNowButton"));
     submit->setAccessibleName(submit->text());
-    connect(submit, &QAbstractButton::clicked, this, [controller] {
-        controller->registerWithCode(); /* not awaited */
-    });
+    connect(submit, &QAbstractButton::clicked, this,
+            [controller] { engine::detach(nullptr, controller->registerWithCode()); });
     column()->addWidget(submit);
     column()->addStretch();
 

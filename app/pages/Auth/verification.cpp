@@ -2,6 +2,7 @@
 
 #include "Controller/sign_in_controller.h"
 #include "app_controller.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
@@ -186,21 +187,23 @@ void Verification::boxEdited(int box, const QString& typed) {
     QPointer<Verification> self = this;
     auto controller = m_controller;
     const bool signIn = m_isSignIn;
-    [](QPointer<Verification> page, std::shared_ptr<SignInController> c, bool isSignIn) -> QCoro::Task<> {
-        auto checking = isSignIn ? c->loginOtpVerify() : c->registerOtpVerify();
-        co_await checking;
-        c->isAutoVerifying = false;
-        c->otpFilled[3] = true;
-        Q_UNUSED(page);
-    }(self, controller, signIn); // not awaited: the busy layer covers the page meanwhile
+    engine::detach(
+        nullptr,
+        [](QPointer<Verification> page, std::shared_ptr<SignInController> c, bool isSignIn) -> QCoro::Task<> {
+            auto checking = isSignIn ? c->loginOtpVerify() : c->registerOtpVerify();
+            co_await checking;
+            c->isAutoVerifying = false;
+            c->otpFilled[3] = true;
+            Q_UNUSED(page);
+        }(self, controller, signIn)); // the busy layer covers the page meanwhile
 }
 
 void Verification::verify() {
     // not awaited: the busy layer covers the page until it ends
     if (m_isSignIn)
-        m_controller->loginOtpVerify();
+        engine::detach(this, m_controller->loginOtpVerify());
     else
-        m_controller->registerOtpVerify();
+        engine::detach(this, m_controller->registerOtpVerify());
 }
 
 void Verification::resend() {
@@ -211,13 +214,14 @@ void Verification::resend() {
     // without a number the phone-number page asks for it first.
     if (engine::navigator().currentRoute() != QStringLiteral("/Signup") &&
         controller->phoneController.value().isEmpty()) {
-        engine::navigator().pushNamed(QStringLiteral("/Signup"),
-                                      signIn ? QStringLiteral("true") : QStringLiteral("false"));
+        engine::detach(
+            this, engine::navigator().pushNamed(QStringLiteral("/Signup"),
+                                                signIn ? QStringLiteral("true") : QStringLiteral("false")));
         return;
     }
     // not awaited: the phone-number page shows its busy layer
     if (signIn)
-        controller->loginOtpSend();
+        engine::detach(this, controller->loginOtpSend());
     else
-        controller->registerOtpSend();
+        engine::detach(this, controller->registerOtpSend());
 }

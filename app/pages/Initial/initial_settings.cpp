@@ -4,6 +4,7 @@
 #include "Controller/my_drawer_controller.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
@@ -130,7 +131,7 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     m_language->addItems(languages);
     m_language->setFixedWidth(int(sized(4, 3.5)));
     connect(m_language, &QComboBox::activated, this, [this](int index) {
-        chooseLanguage(index); // not awaited: the interface has switched before the server is told
+        engine::detach(this, chooseLanguage(index)); // the interface has switched before the server is told
     });
     bar->addWidget(m_language);
     layout->addLayout(bar);
@@ -189,15 +190,15 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
         login->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px;"
                                             " padding: 10px 32px; }")
                                  .arg(theme::css(theme::darkBlue)));
-        connect(login, &QPushButton::clicked, this, [] {
-            engine::navigator().pushNamed(QStringLiteral("/Login")); // not awaited
-        });
+        connect(login, &QPushButton::clicked, this,
+                [] { engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/Login"))); });
         layout->addWidget(login, 0, Qt::AlignHCenter);
     }
 
     // After the first frame.
     QPointer<InitialSettings> page(this);
-    QTimer::singleShot(0, this, [this] { loadTree(); }); // not awaited: the steps follow the tree
+    // The steps follow the tree.
+    QTimer::singleShot(0, this, [this] { engine::detach(this, loadTree()); });
 }
 
 InitialSettings::~InitialSettings() = default;
@@ -368,8 +369,9 @@ void InitialSettings::commit() {
     if (fromProfile)
         engine::navigator().backUntil(QStringLiteral("/BasicInformation"));
     else
-        engine::navigator().clearAndOpen(currentRoleId == 2 ? QStringLiteral("/HomePageTeacher")
-                                                            : QStringLiteral("/home")); // not awaited
+        engine::detach(this, engine::navigator().clearAndOpen(currentRoleId == 2
+                                                                  ? QStringLiteral("/HomePageTeacher")
+                                                                  : QStringLiteral("/home")));
 }
 
 QCoro::Task<> InitialSettings::chooseLanguage(int index) {
@@ -380,9 +382,9 @@ QCoro::Task<> InitialSettings::chooseLanguage(int index) {
     languageIndex = index == 0 ? 0 : 1;
     Translation::changeLocale(code);
     if (engine::registry().isRegistered<AppController>())
-        engine::registry().find<AppController>()->setAppLanguage(code); // not awaited
+        engine::detach(this, engine::registry().find<AppController>()->setAppLanguage(code));
     storage->saveToDisk(QStringLiteral("lang"), code);
-    LocalStorge::saveLanguageToDisk(code); // not awaited
+    engine::detach(this, LocalStorge::saveLanguageToDisk(code));
     try {
         auto telling = drawer->changeLanguage();
         co_await telling;

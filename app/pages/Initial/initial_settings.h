@@ -44,10 +44,10 @@ public:
     void chooseThird(int k);
     void goBack();
     // 0 English, 1 Arabic.
-    QCoro::Task<> chooseLanguage(int index);
+    [[nodiscard]] QCoro::Task<> chooseLanguage(int index);
 
 private:
-    QCoro::Task<> loadTree();
+    [[nodiscard]] QCoro::Task<> loadTree();
     void restoreChoice();
     void commit();
     void buildSteps(QWidget* container);

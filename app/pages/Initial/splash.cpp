@@ -8,6 +8,7 @@
 #include "Controller/profile_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/host/first_page.h"
 #include "engine/host/startup_trace.h"
 #include "engine/navigation/navigator.h"
@@ -181,7 +182,7 @@ void Splash::start() {
     const StartupControllers controllers{m_storage, m_home, m_drawer, m_main, m_connection};
     QPointer<Splash> page(this);
     // Not awaited: the page follows the sequence through `page`.
-    [](QPointer<Splash> page, StartupControllers controllers) -> QCoro::Task<> {
+    engine::detach(nullptr, [](QPointer<Splash> page, StartupControllers controllers) -> QCoro::Task<> {
         QString route;
         std::exception_ptr error;
         try {
@@ -199,6 +200,7 @@ void Splash::start() {
             page->showFailure(text);
             co_return;
         }
-        engine::navigator().clearAndOpen(route); // not awaited: the splash is gone after this
-    }(page, controllers);
+        engine::detach(nullptr,
+                       engine::navigator().clearAndOpen(route)); // the splash is gone after this
+    }(page, controllers));
 }

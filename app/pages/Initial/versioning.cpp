@@ -3,6 +3,7 @@
 #include "Controller/home_controller.h"
 #include "Controller/main_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "services/selection_store.h"
@@ -111,11 +112,12 @@ void Versioning::downloadNow() {
 
 void Versioning::skip() {
     if (selection_store::choiceComplete(sectionData, unvData, subjectData)) {
-        engine::navigator().clearAndOpen(currentRoleId == 2 ? QStringLiteral("/HomePageTeacher")
-                                                            : QStringLiteral("/home")); // not awaited
+        engine::detach(nullptr, engine::navigator().clearAndOpen(currentRoleId == 2
+                                                                     ? QStringLiteral("/HomePageTeacher")
+                                                                     : QStringLiteral("/home")));
         return;
     }
     if (engine::registry().isRegistered<HomeController>())
         engine::registry().find<HomeController>()->sections = QList<models::sections::Sections>();
-    engine::navigator().clearAndOpen(QStringLiteral("/InitialSettings")); // not awaited
+    engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/InitialSettings")));
 }

@@ -2,6 +2,7 @@
 
 #include "Controller/connection_manager_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
@@ -134,7 +135,7 @@ HttpExchange networkMissing() {
 }
 
 // The transport itself is VaskNet's; a request without it fails as a transport failure.
-QCoro::Task<HttpExchange> exchange(HttpRequest out) {
+[[nodiscard]] QCoro::Task<HttpExchange> exchange(HttpRequest out) {
     const NetFunctions* net = netLibrary();
     if (!net)
         co_return networkMissing();
@@ -145,7 +146,7 @@ QCoro::Task<HttpExchange> exchange(HttpRequest out) {
     co_return co_await sending;
 }
 
-QCoro::Task<> pause(milliseconds wait) {
+[[nodiscard]] QCoro::Task<> pause(milliseconds wait) {
     const NetworkTiming& t = NetworkService::timing();
     if (t.wait) {
         auto waiting = t.wait(wait);
@@ -162,7 +163,7 @@ double jitter() {
 }
 
 // Socket errors and time-outs are tried again, up to maxAttempts in all; anything else ends it.
-QCoro::Task<HttpExchange> exchangeWithRetry(HttpRequest out) {
+[[nodiscard]] QCoro::Task<HttpExchange> exchangeWithRetry(HttpRequest out) {
     for (int attempt = 1;; ++attempt) {
         auto sending = exchange(out);
         HttpExchange result = co_await sending;
@@ -248,12 +249,12 @@ void envelopeCheck(const models::JsonValue& reply, bool logMessage) {
 void navigate(const QString& route, const QVariant& arguments = {}, bool clear = true) {
     // not awaited: the push completes only when its page is closed
     if (clear)
-        engine::navigator().clearAndOpen(route, arguments);
+        engine::detach(nullptr, engine::navigator().clearAndOpen(route, arguments));
     else
-        engine::navigator().pushNamed(route, arguments);
+        engine::detach(nullptr, engine::navigator().pushNamed(route, arguments));
 }
 
-QCoro::Task<> settleWipe(QCoro::Task<bool> wipe) {
+[[nodiscard]] QCoro::Task<> settleWipe(QCoro::Task<bool> wipe) {
     const bool wiped = co_await wipe;
     if (!wiped)
         line(QStringLiteral("the session wipe did not fully reach the disk"));
@@ -274,12 +275,13 @@ void handle403(const Services& s) {
     line(QStringLiteral(">>>>>>>>>>>>>statusCode403"));
     const QVariant storedDevice = s.storage->getFromDisk(QStringLiteral("device_number"));
     // The store is empty in memory at once; the writes below land on top of the wipe.
-    settleWipe(s.storage->clearStorageKeepingLanguage()); // not awaited
+    engine::detach(nullptr, settleWipe(s.storage->clearStorageKeepingLanguage()));
     keepDeviceNumber(s, storedDevice);
     s.storage->saveToDisk(QStringLiteral("finger"), true);
     s.storage->saveToDisk(QStringLiteral("face"), true);
     // The wipe removes the saved password too; the splash that follows reads the store after it.
-    settleWipe(s.storage->writeSecret(LocalStorageService::savedPasswordKey, std::nullopt)); // not awaited
+    engine::detach(nullptr,
+                   settleWipe(s.storage->writeSecret(LocalStorageService::savedPasswordKey, std::nullopt)));
     savedPassword = QString();
     NetworkService::resetSessionState();
     engine::showSnackBar(
@@ -354,7 +356,7 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     line(QStringLiteral("hearder :  ") + redactedHeaders(headers) + u' ');
 }
 
-QCoro::Task<ApiResponse> getFlow(Services s, QString path, ReplyLog replyLog) {
+[[nodiscard]] QCoro::Task<ApiResponse> getFlow(Services s, QString path, ReplyLog replyLog) {
     s.connection->onInit(); // not awaited
     const HeaderSet headers = openSet(storedLanguage());
     line(shownPath(path) + apiBaseUrl);
@@ -374,7 +376,7 @@ QCoro::Task<ApiResponse> getFlow(Services s, QString path, ReplyLog replyLog) {
     co_return ApiResponse::decoded(reply.status, std::move(result));
 }
 
-QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
+[[nodiscard]] QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
     s.connection->onInit(); // not awaited
     const QString token = rereadToken(s);
     const QByteArray stored = storedLanguage();
@@ -405,8 +407,9 @@ QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
     co_return ApiResponse::decoded(reply.status, std::move(*result));
 }
 
-QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody body,
-                                           std::optional<ApiType> apiType, bool showPopupMessage) {
+[[nodiscard]] QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody body,
+                                                         std::optional<ApiType> apiType,
+                                                         bool showPopupMessage) {
     s.connection->onInit(); // not awaited
     const QString token = rereadToken(s);
     const HeaderSet headers = sessionSet(token, storedLanguage());
@@ -464,7 +467,7 @@ QByteArray formEncoded(const FormFields& fields) {
     return encoded;
 }
 
-QCoro::Task<ApiResponse> postListFlow(Services s, QString path, FormFields body) {
+[[nodiscard]] QCoro::Task<ApiResponse> postListFlow(Services s, QString path, FormFields body) {
     s.connection->onInit(); // not awaited
     const QString token = rereadToken(s);
     const HeaderSet headers = formSet(token, storedLanguage());
@@ -494,7 +497,7 @@ QString describeParts(const MultipartForm& form) {
     return redactedFields(fields);
 }
 
-QCoro::Task<ApiResponse> dioPostFlow(Services s, QString path, MultipartFields body) {
+[[nodiscard]] QCoro::Task<ApiResponse> dioPostFlow(Services s, QString path, MultipartFields body) {
     s.connection->onInit(); // not awaited
     MultipartForm form;
     for (const auto& [key, value] : body) {
@@ -521,7 +524,7 @@ QCoro::Task<ApiResponse> dioPostFlow(Services s, QString path, MultipartFields b
     co_return ApiResponse::decoded(reply.status, std::move(result));
 }
 
-QCoro::Task<ApiResponse> postWithFormDataFlow(Services s, QString path, MultipartForm form) {
+[[nodiscard]] QCoro::Task<ApiResponse> postWithFormDataFlow(Services s, QString path, MultipartForm form) {
     s.connection->onInit(); // not awaited
     line(QStringLiteral("postWithFormDatapostWithFormData"));
     line(describeParts(form));
@@ -553,7 +556,7 @@ bool flagOr(const QVariant& value, bool fallback) {
     return value.typeId() == QMetaType::Bool ? value.toBool() : fallback;
 }
 
-QCoro::Task<> logOutFlow(Services s) {
+[[nodiscard]] QCoro::Task<> logOutFlow(Services s) {
     s.connection->onInit(); // not awaited
     // One attempt with the token held now, and a short limit: an offline logout must not take minutes.
     const QString token = rereadToken(s);

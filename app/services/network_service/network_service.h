@@ -68,23 +68,24 @@ public:
                    std::shared_ptr<ConnectionManagerController> connection, std::shared_ptr<LogService> log);
 
     // Unauthenticated read: Open headers, retried.
-    QCoro::Task<ApiResponse> get(QString path, ReplyLog replyLog = ReplyLog::Shown);
+    [[nodiscard]] QCoro::Task<ApiResponse> get(QString path, ReplyLog replyLog = ReplyLog::Shown);
     // Authenticated read: Bearer or Guest headers, retried; handled after 403, 410 and 411.
-    QCoro::Task<ApiResponse> getwithToken(QString path);
+    [[nodiscard]] QCoro::Task<ApiResponse> getwithToken(QString path);
     // JSON write, one attempt. Handled after 403, 410, 411, 420 and 443 with an `apiType`;
     // status407() for 407.
-    QCoro::Task<ApiResponse> postwithtoken(QString path, JsonBody body, std::optional<ApiType> apiType = {},
-                                           bool showPopupMessage = false);
+    [[nodiscard]] QCoro::Task<ApiResponse> postwithtoken(QString path, JsonBody body,
+                                                         std::optional<ApiType> apiType = {},
+                                                         bool showPopupMessage = false);
     // Form write, one attempt; handled after 403, 410 and 411.
-    QCoro::Task<ApiResponse> postListwithtoken(QString path, FormFields body);
+    [[nodiscard]] QCoro::Task<ApiResponse> postListwithtoken(QString path, FormFields body);
     // Multipart write with files, one attempt, no status policy: the decoded reply of any status.
-    QCoro::Task<ApiResponse> dioPost(QString path, MultipartFields body);
+    [[nodiscard]] QCoro::Task<ApiResponse> dioPost(QString path, MultipartFields body);
     // Multipart write of a prepared form with Bearer headers. Never raises: any failure is logged
     // and comes back as failed().
-    QCoro::Task<ApiResponse> postWithFormData(QString path, MultipartForm form);
+    [[nodiscard]] QCoro::Task<ApiResponse> postWithFormData(QString path, MultipartForm form);
     // Tells the server once, then wipes the session whatever the outcome and opens "/Splash";
     // a failure of the request is raised after that.
-    QCoro::Task<> logOut();
+    [[nodiscard]] QCoro::Task<> logOut();
 
     // The reply mapper: 200 to 219 decoded; 400 BadRequestException; 401 and 403
     // UnauthorisedException; any other status FetchDataException.

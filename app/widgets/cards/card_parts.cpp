@@ -181,7 +181,7 @@ QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, in
     return label;
 }
 
-QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options) {
+[[nodiscard]] QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options) {
     const auto home = engine::registry().find<HomeController>();
     try {
         if (inCart) {
@@ -196,8 +196,8 @@ QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions 
     co_return false;
 }
 
-QCoro::Task<bool> toggleCartOf(QWidget* card, QWidget* button, bool& running, qint64 id, int type,
-                               bool inCart, CartAddOptions options) {
+[[nodiscard]] QCoro::Task<bool> toggleCartOf(QWidget* card, QWidget* button, bool& running, qint64 id,
+                                             int type, bool inCart, CartAddOptions options) {
     QPointer<QWidget> self(card);
     running = true;
     button->setEnabled(false);

@@ -92,10 +92,10 @@ QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, in
 
 // Adds the item to the cart, or removes it when it is in; true when the server took the change.
 // Failures are logged, not raised: nobody awaits a card's tap.
-QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options);
+[[nodiscard]] QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options);
 // toggleInCart for a card's cart button: while it runs, `running` is set and the button is off. True
 // when the server took the change and the card still stands.
-QCoro::Task<bool> toggleCartOf(QWidget* card, QWidget* button, bool& running, qint64 id, int type,
-                               bool inCart, CartAddOptions options);
+[[nodiscard]] QCoro::Task<bool> toggleCartOf(QWidget* card, QWidget* button, bool& running, qint64 id,
+                                             int type, bool inCart, CartAddOptions options);
 
 } // namespace card_parts

@@ -5,6 +5,7 @@
 #include "Controller/subscriptions_controller.h"
 #include "binding/course_binding.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
@@ -132,18 +133,12 @@ void CourseWidget::build() {
     buttonColumn->setSpacing(px(w / 60));
     const int iconSide = px(w / 20);
     m_heart = new card_parts::HeartView(m_data.isFavorite.value_or(0) == 1, iconSide);
-    m_heartButton = new WidgetButton(
-        [this] {
-            heartTap(); /* not awaited */
-        },
-        m_heart, {}, QStringLiteral("Favourite"), buttons);
+    m_heartButton = new WidgetButton([this] { engine::detach(this, heartTap()); }, m_heart, {},
+                                     QStringLiteral("Favourite"), buttons);
     m_heartButton->setObjectName(QStringLiteral("courseCardHeart"));
     buttonColumn->addWidget(m_heartButton);
     const card_parts::CartButton cart = card_parts::cartButton(
-        QStringLiteral("assets/images/cartIcon.svg"), iconSide,
-        [this] {
-            cartTap(); /* not awaited */
-        },
+        QStringLiteral("assets/images/cartIcon.svg"), iconSide, [this] { engine::detach(this, cartTap()); },
         QStringLiteral("courseCardCart"), buttons);
     m_cartButton = cart.button;
     m_cartIcon = cart.icon;
@@ -264,9 +259,11 @@ void CourseWidget::cardTap() {
         currentCourseId = int(m_data.id.value_or(0));
         if (const auto& page = card_hooks::courseDetails()) {
             card_hooks::CoursePage request{m_data.id.value_or(0), m_onChanged, m_place.fromSeeAll};
-            engine::navigator().pushPage(
-                QStringLiteral("/CourseDetails"), [page, request] { return page(request); },
-                QVariant::fromValue(m_data.id.value_or(0)), bindingOf<CourseBinding>()); // not awaited
+            engine::detach(this,
+                           engine::navigator().pushPage(
+                               QStringLiteral("/CourseDetails"), [page, request] { return page(request); },
+                               QVariant::fromValue(m_data.id.value_or(0)),
+                               bindingOf<CourseBinding>())); // not awaited
         }
         // The page opens on its placeholder.
         if (engine::registry().isRegistered<CourseController>())
@@ -278,14 +275,14 @@ void CourseWidget::cardTap() {
     engine::Registry& registry = engine::registry();
     if (!registry.isRegistered<SubscriptionsController>())
         registry.put(std::make_shared<SubscriptionsController>());
-    registry.find<SubscriptionsController>()->getLockedCourse(m_data.id.value_or(0)); // not awaited
+    engine::detach(this, registry.find<SubscriptionsController>()->getLockedCourse(m_data.id.value_or(0)));
 }
 
 QCoro::Task<> CourseWidget::heartTap() {
     if (inactive() || m_heartRunning)
         co_return;
     if (sessionToken.isEmpty()) {
-        engine::navigator().pushNamed(QStringLiteral("/Login")); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Login")));
         co_return;
     }
     const std::shared_ptr<HomeController> controller = home();
@@ -329,8 +326,8 @@ QCoro::Task<> CourseWidget::cartTap() {
             addOn.isSelected = false;
         if (const auto& basket = card_hooks::addationBasket()) {
             card_hooks::AddOnBasket request{m_data, m_place, false, m_onChanged};
-            engine::navigator().showDialog([basket, request] { return basket(request); },
-                                           true); // not awaited
+            engine::detach(
+                this, engine::navigator().showDialog([basket, request] { return basket(request); }, true));
         }
         co_return;
     }

@@ -36,8 +36,8 @@ public:
     // The three taps. The heart and the cart tap end when their request has been answered; while
     // one runs, its button sends nothing more.
     void cardTap();
-    QCoro::Task<> heartTap();
-    QCoro::Task<> cartTap();
+    [[nodiscard]] QCoro::Task<> heartTap();
+    [[nodiscard]] QCoro::Task<> cartTap();
     bool isCartRunning() const { return m_cartRunning; }
     bool isHeartRunning() const { return m_heartRunning; }
 

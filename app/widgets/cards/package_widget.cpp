@@ -2,6 +2,7 @@
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
@@ -73,10 +74,7 @@ PackageWidget::PackageWidget(models::home::Package package, std::function<void()
     sideColumn->setContentsMargins(0, 0, 0, 0);
     const int iconSide = px(w / 20);
     const card_parts::CartButton cart = card_parts::cartButton(
-        QStringLiteral("assets/images/cart_icon.svg"), iconSide,
-        [this] {
-            cartTap(); /* not awaited */
-        },
+        QStringLiteral("assets/images/cart_icon.svg"), iconSide, [this] { engine::detach(this, cartTap()); },
         QStringLiteral("packageCardCart"), side);
     m_cartButton = cart.button;
     m_cartIcon = cart.icon;
@@ -149,7 +147,7 @@ void PackageWidget::refresh() {
 
 QCoro::Task<> PackageWidget::cardTap() {
     if (m_package.isPurchased.value_or(0) != 0) {
-        engine::navigator().clearAndOpen(QStringLiteral("/Subscriptions"), true); // not awaited
+        engine::detach(this, engine::navigator().clearAndOpen(QStringLiteral("/Subscriptions"), true));
         co_return;
     }
     auto tap = cartTap();
@@ -176,5 +174,5 @@ QCoro::Task<> PackageWidget::cartTap() {
 }
 
 void PackageWidget::tapped() {
-    cardTap(); // not awaited
+    engine::detach(this, cardTap());
 }

@@ -30,8 +30,8 @@ public:
 
     // A tap on the card: a bought package opens the subscriptions, any other goes into the cart or
     // out of it. Ends when the cart request has been answered; while one runs nothing more is sent.
-    QCoro::Task<> cardTap();
-    QCoro::Task<> cartTap();
+    [[nodiscard]] QCoro::Task<> cardTap();
+    [[nodiscard]] QCoro::Task<> cartTap();
     bool isCartRunning() const { return m_cartRunning; }
     PackageDurationWidget* countdown() const { return m_countdown; }
 

@@ -2,6 +2,7 @@
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
@@ -72,9 +73,7 @@ TeacherBox::TeacherBox(models::teachers::Teachers teacher, bool fromHome, QStrin
         kitButton(QString(), theme::darkBlue, Qt::white, {}, buttonHeight, w / 32, 8, QFont::Medium, this);
     m_follow->setObjectName(QStringLiteral("teacherCardFollow"));
     m_follow->setFixedWidth(px(buttonWidth));
-    connect(m_follow, &QAbstractButton::clicked, this, [this] {
-        followTap(); /* not awaited */
-    });
+    connect(m_follow, &QAbstractButton::clicked, this, [this] { engine::detach(this, followTap()); });
     column->addWidget(m_follow, 0, Qt::AlignHCenter);
 
     showTeacher();
@@ -129,7 +128,7 @@ QCoro::Task<> TeacherBox::followTap() {
     if (m_followRunning)
         co_return;
     if (sessionToken.isEmpty()) {
-        engine::navigator().pushNamed(QStringLiteral("/Login")); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Login")));
         co_return;
     }
     if (!m_home)
@@ -157,5 +156,5 @@ QCoro::Task<> TeacherBox::followTap() {
 }
 
 void TeacherBox::tapped() {
-    cardTap(); // not awaited
+    engine::detach(this, cardTap());
 }

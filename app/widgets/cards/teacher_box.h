@@ -35,9 +35,9 @@ public:
     QProperty<bool> isFollowing{false};
 
     // Opens the teacher page; ends when it is closed.
-    QCoro::Task<> cardTap();
+    [[nodiscard]] QCoro::Task<> cardTap();
     // Ends when the follow request has been answered; while it runs the button sends nothing more.
-    QCoro::Task<> followTap();
+    [[nodiscard]] QCoro::Task<> followTap();
     bool isFollowRunning() const { return m_followRunning; }
 
     QString fullName() const;

@@ -39,7 +39,7 @@ public:
     QAbstractButton* confirmButton() const { return m_confirm; }
 
 private:
-    QCoro::Task<> confirm();
+    [[nodiscard]] QCoro::Task<> confirm();
 
     qint64 m_courseId;
     QList<models::course_details::AddOn> m_addOns;

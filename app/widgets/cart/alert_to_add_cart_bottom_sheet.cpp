@@ -2,6 +2,7 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
+#include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "services/network_service/api_exception.h"
@@ -42,7 +43,7 @@ AlertToAddCartBottomSheet::AlertToAddCartBottomSheet(qint64 id, int type, CartAd
         m_cancel->setEnabled(false);
         // The sheet goes first, so that the add's own dialog step finds the basket (if any) on top.
         closeSheet(this);
-        clearCartThenAdd(m_id, m_type, m_options); // not awaited: it outlives the sheet
+        engine::detach(this, clearCartThenAdd(m_id, m_type, m_options)); // it outlives the sheet
     });
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
 }

@@ -19,7 +19,7 @@ public:
     QAbstractButton* cancelButton() const { return m_cancel; }
 
     // The repeated add and what follows it; the sheet itself is gone by then.
-    static QCoro::Task<bool> clearCartThenAdd(qint64 id, int type, CartAddOptions options);
+    [[nodiscard]] static QCoro::Task<bool> clearCartThenAdd(qint64 id, int type, CartAddOptions options);
 
 private:
     qint64 m_id;

@@ -2,6 +2,7 @@
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "services/network_service/api_exception.h"
@@ -50,7 +51,7 @@ AttendensBasket::AttendensBasket(std::optional<models::course_details::SubCourse
     m_confirm->setObjectName(QStringLiteral("confirmAttendance"));
     layout->addWidget(m_confirm);
     connect(m_confirm, &QAbstractButton::clicked, this, [this] {
-        confirm(); // not awaited: the basket may close while the add runs
+        engine::detach(this, confirm()); // the basket may close while the add runs
     });
 }
 

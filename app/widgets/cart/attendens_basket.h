@@ -28,7 +28,7 @@ public:
     QAbstractButton* confirmButton() const { return m_confirm; }
 
 private:
-    QCoro::Task<> confirm();
+    [[nodiscard]] QCoro::Task<> confirm();
 
     std::optional<models::course_details::SubCourse> m_sub;
     std::optional<models::sub_course_details::SubCourse> m_subDet;

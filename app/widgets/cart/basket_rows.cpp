@@ -1,6 +1,7 @@
 #include "widgets/cart/basket_rows.h"
 
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "utils/translation.h"
 #include "widgets/help_bottom_sheet.h"
@@ -80,8 +81,8 @@ QCheckBox* choice(QVBoxLayout* layout, const QString& name, const QString& price
     auto* info = new IconButton(QStringLiteral("assets/images/help.svg"), QSize(px(w / 20), px(w / 20)),
                                 name + QStringLiteral(" ?"));
     QObject::connect(info, &QAbstractButton::clicked, info, [name, help] {
-        engine::navigator().showBottomSheet(
-            [name, help] { return new HelpBottomSheet(name, help, false); }); // not awaited
+        engine::detach(nullptr, engine::navigator().showBottomSheet(
+                                    [name, help] { return new HelpBottomSheet(name, help, false); }));
     });
     row->addWidget(info);
     auto* tick = new QCheckBox;

@@ -1,5 +1,6 @@
 #include "widgets/coupons/home_coupons_widget.h"
 
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "pages/student/home/home_texts.h"
 #include "utils/view_helpers.h"
@@ -66,7 +67,8 @@ QString HomeCouponCard::valueText(const models::home::HomeCoupons& coupon) {
 
 void HomeCouponCard::onTap() {
     models::home::HomeCoupons coupon = m_coupon;
-    engine::navigator().showBottomSheet([coupon] { return new CouponBottomSheet(coupon); }); // not awaited
+    engine::detach(this,
+                   engine::navigator().showBottomSheet([coupon] { return new CouponBottomSheet(coupon); }));
 }
 
 void HomeCouponCard::mouseReleaseEvent(QMouseEvent* event) {
@@ -100,7 +102,7 @@ HomeCouponsWidget::HomeCouponsWidget(QList<models::home::HomeCoupons> coupons, Q
     link->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; }").arg(theme::css(theme::seeAllBlue)));
     connect(link, &QPushButton::clicked, this,
-            [] { engine::navigator().pushNamed(QStringLiteral("/Coupon")); }); // not awaited
+            [] { engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/Coupon"))); });
     m_myCoupons = link;
     head->addWidget(link);
     layout->addLayout(head);

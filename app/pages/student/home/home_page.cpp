@@ -3,6 +3,7 @@
 #include "Controller/home_controller.h"
 #include "Controller/my_drawer_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
@@ -50,7 +51,7 @@ namespace {
 
 // Runs a load whose failure the page does not show (the REST client has already said what went
 // wrong); a failure is only logged.
-QCoro::Task<> quietly(QCoro::Task<> task) {
+[[nodiscard]] QCoro::Task<> quietly(QCoro::Task<> task) {
     try {
         auto running = std::move(task);
         co_await running;
@@ -154,7 +155,7 @@ HomePage::HomePage(QWidget* parent)
     retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px;"
                                         " padding: 8px 24px; } QPushButton:disabled { background: %2; }")
                              .arg(theme::css(theme::darkBlue), theme::css(theme::crumbGrey)));
-    connect(retry, &QPushButton::clicked, this, [this] { retryHome(); }); // not awaited
+    connect(retry, &QPushButton::clicked, this, [this] { engine::detach(this, retryHome()); });
     m_retry = retry;
     noData->addWidget(retry, 0, Qt::AlignHCenter);
     noData->addStretch(1);
@@ -173,7 +174,7 @@ HomePage::HomePage(QWidget* parent)
     support->setStyleSheet(
         QStringLiteral("QPushButton { background: black; border-radius: %1px; }").arg(side / 2));
     connect(support, &QPushButton::clicked, this,
-            [] { engine::navigator().pushNamed(QStringLiteral("/HelpCenter")); }); // not awaited
+            [] { engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/HelpCenter"))); });
     m_support = support;
 
     m_refreshAction->setObjectName(QStringLiteral("refreshAction"));
@@ -181,7 +182,7 @@ HomePage::HomePage(QWidget* parent)
     m_refreshAction->setShortcut(QKeySequence::Refresh);
     m_refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(m_refreshAction);
-    connect(m_refreshAction, &QAction::triggered, this, [this] { runRefresh(); }); // not awaited
+    connect(m_refreshAction, &QAction::triggered, this, [this] { engine::detach(this, runRefresh()); });
 
     // Every field the sections are built from; a change redraws once the event loop is back.
     engine::watch(this, [this] {
@@ -211,10 +212,10 @@ void HomePage::showEvent(QShowEvent* event) {
 }
 
 void HomePage::startUp() {
-    quietly(initdata()); // not awaited
+    engine::detach(this, quietly(initdata()));
     m_home->homeLoading = true;
-    quietly(m_home->getHome());     // not awaited
-    quietly(m_home->getSections()); // not awaited
+    engine::detach(this, quietly(m_home->getHome()));
+    engine::detach(this, quietly(m_home->getSections()));
 }
 
 QCoro::Task<> HomePage::initdata() {
@@ -231,8 +232,8 @@ QCoro::Task<> HomePage::initdata() {
 
 QCoro::Task<> HomePage::_onRefresh() {
     const std::shared_ptr<HomeController> home = m_home;
-    quietly(home->getHome());     // not awaited
-    quietly(home->getSections()); // not awaited
+    engine::detach(this, quietly(home->getHome()));
+    engine::detach(this, quietly(home->getSections()));
     auto init = initdata();
     co_await init;
 }
@@ -269,13 +270,13 @@ QCoro::Task<> HomePage::retryHome() {
 }
 
 QCoro::Task<bool> HomePage::showExitPopup() {
-    engine::navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet(); }); // not awaited
+    engine::detach(this, engine::navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet(); }));
     co_return false;
 }
 
 void HomePage::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        showExitPopup(); // not awaited
+        engine::detach(this, showExitPopup());
         return;
     }
     QWidget::keyPressEvent(event);

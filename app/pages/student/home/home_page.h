@@ -28,11 +28,11 @@ public:
     ~HomePage() override;
 
     // The profile (signed in) and guest-token step, at start and on each pull-to-refresh.
-    QCoro::Task<> initdata();
+    [[nodiscard]] QCoro::Task<> initdata();
     // Pull-to-refresh: the home and the category tree reload (not awaited); ends with initdata.
-    QCoro::Task<> _onRefresh();
+    [[nodiscard]] QCoro::Task<> _onRefresh();
     // The answer to a back request: the exit sheet opens and the page stays (false).
-    QCoro::Task<bool> showExitPopup();
+    [[nodiscard]] QCoro::Task<bool> showExitPopup();
 
     // The column of sections (empty while "No Data" shows).
     QWidget* sectionList() const { return m_sections; }
@@ -63,8 +63,8 @@ private:
     void buildBody();
     void buildSections(QVBoxLayout* column);
     void placeSupport();
-    QCoro::Task<> retryHome();
-    QCoro::Task<> runRefresh();
+    [[nodiscard]] QCoro::Task<> retryHome();
+    [[nodiscard]] QCoro::Task<> runRefresh();
 
     std::shared_ptr<HomeController> m_home;
     std::shared_ptr<MyDrawerController> m_drawer;

@@ -1,6 +1,7 @@
 #include "pages/student/home/home_status_banner.h"
 
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "pages/student/home/home_texts.h"
 #include "widgets/kit_support.h"
@@ -51,7 +52,7 @@ QColor HomeStatusBanner::colourOf(const QString& color) {
 void HomeStatusBanner::onTap() {
     if (!serverIsLiveIsTrue())
         return;
-    engine::navigator().pushNamed(QStringLiteral("/Billing"), m_tab); // not awaited
+    engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Billing"), m_tab));
 }
 
 void HomeStatusBanner::paintEvent(QPaintEvent*) {

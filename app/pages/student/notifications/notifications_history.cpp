@@ -2,6 +2,7 @@
 
 #include "Controller/noification_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
 #include "pages/student/notifications/notifications_loading.h"
@@ -37,7 +38,7 @@ void addGroup(QVBoxLayout* column, QWidget* parent, const QString& title,
 }
 
 // The load's failure has reached the page; what it shows comes from the controller's state.
-QCoro::Task<> load(std::shared_ptr<NoificationController> controller) {
+[[nodiscard]] QCoro::Task<> load(std::shared_ptr<NoificationController> controller) {
     try {
         auto loading = controller->getNotifications();
         co_await loading;
@@ -77,7 +78,7 @@ NotificationsHistory::~NotificationsHistory() = default;
 void NotificationsHistory::open() {
     m_controller->isLoading = true;
     notificationCount = 0;
-    load(m_controller); // not awaited: the body follows the controller's fields
+    engine::detach(this, load(m_controller)); // the body follows the controller's fields
 }
 
 void NotificationsHistory::build(QWidget* body) {

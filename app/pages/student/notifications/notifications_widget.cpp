@@ -1,5 +1,6 @@
 #include "pages/student/notifications/notifications_widget.h"
 
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "pages/student/notifications/notification_bottom_sheet.h"
 #include "widgets/kit_support.h"
@@ -74,7 +75,8 @@ void NotificationsWidget::open() {
     if (wordCount(m_text) <= 6)
         return;
     const QString text = m_text;
-    engine::navigator().showBottomSheet([text] { return new NotificationBottomSheet(text); }); // not awaited
+    engine::detach(this,
+                   engine::navigator().showBottomSheet([text] { return new NotificationBottomSheet(text); }));
 }
 
 void NotificationsWidget::mouseReleaseEvent(QMouseEvent* event) {

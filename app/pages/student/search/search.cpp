@@ -1,6 +1,7 @@
 #include "pages/student/search/search.h"
 
 #include "Controller/search_controller.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
@@ -51,10 +52,7 @@ Search::Search(QWidget* parent)
             controller->searchField = QString();
             engine::navigator().back();
         },
-        [] {
-            engine::navigator().pushNamed(QStringLiteral("/SearchAdv")); /* not awaited */
-        },
-        this));
+        [] { engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/SearchAdv"))); }, this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("searchResults"));

@@ -3,6 +3,7 @@
 #include "Controller/home_controller.h"
 #include "Controller/search_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
@@ -27,7 +28,7 @@ QString firstMediaUrl(const QList<models::sections::Media>& media) {
     return media.isEmpty() ? QString() : media.first().url.value_or(QString());
 }
 
-QCoro::Task<QVariant> openLevelSheet(Levels level) {
+[[nodiscard]] QCoro::Task<QVariant> openLevelSheet(Levels level) {
     return engine::navigator().showBottomSheet([level] { return new ChangeLevelBottomSheet(level); });
 }
 
@@ -162,7 +163,7 @@ QWidget* SearchBar::chip(Levels level, QWidget* parent) {
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(arrow);
     connect(chip, &QToolButton::clicked, this, [this, level] {
-        chooseLevel(level); // not awaited: it waits for the sheets to close
+        engine::detach(this, chooseLevel(level)); // it waits for the sheets to close
     });
     return chip;
 }
@@ -175,16 +176,16 @@ void SearchBar::toggle() {
 
 void SearchBar::submit() {
     if (SearchController::sendsOnSubmit(m_controller->searchField.value())) {
-        startSearch(m_controller, false);                         // not awaited
-        engine::navigator().pushNamed(QStringLiteral("/Search")); // not awaited
+        engine::detach(this, startSearch(m_controller, false));
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Search")));
     }
     isOpen = !isOpen.value();
 }
 
 void SearchBar::openAdvanced() {
     if (!m_controller->searchField.value().isEmpty())
-        startSearch(m_controller, false);                        // not awaited
-    engine::navigator().pushNamed(QStringLiteral("/SearchAdv")); // not awaited
+        engine::detach(this, startSearch(m_controller, false));
+    engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/SearchAdv")));
 }
 
 QCoro::Task<> SearchBar::chooseLevel(Levels level) {

@@ -31,7 +31,7 @@ public:
     // The filter button.
     void openAdvanced();
     // A chip: the level sheets, the first level's followed by the second level's.
-    QCoro::Task<> chooseLevel(Levels level);
+    [[nodiscard]] QCoro::Task<> chooseLevel(Levels level);
 
     SearchField* field() const { return m_field; }
 

@@ -2,6 +2,7 @@
 
 #include "Controller/course_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/registry/registry.h"
 #include "pages/student/search/search_field.h"
 #include "pages/student/search/search_hooks.h"
@@ -26,7 +27,7 @@ QString firstMediaUrl(const QList<models::search::Media>& media) {
     return media.isEmpty() ? QString() : media.first().url.value_or(QString());
 }
 
-QCoro::Task<> showLockedCourses(qint64 courseId) {
+[[nodiscard]] QCoro::Task<> showLockedCourses(qint64 courseId) {
     if (!search_hooks::getLockedCourse)
         co_return;
     try {
@@ -98,6 +99,7 @@ void SearchCourse::onTap() {
         if (engine::registry().isRegistered<CourseController>())
             engine::registry().find<CourseController>()->courseDetailsLoading = true;
     } else if (m_isLocked) {
-        showLockedCourses(id); // not awaited: the sheet opens when the courses have loaded
+        engine::detach(this,
+                       showLockedCourses(id)); // the sheet opens when the courses have loaded
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Controller/keep_registered.h"
 #include "Controller/search_controller.h"
+#include "engine/async/detach.h"
 #include "engine/observable/observable.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
@@ -50,7 +51,7 @@ SearchField::SearchField(std::shared_ptr<SearchController> controller, Sends sen
 void SearchField::search() {
     if (m_sends == Sends::Nothing)
         return;
-    startSearch(m_controller, m_sends == Sends::TeacherSearch); // not awaited
+    engine::detach(this, startSearch(m_controller, m_sends == Sends::TeacherSearch));
 }
 
 SearchCard::SearchCard(QWidget* parent)

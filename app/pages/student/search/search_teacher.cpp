@@ -2,6 +2,7 @@
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
@@ -51,12 +52,12 @@ SearchTeacher::SearchTeacher(models::search::Teacher teacher, bool onFavoritesPa
 
 void SearchTeacher::follow() {
     if (sessionToken.isEmpty()) {
-        engine::navigator().pushNamed(QStringLiteral("/Login")); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Login")));
         return;
     }
     if (!m_home || m_following)
         return;
-    followTask(this, m_home, m_teacher.id.value_or(0), m_onFavoritesPage); // not awaited
+    engine::detach(this, followTask(this, m_home, m_teacher.id.value_or(0), m_onFavoritesPage));
 }
 
 QCoro::Task<> SearchTeacher::followTask(QPointer<SearchTeacher> row, std::shared_ptr<HomeController> home,
@@ -81,6 +82,6 @@ void SearchTeacher::openTeacher() {
     const QString name = searchPersonName(m_teacher.firstName, m_teacher.lastName);
     const QString prePage = m_onFavoritesPage ? QStringLiteral("Favorites") : QString();
     const qint64 id = m_teacher.id.value_or(0);
-    engine::navigator().push<TeacherDetails>(
-        [name, prePage, id] { return new TeacherDetails(name, prePage, id); }); // not awaited
+    engine::detach(this, engine::navigator().push<TeacherDetails>(
+                             [name, prePage, id] { return new TeacherDetails(name, prePage, id); }));
 }

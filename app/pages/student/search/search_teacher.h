@@ -29,8 +29,8 @@ public:
     void openTeacher();
 
 private:
-    static QCoro::Task<> followTask(QPointer<SearchTeacher> row, std::shared_ptr<HomeController> home,
-                                    qint64 id, bool fromFav);
+    [[nodiscard]] static QCoro::Task<>
+    followTask(QPointer<SearchTeacher> row, std::shared_ptr<HomeController> home, qint64 id, bool fromFav);
 
     models::search::Teacher m_teacher;
     bool m_onFavoritesPage;

@@ -3,6 +3,7 @@
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
@@ -117,7 +118,7 @@ QString defaultTitle(SeeAll::Kind kind) {
 
 // Runs a load the page does not wait for; a failure is the controller's to report (it has
 // cleared its flags), the page only redraws.
-QCoro::Task<> settle(QCoro::Task<> load, QPointer<SeeAll> page, std::function<void()> after) {
+[[nodiscard]] QCoro::Task<> settle(QCoro::Task<> load, QPointer<SeeAll> page, std::function<void()> after) {
     try {
         auto loading = std::move(load);
         co_await loading;
@@ -217,13 +218,13 @@ void SeeAll::firstLoad() {
     const auto redraw = [page] { page->schedule(); };
     switch (m_kind) {
     case Kind::Packages:
-        settle(m_courses->getPackages(0), page, redraw); // not awaited
+        engine::detach(this, settle(m_courses->getPackages(0), page, redraw));
         break;
     case Kind::Courses:
-        settle(m_courses->getCourses(0), page, redraw); // not awaited
+        engine::detach(this, settle(m_courses->getCourses(0), page, redraw));
         break;
     case Kind::Teachers:
-        settle(m_home->getTeachers(), page, {}); // not awaited
+        engine::detach(this, settle(m_home->getTeachers(), page, {}));
         break;
     }
 }
@@ -354,11 +355,11 @@ void SeeAll::endNear() {
     switch (m_kind) {
     case Kind::Courses:
         if (courses.hasMoreCourses.value())
-            settle(courses.getCourses(courses.coursePagesLoaded), page, redraw); // not awaited
+            engine::detach(this, settle(courses.getCourses(courses.coursePagesLoaded), page, redraw));
         break;
     case Kind::Packages:
         if (courses.hasMorePackages.value())
-            settle(courses.getPackages(courses.packagePagesLoaded), page, redraw); // not awaited
+            engine::detach(this, settle(courses.getPackages(courses.packagePagesLoaded), page, redraw));
         break;
     case Kind::Teachers:
         // The whole list came with the first load.

@@ -1,5 +1,6 @@
 #include "pages/student/stories/story.h"
 
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "pages/student/stories/story_page.h"
 #include "utils/helper.h"
@@ -106,6 +107,6 @@ void Story::open() {
             openTeacherStory(m_story);
         return;
     }
-    engine::navigator().push<StoryPage>( // not awaited
-        [story = m_story] { return new StoryPage(story); });
+    engine::detach(this,
+                   engine::navigator().push<StoryPage>([story = m_story] { return new StoryPage(story); }));
 }

@@ -1,6 +1,7 @@
 #include "pages/student/stories/story_page.h"
 
 #include "Controller/home_controller.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/power/wake_lock.h"
 #include "engine/registry/registry.h"
@@ -34,14 +35,14 @@ bool sameStory(const models::home::Storys& a, const models::home::Storys& b) {
     return a.id == b.id && a.url == b.url;
 }
 
-QCoro::Task<> reportStopToHome(qint64 storyId) {
+[[nodiscard]] QCoro::Task<> reportStopToHome(qint64 storyId) {
     auto home = engine::registry().find<HomeController>();
     auto report = home->liveStoryStoppedApi(storyId);
     co_await report;
 }
 
-QCoro::Task<> subscribe(qint64 classId, qint64 courseId, std::function<void()> onClose, qint64 storyId,
-                        qint64 subCourseId) {
+[[nodiscard]] QCoro::Task<> subscribe(qint64 classId, qint64 courseId, std::function<void()> onClose,
+                                      qint64 storyId, qint64 subCourseId) {
     try {
         auto dialog = showSubscribeDialog(classId, courseId, std::move(onClose), storyId, subCourseId);
         co_await dialog;
@@ -188,15 +189,15 @@ engine::StoryItem StoryPage::buildItem() {
 
 void StoryPage::timeUp() {
     QPointer<StoryPage> self(this);
-    subscribe( // not awaited
-        m_story.classId.value_or(0), m_story.courseId.value_or(0),
-        [self] {
-            if (!self)
-                return;
-            self->clearTimeToShow();
-            self->m_controller->next();
-        },
-        m_story.id.value_or(0), m_story.subCourseId.value_or(0));
+    engine::detach(this, subscribe(
+                             m_story.classId.value_or(0), m_story.courseId.value_or(0),
+                             [self] {
+                                 if (!self)
+                                     return;
+                                 self->clearTimeToShow();
+                                 self->m_controller->next();
+                             },
+                             m_story.id.value_or(0), m_story.subCourseId.value_or(0)));
 }
 
 void StoryPage::clearTimeToShow() {
@@ -237,8 +238,8 @@ void StoryPage::move(bool forward) {
     const qsizetype position = m_position < 0 ? -1 : m_position + (forward ? 1 : -1);
     // Later, so that no callback of this page's viewer is still running when it goes.
     QTimer::singleShot(0, this, [next, position] {
-        engine::navigator().replace<StoryPage>( // not awaited
-            [next, position] { return new StoryPage(next, position); });
+        engine::detach(nullptr, engine::navigator().replace<StoryPage>(
+                                    [next, position] { return new StoryPage(next, position); }));
     });
 }
 

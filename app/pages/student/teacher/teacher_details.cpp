@@ -2,6 +2,7 @@
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
@@ -120,7 +121,7 @@ TeacherDetails::TeacherDetails(QString name, QString prePage, qint64 id, QWidget
     engine::rebuild(body, [this](QWidget* container) { build(container); });
 
     QTimer::singleShot(0, this, [this] {
-        load(); // not awaited: the body follows the page's state
+        engine::detach(this, load()); // the body follows the page's state
     });
 }
 
@@ -155,7 +156,7 @@ QCoro::Task<> TeacherDetails::load() {
 
 QCoro::Task<> TeacherDetails::onFollow() {
     if (sessionToken.isEmpty()) {
-        engine::navigator().pushNamed(QStringLiteral("/Login")); // not awaited
+        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Login")));
         co_return;
     }
     if (m_followRunning)
@@ -258,7 +259,7 @@ void TeacherDetails::build(QWidget* body) {
     m_followButton = followButton;
     applyFollow();
     connect(followButton, &QAbstractButton::clicked, this, [this] {
-        onFollow(); // not awaited: the button shows the outcome
+        engine::detach(this, onFollow()); // the button shows the outcome
     });
     column->addWidget(followButton);
     column->addWidget(new MyDivider(false, false, page));

@@ -30,12 +30,12 @@ public:
 
     // What the follow button does: a guest goes to the sign-in page; otherwise the server toggles
     // the follow, and the flag flips once it has said "success".
-    QCoro::Task<> onFollow();
+    [[nodiscard]] QCoro::Task<> onFollow();
 
 private:
     enum State { Waiting, Shown, Failed };
 
-    QCoro::Task<> load();
+    [[nodiscard]] QCoro::Task<> load();
     void build(QWidget* body);
     void applyFollow();
 

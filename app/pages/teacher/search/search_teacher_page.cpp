@@ -1,6 +1,7 @@
 #include "pages/teacher/search/search_teacher_page.h"
 
 #include "Controller/search_controller.h"
+#include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
@@ -24,7 +25,8 @@ SearchTeacherPage::SearchTeacherPage(QWidget* parent)
     layout->addWidget(searchTopRow(
         m_field, [] { engine::navigator().back(); },
         [] {
-            engine::navigator().push<SearchAdvTeacher>([] { return new SearchAdvTeacher(); }); // not awaited
+            engine::detach(nullptr,
+                           engine::navigator().push<SearchAdvTeacher>([] { return new SearchAdvTeacher(); }));
         },
         this));
     layout->addWidget(teacherSearchLoadingLine(m_controller, this));
