@@ -54,10 +54,9 @@ class TestNetworkService : public QObject {
     std::unique_ptr<testing::NetworkFixture> f;
 
 private slots:
-    void init() {
-        f = std::make_unique<testing::NetworkFixture>();
-        testing::NetworkFixture::shortTimeouts();
-    }
+    // The client's own time limits but in the tests of stalled replies: a short one fires on a
+    // loaded machine and retries the requests a test counts.
+    void init() { f = std::make_unique<testing::NetworkFixture>(); }
     void cleanup() { f.reset(); }
 
     void headerSetsInOrder_data() {
@@ -224,6 +223,7 @@ private slots:
             << "getwithToken" << true << "Connection Timeout: Connection timedout";
     }
     void readsRetrySocketErrorsAndTimeOuts() {
+        testing::NetworkFixture::shortTimeouts();
         QFETCH(QString, operation);
         QFETCH(bool, stall);
         QFETCH(QString, text);
@@ -306,6 +306,7 @@ private slots:
         }
     }
     void writesAreTriedOnceAndGiveUpWhenStalled() {
+        testing::NetworkFixture::shortTimeouts();
         QFETCH(QString, operation);
         QFETCH(bool, stall);
         QFETCH(QString, text);
@@ -330,6 +331,7 @@ private slots:
         QTest::newRow("not JSON") << 2 << "the reply is not JSON";
     }
     void formDataReportsFailuresDistinctly() {
+        testing::NetworkFixture::shortTimeouts();
         QFETCH(int, kind);
         QFETCH(QString, error);
         testing::LogCapture quiet;
@@ -736,6 +738,7 @@ private slots:
         QTest::newRow("stalled") << 2 << "Connection Timeout: Connection timedout";
     }
     void logOutWipesTheSessionWhateverTheOutcome() {
+        testing::NetworkFixture::shortTimeouts();
         QFETCH(int, server);
         QFETCH(QString, error);
         testing::LogCapture quiet;
