@@ -1,6 +1,7 @@
+#include "net/net_body.h"
+#include "net/net_managers.h"
 #include "net/net_parts.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +10,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 
-#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTask>
 
+#include <coroutine>
 #include <memory>
 
 using std::chrono::milliseconds;
@@ -22,14 +23,6 @@ static_assert(unknownNetworkError == QNetworkReply::UnknownNetworkError);
 static_assert(contentNotFoundError == QNetworkReply::ContentNotFoundError);
 
 namespace {
-
-// One manager for the process, so that requests share its connections.
-QNetworkAccessManager& manager() {
-    static QPointer<QNetworkAccessManager> instance;
-    if (!instance)
-        instance = new QNetworkAccessManager(QCoreApplication::instance());
-    return *instance;
-}
 
 HttpFailure classify(QNetworkReply::NetworkError error) {
     switch (error) {
@@ -91,6 +84,37 @@ HeaderSet withContentType(HeaderSet set, const QByteArray& contentType) {
     return set;
 }
 
+// Resumes the exchange as its reply finishes, inside that signal (QCoro's own wait resumes on a
+// later turn of the event loop). So an abort ends the exchange at once: at quit, before the reply
+// and its manager are deleted, with no later turn needed. Holds nothing the compiler's copy of it
+// could lose.
+class Finished {
+public:
+    explicit Finished(QNetworkReply* reply)
+        : m_reply(reply) {}
+
+    bool await_ready() const { return m_reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> exchange) const {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(m_reply, &QNetworkReply::finished, m_reply, [connection, exchange] {
+            QObject::disconnect(*connection);
+            exchange.resume();
+        });
+    }
+    void await_resume() const {}
+
+private:
+    QNetworkReply* m_reply;
+};
+
+HttpExchange quitting() {
+    HttpExchange result;
+    result.failure = HttpFailure::Other;
+    result.error = QNetworkReply::OperationCanceledError;
+    result.errorText = QStringLiteral("the program is quitting");
+    return result;
+}
+
 HttpExchange unreadableFile(const QString& path) {
     HttpExchange result;
     result.failure = HttpFailure::Other;
@@ -102,6 +126,10 @@ HttpExchange unreadableFile(const QString& path) {
 } // namespace
 
 [[nodiscard]] QCoro::Task<HttpExchange> netExchange(HttpRequest out) {
+    // One manager for the process, so that requests share its connections.
+    QNetworkAccessManager* manager = apiManager();
+    if (!manager)
+        co_return quitting();
     QNetworkRequest request(out.url);
     QHttpMultiPart* multipart = nullptr;
     if (out.multipart) {
@@ -125,13 +153,14 @@ HttpExchange unreadableFile(const QString& path) {
 
     QNetworkReply* reply = nullptr;
     if (multipart) {
-        reply = manager().post(request, multipart);
+        reply = manager->post(request, multipart);
         multipart->setParent(reply);
     } else if (out.method == "GET") {
-        reply = manager().get(request);
+        reply = manager->get(request);
     } else {
-        reply = manager().post(request, out.body);
+        reply = manager->post(request, out.body);
     }
+    const std::shared_ptr<LimitedBody> body = readLimited(reply, maxReplyBytes);
 
     // The watchdog lives with the reply: it may fire while the reply is still being torn down.
     auto timedOut = std::make_shared<bool>(false);
@@ -163,25 +192,32 @@ HttpExchange unreadableFile(const QString& path) {
                                       .arg(QString::number(100.0 * double(sent) / double(total), 'f', 2));
         });
 
-    auto finished = qCoro(reply).waitForFinished();
+    Finished finished(reply);
     co_await finished;
     watchdog->stop();
 
     HttpExchange result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
-    if (*timedOut) {
+    if (body->tooLarge) {
+        result.failure = HttpFailure::TooLarge;
+    } else if (*timedOut) {
         result.failure = HttpFailure::TimeOut;
     } else if (status.isValid() && (error == QNetworkReply::NoError || error > 200 ||
                                     error == QNetworkReply::ProxyAuthenticationRequiredError)) {
         // A reply with any status, an error status too, is a completed exchange.
         result.status = status.toInt();
-        result.body = reply->readAll();
+        result.body = takeBody(*body, reply);
     } else {
         result.failure = classify(error);
     }
     result.error = int(error);
-    result.errorText = reply->errorString();
+    if (body->tooLarge)
+        result.errorText = QStringLiteral("the reply is longer than %1 bytes").arg(maxReplyBytes);
+    else if (netQuitting() && error == QNetworkReply::OperationCanceledError)
+        result.errorText = QStringLiteral("the program is quitting");
+    else
+        result.errorText = reply->errorString();
     reply->deleteLater();
     co_return result;
 }

@@ -14,10 +14,14 @@
 struct NetFetch;
 
 struct FetchedPicture {
-    bool ok = false; // false: a transport error or an error status
+    bool ok = false; // false: a transport error, an error status, or longer than maxPictureBytes
     QByteArray contentType;
     QByteArray body;
 };
+
+// The longest picture a download reads: far beyond any picture the API links, short of what would
+// stall the window when decoded. A longer one fails, and its reading stops there.
+inline constexpr qint64 maxPictureBytes = 10 * 1024 * 1024;
 
 // The platform's view of the connection.
 enum class NetMedium { Disconnected, Wifi, Cellular, Ethernet, Bluetooth, Other };
@@ -31,11 +35,13 @@ struct NetFunctions {
     int abi;
 
     // One attempt, no retry. Never throws for a failed exchange: a failure comes back as a value.
+    // Once the program is quitting, an exchange in flight ends as a failure and a new one fails at once.
     QCoro::Task<HttpExchange> (*exchange)(HttpRequest request);
 
     // A GET of a picture (30 s transfer limit, no redirect to a less safe scheme). `done` runs once,
     // on a later turn of the event loop, unless the fetch is cancelled first; the handle is gone
-    // after either.
+    // after either. Once the program is quitting `done` never runs, and the handle stays until it is
+    // cancelled.
     NetFetch* (*fetchPicture)(const QUrl& url, std::function<void(FetchedPicture)> done);
     void (*cancelFetch)(NetFetch* fetch);
 
@@ -49,6 +55,6 @@ struct NetFunctions {
     bool (*isLoopbackHost)(const QString& host);
 };
 
-inline constexpr int NetAbi = 1;
+inline constexpr int NetAbi = 2;
 inline constexpr auto NetSymbol = "vaskNet";
 using NetEntryPoint = const NetFunctions* (*)();

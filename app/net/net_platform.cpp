@@ -1,3 +1,4 @@
+#include "net/net_managers.h"
 #include "net/net_parts.h"
 
 #include <QHostAddress>
@@ -30,10 +31,12 @@ NetMedium netConnectivity() {
 
 void netWatchConnectivity(std::function<void()> changed) {
     QNetworkInformation* info = QNetworkInformation::instance();
-    if (!info)
+    // The watchers' context goes down with the managers: the backend may outlive App's objects.
+    QObject* context = connectivityWatchers();
+    if (!info || !context)
         return;
-    QObject::connect(info, &QNetworkInformation::reachabilityChanged, info, [changed] { changed(); });
-    QObject::connect(info, &QNetworkInformation::transportMediumChanged, info, [changed] { changed(); });
+    QObject::connect(info, &QNetworkInformation::reachabilityChanged, context, [changed] { changed(); });
+    QObject::connect(info, &QNetworkInformation::transportMediumChanged, context, [changed] { changed(); });
 }
 
 bool netIsLoopbackHost(const QString& host) {

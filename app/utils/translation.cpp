@@ -302,6 +302,7 @@ constexpr TranslationRow englishRows[] = {
     {u"You have completed", u"You have completed"},
     {u"% of your profile information", u"% of your profile information"},
     {u"Attendance", u"Attendance"},
+    {u"The server's reply is too large", u"The server's reply is too large"},
 };
 
 // Arabic: the English keys but seven, which show as the key itself in Arabic.
@@ -579,6 +580,7 @@ constexpr TranslationRow arabicRows[] = {
     {u"You have completed", u" لقد استكملت"},
     {u"% of your profile information", u"% من معلومات ملفك الشخصي "},
     {u"Attendance", u"الحضور"},
+    {u"The server's reply is too large", u"رد الخادم أكبر من المسموح"},
 };
 
 QHash<QString, QString> tableOf(const auto& rows) {

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 class TestSearchEndToEnd : public QObject {
@@ -30,19 +32,39 @@ private slots:
         auto* field = page->findChild<QLineEdit*>(QStringLiteral("searchField"));
         QVERIFY(field);
         // keyClicks types ASCII only; key events that carry the text take the same user-edit path.
-        for (const QChar c : QStringLiteral("الاستاتيكا"))
+        const QString word = QStringLiteral("الاستاتيكا");
+        for (const QChar c : word)
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::keyClick(field, Qt::Key_Return);
 
-        QTRY_VERIFY_WITH_TIMEOUT(!f.search->isLoading.value() && page->findChild<SearchCourse*>(), 20000);
-        const auto sent = sandbox.requestsTo(QStringLiteral("home_search"));
-        QVERIFY(!sent.isEmpty());
-        QCOMPARE(sent.last().status, 200);
-        QCOMPARE(sent.last().queryValue(QStringLiteral("key")), QStringLiteral("الاستاتيكا"));
-        QCOMPARE(sent.last().queryValue(QStringLiteral("second_category_id")), QStringLiteral("11"));
-        QCOMPARE(f.search->result.value()->courses.size(), 1);
-        QCOMPARE(f.search->result.value()->courses[0].name.ar.value_or(QString()),
-                 QStringLiteral("الاستاتيكا (CE 201)"));
+        // Each key from the third on sends a search, and they overlap: under load an earlier key's
+        // search may reach the sandbox, or be answered, last. What the client sent last is the
+        // whole word (the longest key), and the result shown is that of the last search it sent.
+        const auto keyOf = [](const testing::SandboxRequest& r) {
+            return r.queryValue(QStringLiteral("key"));
+        };
+        std::optional<testing::SandboxRequest> last;
+        const auto lastSentArrived = [&] {
+            const QList<testing::SandboxRequest> sent = sandbox.requestsTo(QStringLiteral("home_search"));
+            const auto longest =
+                std::max_element(sent.cbegin(), sent.cend(), [&](const auto& a, const auto& b) {
+                    return keyOf(a).size() < keyOf(b).size();
+                });
+            if (longest != sent.cend() && keyOf(*longest) == word)
+                last = *longest;
+            return last.has_value();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lastSentArrived(), 20000);
+        QCOMPARE(last->status, 200);
+        QCOMPARE(last->queryValue(QStringLiteral("second_category_id")), QStringLiteral("11"));
+        const QString course = QStringLiteral("الاستاتيكا (CE 201)");
+        const auto showsTheCourse = [&] {
+            const std::optional<models::search::Search> shown = f.search->result.value();
+            return !f.search->isLoading.value() && shown && shown->courses.size() == 1 &&
+                   shown->courses[0].name.ar.value_or(QString()) == course &&
+                   page->findChildren<SearchCourse*>().size() == 1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsTheCourse(), 20000);
 
         QTest::mouseClick(page->findChild<SearchCourse*>()->findChild<QFrame*>(QStringLiteral("searchCard")),
                           Qt::LeftButton);

@@ -101,13 +101,19 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<AppImage::State>("state");
-        QTest::addColumn<QSize>("drawn"); // an SVG is drawn at the box's size, a raster kept as it is
+        QTest::addColumn<QSize>("drawn");       // an SVG is drawn at the box's size, a raster kept as it is
+        QTest::addColumn<QByteArray>("length"); // a Content-Length of the reply's own; none when empty
         QTest::newRow("PNG") << "a/1.png" << QByteArray("image/png") << png() << 200
-                             << AppImage::State::Loaded << QSize(4, 4);
+                             << AppImage::State::Loaded << QSize(4, 4) << QByteArray();
         QTest::newRow("SVG known by its type alone")
-            << "a/2" << QByteArray("image/svg+xml") << svg << 200 << AppImage::State::Loaded << QSize(40, 40);
-        QTest::newRow("an error status")
-            << "a/3.png" << QByteArray("image/png") << png() << 404 << AppImage::State::Failed << QSize();
+            << "a/2" << QByteArray("image/svg+xml") << svg << 200 << AppImage::State::Loaded << QSize(40, 40)
+            << QByteArray();
+        QTest::newRow("an error status") << "a/3.png" << QByteArray("image/png") << png() << 404
+                                         << AppImage::State::Failed << QSize() << QByteArray();
+        // The rest never comes: only a download that stops at the limit fails before its time limit.
+        QTest::newRow("longer than the picture limit")
+            << "a/4.png" << QByteArray("image/png") << png() << 200 << AppImage::State::Failed << QSize()
+            << QByteArray::number(maxPictureBytes + 1);
     }
     void aDownloadedPictureIsShown() {
         QFETCH(QString, path);
@@ -116,7 +122,11 @@ private slots:
         QFETCH(int, status);
         QFETCH(AppImage::State, state);
         QFETCH(QSize, drawn);
-        f->server.on(path, picture(status, contentType, body));
+        QFETCH(QByteArray, length);
+        ScriptedReply reply = picture(status, contentType, body);
+        if (!length.isEmpty())
+            reply = reply.withHeader("Content-Length", length);
+        f->server.on(path, reply);
         AppImage image(f->server.url(path).toString(), 40, 40);
         QTRY_COMPARE(image.state(), state);
         QVERIFY(!image.image().isNull());

@@ -55,10 +55,9 @@ class TestNetworkService : public QObject {
     std::unique_ptr<testing::NetworkFixture> f;
 
 private slots:
-    void init() {
-        f = std::make_unique<testing::NetworkFixture>();
-        testing::NetworkFixture::shortTimeouts();
-    }
+    // The client's own time limits but in the tests of stalled replies: a short one fires on a
+    // loaded machine and retries the requests a test counts.
+    void init() { f = std::make_unique<testing::NetworkFixture>(); }
     void cleanup() { f.reset(); }
 
     void headerSetsInOrder_data() {
@@ -225,6 +224,7 @@ private slots:
             << "getwithToken" << true << "Connection Timeout: Connection timedout";
     }
     void readsRetrySocketErrorsAndTimeOuts() {
+        testing::NetworkFixture::shortTimeouts();
         QFETCH(QString, operation);
         QFETCH(bool, stall);
         QFETCH(QString, text);
@@ -307,6 +307,7 @@ private slots:
         }
     }
     void writesAreTriedOnceAndGiveUpWhenStalled() {
+        testing::NetworkFixture::shortTimeouts();
         QFETCH(QString, operation);
         QFETCH(bool, stall);
         QFETCH(QString, text);
@@ -331,6 +332,7 @@ private slots:
         QTest::newRow("not JSON") << 2 << "the reply is not JSON";
     }
     void formDataReportsFailuresDistinctly() {
+        testing::NetworkFixture::shortTimeouts();
         QFETCH(int, kind);
         QFETCH(QString, error);
         testing::LogCapture quiet;
@@ -743,6 +745,7 @@ private slots:
         QTest::newRow("stalled") << 2 << "Connection Timeout: Connection timedout";
     }
     void logOutWipesTheSessionWhateverTheOutcome() {
+        testing::NetworkFixture::shortTimeouts();
         QFETCH(int, server);
         QFETCH(QString, error);
         testing::LogCapture quiet;
@@ -794,7 +797,89 @@ private slots:
         QCOMPARE(f->route(), QStringLiteral("/Splash"));
     }
 
+    // --- Reply size ---
+
+    void aReplyOverTheSizeLimitFailsWithoutBeingRead_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("declared"); // the size in Content-Length; else only the bytes tell
+        for (const QString& op : operations)
+            QTest::addRow("%s, Content-Length", qPrintable(op)) << op << true;
+        QTest::newRow("get, no length") << "get" << false;
+        QTest::newRow("postwithtoken, no length") << "postwithtoken" << false;
+    }
+    void aReplyOverTheSizeLimitFailsWithoutBeingRead() {
+        QFETCH(QString, operation);
+        QFETCH(bool, declared);
+        testing::LogCapture log;
+        // Neither reply ever ends: only a client that stops reading at the limit has an answer
+        // before its time limit.
+        const QByteArray start = "{\"success\":true,\"data\":\"";
+        if (declared)
+            f->server.on(QStringLiteral("x"),
+                         ScriptedReply::json(200, start)
+                             .withHeader("Content-Length", QByteArray::number(maxReplyBytes + 1)));
+        else
+            f->server.on(QStringLiteral("x"),
+                         ScriptedReply::unending(200, start + QByteArray(maxReplyBytes, 'a')));
+        NetworkService service;
+        const Outcome outcome = run(call(service, operation, QStringLiteral("x")));
+
+        const QString failure = QStringLiteral("Error During Communication: The server's reply is too large");
+        if (operation == u"postWithFormData") {
+            QVERIFY(outcome.response);
+            QVERIFY(outcome.response->isFailed());
+            QCOMPARE(outcome.response->error(), failure);
+        } else {
+            QCOMPARE(outcome.text, failure);
+        }
+        QCOMPARE(f->server.requests().size(), 1); // never tried again
+        QVERIFY(f->waits.isEmpty());
+        for (const QString& line : log.lines)
+            QVERIFY2(line.size() <= 2 * shownBodyChars, qPrintable(line.left(200)));
+    }
+
+    void theSizeLimitMessageIsTranslated() {
+        testing::LogCapture quiet;
+        Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
+        f->server.on(QStringLiteral("x"), ScriptedReply::json(200, "{").withHeader(
+                                              "Content-Length", QByteArray::number(maxReplyBytes + 1)));
+        NetworkService service;
+        const Outcome outcome = run(service.get(QStringLiteral("x")));
+        QCOMPARE(outcome.failure, QStringLiteral("ApiException"));
+        QCOMPARE(outcome.text, QStringLiteral("Error During Communication: رد الخادم أكبر من المسموح"));
+    }
+
     // --- Log lines ---
+
+    void aLongReplyIsLoggedOnceByItsStartAndSize_data() {
+        QTest::addColumn<QString>("operation");
+        for (const QString& op : operations.mid(0, 4))
+            QTest::newRow(qPrintable(op)) << op;
+    }
+    void aLongReplyIsLoggedOnceByItsStartAndSize() {
+        QFETCH(QString, operation);
+        QByteArray body = R"({"success":true,"message":"ok","data":{"token":"SECRET-1","items":[)";
+        for (int i = 0; i < 20000; ++i)
+            body += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"name":"course"})";
+        body += R"(],"code":"SECRET-2"}})";
+        f->server.on(QStringLiteral("x"), ScriptedReply::json(200, body));
+        testing::LogCapture log;
+        NetworkService service;
+        const Outcome outcome = run(call(service, operation, QStringLiteral("x")));
+        QVERIFY2(outcome.response, qPrintable(outcome.text));
+        QCOMPARE(outcome.response->member(u"data")->member(u"items")->array().size(), 20000);
+
+        QStringList shown;
+        for (const QString& line : log.lines) {
+            QVERIFY2(line.size() <= shownBodyChars + 200, qPrintable(line.left(200)));
+            QVERIFY2(!line.contains(QStringLiteral("SECRET")), qPrintable(line.left(200)));
+            if (line.contains(QStringLiteral(R"({"success":true,"message":"ok")")))
+                shown.append(line);
+        }
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QStringLiteral(R"("token":"********")")), qPrintable(shown[0]));
+        QVERIFY2(shown[0].endsWith(QStringLiteral("(%1 bytes)").arg(body.size())), qPrintable(shown[0]));
+    }
 
     void theConsoleNeverCarriesSecrets() {
         testing::LogCapture log;

@@ -128,6 +128,22 @@ private slots:
         QCOMPARE(entry["body"]["password"].toString(), QStringLiteral("***"));
     }
 
+    // A percent sign in the address is the client's text, never a place to fill in.
+    void theConsoleLineCarriesTheQueryAsSent_data() {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("like the status's place") << "key=%3Cb%3E";
+        QTest::newRow("below the status's place") << "key=%2B1&page=2";
+    }
+    void theConsoleLineCarriesTheQueryAsSent() {
+        QFETCH(QString, query);
+        QStringList lines;
+        m_front->onRequest = [&lines](const QString& line) { lines.append(line); };
+        const Answer answer = fetch("GET", QStringLiteral("/public/api/home_search?") + query);
+        m_front->onRequest = {};
+        QCOMPARE(lines, QStringList{QStringLiteral("GET home_search?") + query + QStringLiteral(" -> ") +
+                                    QString::number(answer.status)});
+    }
+
 private:
     QTcpServer* m_tcp = nullptr;
     QString m_origin;

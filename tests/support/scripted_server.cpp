@@ -315,6 +315,12 @@ ScriptedReply ScriptedReply::stalled() {
     return ScriptedReply{.action = Action::Stall};
 }
 
+ScriptedReply ScriptedReply::unending(int status, const QByteArray& body) {
+    return ScriptedReply{.status = status,
+                         .headers = {{"Content-Type", "application/json"}, {"Transfer-Encoding", "chunked"}},
+                         .body = QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n"};
+}
+
 ScriptedReply ScriptedReply::withHeader(const QByteArray& name, const QByteArray& value) const {
     ScriptedReply copy = *this;
     copy.headers.append({name, value});
@@ -550,7 +556,7 @@ void ScriptedServer::perform(QTcpSocket* socket, const ScriptedReply& reply) {
     bool close = connection.closeAfterReply;
     for (const auto& [name, value] : reply.headers) {
         out += name + ": " + value + "\r\n";
-        hasLength = hasLength || sameName(name, "Content-Length");
+        hasLength = hasLength || sameName(name, "Content-Length") || sameName(name, "Transfer-Encoding");
         if (sameName(name, "Connection")) {
             hasConnection = true;
             close = close || hasToken(value, "close");

@@ -36,7 +36,7 @@ struct ScriptedReply {
 
     Action action = Action::Answer;
     int status = 200;
-    HeaderList headers; // sent before Content-Length, in this order
+    HeaderList headers; // sent before Content-Length (none with Transfer-Encoding), in this order
     QByteArray body;
     std::chrono::milliseconds delay{0}; // before the action is taken
 
@@ -44,6 +44,9 @@ struct ScriptedReply {
     static ScriptedReply text(int status, const QByteArray& body);
     static ScriptedReply dropped();
     static ScriptedReply stalled();
+    // A chunked reply whose body goes out as one chunk and that never ends: no length is declared,
+    // and the connection stays open after the body.
+    static ScriptedReply unending(int status, const QByteArray& body);
 
     ScriptedReply withHeader(const QByteArray& name, const QByteArray& value) const;
     ScriptedReply delayedBy(std::chrono::milliseconds wait) const;

@@ -349,6 +349,19 @@ private slots:
         QCOMPARE(server.unexpected(), QStringList());
     }
 
+    void sendsAnUnendingReplyAsOneChunkAndKeepsTheConnectionOpen() {
+        ScriptedServer server;
+        server.on(QStringLiteral("endless"), ScriptedReply::unending(200, "abcdefghijklmnopq"));
+        RawClient client(server);
+        client.socket.write("GET /public/api/endless HTTP/1.1\r\nHost: h\r\n\r\n");
+
+        QTRY_VERIFY(client.received.endsWith("\r\n\r\n11\r\nabcdefghijklmnopq\r\n"));
+        QVERIFY(client.received.startsWith("HTTP/1.1 200 "));
+        QVERIFY(client.received.contains("\r\nTransfer-Encoding: chunked\r\n"));
+        QVERIFY(!client.received.contains("Content-Length"));
+        QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
+    }
+
     void answersAnUnknownPathWithNotFoundAndRecordsIt() {
         ScriptedServer server;
         server.on(QStringLiteral("known"), ScriptedReply::json(200, "{}"));

@@ -107,12 +107,13 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     if (path.startsWith(apiPrefix)) {
         const Request api = toApiRequest(request, path.mid(apiPrefix.size()));
         const Reply reply = m_sandbox.handle(api);
+        // One pass of .arg(): a second one would fill the "%3" of an encoded query in as well.
         if (onRequest)
             onRequest(
                 QStringLiteral("%1 %2 -> %3")
                     .arg(QString::fromLatin1(api.method),
-                         api.query.isEmpty() ? api.path : api.path + QLatin1Char('?') + api.query.toString())
-                    .arg(reply.status));
+                         api.query.isEmpty() ? api.path : api.path + QLatin1Char('?') + api.query.toString(),
+                         QString::number(reply.status)));
         send(request, socket, reply.status, reply.contentType, reply.body);
         return true;
     }

@@ -38,8 +38,8 @@ bool readFile(const QDir& dir, const QString& name, const QString& origin, QJson
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
     if (parse.error != QJsonParseError::NoError) {
-        *error =
-            QStringLiteral("%1: %2 at offset %3").arg(file.fileName(), parse.errorString()).arg(parse.offset);
+        *error = QStringLiteral("%1: %2 at offset %3")
+                     .arg(file.fileName(), parse.errorString(), QString::number(parse.offset));
         return false;
     }
     *out = withOrigin(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), origin);

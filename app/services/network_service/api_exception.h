@@ -22,7 +22,8 @@ private:
     QByteArray m_what;
 };
 
-// A socket error (refused, unreachable, connection lost), or a status the reply mapper does not decode.
+// A socket error (refused, unreachable, connection lost), a reply longer than maxReplyBytes, or a
+// status the reply mapper does not decode.
 class FetchDataException : public ApiException {
 public:
     explicit FetchDataException(const QString& message);
@@ -48,6 +49,8 @@ public:
 
 inline const QString noInternetMessage = QStringLiteral("No Internet connection");
 inline const QString timedOutMessage = QStringLiteral("Connection timedout");
+// A key of the translation tables: raised in the language shown.
+inline const QString replyTooLargeMessage = QStringLiteral("The server's reply is too large");
 
 // A reply body that is not JSON; what() gives the decoder's reason.
 class ReplyFormatException : public std::runtime_error {

@@ -66,9 +66,10 @@ struct HttpRequest {
     bool logUploadProgress = false;
 };
 
-// Socket and TimeOut may be tried again; Other is final (TLS refused, redirect refused, a file of
-// the form that cannot be read, the network library missing).
-enum class HttpFailure { None, Socket, TimeOut, Other };
+// Socket and TimeOut may be tried again; TooLarge (a reply body longer than maxReplyBytes) and Other
+// are final (TLS refused, redirect refused, a file of the form that cannot be read, the network
+// library missing, the program quitting).
+enum class HttpFailure { None, Socket, TimeOut, TooLarge, Other };
 
 struct HttpExchange {
     HttpFailure failure = HttpFailure::None;
@@ -77,6 +78,10 @@ struct HttpExchange {
     int error = 0; // the QNetworkReply::NetworkError
     QString errorText;
 };
+
+// The longest reply body the REST client reads; no reply of the API comes near it (pictures are
+// downloaded apart). A longer reply fails as HttpFailure::TooLarge, and its reading stops there.
+inline constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
 
 // QNetworkReply's codes that App itself reports.
 inline constexpr int unknownNetworkError = 99;

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include <utility>
+
 bool isSecretKey(QStringView key) {
     static const QStringList fragments{QStringLiteral("token"), QStringLiteral("password"),
                                        QStringLiteral("code"),  QStringLiteral("stream"),
@@ -34,6 +36,46 @@ models::JsonValue masked(const models::JsonValue& value) {
     }
     return value;
 }
+
+// Compact JSON of `value`, secrets masked, written until `out` holds more than `limit` bytes: a
+// long body costs only the part that is shown.
+void writeStart(QByteArray& out, const models::JsonValue& value, qsizetype limit) {
+    if (out.size() > limit)
+        return;
+    if (value.isArray()) {
+        out += '[';
+        bool first = true;
+        for (const models::JsonValue& item : value.array()) {
+            if (out.size() > limit)
+                return;
+            if (!std::exchange(first, false))
+                out += ',';
+            writeStart(out, item, limit);
+        }
+        out += ']';
+    } else if (value.isObject()) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : value.object()) {
+            if (out.size() > limit)
+                return;
+            if (!std::exchange(first, false))
+                out += ',';
+            out += models::JsonValue(key.left(limit + 1 - out.size())).toJson() + ':';
+            if (isSecretKey(key))
+                out += models::JsonValue(maskedValue).toJson();
+            else
+                writeStart(out, member, limit);
+        }
+        out += '}';
+    } else if (value.isText()) {
+        // A long text is cut before it is written.
+        out += models::JsonValue(value.text().left(limit + 1 - out.size())).toJson();
+    } else {
+        out += value.toJson();
+    }
+}
+
 } // namespace
 
 QString redacted(const models::JsonValue& value) {
@@ -44,6 +86,16 @@ QString redactedBody(const QByteArray& body) {
     if (const auto json = models::JsonValue::parse(body))
         return redacted(*json);
     return QStringLiteral("(%1 bytes, not JSON)").arg(body.size());
+}
+
+QString redactedStart(const models::JsonValue& value, qsizetype bodyBytes) {
+    QByteArray out;
+    writeStart(out, value, shownBodyChars);
+    // Only whole values and names were written, so the text is valid UTF-8 wherever it stopped.
+    const QString text = QString::fromUtf8(out);
+    if (out.size() <= shownBodyChars)
+        return text;
+    return text.left(shownBodyChars) + QStringLiteral("… (%1 bytes)").arg(bodyBytes);
 }
 
 QString redactedHeaders(const HeaderSet& headers) {

@@ -15,6 +15,8 @@
 // and the stream key and RTMP address of a live lecture. Applied in every build.
 
 inline const QString maskedValue = QStringLiteral("********");
+// How much of a reply body a log line carries.
+inline constexpr qsizetype shownBodyChars = 2048;
 
 // True for a member, field, header or query key whose value must never be logged.
 bool isSecretKey(QStringView key);
@@ -23,6 +25,9 @@ bool isSecretKey(QStringView key);
 QString redacted(const models::JsonValue& value);
 // A reply or request body: redacted JSON, or only its size when it is not JSON.
 QString redactedBody(const QByteArray& body);
+// The start of `value` as redacted compact JSON, at most shownBodyChars of it, followed by the body's
+// size when there is more: `{"data":[{"id":1},… (52428800 bytes)`. Only the part shown is written out.
+QString redactedStart(const models::JsonValue& value, qsizetype bodyBytes);
 // "{Accept: application/json, Authorization: ********, locale: en}".
 QString redactedHeaders(const HeaderSet& headers);
 // "{phone: 96550001234, password: ********}".

@@ -182,12 +182,15 @@ double jitter() {
         throw FetchDataException(noInternetMessage);
     case HttpFailure::TimeOut:
         throw TimeOutException(timedOutMessage);
+    case HttpFailure::TooLarge:
+        throw FetchDataException(Translation::translate(replyTooLargeMessage));
     default:
         throw TransportException(failed.error, failed.errorText);
     }
 }
 
-// A reply body, decoded once and shown (secrets masked) once, however often it is read.
+// A reply body, decoded once and shown (secrets masked, its start only when it is long) once,
+// however often it is read.
 class Body {
 public:
     explicit Body(QByteArray raw)
@@ -204,7 +207,8 @@ public:
     const QString& shown() const {
         parse();
         if (m_shown.isNull())
-            m_shown = m_json ? redacted(*m_json) : QStringLiteral("(%1 bytes, not JSON)").arg(m_raw.size());
+            m_shown = m_json ? redactedStart(*m_json, m_raw.size())
+                             : QStringLiteral("(%1 bytes, not JSON)").arg(m_raw.size());
         return m_shown;
     }
     const QByteArray& raw() const { return m_raw; }
@@ -305,16 +309,10 @@ void handle411() {
     navigate(QStringLiteral("/home"));
 }
 
-models::JsonValue returnResponse(const Services& s, int status, const Body& body,
-                                 ReplyLog replyLog = ReplyLog::Shown) {
-    if (replyLog == ReplyLog::Shown)
-        s.log->i(body.shown());
-    if (isMapped(status)) {
-        const models::JsonValue& json = body.json();
-        if (replyLog == ReplyLog::Shown)
-            line(body.shown());
-        return json;
-    }
+// Writes nothing: each operation shows its reply once, where it reads it.
+models::JsonValue returnResponse(int status, const Body& body) {
+    if (isMapped(status))
+        return body.json();
     if (status == 400)
         throw BadRequestException(QString::fromUtf8(body.raw()));
     if (status == 401 || status == 403)
@@ -329,7 +327,7 @@ models::JsonValue returnResponse(const Services& s, int status, const Body& body
 // decoded body.
 std::optional<models::JsonValue> mappedOrHandled(const Services& s, int status, const Body& body) {
     if (isMapped(status))
-        return returnResponse(s, status, body);
+        return returnResponse(status, body);
     switch (status) {
     case 403:
         handle403(s);
@@ -371,7 +369,7 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     if (replyLog == ReplyLog::Shown)
         line(replyBody.shown());
     models::JsonValue result =
-        isMapped(reply.status) ? returnResponse(s, reply.status, replyBody, replyLog) : replyBody.json();
+        isMapped(reply.status) ? returnResponse(reply.status, replyBody) : replyBody.json();
     envelopeCheck(result, true);
     co_return ApiResponse::decoded(reply.status, std::move(result));
 }
@@ -392,7 +390,7 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     const HttpExchange reply = co_await sending;
     const Body replyBody(reply.body);
     if (reply.failure != HttpFailure::None) {
-        if (reply.failure != HttpFailure::Other)
+        if (reply.failure == HttpFailure::Socket || reply.failure == HttpFailure::TimeOut)
             s.connection->onInit(); // not awaited
         raise(reply);
     }
@@ -401,8 +399,6 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     std::optional<models::JsonValue> result = mappedOrHandled(s, reply.status, replyBody);
     if (!result)
         co_return ApiResponse::handled(reply.status);
-    if (!isMapped(reply.status))
-        line(replyBody.shown()); // the mapper has logged its own
     envelopeCheck(*result, false);
     co_return ApiResponse::decoded(reply.status, std::move(*result));
 }
@@ -636,7 +632,7 @@ QCoro::Task<> NetworkService::logOut() {
 }
 
 models::JsonValue NetworkService::_returnResponse(int status, const QByteArray& body) const {
-    return returnResponse(m_services, status, Body(body));
+    return returnResponse(status, Body(body));
 }
 
 void NetworkService::statusCode403() const {
