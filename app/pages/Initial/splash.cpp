@@ -11,8 +11,10 @@
 #include "engine/host/first_page.h"
 #include "engine/host/startup_trace.h"
 #include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "services/local_storage_service.h"
+#include "services/network_service/network_service.h"
 #include "services/service_locator.h"
 #include "services/startup_sequence.h"
 #include "utils/helper.h"
@@ -180,8 +182,10 @@ void Splash::start() {
     }
     const StartupControllers controllers{m_storage, m_home, m_drawer, m_main, m_connection};
     QPointer<Splash> page(this);
+    // The server ended the session (the sequence clears the flag): the page that follows says so too.
+    const bool sessionEnded = after403Res.value();
     // Not awaited: the page follows the sequence through `page`.
-    [](QPointer<Splash> page, StartupControllers controllers) -> QCoro::Task<> {
+    [](QPointer<Splash> page, StartupControllers controllers, bool sessionEnded) -> QCoro::Task<> {
         QString route;
         std::exception_ptr error;
         try {
@@ -199,5 +203,7 @@ void Splash::start() {
             co_return;
         }
         engine::navigator().clearAndOpen(route); // not awaited: the splash is gone after this
-    }(page, controllers);
+        if (sessionEnded)
+            engine::showSnackBar(NetworkService::sessionEndedMessage(), true);
+    }(page, controllers, sessionEnded);
 }
