@@ -47,6 +47,10 @@ public:
     // Whether the next course page may bring more: fewer courses than `total_courses`, or, without
     // that total, the last page was not empty. Set again by every page 0 load.
     QProperty<bool> hasMoreCourses{true};
+    // Why the last page of each list failed (a translation key, or the server's own message of a
+    // refusal); empty while a page loads and after one came through. The list keeps what it held.
+    QProperty<QString> courseListError;
+    QProperty<QString> packageListError;
     // Reloads the course page's record.
     [[nodiscard]] QCoro::Task<> getCourseDetails(qint64 courseId);
 

@@ -4,11 +4,13 @@
 #include "Controller/startup_reply.h"
 #include "engine/overlay/overlays.h"
 #include "models/read_rules.h"
+#include "services/network_service/api_exception.h"
 #include "services/network_service/network_service.h"
 
 #include <exception>
 
 using startup_reply::dataOf;
+using startup_reply::failureOf;
 using startup_reply::succeeded;
 
 namespace {
@@ -95,11 +97,14 @@ QCoro::Task<> CourseController::getCourses(int page, bool fromfav) {
     const quint64 generation = list.generation;
     const bool visible = !fromfav;
     beganLoad(visible, further);
+    courseListError = QString();
     std::exception_ptr error;
+    QString failure;
     try {
         NetworkService network;
         auto request = network.getwithToken(listPath(QStringLiteral("courses"), page));
         const ApiResponse reply = co_await request;
+        failure = failureOf(reply);
         if (succeeded(reply) && generation == list.generation) {
             auto arrived = models::all_courses::AllCourses::fromJson(dataOf(reply));
             if (!further) {
@@ -117,6 +122,9 @@ QCoro::Task<> CourseController::getCourses(int page, bool fromfav) {
     } catch (...) {
         error = std::current_exception();
     }
+    // A page of levels left behind says nothing of the list shown now.
+    if (generation == list.generation)
+        courseListError = error ? failureMessage(error) : failure;
     list.settle(generation, further);
     finishPage(visible, further);
     if (error)
@@ -136,11 +144,14 @@ QCoro::Task<> CourseController::getPackages(int page) {
     }
     const quint64 generation = list.generation;
     beganLoad(true, further);
+    packageListError = QString();
     std::exception_ptr error;
+    QString failure;
     try {
         NetworkService network;
         auto request = network.getwithToken(listPath(QStringLiteral("packages"), page));
         const ApiResponse reply = co_await request;
+        failure = failureOf(reply);
         if (succeeded(reply) && generation == list.generation) {
             QList<models::home::Package> arrived =
                 models::readList<models::home::Package>(dataOf(reply), QStringLiteral("Package"));
@@ -159,6 +170,8 @@ QCoro::Task<> CourseController::getPackages(int page) {
     } catch (...) {
         error = std::current_exception();
     }
+    if (generation == list.generation)
+        packageListError = error ? failureMessage(error) : failure;
     list.settle(generation, further);
     finishPage(true, further);
     if (error)

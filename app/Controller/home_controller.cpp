@@ -210,19 +210,24 @@ void HomeController::initLevelsIndex() {
 QCoro::Task<> HomeController::getTeachers() {
     auto self = shared_from_this();
     began(TeachersLoad);
-    teachers = QList<models::teachers::Teachers>();
+    teachersError = QString();
     const quint64 ticket = issue(TeachersLoad);
     std::exception_ptr error;
+    QString failure;
     try {
         NetworkService network;
         auto request = network.getwithToken(QStringLiteral("teachers?") + levelQuery());
         const ApiResponse reply = co_await request;
+        failure = startup_reply::failureOf(reply);
         if (succeeded(reply) && claim(TeachersLoad, ticket))
             teachers =
                 models::readList<models::teachers::Teachers>(dataOf(reply), QStringLiteral("Teachers"));
     } catch (...) {
         error = std::current_exception();
     }
+    // Only the latest load speaks for the list.
+    if (ticket == m_issued[TeachersLoad])
+        teachersError = error ? failureMessage(error) : failure;
     ended(TeachersLoad);
     if (error)
         std::rethrow_exception(error);

@@ -54,6 +54,9 @@ public:
     ~HomeController() override;
 
     QProperty<QList<models::teachers::Teachers>> teachers;
+    // Why the last teachers load failed (a translation key, or the server's own message of a
+    // refusal); empty while one runs and after one came through. `teachers` keeps what it held.
+    QProperty<QString> teachersError;
     QProperty<models::teachers_details::TeachersDetails> teachersDetails;
     QProperty<models::home::Home> homeData;
     QProperty<QList<models::sections::Sections>> sections;

@@ -34,4 +34,13 @@ inline QString refusal(const ApiResponse& reply) {
     return {};
 }
 
+// Why a reply that came back is no success, for the page to say: the server's message of a refusal,
+// else the client's general text; empty for a success and for a reply a status handler took over.
+inline QString failureOf(const ApiResponse& reply) {
+    if (!reply || succeeded(reply))
+        return {};
+    const QString refused = refusal(reply);
+    return refused.isEmpty() ? QStringLiteral("Something went wrong") : refused;
+}
+
 } // namespace startup_reply

@@ -1,5 +1,8 @@
 #include "pages/student/stories/story_web_view.h"
 
+#include "media/web_engine_launch.h"
+
+#include <QDebug>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -132,5 +135,11 @@ private:
 } // namespace
 
 std::unique_ptr<StoryWebView> makeIsolatedStoryWebView() {
+    // Before anything of WebEngine's exists: a refused start would end the program, not this view.
+    if (const std::optional<QString> refused = webEngineRefusal(WebEngineLaunch::current())) {
+        qWarning().noquote() << QStringLiteral("story media: no web view, hosted videos are skipped: ") +
+                                    *refused;
+        return nullptr;
+    }
     return std::make_unique<IsolatedStoryWebView>();
 }

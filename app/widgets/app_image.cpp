@@ -1,5 +1,6 @@
 #include "widgets/app_image.h"
 
+#include "engine/observable/observable.h"
 #include "net/net_functions.h"
 #include "services/net_library.h"
 #include "widgets/kit_support.h"
@@ -60,7 +61,8 @@ public:
         m_turn->setDuration(1000);
         m_turn->setLoopCount(-1);
         connect(m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-        m_turn->start();
+        // Often built inside a page's rebuild: its ticks must not count as a read of the builder's.
+        engine::untracked([this] { m_turn->start(); });
     }
 
 protected:

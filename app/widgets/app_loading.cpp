@@ -1,5 +1,6 @@
 #include "widgets/app_loading.h"
 
+#include "engine/observable/observable.h"
 #include "widgets/theme.h"
 
 #include <QLinearGradient>
@@ -21,7 +22,8 @@ AppLoading::AppLoading(double width, double height, std::optional<double> radius
     m_sweep->setDuration(1500);
     m_sweep->setLoopCount(-1);
     connect(m_sweep, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    m_sweep->start();
+    // Often built inside a page's rebuild: its ticks must not count as a read of the builder's.
+    engine::untracked([this] { m_sweep->start(); });
 }
 
 double AppLoading::phase() const {

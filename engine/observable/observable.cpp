@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -29,25 +30,39 @@ private:
     QPropertyNotifier m_notifier;
 };
 
+// A binding tracks what the effect read. A change re-evaluates it inside the change's notification,
+// while Qt still walks the binding's record of reads: recording more reads than the time before
+// there moves that record, and Qt goes on walking freed memory. So the binding that saw the change
+// reads nothing; it hands the run to a fresh binding, which runs the effect and records what it
+// reads now. The old one lives until the next run, as Qt may hold on to it for the rest of the change.
 class Watcher : public QObject {
 public:
     Watcher(QObject* context, std::function<void()> effect)
         : QObject(context)
         , m_effect(std::move(effect)) {
-        // The binding is only the tracker: evaluating it runs the effect and records what it read.
-        m_runs.setBinding([this] {
-            m_effect();
-            return ++m_count;
-        });
-        m_runs.value();
-        m_notifier = m_runs.addNotifier([this] { m_runs.value(); });
+        run();
     }
 
 private:
+    void run() {
+        m_previous = std::move(m_current);
+        m_current = std::make_unique<QProperty<quint64>>();
+        m_running = true;
+        m_current->setBinding([this] {
+            if (m_running)
+                m_effect();
+            else
+                run();
+            return ++m_count;
+        });
+        m_running = false;
+    }
+
     std::function<void()> m_effect;
+    bool m_running = false;
     quint64 m_count = 0;
-    QProperty<quint64> m_runs;
-    QPropertyNotifier m_notifier;
+    std::unique_ptr<QProperty<quint64>> m_current;
+    std::unique_ptr<QProperty<quint64>> m_previous;
 };
 
 // The binding tracks what the effect read. A change re-evaluates it at once, inside the change's
@@ -98,6 +113,16 @@ QObject* watch(QObject* context, std::function<void()> effect) {
 
 QObject* watchLater(QObject* context, std::function<void()> effect) {
     return new LaterWatcher(context, std::move(effect));
+}
+
+void untracked(const std::function<void()>& work) {
+    // Qt offers no public way to pause tracking, but a binding being evaluated takes every read for
+    // itself: this throwaway one records what `work` reads and forgets it when it goes.
+    QProperty<bool> sink;
+    sink.setBinding([&work] {
+        work();
+        return true;
+    });
 }
 
 void deleteChildren(QObject* owner) {

@@ -25,6 +25,13 @@ QObject* watch(QObject* context, std::function<void()> effect);
 // (a rebuild of a page's body). Several changes in one turn run it once.
 QObject* watchLater(QObject* context, std::function<void()> effect);
 
+// Runs `work` with no binding recording what it reads, neither the one being evaluated around it (a
+// watch() effect, a rebuild()'s builder) nor any other. Everything else such an effect calls is
+// tracked, Qt's own bindable properties included: an animation started there would make each of its
+// ticks run the effect again. Objects that drive their own properties start through this. `work`
+// must not throw.
+void untracked(const std::function<void()>& work);
+
 // Deletes `owner`'s children now. An object whose links read a controller it holds calls this from
 // its destructor, so that the links go before the controller they observe (children are otherwise
 // deleted after the members).

@@ -14,6 +14,8 @@
 #include "widgets/no_items_widget.h"
 #include "widgets/title_widget.h"
 
+#include "support/rebuild_counter.h"
+
 using testing::DiscoveryFixture;
 using testing::envelope;
 using testing::ScriptedReply;
@@ -137,6 +139,21 @@ private slots:
                  error.isEmpty());
         if (!offline)
             QCOMPARE(engine::currentSnackBar(), QStringLiteral("Not now"));
+    }
+
+    // The placeholders shimmer inside the rebuilt body: no change of what it shows, no rebuild.
+    void placeholdersShimmerWithoutARebuild() {
+        DiscoveryFixture f;
+        f.signInAs(QStringLiteral("tok-1"));
+        f.server.on(QStringLiteral("user/notifications"), ScriptedReply::stalled());
+        engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory")));
+        QVERIFY(f.server.waitForRequests(1));
+        const QPointer<NotificationsLoading> placeholders = page()->findChild<NotificationsLoading*>();
+        QVERIFY(placeholders);
+        testing::RebuildCounter rebuilds(page()->findChild<QWidget*>(QStringLiteral("notificationsBody")));
+        QTest::qWait(1500); // a full sweep of the shimmer, and then some
+        QCOMPARE(rebuilds.removed(), 0);
+        QVERIFY(placeholders);
     }
 
     void theControllerStartsLoadingWithNeitherList() {

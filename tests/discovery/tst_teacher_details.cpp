@@ -8,29 +8,61 @@
 #include "pages/student/teacher/teacher_details_loading.h"
 #include "widgets/cards/course_widget.h"
 
+#include "support/rebuild_counter.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
 using testing::DiscoveryFixture;
 using testing::envelope;
 using testing::ScriptedReply;
 
 namespace {
 
-QByteArray course(int id) {
+// `picture`: the address of the course's picture; empty for none.
+QByteArray course(int id, const QByteArray& picture = "") {
+    const QByteArray media =
+        picture.isEmpty() ? "[]" : "[{\"id\":" + QByteArray::number(id) + ",\"url\":\"" + picture + "\"}]";
     return "{\"id\":" + QByteArray::number(id) + ",\"name\":{\"en\":\"Statics " + QByteArray::number(id) +
            "\",\"ar\":\"استاتيكا\"},\"second_category_name\":{\"en\":\"Kuwait University\",\"ar\":\"جامعة "
            "الكويت\"},\"price\":\"25.000\",\"is_locked\":0,\"is_blocked\":0,\"in_cart\":0,\"is_favorite\":0,"
            "\"discount_percentage\":\"0\",\"created_at\":\"2024-01-01T00:00:00.000000Z\","
-           "\"updated_at\":\"2024-01-01T00:00:00.000000Z\",\"media\":[]}";
+           "\"updated_at\":\"2024-01-01T00:00:00.000000Z\",\"media\":" +
+           media + "}";
 }
 
 QByteArray teacher(int id, const QByteArray& first, int following,
-                   const QByteArray& bio = "\"<b>Engineer</b>\"") {
+                   const QByteArray& bio = "\"<b>Engineer</b>\"",
+                   const QByteArray& courses = course(31) + "," + course(32), const QByteArray& image = "") {
     return "{\"id\":" + QByteArray::number(id) + ",\"first_name\":\"" + first +
-           "\",\"last_name\":\"Haddad\",\"job\":\"Lecturer\",\"image\":\"\",\"bio\":" + bio +
+           "\",\"last_name\":\"Haddad\",\"job\":\"Lecturer\",\"image\":\"" + image + "\",\"bio\":" + bio +
            ",\"is_following\":" + QByteArray::number(following) +
            ",\"followers\":214,\"courses_count\":2,\"second_category\":[{\"id\":1,\"second_category_id\":11,"
            "\"year\":2014,\"image\":\"\",\"name\":{\"en\":\"Kuwait University\",\"ar\":\"جامعة الكويت\"}}],"
            "\"courses\":[" +
-           course(31) + "," + course(32) + "],\"media\":[]}";
+           courses + "],\"media\":[]}";
+}
+
+// A teacher of `count` courses whose pictures (and photo) never arrive: their spinners keep turning.
+QByteArray teacherWithTurningPictures(DiscoveryFixture& f, int count) {
+    f.server.on(QStringLiteral("pictures/slow.png"), ScriptedReply::stalled());
+    const QByteArray picture = f.server.url(QStringLiteral("pictures/slow.png")).toString().toUtf8();
+    QByteArray courses;
+    for (int i = 0; i < count; ++i)
+        courses += (i ? "," : "") + course(31 + i, picture);
+    return envelope(true, teacher(7, "Ahmad", 0, "\"<b>Engineer</b>\"", courses, picture));
+}
+
+// The cards that show at least a row of pixels inside the list's viewport.
+QList<CourseWidget*> cardsInView(QScrollArea* list) {
+    QList<CourseWidget*> out;
+    for (CourseWidget* card : list->widget()->findChildren<CourseWidget*>()) {
+        const QRect at(card->mapTo(list->viewport(), QPoint(0, 0)), card->size());
+        if (card->isVisibleTo(list) && at.intersects(list->viewport()->rect()))
+            out.append(card);
+    }
+    return out;
 }
 
 void open(qint64 id, const QString& name = QStringLiteral("Ahmad Haddad")) {
@@ -77,6 +109,84 @@ private slots:
         QCOMPARE(requests[0].queryValue(QStringLiteral("offset")), QStringLiteral("0"));
         QCOMPARE(requests[0].queryValue(QStringLiteral("first_category_id")), QStringLiteral("1"));
         sectionData.id = 0;
+    }
+
+    // Spinners and placeholders animate inside the rebuilt body: their ticks are no change of what the
+    // page shows, so the body stays (and the program with it) until the data changes.
+    void staysWhileItsAnimationsRun() {
+        DiscoveryFixture f;
+        f.server.on(QStringLiteral("teachers/7"), ScriptedReply::json(200, teacherWithTurningPictures(f, 2)));
+        open(7);
+        QTRY_VERIFY(shown(f));
+        QWidget* page = engine::navigator().currentPage();
+        QWidget* body = page->findChild<QWidget*>(QStringLiteral("teacherBody"));
+        QVERIFY(body);
+        const QPointer<QScrollArea> list = f.find<QScrollArea>(QStringLiteral("teacherList"));
+        QVERIFY(list);
+        testing::RebuildCounter rebuilds(body);
+        QTest::qWait(1500); // a full turn of every spinner, and then some
+        QCOMPARE(rebuilds.removed(), 0);
+        QCOMPARE(f.find<QScrollArea>(QStringLiteral("teacherList")), list.data());
+
+        // A change of the record does rebuild it.
+        models::teachers_details::TeachersDetails changed = f.home->teachersDetails.value();
+        changed.job = QStringLiteral("Professor");
+        f.home->teachersDetails = changed;
+        QTRY_COMPARE(f.textOf(QStringLiteral("teacherJob")), QStringLiteral("Professor"));
+        QVERIFY(rebuilds.removed() > 0);
+    }
+
+    // The wheel, Page Down and the scroll bar each bring a course below the fold into view.
+    void scrollsToTheLowerCourses_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("wheel") << "wheel";
+        QTest::newRow("page down") << "page down";
+        QTest::newRow("scroll bar") << "scroll bar";
+    }
+    void scrollsToTheLowerCourses() {
+        QFETCH(QString, how);
+        DiscoveryFixture f;
+        f.server.on(QStringLiteral("teachers/7"), ScriptedReply::json(200, teacherWithTurningPictures(f, 6)));
+        open(7);
+        QTRY_VERIFY(shown(f));
+        const QPointer<QScrollArea> list = f.find<QScrollArea>(QStringLiteral("teacherList"));
+        QVERIFY(list);
+        QTRY_VERIFY(list && list->verticalScrollBar()->maximum() > 0);
+        QCoreApplication::processEvents();
+        const QList<CourseWidget*> before = cardsInView(list);
+        CourseWidget* lower = nullptr;
+        for (CourseWidget* card : list->widget()->findChildren<CourseWidget*>())
+            if (!before.contains(card) && !lower)
+                lower = card;
+        QVERIFY2(lower, "every course is in view already");
+
+        const QPointer<CourseWidget> target = lower;
+        QWidget* viewport = list->viewport();
+        const QPointF centre(viewport->width() / 2.0, viewport->height() / 2.0);
+        // Scrolled a step at a time, as a user does, until the course shows.
+        const auto step = [&] {
+            if (how == u"wheel") {
+                QWheelEvent wheel(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(viewport, &wheel);
+            } else if (how == u"page down") {
+                QTest::keyClick(list, Qt::Key_PageDown);
+            } else {
+                list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            }
+        };
+        (void)QTest::qWaitFor(
+            [&] {
+                if (!list || !target)
+                    return true;
+                step();
+                QCoreApplication::processEvents();
+                return cardsInView(list).contains(target.data());
+            },
+            10000);
+        QVERIFY2(list && target, "the list was built again under the student's hand");
+        QVERIFY(cardsInView(list).contains(target.data()));
+        QVERIFY(list->verticalScrollBar()->value() > 0);
     }
 
     void aTeacherWithoutBioShowsTheLabelAlone() {

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <array>
+
 namespace {
 
 // A controller's observable state as pages see it.
@@ -127,6 +129,44 @@ private slots:
         counter.count = 5; // not read by the builder
         QCOMPARE(builds, 2);
         QCOMPARE(typed->text(), QStringLiteral("kept"));
+    }
+
+    // The builder reads more fields after a change than before (a list that got longer), and is run
+    // again inside that change's notification: the rebuild stands, and follows every field it read.
+    void aBuilderThatReadsMoreAfterAChangeIsRebuiltInPlace_data() {
+        QTest::addColumn<bool>("watchOnly");
+        QTest::newRow("rebuild") << false;
+        QTest::newRow("watch") << true;
+    }
+    void aBuilderThatReadsMoreAfterAChangeIsRebuiltInPlace() {
+        QFETCH(bool, watchOnly);
+        std::array<QProperty<int>, 24> fields{};
+        QProperty<int> shown{0};
+        QWidget list;
+        int builds = 0;
+        int sum = 0;
+        const auto build = [&] {
+            ++builds;
+            sum = 0;
+            // Some fields always, the one that changes, then as many more as it says.
+            for (int i = 0; i < 4; ++i)
+                sum += fields[i].value();
+            const int more = shown.value();
+            for (int i = 4; i < 4 + more; ++i)
+                sum += fields[i].value();
+        };
+        if (watchOnly)
+            engine::watch(&list, build);
+        else
+            engine::rebuild(&list, [&](QWidget*) { build(); });
+        for (int more : {2, 20, 1, 20}) {
+            shown = more;
+            QCOMPARE(sum, 0);
+        }
+        QCOMPARE(builds, 5);
+        fields[23] = 7; // read since the last change
+        QCOMPARE(builds, 6);
+        QCOMPARE(sum, 7);
     }
 
     // A later rebuild fills the container on the next turn, once for several changes, and follows

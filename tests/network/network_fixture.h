@@ -20,7 +20,7 @@
 #include "utils/translation.h"
 
 #include <QLabel>
-#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -88,14 +88,17 @@ public:
         : QLabel(name) {}
 };
 
-// A port on 127.0.0.1 where nothing listens: every connection is refused.
-inline quint16 closedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
+// A port on 127.0.0.1 where nothing listens: every connection is refused. The socket keeps the port
+// bound (not listening) while it lives: a port probed and let go was soon taken by the scripted
+// server of a suite running beside, which then answered this suite's "refused" requests.
+class ClosedPort {
+public:
+    ClosedPort() { m_socket.bind(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return m_socket.localPort(); }
+
+private:
+    QTcpSocket m_socket;
+};
 
 // Everything a REST test starts from: a window with the stand-in routes, fresh stores, a registered
 // connectivity monitor, the client's time limits and recorded waits instead of real ones.
@@ -176,11 +179,16 @@ public:
 
     void signIn(const QString& token) { storage->saveToDisk(QStringLiteral("token"), token); }
     // apiBaseUrl pointing at a port that refuses every connection.
-    void goOffline() { apiBaseUrl = QStringLiteral("http://127.0.0.1:%1/public/api/").arg(closedPort()); }
+    void goOffline() {
+        if (!closed)
+            closed = std::make_unique<ClosedPort>();
+        apiBaseUrl = QStringLiteral("http://127.0.0.1:%1/public/api/").arg(closed->port());
+    }
 
     QString route() const { return engine::navigator().currentRoute(); }
 
     ScriptedServer server;
+    std::unique_ptr<ClosedPort> closed;
     std::unique_ptr<TestHost> host;
     std::shared_ptr<MemoryKeyValueStore> preferences;
     std::shared_ptr<MemoryCredentialStore> credentials;

@@ -17,9 +17,12 @@
 #include "widgets/no_items_widget.h"
 #include "widgets/title_widget.h"
 
+#include "support/rebuild_counter.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -146,6 +149,24 @@ private slots:
         QTRY_VERIFY(page()->findChild<Loader*>());
         QTRY_VERIFY(!page()->findChild<Loader*>());
         QVERIFY(page()->findChild<NoItemsWidget*>(QStringLiteral("noResult")));
+    }
+
+    // The rows' pictures load with a turning spinner inside the rebuilt body: no change of the
+    // result, no rebuild.
+    void theResultsStayWhileTheirPicturesLoad() {
+        testing::SearchFixture f;
+        f.answerSearch(testing::result(QJsonArray{testing::course(101, QStringLiteral("Statics"))},
+                                       QJsonArray{testing::teacher(2, QStringLiteral("Ahmad"))}));
+        engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/Search")));
+        QTest::keyClicks(fieldOf(page()), QStringLiteral("sta"));
+        QTRY_VERIFY(!f.search->isLoading.value());
+        QTRY_COMPARE(visibleRows<SearchCourse>(page()).size(), 1);
+        const QPointer<SearchCourse> row = visibleRows<SearchCourse>(page()).first();
+        testing::RebuildCounter rebuilds(
+            page()->findChild<QScrollArea*>(QStringLiteral("searchResults"))->widget());
+        QTest::qWait(1500); // a turn of every spinner, and then some
+        QCOMPARE(rebuilds.removed(), 0);
+        QVERIFY(row && !row->isHidden());
     }
 
     // The four tabs over one result, each with its own rows or the empty state; "Courses" again

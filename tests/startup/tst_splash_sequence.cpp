@@ -229,6 +229,40 @@ private slots:
         QCOMPARE(apiBaseUrl, base);
     }
 
+    // The server refuses the session: the wipe says why, and the page the splash opens next says it
+    // again, however long the splash took (here longer than a snack bar shows).
+    void aSessionTheServerEndedIsSaidOnThePageThatFollows() {
+        StartupFixture f;
+        f.scriptStartup();
+        f.signIn(QStringLiteral("tok-1"));
+        engine::navigator().setHome([] { return new testing::StandIn(QStringLiteral("/home")); },
+                                    QStringLiteral("/home"));
+        const QString ended = NetworkService::sessionEndedMessage();
+        QCOMPARE(ended,
+                 Translation::translate(QStringLiteral("Your account has been used by another user or "
+                                                       "deleted, Please contact with the administration")));
+        f.server.on(QStringLiteral("version/is_live"),
+                    ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":{\"is_live\":true,"
+                                             "\"live_link\":\"" +
+                                                 f.server.baseUrl().toString().toUtf8() + "\"}}")
+                        .delayedBy(std::chrono::milliseconds(6500)));
+        f.server.on(QStringLiteral("courses"),
+                    ScriptedReply::json(403, R"({"success":false,"message":"Your session has ended."})"));
+        NetworkService network;
+        QVERIFY(testing::await(network.getwithToken(QStringLiteral("courses"))).isHandled());
+        QCOMPARE(f.route(), QStringLiteral("/Splash"));
+        QCOMPARE(engine::currentSnackBar(), ended);
+
+        QTRY_COMPARE_WITH_TIMEOUT(f.route(), QStringLiteral("/InitialSettings"), 20000);
+        QCOMPARE(engine::currentSnackBar(), ended);
+        QLabel* note = nullptr;
+        for (QLabel* label : f.host->window()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->text() == ended)
+                note = label;
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->accessibleName(), ended);
+    }
+
     void splashThatIsGoneNeverStarts() {
         StartupFixture f;
         f.scriptStartup();

@@ -3,12 +3,16 @@
 
 #include "Controller/home_controller.h"
 #include "engine/power/wake_lock.h"
+#include "media/web_engine_launch.h"
 #include "pages/student/stories/story.h"
 #include "pages/student/stories/story_page.h"
 #include "pages/student/stories/story_vimeo.h"
 #include "utils/view_helpers.h"
 
+#include <QScopeGuard>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using engine::navigator;
@@ -43,6 +47,7 @@ Storys story(qint64 id, Kind kind = {}) {
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(WebEngineLaunch)
 
 class TestStoryPage : public QObject {
     Q_OBJECT
@@ -299,6 +304,88 @@ private slots:
     // Without the media library there is no web view: the item ends instead of staying black.
     void hostedVideoWithoutWebViewEnds() {
         storyWebViewFactory() = [] { return std::unique_ptr<StoryWebView>(); };
+        StoryPage* p = open({story(1, {.vimeo = 1}), story(2)}, 0);
+        QPointer<StoryPage> opened = p;
+        QTRY_VERIFY(!opened);
+        QCOMPARE(page()->story().id.value_or(-1), qint64(2));
+    }
+
+    // WebEngine ends the program when it starts as root with its sandbox on; elsewhere it starts.
+    void webEngineRefusesOnlyRootWithItsSandbox_data() {
+        QTest::addColumn<WebEngineLaunch>("launch");
+        QTest::addColumn<bool>("refused");
+        const QStringList program{QStringLiteral("Vask")};
+        QTest::newRow("root") << WebEngineLaunch{.root = true, .arguments = program} << true;
+        QTest::newRow("not root") << WebEngineLaunch{.arguments = program} << false;
+        QTest::newRow("root, sandbox disabled")
+            << WebEngineLaunch{.root = true, .sandboxDisabled = true, .arguments = program} << false;
+        QTest::newRow("root, --no-sandbox among the flags")
+            << WebEngineLaunch{.root = true,
+                               .chromiumFlags = QStringLiteral("--disable-gpu --no-sandbox"),
+                               .arguments = program}
+            << false;
+        QTest::newRow("root, -no-sandbox") << WebEngineLaunch{.root = true,
+                                                              .chromiumFlags = QStringLiteral("-no-sandbox"),
+                                                              .arguments = program}
+                                           << false;
+        QTest::newRow("root, other flags")
+            << WebEngineLaunch{.root = true,
+                               .chromiumFlags = QStringLiteral("--disable-gpu"),
+                               .arguments = program}
+            << true;
+        QTest::newRow("root, --no-sandbox after the end of the switches")
+            << WebEngineLaunch{.root = true,
+                               .chromiumFlags = QStringLiteral("-- --no-sandbox"),
+                               .arguments = program}
+            << true;
+        QTest::newRow("root, --no-sandbox-something")
+            << WebEngineLaunch{.root = true,
+                               .chromiumFlags = QStringLiteral("--no-sandbox-x"),
+                               .arguments = program}
+            << true;
+        QTest::newRow("root, --no-sandbox after --webEngineArgs")
+            << WebEngineLaunch{.root = true,
+                               .arguments = {QStringLiteral("Vask"), QStringLiteral("--webEngineArgs"),
+                                             QStringLiteral("--no-sandbox")}}
+            << false;
+        QTest::newRow("root, --no-sandbox before --webEngineArgs")
+            << WebEngineLaunch{.root = true,
+                               .arguments = {QStringLiteral("Vask"), QStringLiteral("--no-sandbox"),
+                                             QStringLiteral("--webEngineArgs")}}
+            << true;
+        // The flags variable stands in for the program's arguments.
+        QTest::newRow("root, flags set, --no-sandbox in the arguments")
+            << WebEngineLaunch{.root = true,
+                               .chromiumFlags = QStringLiteral("--disable-gpu"),
+                               .arguments = {QStringLiteral("Vask"), QStringLiteral("--webEngineArgs"),
+                                             QStringLiteral("--no-sandbox")}}
+            << true;
+    }
+    void webEngineRefusesOnlyRootWithItsSandbox() {
+        QFETCH(WebEngineLaunch, launch);
+        QFETCH(bool, refused);
+        QCOMPARE(webEngineRefusal(launch).has_value(), refused);
+    }
+
+    // Where WebEngine would end the program, no WebEngine object is made: the item is skipped with a
+    // line in the console, and the viewer goes on to the next story.
+    void hostedVideoIsSkippedWhereWebEngineCannotStart() {
+        if (getuid() != 0)
+            QSKIP("WebEngine refuses to start as root only");
+        const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        const bool flagsSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        const auto restore = qScopeGuard([&] {
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", disabled);
+            if (flagsSet)
+                qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        });
+        storyWebViewFactory() = makeIsolatedStoryWebView;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^story media: no web view, hosted videos are "
+                                                               "skipped: .*root.*")));
         StoryPage* p = open({story(1, {.vimeo = 1}), story(2)}, 0);
         QPointer<StoryPage> opened = p;
         QTRY_VERIFY(!opened);

@@ -12,8 +12,10 @@
 #include "engine/host/first_page.h"
 #include "engine/host/startup_trace.h"
 #include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "services/local_storage_service.h"
+#include "services/network_service/network_service.h"
 #include "services/service_locator.h"
 #include "services/startup_sequence.h"
 #include "utils/helper.h"
@@ -181,26 +183,31 @@ void Splash::start() {
     }
     const StartupControllers controllers{m_storage, m_home, m_drawer, m_main, m_connection};
     QPointer<Splash> page(this);
+    // The server ended the session (the sequence clears the flag): the page that follows says so too.
+    const bool sessionEnded = after403Res.value();
     // Not awaited: the page follows the sequence through `page`.
-    engine::detach(nullptr, [](QPointer<Splash> page, StartupControllers controllers) -> QCoro::Task<> {
-        QString route;
-        std::exception_ptr error;
-        try {
-            auto sequence = runStartupSequence(std::move(controllers));
-            route = co_await sequence;
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (!page)
-            co_return;
-        page->m_running = false;
-        if (error) {
-            const QString text = startupFailureText(error);
-            qWarning().noquote() << QStringLiteral("Start-up failed: ") + text;
-            page->showFailure(text);
-            co_return;
-        }
-        engine::detach(nullptr,
-                       engine::navigator().clearAndOpen(route)); // the splash is gone after this
-    }(page, controllers));
+    engine::detach(
+        nullptr,
+        [](QPointer<Splash> page, StartupControllers controllers, bool sessionEnded) -> QCoro::Task<> {
+            QString route;
+            std::exception_ptr error;
+            try {
+                auto sequence = runStartupSequence(std::move(controllers));
+                route = co_await sequence;
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (!page)
+                co_return;
+            page->m_running = false;
+            if (error) {
+                const QString text = startupFailureText(error);
+                qWarning().noquote() << QStringLiteral("Start-up failed: ") + text;
+                page->showFailure(text);
+                co_return;
+            }
+            engine::detach(nullptr, engine::navigator().clearAndOpen(route)); // the splash is gone after this
+            if (sessionEnded)
+                engine::showSnackBar(NetworkService::sessionEndedMessage(), true);
+        }(page, controllers, sessionEnded));
 }

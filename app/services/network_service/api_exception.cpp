@@ -20,3 +20,15 @@ TimeOutException::TimeOutException(const QString& message)
 TransportException::TransportException(int networkError, const QString& text)
     : std::runtime_error(text.toStdString())
     , m_networkError(networkError) {}
+
+QString failureMessage(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const FetchDataException& e) {
+        return e.message();
+    } catch (const TimeOutException& e) {
+        return e.message();
+    } catch (...) {
+    }
+    return QStringLiteral("Something went wrong");
+}

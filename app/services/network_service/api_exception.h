@@ -52,6 +52,11 @@ inline const QString timedOutMessage = QStringLiteral("Connection timedout");
 // A key of the translation tables: raised in the language shown.
 inline const QString replyTooLargeMessage = QStringLiteral("The server's reply is too large");
 
+// What a page can say of a failed request: the client's own text of a lost connection, a time-out or
+// a status it does not decode, never a reply body; "Something went wrong" for anything else. A key of
+// the translation tables.
+QString failureMessage(const std::exception_ptr& error);
+
 // A reply body that is not JSON; what() gives the decoder's reason.
 class ReplyFormatException : public std::runtime_error {
 public:

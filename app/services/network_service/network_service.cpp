@@ -288,10 +288,7 @@ void handle403(const Services& s) {
                    settleWipe(s.storage->writeSecret(LocalStorageService::savedPasswordKey, std::nullopt)));
     savedPassword = QString();
     NetworkService::resetSessionState();
-    engine::showSnackBar(
-        Translation::translate(QStringLiteral("Your account has been used by another user or "
-                                              "deleted, Please contact with the administration")),
-        true);
+    engine::showSnackBar(NetworkService::sessionEndedMessage(), true);
     after403Res = true;
     navigate(QStringLiteral("/Splash"));
 }
@@ -637,6 +634,11 @@ models::JsonValue NetworkService::_returnResponse(int status, const QByteArray& 
 
 void NetworkService::statusCode403() const {
     handle403(m_services);
+}
+
+QString NetworkService::sessionEndedMessage() {
+    return Translation::translate(QStringLiteral("Your account has been used by another user or deleted, "
+                                                 "Please contact with the administration"));
 }
 
 void NetworkService::statusCode410() const {

@@ -92,6 +92,9 @@ public:
     models::JsonValue _returnResponse(int status, const QByteArray& body) const;
     // The session is no longer valid: wipe it (once per burst) and start again at "/Splash".
     void statusCode403() const;
+    // What the 403 wipe tells the user, translated: shown at the wipe, and again on the page the
+    // splash opens next, however long the splash took.
+    static QString sessionEndedMessage();
     // The category choice is no longer valid: back to "/InitialSettings".
     void statusCode410() const;
     // The user belongs on the student home: "/home", once until a 410 or a home load.

@@ -12,6 +12,9 @@ const QHash<QString, QString>& arabic() {
     static const QHash<QString, QString> table{
         {QStringLiteral("No Data"), QStringLiteral("لا توجد بيانات")},
         {QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة")},
+        {QStringLiteral("No Internet connection"), QStringLiteral("لا يوجد اتصال بالإنترنت")},
+        {QStringLiteral("Connection timedout"), QStringLiteral("انتهت مهلة الاتصال")},
+        {QStringLiteral("Something went wrong"), QStringLiteral("حدث خطأ ما")},
         {QStringLiteral("My Subscriptions"), QStringLiteral("اشتراكاتي")},
         {QStringLiteral("Packages"), QStringLiteral("الباقات")},
         {QStringLiteral("Continue"), QStringLiteral("تابع")},

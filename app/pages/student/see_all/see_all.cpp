@@ -6,6 +6,7 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
+#include "pages/student/home/home_texts.h"
 #include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/cards/course_widget.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -175,6 +177,29 @@ SeeAll::SeeAll(QString title, bool isCourses, bool isPackages, QWidget* parent)
     column->addWidget(thinBar(content));
     column->addWidget(new LevelThreeWidget(content));
     column->addWidget(thinBar(content));
+    m_failure = new QWidget(content);
+    m_failure->setObjectName(QStringLiteral("seeAllFailure"));
+    auto* failure = new QVBoxLayout(m_failure);
+    const int inset = px(kitW() / 25);
+    failure->setContentsMargins(inset, inset / 2, inset, inset / 2);
+    m_failureText = new QLabel(m_failure);
+    m_failureText->setObjectName(QStringLiteral("seeAllError"));
+    m_failureText->setAlignment(Qt::AlignCenter);
+    m_failureText->setWordWrap(true);
+    m_failureText->setFont(theme::font(byWindow(40, 24), QFont::DemiBold));
+    m_failureText->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
+    failure->addWidget(m_failureText);
+    m_retry = new QPushButton(homeText(QStringLiteral("Retry")), m_failure);
+    m_retry->setObjectName(QStringLiteral("seeAllRetry"));
+    m_retry->setAccessibleName(m_retry->text());
+    m_retry->setFont(theme::font(byWindow(45, 30), QFont::DemiBold));
+    m_retry->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px;"
+                                          " padding: 8px 24px; }")
+                               .arg(theme::css(theme::darkBlue)));
+    connect(m_retry, &QPushButton::clicked, this, &SeeAll::retry);
+    failure->addWidget(m_retry, 0, Qt::AlignHCenter);
+    m_failure->hide();
+    column->addWidget(m_failure);
     m_entries = new QWidget(content);
     column->addWidget(m_entries);
     column->addSpacing(px(kitW() / 20));
@@ -197,6 +222,7 @@ SeeAll::SeeAll(QString title, bool isCourses, bool isPackages, QWidget* parent)
         m_notifiers.push_back(m_home->teachers.addNotifier(later));
         // The teachers load's own flag: a home load running meanwhile does not blank this list.
         m_notifiers.push_back(m_home->teachersLoading.addNotifier(later));
+        m_notifiers.push_back(m_home->teachersError.addNotifier(later));
         connect(m_home.get(), &engine::Controller::updated, this, later);
     } else {
         if (m_kind == Kind::Courses)
@@ -205,6 +231,10 @@ SeeAll::SeeAll(QString title, bool isCourses, bool isPackages, QWidget* parent)
             m_notifiers.push_back(m_courses->packages.addNotifier(later));
         m_notifiers.push_back(m_courses->courseListLoading.addNotifier(later));
         m_notifiers.push_back(m_courses->loadingMore.addNotifier(later));
+        if (m_kind == Kind::Courses)
+            m_notifiers.push_back(m_courses->courseListError.addNotifier(later));
+        else
+            m_notifiers.push_back(m_courses->packageListError.addNotifier(later));
         connect(m_courses.get(), &engine::Controller::updated, this, later);
     }
     buildEntries();
@@ -229,6 +259,42 @@ void SeeAll::firstLoad() {
     }
 }
 
+void SeeAll::retry() {
+    QPointer<SeeAll> page(this);
+    const auto redraw = [page] { page->schedule(); };
+    // The counters moved only for pages that came: the one asked for is the one that failed.
+    switch (m_kind) {
+    case Kind::Packages:
+        engine::detach(this, settle(m_courses->getPackages(m_courses->packagePagesLoaded), page, redraw));
+        break;
+    case Kind::Courses:
+        engine::detach(this, settle(m_courses->getCourses(m_courses->coursePagesLoaded), page, redraw));
+        break;
+    case Kind::Teachers:
+        engine::detach(this, settle(m_home->getTeachers(), page, {}));
+        break;
+    }
+}
+
+void SeeAll::showFailure() {
+    QString error;
+    switch (m_kind) {
+    case Kind::Packages:
+        error = m_courses->packageListError.value();
+        break;
+    case Kind::Courses:
+        error = m_courses->courseListError.value();
+        break;
+    case Kind::Teachers:
+        error = m_home->teachersError.value();
+        break;
+    }
+    const QString text = homeText(error);
+    m_failureText->setText(text);
+    m_failureText->setAccessibleName(text);
+    m_failure->setVisible(!error.isEmpty());
+}
+
 void SeeAll::schedule() {
     // The lists and their flags change together: one rebuild on the next turn of the loop.
     if (m_pending)
@@ -242,6 +308,7 @@ void SeeAll::schedule() {
 
 void SeeAll::buildEntries() {
     m_placing = true;
+    showFailure();
     QWidget* replacement = new QWidget();
     replacement->setObjectName(QStringLiteral("seeAllEntries"));
     auto* wrap = new WrapLayout(replacement, px(kitW() / 40));

@@ -10,6 +10,8 @@
 
 class CourseController;
 class HomeController;
+class QLabel;
+class QPushButton;
 class QScrollArea;
 
 // The whole list behind a home section's see-all link: the courses or the packages of the chosen
@@ -33,6 +35,9 @@ protected:
 
 private:
     void firstLoad();
+    // Asks again for the page whose load failed.
+    void retry();
+    void showFailure();
     void schedule();
     void buildEntries();
     // The list's end came within reach: ask for the next page when there is one.
@@ -46,6 +51,10 @@ private:
     std::shared_ptr<CourseController> m_courses;
     QScrollArea* m_list = nullptr;
     QWidget* m_entries = nullptr;
+    // What the last load failed with, and its retry; hidden while there is no failure.
+    QWidget* m_failure = nullptr;
+    QLabel* m_failureText = nullptr;
+    QPushButton* m_retry = nullptr;
     std::vector<QPropertyNotifier> m_notifiers;
     bool m_pending = false;
     // The end is reported once per build of the entries.

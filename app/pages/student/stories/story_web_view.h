@@ -41,4 +41,5 @@ StoryWebViewFactory& storyWebViewFactory();
 
 // The Qt WebEngine view: the server's page runs isolated, in a fresh off-the-record profile, with no
 // channel to the application, no windows of its own, and no navigation away from the page given.
+// Null (with a console line) where WebEngine would refuse to start: as root with its sandbox on.
 std::unique_ptr<StoryWebView> makeIsolatedStoryWebView();
