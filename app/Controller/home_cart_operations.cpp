@@ -194,9 +194,9 @@ QString HomeController::cartTypeText(int type) {
 QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptions options) {
     auto self = shared_from_this();
     const QString key = requestKey("add", cartTypeText(type), QString::number(id));
-    if (m_requestsRunning.contains(key))
+    auto flight = m_requests.enter(key);
+    if (!flight)
         co_return false;
-    m_requestsRunning.insert(key);
     engine::showBusy();
     bool added = false;
     std::exception_ptr error;
@@ -206,7 +206,7 @@ QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptio
     } catch (...) {
         error = std::current_exception();
     }
-    m_requestsRunning.remove(key);
+    flight.reset();
     engine::hideBusy();
     if (error) {
         update();
@@ -351,9 +351,9 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
     auto self = shared_from_this();
     const QString typeText = cartTypeText(type);
     const QString key = requestKey("remove", typeText, QString::number(id));
-    if (m_requestsRunning.contains(key))
+    auto flight = m_requests.enter(key);
+    if (!flight)
         co_return false;
-    m_requestsRunning.insert(key);
     engine::showBusy();
     bool removed = false;
     std::exception_ptr error;
@@ -413,7 +413,7 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
     } catch (...) {
         error = std::current_exception();
     }
-    m_requestsRunning.remove(key);
+    flight.reset();
     engine::hideBusy();
     update();
     if (error)
@@ -424,9 +424,9 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
 QCoro::Task<> HomeController::favorites(QString id, QString type, int favoriteValue) {
     auto self = shared_from_this();
     const QString key = requestKey("favorite", type, id);
-    if (m_requestsRunning.contains(key))
+    auto flight = m_requests.enter(key);
+    if (!flight)
         co_return;
-    m_requestsRunning.insert(key);
     engine::showBusy();
     std::exception_ptr error;
     try {
@@ -474,7 +474,7 @@ QCoro::Task<> HomeController::favorites(QString id, QString type, int favoriteVa
     } catch (...) {
         error = std::current_exception();
     }
-    m_requestsRunning.remove(key);
+    flight.reset();
     update();
     engine::detach(this, getHome(true)); // a silent reload
     engine::hideBusy();

@@ -259,6 +259,9 @@ QCoro::Task<> HomeController::getTeacherDetails(qint64 id, bool fromCartFav) {
 
 QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
     auto self = shared_from_this();
+    auto flight = m_requests.enter(QStringLiteral("follow/") + QString::number(id));
+    if (!flight)
+        co_return false;
     engine::showBusy();
     std::exception_ptr error;
     bool toggled = false;
@@ -268,7 +271,8 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
             network.getwithToken(QStringLiteral("teachers/follow/") + pathSegment(QString::number(id)));
         const ApiResponse reply = co_await request;
         toggled = succeeded(reply);
-        if (reply && fromFav) {
+        // Only a follow the server took changes anything shown.
+        if (toggled && fromFav) {
             models::favorite::Favorite favorites = favoriteData.value();
             favorites.teachers.removeIf([id](const auto& teacher) { return teacher.id == id; });
             favoriteData = favorites;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Enums/levels.h"
+#include "engine/async/in_flight.h"
 #include "engine/registry/controller.h"
 #include "models/course_details.h"
 #include "models/favorite.h"
@@ -12,7 +13,6 @@
 
 #include <QList>
 #include <QProperty>
-#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -157,7 +157,7 @@ private:
     void openContinueShopping();
     // The cart and favourite requests running now, by operation, type and id: a second identical
     // one is not sent.
-    QSet<QString> m_requestsRunning;
+    engine::InFlightKeys m_requests;
     // The level filter: the indices become the chosen levels, then the lists follow.
     void commitLevels();
     void reloadForLevels();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QProperty>
+#include <QString>
+
+#include <map>
 
 #include <memory>
 #include <optional>
@@ -58,6 +61,20 @@ public:
 
 private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+// One in-flight flag per key: the same operation on different items may run side by side, the same
+// one on one item only once.
+class InFlightKeys {
+public:
+    std::optional<InFlight::Scope> enter(const QString& key) { return m_flights[key].enter(); }
+    bool running(const QString& key) const {
+        const auto found = m_flights.find(key);
+        return found != m_flights.end() && found->second.running();
+    }
+
+private:
+    std::map<QString, InFlight> m_flights;
 };
 
 } // namespace engine

@@ -347,11 +347,21 @@ private slots:
         QVERIFY(f.server.requestsTo(QStringLiteral("teachers/follow/2")).isEmpty());
 
         sessionToken = QStringLiteral("t-1");
+        f.signIn(sessionToken); // stored too: every request reads the token again
         QTest::mouseClick(follow, Qt::LeftButton);
         QTRY_COMPARE(follow->text(), QStringLiteral("UnFollow"));
         QCOMPARE(f.server.requestsTo(QStringLiteral("teachers/follow/2")).size(), 1);
+        // Refused by the server: the state changes only on "success" true.
+        f.server.on(QStringLiteral("teachers/follow/2"), testing::SearchFixture::reply(QJsonValue(), false));
+        QTest::mouseClick(follow, Qt::LeftButton);
+        QVERIFY(engine::isBusy()); // it was sent
+        QTRY_VERIFY(!engine::isBusy());
+        QCOMPARE(f.server.requestsTo(QStringLiteral("teachers/follow/2")).size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(follow->text(), QStringLiteral("UnFollow"));
         f.goOffline();
         QTest::mouseClick(follow, Qt::LeftButton);
+        QVERIFY(engine::isBusy()); // it was sent
         QTRY_VERIFY(!engine::isBusy());
         QTest::qWait(50);
         QCOMPARE(follow->text(), QStringLiteral("UnFollow")); // a failed follow changes nothing

@@ -66,8 +66,7 @@ QCoro::Task<> SearchTeacher::followTask(QPointer<SearchTeacher> row, std::shared
     bool done = false;
     try {
         auto following = home->followingTeacher(id, fromFav);
-        co_await following;
-        done = true;
+        done = co_await following; // refused: the button stays as it is
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("follow failed: ") + QString::fromUtf8(e.what());
     }
