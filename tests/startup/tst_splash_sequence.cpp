@@ -8,6 +8,7 @@
 #include "Controller/main_controller.h"
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
 #include "pages/Initial/splash.h"
+#include "services/selection_store.h"
 #include "services/startup_sequence.h"
 
 #include <QLabel>
@@ -116,15 +117,18 @@ private slots:
 
     void restoredSessionRoutesByRole_data() {
         QTest::addColumn<int>("role");
-        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>(
+            "levels"); // stored; 2: the third stored empty, as for a second level without any
         QTest::addColumn<QString>("route");
-        QTest::newRow("teacher without a choice") << 2 << false << "/HomePageTeacher";
-        QTest::newRow("student without a choice") << 3 << false << "/home";
-        QTest::newRow("guest with a choice") << 0 << true << "/home";
+        QTest::newRow("teacher without a choice") << 2 << 0 << "/HomePageTeacher";
+        QTest::newRow("student without a choice") << 3 << 0 << "/home";
+        QTest::newRow("guest with a choice") << 0 << 3 << "/home";
+        QTest::newRow("guest with a second level without third levels") << 0 << 2 << "/home";
     }
     void restoredSessionRoutesByRole() {
         QFETCH(int, role);
-        QFETCH(bool, complete);
+        QFETCH(int, levels);
+        const bool complete = levels > 0;
         QFETCH(QString, route);
         StartupFixture f;
         f.scriptStartup();
@@ -137,7 +141,11 @@ private slots:
         if (complete) {
             f.storeSelection(QStringLiteral("sectionData"), QStringLiteral("University"), 1);
             f.storeSelection(QStringLiteral("unvData"), QStringLiteral("Kuwait University"), 11);
-            f.storeSelection(QStringLiteral("subjectData"), QStringLiteral("Engineering"), 111);
+            if (levels == 3)
+                f.storeSelection(QStringLiteral("subjectData"), QStringLiteral("Engineering"), 111);
+            else
+                selection_store::store(*f.storage, QStringLiteral("subjectData"),
+                                       models::SelectedSections::none());
         }
         after403Res = true;
         openSplash();
