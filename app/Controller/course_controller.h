@@ -72,10 +72,6 @@ public:
     // The attendance flag of the course page's terms and services of that id.
     void setSubCourseAttendance(qint64 subCourseId, int value);
 
-signals:
-    // A held record changed in place; pages redraw.
-    void updated();
-
 protected:
     void onInit() override;
 

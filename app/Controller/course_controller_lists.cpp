@@ -57,7 +57,6 @@ void CourseController::finishPage(bool visible, bool further) {
     endedLoad(visible, further);
     engine::hideBusy();
     update();
-    emit updated();
 }
 
 void CourseController::beganLoad(bool visible, bool further) {

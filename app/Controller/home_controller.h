@@ -126,10 +126,6 @@ public:
     [[nodiscard]] QCoro::Task<> onChangeSecondLevelValue(int index);
     [[nodiscard]] QCoro::Task<> onChangeThirdLevelValue(int index);
 
-signals:
-    // Something of the held records changed in place (flags); pages redraw.
-    void updated();
-
 protected:
     void onInit() override;
     void onClose() override;
