@@ -226,10 +226,8 @@ QCoro::Task<bool> AuthService::loginWithPhoneNumber(QString password, QString ph
         co_return false;
     const models::JsonValue data = dataOf(*reply);
     // Unticked, the box also forgets a password saved at an earlier sign-in.
-    if (savePassword)
-        co_await keepSavedPassword(password);
-    else
-        co_await forgetSavedPassword();
+    auto keyring = savePassword ? keepSavedPassword(password) : forgetSavedPassword();
+    co_await keyring;
     if (!openSessionUnlessInactive(*storage, data, isInactive(data) && isStudent(data)))
         co_return true;
     keepPhone(*storage, phone, countryCode);
@@ -336,7 +334,8 @@ QCoro::Task<bool> AuthService::registerWithCode(QString code, QString fatherName
     if (!openSessionUnlessInactive(*storage, data, isInactive(data)))
         co_return true;
     keepPhone(*storage, phone, countryCode);
-    co_await keepSavedPassword(password);
+    auto keeping = keepSavedPassword(password);
+    co_await keeping;
     if (!isStudent(data))
         clearAndOpen(QStringLiteral("/HomePageTeacher"));
     else if (storage->getFromDisk(QStringLiteral("sectionData")).isNull())
@@ -373,7 +372,8 @@ QCoro::Task<> AuthService::deleteMyAccount() {
     auto wipe = storage->clearStorageKeepingLanguage();
     if (!co_await wipe)
         line(QStringLiteral("the account wipe did not fully reach the disk"));
-    co_await forgetSavedPassword();
+    auto forgetting = forgetSavedPassword();
+    co_await forgetting;
     NetworkService::resetSessionState();
     userMain = models::User{};
     if (profileReset())

@@ -206,8 +206,10 @@ QCoro::Task<bool> LocalStorageService::removeFromDisk(QString key) {
 }
 
 QCoro::Task<bool> LocalStorageService::flush() {
-    const bool flushed = co_await m_preferences->flush();
-    const bool written = co_await m_writes->settled();
+    auto flushing = m_preferences->flush();
+    const bool flushed = co_await flushing;
+    auto writing = m_writes->settled();
+    const bool written = co_await writing;
     co_return flushed&& written;
 }
 
@@ -230,7 +232,9 @@ QCoro::Task<bool> LocalStorageService::clear(QVariant keptLanguage) {
         noteCredentialChange(key);
         m_writes->enqueue(key, std::nullopt);
     }
-    const bool flushed = co_await m_preferences->flush();
-    const bool removed = co_await m_writes->settled();
+    auto flushing = m_preferences->flush();
+    const bool flushed = co_await flushing;
+    auto removing = m_writes->settled();
+    const bool removed = co_await removing;
     co_return flushed&& removed;
 }

@@ -487,7 +487,7 @@ private slots:
         QCOMPARE(engine::currentSnackBar(), wiped);
         QVERIFY(after403Res.value());
         QCOMPARE(f->route(), QStringLiteral("/Splash"));
-        QTRY_COMPARE(f->credentials->secrets.contains(QStringLiteral("token")), false);
+        QTRY_COMPARE(f->secret(QStringLiteral("token")).has_value(), false);
         QStringList keys = f->preferences->keys();
         keys.sort();
         QCOMPARE(keys, (QStringList{"device_number", "face", "finger", "lang"}));
@@ -745,7 +745,7 @@ private slots:
         f->storage->saveToDisk(QStringLiteral("lang"), QStringLiteral("ar"));
         f->storage->saveToDisk(QStringLiteral("device_number"), QStringLiteral("D-1"));
         savedPassword = QStringLiteral("pw");
-        f->credentials->secrets.insert(QStringLiteral("savedPassword"), QStringLiteral("pw"));
+        f->putSecret(QStringLiteral("savedPassword"), QStringLiteral("pw"));
         notificationCount = 3;
         if (server == 0)
             f->server.on(QStringLiteral("logout"), ScriptedReply::json(200, okEnvelope));
@@ -775,8 +775,8 @@ private slots:
         QCOMPARE(f->preferences->value(QStringLiteral("face")), QVariant(true));
         QCOMPARE(f->preferences->value(QStringLiteral("device_number")), QVariant(QStringLiteral("D-1")));
         QCOMPARE(f->preferences->value(QStringLiteral("lang")), QVariant(QStringLiteral("ar")));
-        QVERIFY(!f->credentials->secrets.contains(QStringLiteral("token")));
-        QCOMPARE(f->credentials->secrets.value(QStringLiteral("savedPassword")), QStringLiteral("pw"));
+        QCOMPARE(f->secret(QStringLiteral("token")), std::optional<QString>());
+        QCOMPARE(f->secret(QStringLiteral("savedPassword")), std::optional<QString>(QStringLiteral("pw")));
         QCOMPARE(savedPassword.value(), QStringLiteral("pw"));
         QCOMPARE(notificationCount.value(), 0);
         QCOMPARE(sessionToken, QString());

@@ -253,7 +253,11 @@ void navigate(const QString& route, const QVariant& arguments = {}, bool clear =
         engine::navigator().pushNamed(route, arguments);
 }
 
-QCoro::Task<> settleWipe(QCoro::Task<bool> wipe) {
+// Wipes the store (in memory at once, on the disk and in the keyring soon after). The task is made
+// here and named: GCC 12 mishandled one handed over as a temporary argument, and the wipe's end
+// resumed a freed frame once the keyring answered on a later turn.
+QCoro::Task<> settleWipe(std::shared_ptr<LocalStorageService> storage) {
+    auto wipe = storage->clearStorageKeepingLanguage();
     if (!co_await wipe)
         line(QStringLiteral("the session wipe did not fully reach the disk"));
 }
@@ -273,7 +277,7 @@ void handle403(const Services& s) {
     line(QStringLiteral(">>>>>>>>>>>>>statusCode403"));
     const QVariant storedDevice = s.storage->getFromDisk(QStringLiteral("device_number"));
     // The store is empty in memory at once; the writes below land on top of the wipe.
-    settleWipe(s.storage->clearStorageKeepingLanguage()); // not awaited
+    settleWipe(s.storage); // not awaited
     keepDeviceNumber(s, storedDevice);
     s.storage->saveToDisk(QStringLiteral("finger"), true);
     s.storage->saveToDisk(QStringLiteral("face"), true);
