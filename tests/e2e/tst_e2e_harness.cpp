@@ -203,6 +203,7 @@ private slots:
         QCOMPARE(r.locale, QString::fromLatin1(locale));
         QCOMPARE(r.caller, userId != 0 ? QStringLiteral("bearer") : QStringLiteral("guest"));
         QCOMPARE(r.status, status);
+        QVERIFY2(!r.unexpected(), qPrintable(r.describe())); // each row is a request of the table
         QCOMPARE(r.userId.value_or(0), userId);
         if (!queryKey.isEmpty())
             QCOMPARE(r.queryValue(queryKey), queryValue);

@@ -31,8 +31,12 @@ private slots:
         QVERIFY(phone && password);
         QTest::keyClicks(phone, QStringLiteral("55512345"));
         QTest::keyClicks(password, QStringLiteral("student123"));
-        QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("savePasswordBox")),
-                          Qt::LeftButton);
+        // On its box: the widget may be wider than its box and label, and a click beside them does
+        // nothing (as it happened with the fonts of a fresh home).
+        auto* save = page->findChild<QAbstractButton*>(QStringLiteral("savePasswordBox"));
+        QVERIFY(save);
+        QTest::mouseClick(save, Qt::LeftButton, {}, QPoint(save->height() / 2, save->height() / 2));
+        QVERIFY(f.controller->savePassword.value());
         QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("loginButton")), Qt::LeftButton);
 
         QTRY_COMPARE_WITH_TIMEOUT(f.route(), QStringLiteral("/home"), 20000);

@@ -2,6 +2,7 @@
 
 #include "../core/fake_stores.h"
 #include "engine/async/detach.h"
+#include "support/fixture_credentials.h"
 #include "support/scripted_server.h"
 #include "support/test_host.h"
 
@@ -11,6 +12,7 @@
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
+#include "services/auth_service.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/log_service.h"
@@ -101,7 +103,9 @@ private:
 };
 
 // Everything a REST test starts from: a window with the stand-in routes, fresh stores, a registered
-// connectivity monitor, the client's time limits and recorded waits instead of real ones.
+// connectivity monitor, the client's time limits and recorded waits instead of real ones. The
+// credentials are in memory; in a keyring run (fixture_credentials.h) the session's credentials
+// and the saved password go to the platform keyring instead, one store for both as in the program.
 class NetworkFixture {
 public:
     NetworkFixture() {
@@ -118,11 +122,15 @@ public:
 
         preferences = std::make_shared<MemoryKeyValueStore>();
         credentials = std::make_shared<MemoryCredentialStore>();
+        selectFixtureCredentials(LocalStorageService::credentialKeys() +
+                                 QStringList{AuthService::savedPasswordEntry});
+        sessionCredentials = keyringRun() ? processCredentialStore() : credentials;
         second = std::make_shared<MemoryKeyValueStore>();
         setLanguageStore(second);
         locator.reset();
         locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
-        storage = std::make_shared<LocalStorageService>(preferences, credentials, locator.get<LogService>());
+        storage =
+            std::make_shared<LocalStorageService>(preferences, sessionCredentials, locator.get<LogService>());
         locator.registerSingleton<LocalStorageService>(storage);
 
         engine::registry().reset();
@@ -157,6 +165,10 @@ public:
     }
 
     ~NetworkFixture() {
+        // The keyring answers on a later turn: the writes a test left running land before the next
+        // test clears the entries.
+        if (keyringRun())
+            QCoro::waitFor(storage->flush());
         setStatusDialogPresenter({});
         setHomeSectionsReset({});
         setRegisterOtpSend({});
@@ -178,6 +190,14 @@ public:
     }
 
     void signIn(const QString& token) { storage->saveToDisk(QStringLiteral("token"), token); }
+    // The credential store under the session's storage, read and written as the program's next
+    // start would find it.
+    std::optional<QString> secret(const QString& key) {
+        return QCoro::waitFor(sessionCredentials->read(key));
+    }
+    void putSecret(const QString& key, const QString& value) {
+        QCoro::waitFor(sessionCredentials->write(key, value));
+    }
     // apiBaseUrl pointing at a port that refuses every connection.
     void goOffline() {
         if (!closed)
@@ -192,6 +212,8 @@ public:
     std::unique_ptr<TestHost> host;
     std::shared_ptr<MemoryKeyValueStore> preferences;
     std::shared_ptr<MemoryCredentialStore> credentials;
+    // What `storage` keeps its credentials in: `credentials`, or the keyring in a keyring run.
+    std::shared_ptr<engine::CredentialStore> sessionCredentials;
     std::shared_ptr<MemoryKeyValueStore> second;
     std::shared_ptr<LocalStorageService> storage;
     std::shared_ptr<FakeConnectivity> connectivity;

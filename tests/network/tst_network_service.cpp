@@ -480,7 +480,7 @@ private slots:
         f->storage->saveToDisk(QStringLiteral("finger"), false);
         f->storage->saveToDisk(QStringLiteral("lang"), QStringLiteral("ar"));
         savedPassword = QStringLiteral("pw");
-        f->credentials->secrets.insert(LocalStorageService::savedPasswordKey, QStringLiteral("pw"));
+        f->putSecret(LocalStorageService::savedPasswordKey, QStringLiteral("pw"));
         cartCount = 4;
         installmentCount = 2;
         userMain.firstName = QStringLiteral("Noura");
@@ -493,8 +493,8 @@ private slots:
         QCOMPARE(engine::currentSnackBar(), wiped);
         QVERIFY(after403Res.value());
         QCOMPARE(f->route(), QStringLiteral("/Splash"));
-        QTRY_COMPARE(f->credentials->secrets.contains(QStringLiteral("token")), false);
-        QTRY_COMPARE(f->credentials->secrets.contains(LocalStorageService::savedPasswordKey), false);
+        QTRY_COMPARE(f->secret(QStringLiteral("token")).has_value(), false);
+        QTRY_COMPARE(f->secret(LocalStorageService::savedPasswordKey).has_value(), false);
         QCOMPARE(installmentCount.value(), 0);
         QCOMPARE(userMain.firstName, std::optional<QString>());
         QStringList keys = f->preferences->keys();
@@ -755,7 +755,7 @@ private slots:
         f->storage->saveToDisk(QStringLiteral("lang"), QStringLiteral("ar"));
         f->storage->saveToDisk(QStringLiteral("device_number"), QStringLiteral("D-1"));
         savedPassword = QStringLiteral("pw");
-        f->credentials->secrets.insert(LocalStorageService::savedPasswordKey, QStringLiteral("pw"));
+        f->putSecret(LocalStorageService::savedPasswordKey, QStringLiteral("pw"));
         notificationCount = 3;
         installmentCount = 2;
         userMain.firstName = QStringLiteral("Noura");
@@ -787,8 +787,8 @@ private slots:
         QCOMPARE(f->preferences->value(QStringLiteral("face")), QVariant(true));
         QCOMPARE(f->preferences->value(QStringLiteral("device_number")), QVariant(QStringLiteral("D-1")));
         QCOMPARE(f->preferences->value(QStringLiteral("lang")), QVariant(QStringLiteral("ar")));
-        QVERIFY(!f->credentials->secrets.contains(QStringLiteral("token")));
-        QCOMPARE(f->credentials->secrets.value(LocalStorageService::savedPasswordKey), QStringLiteral("pw"));
+        QCOMPARE(f->secret(QStringLiteral("token")), std::optional<QString>());
+        QCOMPARE(f->secret(LocalStorageService::savedPasswordKey), std::optional<QString>(QStringLiteral("pw")));
         QCOMPARE(savedPassword.value(), QStringLiteral("pw"));
         QCOMPARE(notificationCount.value(), 0);
         QCOMPARE(installmentCount.value(), 0);

@@ -144,6 +144,45 @@ private slots:
                                     QString::number(answer.status)});
     }
 
+    void marksTheRequestsNoRouteTook_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("loggedPath");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonValue>("route");
+        QTest::newRow("a route of the table")
+            << QByteArray("GET") << "/public/api/teachers/2"
+            << "teachers/2" << 200 << QJsonValue(QStringLiteral("teachers/:id"));
+        QTest::newRow("a route's own 404")
+            << QByteArray("GET") << "/public/api/teachers/999"
+            << "teachers/999" << 404 << QJsonValue(QStringLiteral("teachers/:id"));
+        QTest::newRow("a route that refuses the caller")
+            << QByteArray("GET") << "/public/api/user/my_profile"
+            << "user/my_profile" << 401 << QJsonValue(QStringLiteral("user/my_profile"));
+        QTest::newRow("an unknown path") << QByteArray("GET") << "/public/api/no/such/request"
+                                         << "no/such/request" << 404 << QJsonValue();
+        QTest::newRow("a known path, another method") << QByteArray("POST") << "/public/api/sections"
+                                                      << "sections" << 405 << QJsonValue();
+        QTest::newRow("a picture that does not exist") << QByteArray("GET") << "/media/not-a-picture.png"
+                                                       << "/media/not-a-picture.png" << 404 << QJsonValue();
+    }
+    void marksTheRequestsNoRouteTook() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QString, loggedPath);
+        QFETCH(int, status);
+        QFETCH(QJsonValue, route);
+        QCOMPARE(fetch("DELETE", "/__sandbox/requests").status, 200);
+        QCOMPARE(fetch(method, path, method == "POST" ? QByteArray("{}") : QByteArray()).status, status);
+        const QJsonArray log = QJsonDocument::fromJson(fetch("GET", "/__sandbox/requests").body).array();
+        QCOMPARE(log.size(), 1);
+        const QJsonObject entry = log[0].toObject();
+        QCOMPARE(entry["path"].toString(), loggedPath);
+        QCOMPARE(entry["status"].toInt(), status);
+        QVERIFY(entry.contains(QLatin1String("route")));
+        QCOMPARE(entry["route"], route);
+    }
+
 private:
     QTcpServer* m_tcp = nullptr;
     QString m_origin;

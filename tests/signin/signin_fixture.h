@@ -16,11 +16,10 @@
 namespace testing {
 
 // The REST fixture with the sign-in pages: their routes, stand-ins for the pages they lead to, the
-// sign-in service in the locator, the in-memory credential store and a registered SignInController.
+// sign-in service in the locator and a registered SignInController.
 class SignInFixture : public NetworkFixture {
 public:
     SignInFixture() {
-        engine::selectCredentialBackend(engine::CredentialBackend::Memory);
         locator.registerLazySingleton<NetworkService>([] { return std::make_shared<NetworkService>(); });
         locator.registerLazySingleton<AuthService>([] { return std::make_shared<AuthService>(); });
         std::vector<engine::RouteEntry> routes;

@@ -3,7 +3,6 @@
 #include "network/network_fixture.h"
 
 #include "app_controller.h"
-#include "engine/store/platform_credential_store.h"
 #include "models/selected_sections.h"
 #include "pages/Initial/startup_routes.h"
 
@@ -11,12 +10,10 @@
 
 namespace testing {
 
-// The REST fixture with the start-up routes in place of their stand-ins, the language known and
-// the platform credential store in memory.
+// The REST fixture with the start-up routes in place of their stand-ins and the language known.
 class StartupFixture : public NetworkFixture {
 public:
     StartupFixture() {
-        engine::selectCredentialBackend(engine::CredentialBackend::Memory);
         second->values.insert(QStringLiteral("lang"), QStringLiteral("en"));
         app = engine::registry().put(std::make_shared<AppController>(preferences), true);
         std::vector<engine::RouteEntry> routes = startupRoutes();

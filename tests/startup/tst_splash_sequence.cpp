@@ -136,7 +136,7 @@ private slots:
         f.storage->saveToDisk(QStringLiteral("isCleared"), true);
         if (role != 0) {
             f.storage->saveToDisk(QStringLiteral("role_id"), role);
-            f.storage->saveToDisk(QStringLiteral("token"), QStringLiteral("T-1"));
+            f.putSecret(QStringLiteral("token"), QStringLiteral("T-1")); // as an earlier run left it
         }
         if (complete) {
             f.storeSelection(QStringLiteral("sectionData"), QStringLiteral("University"), 1);

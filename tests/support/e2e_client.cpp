@@ -13,7 +13,8 @@ const QStringList warningPrefixes{QStringLiteral("warning: "), QStringLiteral("c
 // lines are the platform's, not Vask's.
 const QRegularExpression
     offscreenPlatform(QStringLiteral("^warning: This plugin does not support \\w+\\(\\)$"));
-// The harness gives Vask no session bus on purpose, so the keyring notice is expected.
+// Offscreen, the harness gives Vask no session bus on purpose, so the keyring notice is expected;
+// a test on a desktop looks for it itself.
 const QRegularExpression
     noKeyring(QStringLiteral("^warning: Credential store: the platform keyring cannot be reached"));
 
@@ -21,8 +22,14 @@ const QRegularExpression
 
 E2eClient::E2eClient(Options options, E2eSandbox& sandbox)
     : m_options(std::move(options))
-    , m_sandbox(sandbox)
-    , m_home(std::make_unique<QTemporaryDir>()) {}
+    , m_sandbox(sandbox) {
+    if (m_options.home.isEmpty()) {
+        m_temporaryHome = std::make_unique<QTemporaryDir>();
+        m_homePath = m_temporaryHome->path();
+    } else {
+        m_homePath = m_options.home;
+    }
+}
 
 bool E2eClient::start() {
     if (m_process.processId() != 0) {
@@ -33,20 +40,39 @@ bool E2eClient::start() {
         m_failure = QStringLiteral("the sandbox is not started");
         return false;
     }
-    if (!m_home->isValid()) {
-        m_failure = QStringLiteral("no temporary home: %1").arg(m_home->errorString());
+    if (m_temporaryHome && !m_temporaryHome->isValid()) {
+        m_failure = QStringLiteral("no temporary home: %1").arg(m_temporaryHome->errorString());
+        return false;
+    }
+    if (m_options.desktop && m_options.desktop->display().isEmpty()) {
+        m_failure = QStringLiteral("the desktop is not started");
+        return false;
+    }
+    if (m_options.desktop && qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        m_failure = QStringLiteral("no session bus for Vask on a desktop: run the test in a D-Bus session "
+                                   "of its own, as tests/support/keyring_session.sh does");
         return false;
     }
     for (const char* folder : {".local/share", ".config", ".cache", "runtime", "tmp"})
-        if (!QDir(m_home->path()).mkpath(QLatin1String(folder))) {
-            m_failure = QStringLiteral("cannot make %1 in %2").arg(QLatin1String(folder), m_home->path());
+        if (!QDir(m_homePath).mkpath(QLatin1String(folder))) {
+            m_failure = QStringLiteral("cannot make %1 in %2").arg(QLatin1String(folder), m_homePath);
             return false;
         }
     // The runtime folder must be the user's alone, or Qt complains about it.
     QFile::setPermissions(runtimeDir().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     m_environment = freshEnvironment();
-    if (!m_process.start(m_options.program, {}, m_environment, m_home->path())) {
+    QString program = m_options.program;
+    QStringList arguments;
+    if (qEnvironmentVariableIsSet("VASK_E2E_GDB")) {
+        // For a look at a crash: the backtrace of every thread lands in the console.
+        arguments = QStringList{QStringLiteral("-q"),     QStringLiteral("-batch"),
+                                QStringLiteral("-ex"),    QStringLiteral("run"),
+                                QStringLiteral("-ex"),    QStringLiteral("thread apply all bt 40"),
+                                QStringLiteral("--args"), program};
+        program = QStringLiteral("gdb");
+    }
+    if (!m_process.start(program, arguments, m_environment, m_homePath)) {
         m_failure = m_process.failure();
         return false;
     }
@@ -59,7 +85,18 @@ QProcessEnvironment E2eClient::freshEnvironment() const {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE",
                              "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
         e.remove(QLatin1String(name));
-    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (m_options.desktop) {
+        // The window on the test's display, the test's session bus (and its keyring), and the
+        // accessibility tree published whether or not a screen reader asked for it.
+        e.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                 qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+        e.insert(QStringLiteral("DISPLAY"), m_options.desktop->display());
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        e.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        e.remove(QStringLiteral("QT_ACCESSIBILITY"));
+    } else {
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     // A device that speaks English, whatever the machine running the tests says.
     e.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     e.insert(QStringLiteral("VASK_API_BASE"), m_sandbox.apiBase().toString());
@@ -69,7 +106,7 @@ QProcessEnvironment E2eClient::freshEnvironment() const {
     e.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome().path());
     e.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome().path());
     e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir().path());
-    e.insert(QStringLiteral("TMPDIR"), m_home->filePath(QStringLiteral("tmp")));
+    e.insert(QStringLiteral("TMPDIR"), home().filePath(QStringLiteral("tmp")));
 
     // Qt's usual form, with the level in front of the lines that warn.
     e.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
@@ -80,6 +117,20 @@ QProcessEnvironment E2eClient::freshEnvironment() const {
     e.insert(QStringLiteral("no_proxy"), noProxy);
     e.insert(QStringLiteral("NO_PROXY"), noProxy);
     return e;
+}
+
+bool E2eClient::waitForExit(std::chrono::milliseconds timeout) {
+    return E2eProcess::waitUntil([this] { return !isRunning(); }, timeout);
+}
+
+QString E2eClient::endState() const {
+    if (m_process.processId() == 0)
+        return QStringLiteral("not started");
+    if (isRunning())
+        return QStringLiteral("still running");
+    if (exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("crashed (signal %1)").arg(exitCode());
+    return QStringLiteral("exit code %1").arg(exitCode());
 }
 
 bool E2eClient::isWarning(const QString& line) {

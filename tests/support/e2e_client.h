@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/e2e_desktop.h"
 #include "support/e2e_process.h"
 #include "support/e2e_sandbox.h"
 
@@ -24,12 +25,21 @@ namespace testing {
 //     QVERIFY2(vask.start(), qPrintable(vask.failure()));
 //     QVERIFY2(vask.waitForRequest(QStringLiteral("version/is_live"), 20s), qPrintable(vask.console()));
 //
+// With a desktop it runs as a person runs it instead: its window on that X display, the session bus
+// the test runs in (with its keyring), its accessibility tree published over AT-SPI; with a home it
+// keeps its stores in that folder, so that a later client starts again over them.
+//
+// With VASK_E2E_GDB set in the test's environment Vask runs under gdb, which prints the backtraces
+// of a crash into the console.
+//
 // Console lines keep Qt's usual form; warnings, critical and fatal messages start with
 // "warning: ", "critical: " and "fatal: ".
 class E2eClient {
 public:
     struct Options {
-        QString program; // the built Vask, beside its libApp.so
+        QString program;                // the built Vask, beside its libApp.so
+        QString home;                   // empty: a fresh temporary home, removed with the client
+        const E2eDesktop* desktop = {}; // none: offscreen, without a session bus
     };
 
     E2eClient(Options options, E2eSandbox& sandbox);
@@ -45,13 +55,13 @@ public:
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     int exitCode() const { return m_process.exitCode(); }
 
-    // The temporary home of this client; its stores are under dataHome() and configHome() in the
-    // program's folder ("Vask"). Removed with the client.
-    QDir home() const { return QDir(m_home->path()); }
-    QDir dataHome() const { return QDir(m_home->filePath(QStringLiteral(".local/share"))); }
-    QDir configHome() const { return QDir(m_home->filePath(QStringLiteral(".config"))); }
-    QDir cacheHome() const { return QDir(m_home->filePath(QStringLiteral(".cache"))); }
-    QDir runtimeDir() const { return QDir(m_home->filePath(QStringLiteral("runtime"))); }
+    // The home of this client; its stores are under dataHome() and configHome() in the program's
+    // folder ("Vask"). A temporary one is removed with the client.
+    QDir home() const { return QDir(m_homePath); }
+    QDir dataHome() const { return QDir(home().filePath(QStringLiteral(".local/share"))); }
+    QDir configHome() const { return QDir(home().filePath(QStringLiteral(".config"))); }
+    QDir cacheHome() const { return QDir(home().filePath(QStringLiteral(".cache"))); }
+    QDir runtimeDir() const { return QDir(home().filePath(QStringLiteral("runtime"))); }
     // The environment it was started with.
     QProcessEnvironment environment() const { return m_environment; }
 
@@ -72,9 +82,13 @@ public:
     std::optional<SandboxRequest> waitForRequest(const QString& path, std::chrono::milliseconds timeout,
                                                  const QString& method = {});
 
-    // Driving the window (finding widgets by role and name, pressing, typing, reading texts) goes here:
-    // through the accessibility tree over AT-SPI, which needs Vask under Xvfb with
-    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and a session bus instead of the offscreen platform.
+    // Spins the event loop until Vask has ended by itself; false on time-out.
+    bool waitForExit(std::chrono::milliseconds timeout);
+    // "exit code 0", "crashed (signal 11)", "still running", for failure messages.
+    QString endState() const;
+
+    // The window is driven from outside, as a person does: through the accessibility tree
+    // (support/e2e_atspi.h) and the desktop's pointer and keyboard (support/e2e_desktop.h).
 
     QString failure() const { return m_failure; }
 
@@ -83,7 +97,8 @@ private:
 
     Options m_options;
     E2eSandbox& m_sandbox;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QTemporaryDir> m_temporaryHome;
+    QString m_homePath;
     QProcessEnvironment m_environment;
     E2eProcess m_process{QStringLiteral("Vask")};
     QString m_failure;

@@ -23,6 +23,7 @@ SandboxRequest fromEntry(const QJsonObject& entry) {
     r.caller = entry[QLatin1String("caller")].toString();
     r.body = entry[QLatin1String("body")].toObject();
     r.status = entry[QLatin1String("status")].toInt();
+    r.route = entry[QLatin1String("route")].toString();
     if (entry.contains(QLatin1String("user_id")))
         r.userId = entry[QLatin1String("user_id")].toInt();
     r.entry = entry;
@@ -38,6 +39,12 @@ QString SandboxRequest::queryValue(const QString& key) const {
             return equals < 0 ? QStringLiteral("") : item.mid(equals + 1);
     }
     return {};
+}
+
+QString SandboxRequest::describe() const {
+    return QStringLiteral("%1 %2%3 -> %4")
+        .arg(method, path, query.isEmpty() ? QString() : QLatin1Char('?') + query)
+        .arg(status);
 }
 
 E2eSandbox::E2eSandbox(Options options)
@@ -116,6 +123,17 @@ QList<SandboxRequest> E2eSandbox::requestsTo(const QString& path, const QString&
         if (r.path == path && (method.isEmpty() || r.method == method))
             matching.append(r);
     return matching;
+}
+
+std::optional<QList<SandboxRequest>> E2eSandbox::unexpectedRequests() {
+    const std::optional<QList<SandboxRequest>> all = requests();
+    if (!all)
+        return std::nullopt;
+    QList<SandboxRequest> out;
+    for (const SandboxRequest& r : *all)
+        if (r.unexpected())
+            out.append(r);
+    return out;
 }
 
 bool E2eSandbox::clearRequests() {

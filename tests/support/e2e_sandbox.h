@@ -23,11 +23,17 @@ struct SandboxRequest {
     QString caller;            // "bearer", "guest" (a "guest" header, maybe empty) or "none"
     QJsonObject body;          // a JSON or form body, as members
     int status = 0;            // what the sandbox answered
+    QString route;             // the route of its table that took it; empty: none did
     std::optional<int> userId; // the signed-in user, for a bearer token of this run
     QJsonObject entry;         // the whole record, for members not read above
 
     // A query item's value; null if absent.
     QString queryValue(const QString& key) const;
+    // No route of the sandbox took it (an unknown path or method, or a picture that does not
+    // exist): a request that nothing expected.
+    bool unexpected() const { return route.isEmpty(); }
+    // "GET teachers/2 -> 200", for failure messages.
+    QString describe() const;
 };
 
 // vask-sandbox on a free loopback port, for an end-to-end test. The destructor stops it.
@@ -60,6 +66,9 @@ public:
     std::optional<QList<SandboxRequest>> requests();
     // The requests to one path (below the API base), optionally of one method.
     QList<SandboxRequest> requestsTo(const QString& path, const QString& method = {});
+    // The requests that no route took, oldest first; nullopt (with failure() set) when the sandbox
+    // could not be asked.
+    std::optional<QList<SandboxRequest>> unexpectedRequests();
     // Empties its list of requests; false (with failure() set) when it could not be asked.
     bool clearRequests();
 

@@ -27,6 +27,9 @@ struct Reply {
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
+    // The pattern of the route that took the request ("teachers/follow/:id"); empty when none of the
+    // table did (the router's own 404 or 405), which end-to-end tests treat as a request no one expected.
+    QString route;
 
     // The decoded envelope (const, so that chained lookups read instead of insert).
     const QJsonObject json() const;

@@ -149,6 +149,10 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
 }
 
 void HttpFront::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    m_sandbox.noteUnserved(methodName(request.method()), request.url().path());
+    if (onRequest)
+        onRequest(QStringLiteral("%1 %2 -> 404")
+                      .arg(QString::fromLatin1(methodName(request.method())), request.url().path()));
     send(request, socket, 404, "application/json", refuse(QStringLiteral("Not found"), 404).body);
 }
 

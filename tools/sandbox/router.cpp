@@ -23,7 +23,7 @@ bool match(const QStringList& pattern, const QStringList& path, QStringList* arg
 } // namespace
 
 void Router::add(const QByteArray& method, const QString& pattern, Access access, Handler handler) {
-    m_routes.append(Route{method, pattern.split(QLatin1Char('/')), access, std::move(handler)});
+    m_routes.append(Route{method, pattern, pattern.split(QLatin1Char('/')), access, std::move(handler)});
 }
 
 std::optional<Caller> Router::identify(const Request& request, const State& state) {
@@ -44,6 +44,23 @@ std::optional<Caller> Router::identify(const Request& request, const State& stat
     return Caller{Caller::Guest, 0, guest};
 }
 
+Reply Router::answer(const Route& route, const Request& request, State& state, const QStringList& args) {
+    Call call{request, state, {}, args};
+    if (route.access != Access::Public) {
+        const std::optional<Caller> caller = identify(request, state);
+        if (!caller)
+            return refuse(call.say("Your session has ended. Please sign in again.",
+                                   "انتهت جلستك. يرجى تسجيل الدخول مرة أخرى."),
+                          403);
+        call.caller = *caller;
+        if (route.access != Access::Caller && caller->kind != Caller::User)
+            return refuse(call.say("Please sign in first.", "يرجى تسجيل الدخول أولاً."), 401);
+        if (route.access == Access::Teacher && state.account(caller->userId)->value("role_id").toInt() != 2)
+            return refuse(call.say("This page is for teachers.", "هذه الصفحة مخصصة للمعلمين."), 411);
+    }
+    return route.handler(call);
+}
+
 Reply Router::dispatch(const Request& request, State& state) const {
     const QStringList path = request.path.split(QLatin1Char('/'));
     bool pathKnown = false;
@@ -54,21 +71,9 @@ Reply Router::dispatch(const Request& request, State& state) const {
         pathKnown = true;
         if (route.method != request.method)
             continue;
-        Call call{request, state, {}, args};
-        if (route.access != Access::Public) {
-            const std::optional<Caller> caller = identify(request, state);
-            if (!caller)
-                return refuse(call.say("Your session has ended. Please sign in again.",
-                                       "انتهت جلستك. يرجى تسجيل الدخول مرة أخرى."),
-                              403);
-            call.caller = *caller;
-            if (route.access != Access::Caller && caller->kind != Caller::User)
-                return refuse(call.say("Please sign in first.", "يرجى تسجيل الدخول أولاً."), 401);
-            if (route.access == Access::Teacher &&
-                state.account(caller->userId)->value("role_id").toInt() != 2)
-                return refuse(call.say("This page is for teachers.", "هذه الصفحة مخصصة للمعلمين."), 411);
-        }
-        return route.handler(call);
+        Reply reply = answer(route, request, state, args);
+        reply.route = route.pattern;
+        return reply;
     }
     return pathKnown ? refuse(QStringLiteral("Method not allowed"), 405)
                      : refuse(QStringLiteral("Not found"), 404);

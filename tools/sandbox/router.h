@@ -45,10 +45,14 @@ public:
 private:
     struct Route {
         QByteArray method;
+        QString pattern;
         QStringList segments;
         Access access;
         Handler handler;
     };
+    // The reply of one route: its access check, then its handler.
+    static Reply answer(const Route& route, const Request& request, State& state, const QStringList& args);
+
     QList<Route> m_routes;
 };
 

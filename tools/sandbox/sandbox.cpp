@@ -25,12 +25,18 @@ Reply Sandbox::handle(const Request& request) {
                                  : guest                  ? "guest"
                                                           : "none"},
                       {"body", body},
-                      {"status", reply.status}};
+                      {"status", reply.status},
+                      {"route", reply.route.isEmpty() ? QJsonValue() : QJsonValue(reply.route)}};
     if (const std::optional<Caller> caller = Router::identify(request, m_state);
         caller && caller->kind == Caller::User)
         entry.insert("user_id", caller->userId);
     m_requests.append(entry);
     return reply;
+}
+
+void Sandbox::noteUnserved(const QByteArray& method, const QString& path) {
+    m_requests.append(QJsonObject{
+        {"method", QString::fromLatin1(method)}, {"path", path}, {"status", 404}, {"route", QJsonValue()}});
 }
 
 } // namespace sandbox

@@ -16,8 +16,13 @@ public:
     State& state() { return m_state; }
     Reply handle(const Request& request);
 
+    // Records a request outside the API that nothing here serves (a picture that does not exist):
+    // its method, its whole path ("/media/x.png"), 404 and no route.
+    void noteUnserved(const QByteArray& method, const QString& path);
+
     // One entry per answered request: method, path, query, "locale", who called ("bearer",
-    // "guest", "none"), the user id, the body with passwords and codes masked, and the status.
+    // "guest", "none"), the user id, the body with passwords and codes masked, the status, and the
+    // route that took it ("route", null when none did: a request no one expected).
     const QJsonArray& requests() const { return m_requests; }
     void clearRequests() { m_requests = {}; }
 

@@ -258,9 +258,16 @@ void navigate(const QString& route, const QVariant& arguments = {}, bool clear =
         engine::detach(nullptr, engine::navigator().pushNamed(route, arguments));
 }
 
-[[nodiscard]] QCoro::Task<> settleWipe(QCoro::Task<bool> wipe) {
+// Wipes the store (in memory at once, on the disk and in the keyring soon after). The task is made
+// here and named: GCC 12 mishandled one handed over as a temporary argument, and the wipe's end
+// resumed a freed frame once the keyring answered on a later turn.
+[[nodiscard]] QCoro::Task<> settleWipe(std::shared_ptr<LocalStorageService> storage) {
+    auto wipe = storage->clearStorageKeepingLanguage();
     const bool wiped = co_await wipe;
-    if (!wiped)
+    // The saved password goes too; the splash that follows reads the store after it.
+    auto forget = storage->writeSecret(LocalStorageService::savedPasswordKey, std::nullopt);
+    const bool forgotten = co_await forget;
+    if (!wiped || !forgotten)
         line(QStringLiteral("the session wipe did not fully reach the disk"));
 }
 
@@ -279,13 +286,10 @@ void handle403(const Services& s) {
     line(QStringLiteral(">>>>>>>>>>>>>statusCode403"));
     const QVariant storedDevice = s.storage->getFromDisk(QStringLiteral("device_number"));
     // The store is empty in memory at once; the writes below land on top of the wipe.
-    engine::detach(nullptr, settleWipe(s.storage->clearStorageKeepingLanguage()));
+    engine::detach(nullptr, settleWipe(s.storage));
     keepDeviceNumber(s, storedDevice);
     s.storage->saveToDisk(QStringLiteral("finger"), true);
     s.storage->saveToDisk(QStringLiteral("face"), true);
-    // The wipe removes the saved password too; the splash that follows reads the store after it.
-    engine::detach(nullptr,
-                   settleWipe(s.storage->writeSecret(LocalStorageService::savedPasswordKey, std::nullopt)));
     savedPassword = QString();
     NetworkService::resetSessionState();
     engine::showSnackBar(NetworkService::sessionEndedMessage(), true);

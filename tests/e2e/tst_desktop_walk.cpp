@@ -1,0 +1,324 @@
+// Vask as a person runs it: the built program, its window on a private X display, in a D-Bus
+// session with an unlocked keyring of its own (tests/support/keyring_session.sh), against the real
+// vask-sandbox. Controls are found through the accessibility tree (AT-SPI) and used with real clicks
+// and key presses. The walk: the first run's wizard, the sign-in with "Save Password", the home,
+// quitting through the exit sheet, and the next start, which lands on the home without a sign-in.
+//
+// It fails on a crash or a non-zero exit, on a secret (the password, the token the sandbox issued,
+// the guest token, a one-time code) in Vask's console or in any plain file of its home, and on a
+// request that no route of the sandbox took.
+#include "engine/store/platform_credential_store.h"
+#include "support/e2e_atspi.h"
+#include "support/e2e_client.h"
+#include "support/e2e_desktop.h"
+#include "support/e2e_sandbox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+
+using namespace std::chrono_literals;
+using testing::AccessibleNode;
+using testing::AtSpiClient;
+using testing::E2eClient;
+using testing::E2eDesktop;
+using testing::E2eSandbox;
+using testing::SandboxRequest;
+
+// QVERIFY2 builds its message whether the check holds or not; a failure's message takes a picture
+// of the screen, so it is built on a failure only.
+#define WALK_VERIFY(check, why)                                                                              \
+    do {                                                                                                     \
+        if (!(check))                                                                                        \
+            QFAIL(qPrintable(failure(why)));                                                                 \
+    } while (false)
+
+namespace {
+
+// Generous: the machine may be running every other suite at the same time.
+constexpr auto shows = 60s;
+
+const QString button = QStringLiteral("push button");
+const QString password = QStringLiteral("student123");
+
+} // namespace
+
+class DesktopWalk : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<E2eSandbox> m_sandbox;
+    std::unique_ptr<E2eDesktop> m_desktop;
+    std::unique_ptr<AtSpiClient> m_atspi;
+    std::unique_ptr<E2eClient> m_vask;
+    QStringList m_consoles; // of every run so far
+    QString m_why;
+
+    QString home() const { return qEnvironmentVariable("VASK_KEYRING_SESSION"); }
+
+    // What a failure says: why, then what the window and Vask showed. QtTest cuts long messages,
+    // so the whole of it goes to a file beside the test, with a picture of the screen, and to the
+    // standard error output with the end of Vask's console (which logs every reply).
+    QString failure(const QString& why) {
+        QString head = why;
+        if (m_desktop && m_desktop->isRunning()) {
+            const QImage screen = m_desktop->screenshot();
+            const QString picture =
+                QDir::current().absoluteFilePath(QStringLiteral("tst_desktop_walk-failure.png"));
+            if (!screen.isNull() && screen.save(picture))
+                head += QStringLiteral("\n(the screen: %1)").arg(picture);
+        }
+        QStringList console;
+        if (m_vask) {
+            head += QStringLiteral("\n--- Vask (%1) printed:").arg(m_vask->endState());
+            console = m_vask->consoleLines();
+        }
+        QFile file(QDir::current().absoluteFilePath(QStringLiteral("tst_desktop_walk-failure.txt")));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write((head + u'\n' + console.join(u'\n')).toUtf8());
+        if (console.size() > 120)
+            console = QStringList{QStringLiteral("[...]")} + console.mid(console.size() - 120);
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(head), qPrintable(console.join(u'\n')));
+        return why.left(600) + QStringLiteral(" [the whole failure: %1]").arg(file.fileName());
+    }
+
+    bool fail(const QString& why) {
+        m_why = failure(why);
+        return false;
+    }
+
+    bool startVask() {
+        m_vask = std::make_unique<E2eClient>(E2eClient::Options{.program = QStringLiteral(VASK_PROGRAM),
+                                                                .home = home(),
+                                                                .desktop = m_desktop.get()},
+                                             *m_sandbox);
+        if (!m_vask->start())
+            return fail(m_vask->failure());
+        if (!m_atspi->attach(m_vask->processId(), shows))
+            return fail(m_atspi->failure());
+        return true;
+    }
+
+    std::optional<AccessibleNode> shown(const QString& name, const QString& role = {}) {
+        std::optional<AccessibleNode> node = m_atspi->waitFor(name, role, shows);
+        if (!node)
+            fail(m_atspi->failure());
+        return node;
+    }
+
+    // Clicks the control as a person does: the pointer onto the part of it that is in sight, after
+    // turning the mouse wheel over the window until it is.
+    bool click(const QString& name, const QString& role) {
+        std::optional<AccessibleNode> node = shown(name, role);
+        for (int turn = 0; node && node->uncovered.isEmpty() && turn < 40; ++turn) {
+            const QRect window = m_atspi->shownObjects().value(0).extents;
+            const bool below = node->extents.top() >= window.center().y();
+            if (!m_desktop->scroll(window.center(), below ? 3 : -3))
+                return fail(m_desktop->failure());
+            node = shown(name, role);
+        }
+        if (!node)
+            return false;
+        if (node->uncovered.isEmpty())
+            return fail(QStringLiteral("%1 is out of sight:\n%2").arg(node->describe(), m_atspi->dump()));
+        if (!m_desktop->click(node->clickPoint()))
+            return fail(m_desktop->failure());
+        return true;
+    }
+
+    // Clicks into the field and types `text` on the keyboard; the field then holds `shows` (what
+    // a password field shows is masked).
+    bool typeInto(const QString& name, const QString& role, const QString& text, bool secret = false) {
+        if (!click(name, role))
+            return false;
+        const bool focused = testing::E2eProcess::waitUntil(
+            [&] {
+                const std::optional<AccessibleNode> field = m_atspi->find(name, role);
+                return field && field->focused;
+            },
+            shows);
+        if (!focused)
+            return fail(QStringLiteral("a click into the %1 \"%2\" gave it no focus:\n%3")
+                            .arg(role, name, m_atspi->dump()));
+        if (!m_desktop->type(text))
+            return fail(m_desktop->failure());
+        // The field holds what was typed once the last key is in; a password field tells only how
+        // many characters it holds.
+        QString holds;
+        int count = -1;
+        const bool typed = testing::E2eProcess::waitUntil(
+            [&] {
+                const std::optional<AccessibleNode> field = m_atspi->find(name, role);
+                holds = field ? m_atspi->text(*field) : QString();
+                count = field ? m_atspi->characterCount(*field) : -1;
+                return holds == text || (secret && holds.isEmpty() && count == text.size());
+            },
+            shows);
+        if (!typed)
+            return fail(QStringLiteral("the %1 \"%2\" holds \"%3\" (%4 characters) after typing")
+                            .arg(role, name, holds)
+                            .arg(count));
+        return true;
+    }
+
+    // Closes the window as a window manager's close button does, and answers "Yes" on the exit sheet.
+    bool quit() {
+        if (!m_desktop->closeWindowsOf(m_atspi->applicationPid()))
+            return fail(m_desktop->failure());
+        if (!click(QStringLiteral("Yes"), button))
+            return false;
+        if (!m_vask->waitForExit(shows))
+            return fail(QStringLiteral("Vask did not end after \"Yes\" on the exit sheet"));
+        m_consoles.append(m_vask->console());
+        if (m_vask->exitStatus() != QProcess::NormalExit || m_vask->exitCode() != 0)
+            return fail(QStringLiteral("Vask ended badly"));
+        return true;
+    }
+
+    std::optional<QString> keyringEntry(const QString& key) {
+        engine::KeychainCredentialStore keyring(QStringLiteral("Vask")); // Vask's own entries
+        std::optional<QString> value = QCoro::waitFor(keyring.read(key));
+        if (keyring.usesMemory())
+            return std::nullopt;
+        return value;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(!home().isEmpty(),
+                 "no desktop session: this suite runs inside tests/support/keyring_session.sh, "
+                 "which CTest does (ctest -R tst_desktop_walk)");
+        m_sandbox = std::make_unique<E2eSandbox>(
+            E2eSandbox::Options{.program = QStringLiteral(VASK_SANDBOX_PROGRAM)});
+        QVERIFY2(m_sandbox->start(), qPrintable(m_sandbox->failure()));
+        m_desktop = std::make_unique<E2eDesktop>();
+        QVERIFY2(m_desktop->start(), qPrintable(m_desktop->failure()));
+        m_atspi = std::make_unique<AtSpiClient>();
+        QVERIFY2(m_atspi->connect(), qPrintable(m_atspi->failure()));
+    }
+
+    void cleanupTestCase() {
+        m_vask.reset();
+        m_atspi.reset();
+        m_desktop.reset();
+        m_sandbox.reset();
+    }
+
+    void aFirstRunSignsInAndTheNextStartIsSignedIn() {
+        // The first run: the splash, then the wizard's three levels, the sandbox student's own.
+        QVERIFY2(startVask(), qPrintable(m_why));
+        for (const char* level : {"University", "Kuwait University", "Engineering"})
+            QVERIFY2(click(QString::fromUtf8(level), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+
+        // A guest who wants to keep a course is asked to sign in.
+        QVERIFY2(click(QStringLiteral("Add to favourites"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Login")), qPrintable(m_why));
+        QVERIFY2(
+            typeInto(QStringLiteral("Your Phone Number"), QStringLiteral("text"), QStringLiteral("55512345")),
+            qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Password"), QStringLiteral("text"), password, true),
+                 qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Save Password"), QStringLiteral("check box")), qPrintable(m_why));
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            const auto box =
+                                m_atspi->find(QStringLiteral("Save Password"), QStringLiteral("check box"));
+                            return box && box->checked;
+                        },
+                        shows),
+                    QStringLiteral("\"Save Password\" was not ticked"));
+        QVERIFY2(click(QStringLiteral("Login"), button), qPrintable(m_why));
+
+        // The home of the signed-in student.
+        const std::optional<SandboxRequest> login =
+            m_sandbox->waitForRequest(QStringLiteral("login"), shows, QStringLiteral("POST"));
+        WALK_VERIFY(login, QStringLiteral("no sign-in request reached the sandbox"));
+        QCOMPARE(login->status, 200);
+        QCOMPARE(login->body.value(QStringLiteral("phone")).toString(), QStringLiteral("55512345"));
+        QCOMPARE(login->body.value(QStringLiteral("phone_code")).toString(), QStringLiteral("965"));
+        QCOMPARE(login->body.value(QStringLiteral("saved_password")).toBool(), true);
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("Login"), {}, shows), m_atspi->failure());
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        const std::optional<QString> token = keyringEntry(QStringLiteral("token"));
+        WALK_VERIFY(token && !token->isEmpty(), QStringLiteral("the token is not in the keyring"));
+        QCOMPARE(keyringEntry(QStringLiteral("password")), std::optional<QString>(password));
+        const auto homeAsStudent = [&] {
+            for (const SandboxRequest& r : m_sandbox->requestsTo(QStringLiteral("home")))
+                if (r.userId == 7 && r.status == 200)
+                    return true;
+            return false;
+        };
+        WALK_VERIFY(testing::E2eProcess::waitUntil(homeAsStudent, shows),
+                    QStringLiteral("the home was not loaded as the student"));
+
+        QVERIFY2(quit(), qPrintable(m_why));
+        const qsizetype firstRun = m_sandbox->requests().value_or(QList<SandboxRequest>()).size();
+
+        // The next start: the stored session (its token from the keyring) opens the home at once.
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            const QList<SandboxRequest> all =
+                                m_sandbox->requests().value_or(QList<SandboxRequest>());
+                            for (qsizetype i = firstRun; i < all.size(); ++i)
+                                if (all[i].path == u"home" && all[i].userId == 7 && all[i].status == 200)
+                                    return true;
+                            return false;
+                        },
+                        shows),
+                    QStringLiteral("the next start did not load the home as the student"));
+        const QList<SandboxRequest> all = m_sandbox->requests().value_or(QList<SandboxRequest>());
+        for (qsizetype i = firstRun; i < all.size(); ++i)
+            WALK_VERIFY(!all[i].path.startsWith(u"login"),
+                        QStringLiteral("the next start signed in again: ") + all[i].describe());
+        QVERIFY(!m_atspi->find(QStringLiteral("Login")));
+
+        // Signing out needs the side menu, which the program does not have yet.
+        QVERIFY2(quit(), qPrintable(m_why));
+
+        // Nothing the sandbox did not expect.
+        const std::optional<QList<SandboxRequest>> unexpected = m_sandbox->unexpectedRequests();
+        QVERIFY2(unexpected, qPrintable(m_sandbox->failure()));
+        QStringList described;
+        for (const SandboxRequest& r : *unexpected)
+            described.append(r.describe());
+        QVERIFY2(described.isEmpty(),
+                 qPrintable(QStringLiteral("requests no route took:\n") + described.join(u'\n')));
+
+        // No secret in what Vask printed nor in a plain file of its home.
+        QStringList secrets{password, *token};
+        if (const std::optional<QString> guest = keyringEntry(QStringLiteral("guestToken"));
+            guest && !guest->isEmpty())
+            secrets.append(*guest);
+        for (const QString& line : m_sandbox->consoleLines())
+            if (line.startsWith(u"sms: "))
+                secrets.append(line.section(u' ', -1));
+        const QString console = m_consoles.join(u'\n');
+        for (const QString& secret : std::as_const(secrets))
+            QVERIFY2(!console.contains(secret),
+                     qPrintable(QStringLiteral("Vask printed a secret:\n") + console));
+        QVERIFY2(!console.contains(QStringLiteral("keyring cannot be reached")), qPrintable(console));
+        QDirIterator files(home(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        int read = 0;
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray content = file.readAll();
+            ++read;
+            for (const QString& secret : std::as_const(secrets))
+                QVERIFY2(!content.contains(secret.toUtf8()),
+                         qPrintable(QStringLiteral("a secret in the plain file ") + file.fileName()));
+        }
+        QVERIFY(read > 0); // the stores were written there
+    }
+};
+
+QTEST_MAIN(DesktopWalk)
+#include "tst_desktop_walk.moc"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "support/e2e_process.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+namespace testing {
+
+// A private X display (Xvfb, no window manager) on which an end-to-end test runs Vask's real window
+// and acts on it as a person does: the pointer and the keyboard through XTEST (xdotool), and the
+// window's close request as a window manager sends it. The destructor stops the display.
+//
+//     testing::E2eDesktop desktop;
+//     QVERIFY2(desktop.start(), qPrintable(desktop.failure()));
+//     testing::E2eClient vask({.program = VASK_PROGRAM, .desktop = &desktop}, sandbox);
+//
+// A display that cannot be had (Xvfb or xdotool missing, no display number in time) is a failure,
+// never a reason to skip: ./dev setup installs both.
+class E2eDesktop {
+public:
+    struct Options {
+        QSize screen{1280, 1024};
+        std::chrono::milliseconds startTimeout = std::chrono::seconds(30);
+    };
+
+    E2eDesktop();
+    explicit E2eDesktop(Options options);
+
+    bool start();
+    bool isRunning() const { return m_xvfb.isRunning(); }
+    // ":N"; empty before start().
+    QString display() const { return m_display; }
+    QSize screenSize() const { return m_options.screen; }
+
+    // Moves the pointer to `point` (screen coordinates) and clicks the left button there.
+    bool click(QPoint point);
+    // Turns the mouse wheel over `point` by `notches`: down (the content moves up) when positive.
+    bool scroll(QPoint point, int notches);
+    // Types `text` on the keyboard, into whatever has the keyboard focus.
+    bool type(const QString& text);
+    // Presses one key by its X name ("Return", "Escape", "ctrl+a").
+    bool key(const QString& keys);
+    // Asks the shown top-level windows of process `pid` to close (WM_DELETE_WINDOW, as a window
+    // manager's close button does). False when it has no such window.
+    bool closeWindowsOf(qint64 pid);
+    // The whole screen now; a null image when it cannot be read.
+    QImage screenshot();
+
+    // Why the last call failed.
+    QString failure() const { return m_failure; }
+
+private:
+    bool xdotool(const QStringList& arguments);
+
+    Options m_options;
+    E2eProcess m_xvfb{QStringLiteral("Xvfb")};
+    QString m_display;
+    QString m_failure;
+};
+
+} // namespace testing
