@@ -1,5 +1,6 @@
 #include "Controller/home_controller.h"
 
+#include "Controller/controller_views.h"
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
 #include "Controller/startup_reply.h"
@@ -9,7 +10,6 @@
 #include "engine/overlay/overlays.h"
 #include "models/read_rules.h"
 #include "services/network_service/network_service.h"
-#include "widgets/cart/cart_sheets.h"
 
 #include <QDebug>
 
@@ -223,8 +223,9 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
     const ApiResponse reply = co_await request;
     if (reply.is407()) {
         // The cart holds another university's items: the sheet offers to empty it and add again.
-        engine::detach(this,
-                       engine::navigator().showBottomSheet(cart_sheets::alertToAddCart(id, type, options)));
+        if (const auto& alert = controllerViews().alertToAddCart)
+            engine::detach(this, engine::navigator().showBottomSheet(
+                                     [alert, id, type, options] { return alert(id, type, options); }));
         update();
         co_return false;
     }
@@ -344,7 +345,8 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
 
 void HomeController::openContinueShopping() {
     continueShoppingOpen = true;
-    engine::detach(this, engine::navigator().showDialog(cart_sheets::continueShopping(), false));
+    if (const auto& dialog = controllerViews().continueShopping)
+        engine::detach(this, engine::navigator().showDialog(dialog, false));
 }
 
 QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemoveOptions options) {

@@ -1,5 +1,6 @@
 #include "Controller/subscriptions_controller.h"
 
+#include "Controller/controller_views.h"
 #include "Controller/startup_reply.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
@@ -26,11 +27,6 @@ QString lockedCoursesPath(qint64 courseId) {
 SubscriptionsController::SubscriptionsController() = default;
 SubscriptionsController::~SubscriptionsController() = default;
 
-std::function<QWidget*()>& SubscriptionsController::couseLockedBottomSheet() {
-    static std::function<QWidget*()> sheet;
-    return sheet;
-}
-
 QCoro::Task<> SubscriptionsController::getLockedCourse(qint64 courseId) {
     auto self = shared_from_this();
     engine::showBusy();
@@ -50,6 +46,6 @@ QCoro::Task<> SubscriptionsController::getLockedCourse(qint64 courseId) {
     engine::hideBusy();
     if (!loaded || isClosed())
         co_return;
-    if (const auto& sheet = couseLockedBottomSheet())
-        engine::detach(this, engine::navigator().showBottomSheet([sheet] { return sheet(); }));
+    if (const auto& sheet = controllerViews().courseLockedSheet)
+        engine::detach(this, engine::navigator().showBottomSheet(sheet));
 }

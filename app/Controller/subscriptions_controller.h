@@ -25,8 +25,4 @@ public:
     // Loads the courses locked together with `courseId` and opens the locked-courses sheet. The busy
     // overlay shows meanwhile; a failed request opens no sheet (the REST client shows its messages).
     [[nodiscard]] QCoro::Task<> getLockedCourse(qint64 courseId);
-
-    // Builds the locked-courses sheet (`CouseLockedBottomSheet`) from lockedCourses; empty until the
-    // subscriptions pages set it, and then no sheet opens.
-    static std::function<QWidget*()>& couseLockedBottomSheet();
 };

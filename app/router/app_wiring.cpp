@@ -1,5 +1,6 @@
 #include "router/app_wiring.h"
 
+#include "Controller/controller_views.h"
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/noification_controller.h"
@@ -15,8 +16,11 @@
 #include "pages/student/search/search_bar.h"
 #include "pages/student/search/search_hooks.h"
 #include "pages/student/see_all/see_all.h"
+#include "pages/student/teacher/teacher_details.h"
 #include "widgets/cards/card_hooks.h"
 #include "widgets/cart/addation_basket.h"
+#include "widgets/cart/alert_to_add_cart_bottom_sheet.h"
+#include "widgets/cart/continue_shopping.h"
 #include "widgets/kit_pages.h"
 
 namespace {
@@ -40,6 +44,14 @@ void installCards() {
     };
 }
 
+void installControllerViews() {
+    ControllerViews& views = controllerViews();
+    views.alertToAddCart = [](qint64 id, int type, const CartAddOptions& options) -> QWidget* {
+        return new AlertToAddCartBottomSheet(id, type, options);
+    };
+    views.continueShopping = []() -> QWidget* { return new ContinueShopping; };
+}
+
 void installHome() {
     HomeSearchWidget::searchBarFactory() = [] { return static_cast<QWidget*>(new SearchBar); };
     HomeSubscriptionWidget::openLockedCourses() = [](qint64 modelId) {
@@ -61,6 +73,10 @@ void installKit() {
             },
             {}, bindingOf<CourseBinding>());
     };
+    kit.pushTeacherDetails = [](QString name, QString prePage, qint64 id) {
+        return engine::navigator().push<TeacherDetails>(
+            [name, prePage, id] { return new TeacherDetails(name, prePage, id); });
+    };
     kit.pushNotifications = [](bool isTeacher) {
         return engine::navigator().push<NotificationsHistory>(
             [isTeacher] { return new NotificationsHistory(isTeacher); }, {},
@@ -75,6 +91,7 @@ void installKit() {
 } // namespace
 
 void installAppWiring() {
+    installControllerViews();
     installCards();
     installHome();
     installSearch();

@@ -626,6 +626,29 @@ std::optional<QString> lookUp(const QLocale& locale, const QString& key) {
     return rowOf(Translation::fallbackTable().section(u'_', 0, 0), key);
 }
 
+// Texts the shared tables lack, in Arabic; in English the key is the text, and other languages fall
+// to Arabic as the shared lookup does.
+const QHash<QString, QString>& arabicSupplement() {
+    static const QHash<QString, QString> table{
+        {QStringLiteral("No Data"), QStringLiteral("لا توجد بيانات")},
+        {QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة")},
+        {QStringLiteral("No Internet connection"), QStringLiteral("لا يوجد اتصال بالإنترنت")},
+        {QStringLiteral("Connection timedout"), QStringLiteral("انتهت مهلة الاتصال")},
+        {QStringLiteral("Something went wrong"), QStringLiteral("حدث خطأ ما")},
+        {QStringLiteral("My Subscriptions"), QStringLiteral("اشتراكاتي")},
+        {QStringLiteral("Packages"), QStringLiteral("الباقات")},
+        {QStringLiteral("Continue"), QStringLiteral("تابع")},
+        {QStringLiteral("Journey"), QStringLiteral("رحلتك")},
+        {QStringLiteral("Help Center"), QStringLiteral("مركز المساعدة")},
+        {QStringLiteral("Click to Copy"), QStringLiteral("اضغط للنسخ")},
+        {QStringLiteral("Coupon code was copied to the clipboard"), QStringLiteral("تم نسخ رمز الكوبون")},
+        {QStringLiteral("You have a debt of "), QStringLiteral("عليك دين بقيمة ")},
+        {QStringLiteral("Your next instalment is "), QStringLiteral("قسطك القادم ")},
+        {QStringLiteral("Your account is blocked until you pay "), QStringLiteral("حسابك موقوف حتى تدفع ")},
+    };
+    return table;
+}
+
 } // namespace
 
 const QList<QLocale>& Translation::locales() {
@@ -674,6 +697,9 @@ QString Translation::translate(const QString& key) {
         return key;
     if (auto text = lookUp(*locale, key))
         return *text;
+    if (locale->language() != QLocale::English)
+        if (const auto text = arabicSupplement().constFind(key); text != arabicSupplement().cend())
+            return *text;
     // Some pages type an apostrophe as the curly one; the tables only know the straight one.
     if (key.contains(u'\u2019')) {
         QString straight = key;

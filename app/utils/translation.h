@@ -26,7 +26,8 @@ public:
     // through the registered AppController (engine::NotRegistered before start-up registered it).
     static void changeLocale(const QString& language);
 
-    // The text of `key` in the current locale, then in Arabic, else the key itself.
+    // The text of `key` in the current locale, then in Arabic, then (but in English) in the Arabic
+    // supplement of texts the tables lack, else the key itself.
     static QString translate(const QString& key);
 
     // The application's locale, which the lookup follows; none until the language is known.

@@ -24,6 +24,8 @@ struct KitPages {
         pushSeeAll;
     // The teacher's see-all page, with the binding of the teacher home controller.
     std::function<QCoro::Task<QVariant>(QString title, bool isCourseActive)> pushSeeAllTeacher;
+    // The teacher's page from a teacher card; `prePage` names the page it came from (empty from home).
+    std::function<QCoro::Task<QVariant>(QString name, QString prePage, qint64 id)> pushTeacherDetails;
     // Clears the billing pay-all mark and its selected total (the due-instalment page's back).
     std::function<void()> resetBillingSelection;
     // From a quiz question back to its lecture: sets the current lecture, replaces the page with the

@@ -5,6 +5,7 @@
 #include "Controller/home_controller.h"
 #include "models/home.h"
 #include "models/teachers.h"
+#include "router/app_wiring.h"
 #include "widgets/cards/card_hooks.h"
 #include "widgets/cards/package_duration_widget.h"
 
@@ -29,8 +30,9 @@ public:
         board = std::make_unique<QWidget>();
         board->resize(600, 900);
         board->show();
+        // The program's own wiring: the cards open what they open in the program.
         card_hooks::courseDetails() = {};
-        card_hooks::addationBasket() = {};
+        installAppWiring();
         PackageDurationWidget::clock() = {};
         addonsListAddToCart = QList<models::course_details::AddOn>();
         models::setCurrentLanguageCode(QStringLiteral("en"));

@@ -3,6 +3,7 @@
 // sheet and the package countdown.
 #include "card_fixture.h"
 
+#include "Controller/controller_views.h"
 #include "Controller/course_controller.h"
 #include "Controller/subscriptions_controller.h"
 #include "engine/async/detach.h"
@@ -191,7 +192,7 @@ private slots:
             ScriptedReply::json(
                 200, CardFixture::envelope(true, "{\"courses\":[],\"amount_to_pay\":35,\"order_id\":901}")));
         int sheets = 0;
-        SubscriptionsController::couseLockedBottomSheet() = [&sheets] {
+        controllerViews().courseLockedSheet = [&sheets] {
             ++sheets;
             return new QLabel(QStringLiteral("locked"));
         };
@@ -208,7 +209,7 @@ private slots:
         QVERIFY(!engine::isBusy());
         QVERIFY(engine::navigator().isOverlayOpen());
         QVERIFY(f.route() != QStringLiteral("/CourseDetails"));
-        SubscriptionsController::couseLockedBottomSheet() = {};
+        controllerViews().courseLockedSheet = {};
     }
 
     void failedLockedCoursesRequestOpensNoSheet_data() {
@@ -225,7 +226,7 @@ private slots:
         if (offline)
             f.goOffline();
         int sheets = 0;
-        SubscriptionsController::couseLockedBottomSheet() = [&sheets] {
+        controllerViews().courseLockedSheet = [&sheets] {
             ++sheets;
             return new QLabel;
         };
@@ -234,7 +235,7 @@ private slots:
         QCOMPARE(sheets, 0);
         QVERIFY(!engine::isBusy());
         QVERIFY(!engine::navigator().isOverlayOpen());
-        SubscriptionsController::couseLockedBottomSheet() = {};
+        controllerViews().courseLockedSheet = {};
     }
 
     void blockedCourseIgnoresEveryTap() {

@@ -134,6 +134,15 @@ private slots:
         QTest::newRow("en curly apostrophe") << "en_US"
                                              << "Teachers’ Guide"
                                              << "Teachers' Guide";
+        QTest::newRow("ar supplement") << "ar_KW"
+                                       << "No Data"
+                                       << "لا توجد بيانات";
+        QTest::newRow("en supplement's key as text") << "en_US"
+                                                     << "No Data"
+                                                     << "No Data";
+        QTest::newRow("other language, supplement in Arabic") << "fr_FR"
+                                                              << "Retry"
+                                                              << "إعادة المحاولة";
         QTest::newRow("curly, in no table") << "ar_KW"
                                             << "Go To Teachers’"
                                             << "Go To Teachers’";

@@ -6,6 +6,7 @@
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
 #include "models/selected_sections.h"
+#include "router/app_wiring.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +27,7 @@ public:
             routes.push_back({route, [route] { return new StandIn(route); }, {}});
         }
         engine::navigator().setRoutes(std::move(routes));
+        installAppWiring();
         sectionData = unvData = subjectData = models::SelectedSections::none();
         unvData.id = 11;
         addonsListAddToCart = QList<models::course_details::AddOn>();

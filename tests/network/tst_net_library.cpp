@@ -2,9 +2,9 @@
 
 #include "../core/log_capture.h"
 
+#include "Controller/startup_sequence.h"
 #include "net/net_functions.h"
 #include "services/net_library.h"
-#include "services/startup_sequence.h"
 #include "widgets/app_image.h"
 
 #include <QBuffer>

@@ -1,4 +1,5 @@
-// Rules the compiler does not check: awaits that GCC 12 miscompiles.
+// Rules the compiler does not check: the layers' includes, controllers' signals, and awaits that
+// GCC 12 miscompiles.
 #include <QDebug>
 #include <QDirIterator>
 #include <QFile>
@@ -85,6 +86,38 @@ int lineOf(const QString& text, qsizetype offset) {
     return int(text.left(offset).count(u'\n')) + 1;
 }
 
+// The quoted includes of `text`, with their line numbers. Blanked strings hide the include's name, so
+// the raw text is read for these lines.
+QList<std::pair<int, QString>> includesOf(const QString& path) {
+    QFile file(sourceDir + u'/' + path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
+                                            QRegularExpression::MultilineOption);
+    const QString text = QString::fromUtf8(file.readAll());
+    QList<std::pair<int, QString>> out;
+    for (auto it = include.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out.append({lineOf(text, m.capturedStart()), m.captured(1)});
+    }
+    return out;
+}
+
+// The folder of app/ that an include of app/ code names: "pages", "widgets", "models", …, "root" for
+// the files at the top of app/; an include relative to its own file resolves against that file's folder.
+QString appAreaOf(const QString& includer, const QString& include) {
+    QString resolved = include;
+    const QString own = includer.section(u'/', 0, -2);
+    if (QFile::exists(sourceDir + u'/' + own + u'/' + include))
+        resolved = QDir::cleanPath(own + u'/' + include).mid(QStringLiteral("app/").size());
+    if (resolved.startsWith(QLatin1String("engine/")))
+        return QStringLiteral("engine");
+    if (!resolved.contains(u'/'))
+        return QFile::exists(sourceDir + QStringLiteral("/app/") + resolved) ? QStringLiteral("root")
+                                                                             : QString();
+    return resolved.section(u'/', 0, 0);
+}
+
 // Each finding on a line of its own (a failure message alone would be cut short).
 void report(const QStringList& found) {
     for (const QString& line : found)
@@ -131,6 +164,51 @@ private slots:
                              .arg(lineOf(file.text, m.capturedStart()))
                              .arg(m.captured(0).simplified());
             }
+        report(found);
+    }
+
+    // Each layer includes only what lies below it.
+    void layersIncludeOnlyWhatLiesBelow_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("forbidden"); // areas of app/ (or "engine"'s "app")
+        const QStringList views{"pages", "widgets", "media"};
+        QTest::newRow("engine knows nothing of the app") << "engine" << QStringList{"app"};
+        QTest::newRow("models") << "app/models" << QStringList{"pages",    "widgets", "media",   "Controller",
+                                                               "services", "router",  "binding", "constants",
+                                                               "utils",    "Enums",   "net",     "root"};
+        QTest::newRow("services") << "app/services" << views;
+        QTest::newRow("controllers") << "app/Controller" << views;
+        QTest::newRow("widgets") << "app/widgets" << QStringList{"pages"};
+    }
+    void layersIncludeOnlyWhatLiesBelow() {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, forbidden);
+        QStringList found;
+        for (const SourceFile& file : sources({folder}))
+            for (const auto& [line, include] : includesOf(file.path)) {
+                if (include.endsWith(QLatin1String(".moc")))
+                    continue;
+                const bool wrong = folder == QLatin1String("engine")
+                                       ? !include.startsWith(QLatin1String("engine/"))
+                                       : forbidden.contains(appAreaOf(file.path, include));
+                if (wrong)
+                    found << QStringLiteral("%1:%2: #include \"%3\"").arg(file.path).arg(line).arg(include);
+            }
+        report(found);
+    }
+
+    // A controller that declares a signal of engine::Controller again hides the one update() emits:
+    // whoever connects to its own listens to nothing.
+    void controllersKeepTheBaseSignals() {
+        static const QRegularExpression redeclared(
+            QStringLiteral("\\bsignals\\s*:[^}]*?\\bvoid\\s+updated\\s*\\("));
+        QStringList found;
+        for (const SourceFile& file : sources({"app"}))
+            if (file.text.contains(QLatin1String("engine::Controller")))
+                for (auto it = redeclared.globalMatch(file.text); it.hasNext();)
+                    found << QStringLiteral("%1:%2: redeclares updated()")
+                                 .arg(file.path)
+                                 .arg(lineOf(file.text, it.next().capturedEnd()));
         report(found);
     }
 };

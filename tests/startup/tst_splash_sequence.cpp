@@ -6,10 +6,10 @@
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/main_controller.h"
+#include "Controller/startup_sequence.h"
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
 #include "pages/Initial/splash.h"
 #include "services/selection_store.h"
-#include "services/startup_sequence.h"
 
 #include <QLabel>
 #include <QPushButton>

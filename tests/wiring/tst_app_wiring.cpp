@@ -1,5 +1,6 @@
 #include "cards/card_fixture.h"
 
+#include "Controller/controller_views.h"
 #include "Controller/subscriptions_controller.h"
 #include "engine/async/detach.h"
 #include "pages/student/home/home_search_widget.h"
@@ -54,7 +55,7 @@ void clearWiring() {
     HomeSearchWidget::searchBarFactory() = {};
     HomeSubscriptionWidget::openLockedCourses() = {};
     search_hooks::getLockedCourse = {};
-    SubscriptionsController::couseLockedBottomSheet() = {};
+    controllerViews() = ControllerViews{};
     kitPages() = KitPages{};
 }
 
@@ -119,7 +120,7 @@ private slots:
             ScriptedReply::json(
                 200, CardFixture::envelope(true, "{\"courses\":[],\"amount_to_pay\":35,\"order_id\":901}")));
         int sheets = 0;
-        SubscriptionsController::couseLockedBottomSheet() = [&sheets] {
+        controllerViews().courseLockedSheet = [&sheets] {
             ++sheets;
             return new QLabel(QStringLiteral("locked"));
         };

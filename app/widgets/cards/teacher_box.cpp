@@ -6,10 +6,10 @@
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
-#include "pages/student/teacher/teacher_details.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/cards/card_parts.h"
+#include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -115,9 +115,11 @@ QCoro::Task<> TeacherBox::cardTap() {
     const QString name = fullName();
     const QString prePage = m_fromHome ? QString() : m_prePage;
     const qint64 id = m_teacher.id.value_or(0);
+    const auto& push = kitPages().pushTeacherDetails;
+    if (!push)
+        co_return;
     QPointer<TeacherBox> self(this);
-    auto page = engine::navigator().push<TeacherDetails>(
-        [name, prePage, id] { return new TeacherDetails(name, prePage, id); });
+    auto page = push(name, prePage, id);
     co_await page;
     if (!self)
         co_return;

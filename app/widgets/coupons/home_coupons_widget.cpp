@@ -2,7 +2,7 @@
 
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
-#include "pages/student/home/home_texts.h"
+#include "utils/translation.h"
 #include "utils/view_helpers.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
@@ -61,7 +61,7 @@ HomeCouponCard::HomeCouponCard(models::home::HomeCoupons coupon, QWidget* parent
 
 QString HomeCouponCard::valueText(const models::home::HomeCoupons& coupon) {
     const QString amount = coupon.amount.value_or(QString());
-    return coupon.isFixed.value_or(0) == 1 ? amount + u' ' + homeText(QStringLiteral("KD"))
+    return coupon.isFixed.value_or(0) == 1 ? amount + u' ' + Translation::translate(QStringLiteral("KD"))
                                            : amount + QStringLiteral(" %");
 }
 
@@ -93,7 +93,7 @@ HomeCouponsWidget::HomeCouponsWidget(QList<models::home::HomeCoupons> coupons, Q
 
     auto* head = new QHBoxLayout;
     head->addStretch(1);
-    auto* link = new QPushButton(homeText(QStringLiteral("My Coupons")), this);
+    auto* link = new QPushButton(Translation::translate(QStringLiteral("My Coupons")), this);
     link->setObjectName(QStringLiteral("myCoupons"));
     link->setAccessibleName(link->text());
     link->setFlat(true);
@@ -154,8 +154,8 @@ CouponBottomSheet::CouponBottomSheet(models::home::HomeCoupons coupon, QWidget* 
     code->setAlignment(Qt::AlignCenter);
     code->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(code);
-    m_copy = kitButton(homeText(QStringLiteral("Click to Copy")), theme::darkBlue, Qt::white, theme::darkBlue,
-                       kitH() / 16, w / 26, 20, QFont::Bold, frame);
+    m_copy = kitButton(Translation::translate(QStringLiteral("Click to Copy")), theme::darkBlue, Qt::white,
+                       theme::darkBlue, kitH() / 16, w / 26, 20, QFont::Bold, frame);
     m_copy->setObjectName(QStringLiteral("copyCoupon"));
     m_copy->setAccessibleName(m_copy->text());
     connect(m_copy, &QAbstractButton::clicked, this, &CouponBottomSheet::copyCode);
@@ -165,5 +165,6 @@ CouponBottomSheet::CouponBottomSheet(models::home::HomeCoupons coupon, QWidget* 
 void CouponBottomSheet::copyCode() {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(m_coupon.code.value_or(QString()));
-    showCustomSnackBar(homeText(QStringLiteral("Coupon code was copied to the clipboard")), false);
+    showCustomSnackBar(Translation::translate(QStringLiteral("Coupon code was copied to the clipboard")),
+                       false);
 }

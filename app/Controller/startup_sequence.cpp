@@ -1,4 +1,4 @@
-#include "services/startup_sequence.h"
+#include "Controller/startup_sequence.h"
 
 #include "Controller/connection_manager_controller.h"
 #include "Controller/course_controller.h"

@@ -1,0 +1,6 @@
+#include "Controller/controller_views.h"
+
+ControllerViews& controllerViews() {
+    static ControllerViews views;
+    return views;
+}
