@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include "Controller/sign_in_controller.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 
 #include "Controller/connection_manager_controller.h"
@@ -354,7 +355,7 @@ void MyApp::buildOnce() {
         initial();
     }
     engine::startupMark("initial binding");
-    engine::navigator().setHome([] { return new Splash(); }, QStringLiteral("/Splash"));
+    engine::navigator().setHome([] { return new Splash(); }, RouteName::splash);
     engine::startupMark("home page");
 }
 

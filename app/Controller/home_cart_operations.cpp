@@ -5,6 +5,7 @@
 #include "Controller/keep_registered.h"
 #include "Controller/startup_reply.h"
 #include "constants/app_state.h"
+#include "constants/cart_kinds.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
@@ -175,20 +176,7 @@ QString requestKey(const char* operation, const QString& type, const QString& id
 } // namespace
 
 QString HomeController::cartTypeText(int type) {
-    switch (type) {
-    case 0:
-        return QStringLiteral("Package");
-    case 1:
-        return QStringLiteral("Course");
-    case 2:
-        return QStringLiteral("SubCourse");
-    case 5:
-        return QStringLiteral("Attendance");
-    case 6:
-        return QStringLiteral("SubAttendance");
-    default:
-        return QStringLiteral("ClassCourse");
-    }
+    return CartKind::typeName(type);
 }
 
 QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptions options) {
@@ -238,14 +226,14 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
 
     const CartReply counts = readCartReply(dataOf(reply), QStringLiteral("cart/add"));
     QList<AddOnAdd> addOns;
-    if (type == 1 && !addonsListAddToCart.value().isEmpty())
+    if (type == CartKind::course && !addonsListAddToCart.value().isEmpty())
         addOns = addOnAdds(addonsListAddToCart.value());
 
     const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
     // The sub-course attendance additions that this add carries.
     std::vector<std::pair<qint64, CartAddOptions>> attendance;
 
-    if (type == 1 || type == 5) {
+    if (type == CartKind::course || type == CartKind::attendance) {
         setHomeCourses(*this, id, 1);
         if (options.fromFav || options.alert)
             setFavoriteCourses(*this, id, 1);
@@ -259,7 +247,7 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
         }
     }
 
-    if (type == 2) {
+    if (type == CartKind::subCourse) {
         const bool withAttendance = addonsSubCourseToAddCart.value();
         if (withAttendance && ((options.sub && !options.sub->id) || (options.subDet && !options.subDet->id)))
             throw models::ReadError(QStringLiteral("SubCourse"), QStringLiteral("id"),
@@ -291,7 +279,7 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
         }
     }
 
-    if (type == 3) {
+    if (type == CartKind::lecture) {
         if (options.fromFav) {
             setFavoriteLectures(*this, id, 1);
         } else {
@@ -301,7 +289,7 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
         }
     }
 
-    if (type == 6) {
+    if (type == CartKind::subAttendance) {
         if (subCoursePageHolds(*course, id))
             course->updatsubAtt(1);
         course->setSubCourseAttendance(id, 1);
@@ -335,7 +323,7 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
             engine::navigator().back();
             addOnBasketOpen = false;
             openContinueShopping();
-        } else if (!(options.addaon && (type == 2 || type == 5))) {
+        } else if (!(options.addaon && (type == CartKind::subCourse || type == CartKind::attendance))) {
             openContinueShopping();
         }
     }

@@ -8,6 +8,7 @@
 #include "Controller/my_drawer_controller.h"
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/store/credential_store.h"
 #include "models/read_rules.h"
@@ -55,10 +56,10 @@ int storedInteger(const LocalStorageService& storage, const QString& key) {
 
 QString startupRoute(bool updatePending, bool choiceComplete, int roleId) {
     if (updatePending)
-        return QStringLiteral("/Versioning");
+        return RouteName::versioning;
     if (choiceComplete || roleId != 0)
-        return roleId == 2 ? QStringLiteral("/HomePageTeacher") : QStringLiteral("/home");
-    return QStringLiteral("/InitialSettings");
+        return roleId == 2 ? RouteName::homePageTeacher : RouteName::home;
+    return RouteName::initialSettings;
 }
 
 std::optional<QString> liveLinkRejection(const QString& link, const QString& currentBase) {
@@ -142,7 +143,7 @@ std::optional<QString> liveLinkRejection(const QString& link, const QString& cur
         after403Res = false;
     const bool complete = selection_store::choiceComplete(sectionData, unvData, subjectData);
     const QString route = startupRoute(updatePending, complete, currentRoleId);
-    if (route == u"/InitialSettings")
+    if (route == RouteName::initialSettings)
         qDebug().noquote() << QStringLiteral("role_id") + QString::number(currentRoleId);
     co_return route;
 }

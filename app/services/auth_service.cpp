@@ -2,6 +2,7 @@
 
 #include "Controller/sign_in_controller.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
@@ -149,7 +150,7 @@ namespace {
 // sign-in code. No session is opened.
 void notYetActivated(LocalStorageService& storage, const models::JsonValue& data) {
     storage.saveToDisk(QStringLiteral("myId"), stored(memberOf(data, u"id")));
-    push(QStringLiteral("/Verification"));
+    push(RouteName::verification);
 }
 
 // The session keys and values of a sign-in or registration reply; the caller routes.
@@ -163,7 +164,7 @@ void openSession(LocalStorageService& storage, const models::JsonValue& data) {
 }
 
 void routeByRole(const models::JsonValue& data) {
-    clearAndOpen(isStudent(data) ? QStringLiteral("/home") : QStringLiteral("/HomePageTeacher"));
+    clearAndOpen(isStudent(data) ? RouteName::home : RouteName::homePageTeacher);
 }
 
 void keepPhone(LocalStorageService& storage, const QString& phone, const QString& countryCode) {
@@ -258,7 +259,7 @@ namespace {
         co_return false;
     if (storage->getFromDisk(QStringLiteral("device_number")).isNull())
         storage->saveToDisk(QStringLiteral("device_number"), deviceNumber);
-    push(QStringLiteral("/Verification"), verificationArguments(isSignIn, dataOf(*reply)));
+    push(RouteName::verification, verificationArguments(isSignIn, dataOf(*reply)));
     co_return true;
 }
 
@@ -310,7 +311,7 @@ QCoro::Task<bool> AuthService::registerOtpVerify(QString code, QString phone, QS
     storage->saveToDisk(QStringLiteral("code"), code);
     // The form starts from the controller's defaults, without a saved password in its field.
     replaceSignInController(false);
-    clearAndOpen(QStringLiteral("/SignUpForm"));
+    clearAndOpen(RouteName::signUpForm);
     co_return true;
 }
 
@@ -342,11 +343,11 @@ QCoro::Task<bool> AuthService::registerWithCode(QString code, QString fatherName
     auto keeping = keepSavedPassword(storage, password);
     co_await keeping;
     if (!isStudent(data))
-        clearAndOpen(QStringLiteral("/HomePageTeacher"));
+        clearAndOpen(RouteName::homePageTeacher);
     else if (storage->getFromDisk(QStringLiteral("sectionData")).isNull())
-        clearAndOpen(QStringLiteral("/InitialSettings"));
+        clearAndOpen(RouteName::initialSettings);
     else
-        clearAndOpen(QStringLiteral("/home"));
+        clearAndOpen(RouteName::home);
     co_return true;
 }
 
@@ -385,5 +386,5 @@ QCoro::Task<> AuthService::deleteMyAccount() {
     userMain = models::User{};
     if (profileReset())
         profileReset()();
-    clearAndOpen(QStringLiteral("/Splash"));
+    clearAndOpen(RouteName::splash);
 }

@@ -1,6 +1,7 @@
 #include "widgets/cus_appbar.h"
 
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "services/local_storage_service.h"
@@ -79,7 +80,7 @@ CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
         connect(m_cart, &QAbstractButton::clicked, this, [] {
             auto& navigator = engine::navigator();
             navigator.back();
-            engine::detach(nullptr, navigator.pushNamed(QStringLiteral("/Cart")));
+            engine::detach(nullptr, navigator.pushNamed(RouteName::cart));
         });
         row->addAction(m_cart);
     }
@@ -90,8 +91,8 @@ CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
     m_home = home;
     const bool teacher = m_options.fromHomeTeacher;
     connect(m_home, &QAbstractButton::clicked, this, [teacher] {
-        engine::detach(nullptr, engine::navigator().clearAndOpen(teacher ? QStringLiteral("/HomePageTeacher")
-                                                                         : QStringLiteral("/home")));
+        engine::detach(nullptr, engine::navigator().clearAndOpen(teacher ? RouteName::homePageTeacher
+                                                                         : RouteName::home));
     });
     if (!m_options.prePage.isEmpty()) {
         m_crumbs << separator(QStringLiteral("/"), trail)
@@ -123,7 +124,7 @@ void CusAppbar::goBack() {
             navigator.back();
         else if (m_options.backtohome) {
             if (navigator.currentRoute() != QLatin1String("/home"))
-                engine::detach(this, navigator.replaceNamed(QStringLiteral("/home")));
+                engine::detach(this, navigator.replaceNamed(RouteName::home));
         } else
             navigator.back();
         return;
@@ -140,7 +141,7 @@ void CusAppbar::goBack() {
         else
             navigator.back();
     } else if (m_options.fromHomeTeacher && m_options.prePage.isEmpty()) {
-        engine::detach(this, navigator.clearAndOpen(QStringLiteral("/HomePageTeacher")));
+        engine::detach(this, navigator.clearAndOpen(RouteName::homePageTeacher));
     } else {
         navigator.back();
     }

@@ -1,5 +1,6 @@
 #include "widgets/joined_active_class_widget.h"
 
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "widgets/kit_support.h"
@@ -21,5 +22,5 @@ JoinedActiveClassWidget::JoinedActiveClassWidget(QWidget* text, QWidget* parent)
     m_done = kitButton(QStringLiteral("Done"), theme::darkBlue, Qt::white, {}, w / 8.2, w / 21, 20);
     layout->addWidget(m_done);
     connect(m_done, &QAbstractButton::clicked, this,
-            [] { engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/home"))); });
+            [] { engine::detach(nullptr, engine::navigator().clearAndOpen(RouteName::home)); });
 }

@@ -1,6 +1,7 @@
 #include "widgets/my_appbar.h"
 
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -57,7 +58,7 @@ MyAppbar::MyAppbar(std::function<void()> onLogoTap, bool isTeacher, bool hideCar
             engine::detach(nullptr, open(isTeacher));
         else
             engine::detach(nullptr,
-                           engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory"), isTeacher));
+                           engine::navigator().pushNamed(RouteName::notificationsHistory, isTeacher));
     });
     row->addAction(m_bell);
     if (!isTeacher)
@@ -67,7 +68,7 @@ MyAppbar::MyAppbar(std::function<void()> onLogoTap, bool isTeacher, bool hideCar
                                       QStringLiteral("Cart"), row);
         follow(m_cart, cartCount);
         connect(m_cart, &QAbstractButton::clicked, this,
-                [] { engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/Cart"))); });
+                [] { engine::detach(nullptr, engine::navigator().pushNamed(RouteName::cart)); });
         row->addAction(m_cart);
     }
     row->addActionSpacing(6);

@@ -1,6 +1,7 @@
 #include "widgets/my_cus_appbar.h"
 
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/kit_pages.h"
@@ -57,7 +58,7 @@ MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& cru
             if (const auto& open = kitPages().pushChatPage)
                 engine::detach(nullptr, open());
             else
-                engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/ChatPage")));
+                engine::detach(nullptr, engine::navigator().pushNamed(RouteName::chatPage));
         });
         row->addAction(m_chat);
         row->addActionSpacing(6);
@@ -68,15 +69,15 @@ MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& cru
     const bool teacher = m_options.fromTeacher;
     m_home = home;
     connect(m_home, &QAbstractButton::clicked, this, [teacher] {
-        engine::detach(nullptr, engine::navigator().clearAndOpen(teacher ? QStringLiteral("/HomePageTeacher")
-                                                                         : QStringLiteral("/home")));
+        engine::detach(nullptr, engine::navigator().clearAndOpen(teacher ? RouteName::homePageTeacher
+                                                                         : RouteName::home));
     });
     if (!m_options.fromTeacher && m_options.withInit) {
         m_init = crumb(QStringLiteral("/ ..."), trail);
         connect(m_init, &TapLabel::clicked, this, [] {
             if (const auto& clear = kitPages().clearCategoryTree)
                 clear();
-            engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/InitialSettings")));
+            engine::detach(nullptr, engine::navigator().clearAndOpen(RouteName::initialSettings));
         });
         crumbs->addWidget(m_init);
     }

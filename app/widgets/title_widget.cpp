@@ -1,6 +1,7 @@
 #include "widgets/title_widget.h"
 
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "utils/helper.h"
@@ -164,8 +165,7 @@ TitleWidget::TitleWidget(const QString& title, Options options, QWidget* parent)
 }
 
 void TitleWidget::openNewActiveClass() {
-    engine::detach(this,
-                   engine::navigator().pushNamed(QStringLiteral("/NewActiveCourse"), QVariantList{true}));
+    engine::detach(this, engine::navigator().pushNamed(RouteName::newActiveCourse, QVariantList{true}));
 }
 
 namespace {
@@ -181,21 +181,20 @@ namespace {
 void TitleWidget::onButton() {
     auto& navigator = engine::navigator();
     if (m_options.isSubscription) {
-        engine::detach(this, navigator.pushNamed(QStringLiteral("/Subscriptions")));
+        engine::detach(this, navigator.pushNamed(RouteName::subscriptions));
     } else if (!m_options.teacher) {
         if (const auto& open = kitPages().pushSeeAll)
             engine::detach(this, afterClose(open(m_titleKey, m_options.isCourse, m_options.isPackages),
                                             m_options.setState));
         else
-            engine::detach(this,
-                           afterClose(navigator.pushNamed(QStringLiteral("/SeeAll")), m_options.setState));
+            engine::detach(this, afterClose(navigator.pushNamed(RouteName::seeAll), m_options.setState));
     } else if (!m_options.empty.value_or(false)) {
         if (const auto& open = kitPages().pushSeeAllTeacher)
             engine::detach(this, open(m_titleKey, m_options.isCourseActive));
         else
-            engine::detach(this, navigator.pushNamed(QStringLiteral("/SeeAllTeacher")));
+            engine::detach(this, navigator.pushNamed(RouteName::seeAllTeacher));
     } else if (m_options.isCourse.value_or(false)) {
-        engine::detach(this, navigator.pushNamed(QStringLiteral("/NewCourse"), QVariantList{true}));
+        engine::detach(this, navigator.pushNamed(RouteName::newCourse, QVariantList{true}));
     } else {
         openNewActiveClass();
     }

@@ -1,6 +1,7 @@
 #include "pages/Auth/auth_routes.h"
 
 #include "Controller/sign_in_controller.h"
+#include "constants/route_names.h"
 #include "pages/Auth/login.h"
 #include "pages/Auth/new_account.h"
 #include "pages/Auth/sign_up_form.h"
@@ -8,10 +9,10 @@
 
 std::vector<engine::RouteEntry> authRoutes(engine::Binding signInBinding) {
     return {
-        {QStringLiteral("/Verification"), [] { return new Verification; }, {}},
-        {QStringLiteral("/Signup"), [] { return new NewAccount; }, {}},
-        {QStringLiteral("/SignUpForm"), [] { return new SignUpForm; }, {}},
-        {QStringLiteral("/Login"), [] { return new Login; }, std::move(signInBinding)},
+        {RouteName::verification, [] { return new Verification; }, {}},
+        {RouteName::signup, [] { return new NewAccount; }, {}},
+        {RouteName::signUpForm, [] { return new SignUpForm; }, {}},
+        {RouteName::login, [] { return new Login; }, std::move(signInBinding)},
     };
 }
 

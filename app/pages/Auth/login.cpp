@@ -1,6 +1,7 @@
 #include "pages/Auth/login.h"
 
 #include "Controller/sign_in_controller.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -96,8 +97,7 @@ Login::Login(QWidget* parent)
     otp->setAccessibleName(Translation::translate(QStringLiteral("Or Login with OTP")));
     otp->setAlignment(Qt::AlignCenter);
     connect(otp, &TapLabel::clicked, this, [] {
-        engine::detach(nullptr,
-                       engine::navigator().pushNamed(QStringLiteral("/Signup"), QStringLiteral("true")));
+        engine::detach(nullptr, engine::navigator().pushNamed(RouteName::signup, QStringLiteral("true")));
     });
     column()->addWidget(otp);
 
@@ -116,8 +116,7 @@ Login::Login(QWidget* parent)
     connect(reg, &QAbstractButton::clicked, this, [this] {
         if (QWidget* focused = focusWidget())
             focused->clearFocus();
-        engine::detach(this,
-                       engine::navigator().pushNamed(QStringLiteral("/Signup"), QStringLiteral("false")));
+        engine::detach(this, engine::navigator().pushNamed(RouteName::signup, QStringLiteral("false")));
     });
     column()->addWidget(reg);
     column()->addStretch();

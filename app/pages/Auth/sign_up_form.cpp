@@ -1,6 +1,7 @@
 #include "pages/Auth/sign_up_form.h"
 
 #include "Controller/sign_in_controller.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
@@ -22,8 +23,7 @@ SignUpForm::SignUpForm(QWidget* parent)
     auto controller = m_controller;
     // Back leaves the registration for the password sign-in, which cannot return here.
     column()->addWidget(auth::topBar(
-        [] { engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/Login"), true)); },
-        this));
+        [] { engine::detach(nullptr, engine::navigator().clearAndOpen(RouteName::login, true)); }, this));
     column()->addWidget(auth::logo(this));
     column()->addWidget(auth::heading(QStringLiteral("Welcome To VASK"), this));
 

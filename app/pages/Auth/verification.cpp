@@ -2,6 +2,7 @@
 
 #include "Controller/sign_in_controller.h"
 #include "app_controller.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
@@ -212,11 +213,11 @@ void Verification::resend() {
     engine::navigator().back();
     // Beneath lies the phone-number page, or a page where the controller still holds the number;
     // without a number the phone-number page asks for it first.
-    if (engine::navigator().currentRoute() != QStringLiteral("/Signup") &&
+    if (engine::navigator().currentRoute() != RouteName::signup &&
         controller->phoneController.value().isEmpty()) {
-        engine::detach(
-            this, engine::navigator().pushNamed(QStringLiteral("/Signup"),
-                                                signIn ? QStringLiteral("true") : QStringLiteral("false")));
+        engine::detach(this,
+                       engine::navigator().pushNamed(RouteName::signup, signIn ? QStringLiteral("true")
+                                                                               : QStringLiteral("false")));
         return;
     }
     // not awaited: the phone-number page shows its busy layer

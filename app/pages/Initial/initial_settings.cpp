@@ -4,6 +4,7 @@
 #include "Controller/my_drawer_controller.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -191,7 +192,7 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
                                             " padding: 10px 32px; }")
                                  .arg(theme::css(theme::darkBlue)));
         connect(login, &QPushButton::clicked, this,
-                [] { engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/Login"))); });
+                [] { engine::detach(nullptr, engine::navigator().pushNamed(RouteName::login)); });
         layout->addWidget(login, 0, Qt::AlignHCenter);
     }
 
@@ -367,11 +368,10 @@ void InitialSettings::commit() {
     selection_store::store(*m_storage, QStringLiteral("unvData"), unvData);
     selection_store::store(*m_storage, QStringLiteral("subjectData"), subjectData);
     if (fromProfile)
-        engine::navigator().backUntil(QStringLiteral("/BasicInformation"));
+        engine::navigator().backUntil(RouteName::basicInformation);
     else
-        engine::detach(this, engine::navigator().clearAndOpen(currentRoleId == 2
-                                                                  ? QStringLiteral("/HomePageTeacher")
-                                                                  : QStringLiteral("/home")));
+        engine::detach(this, engine::navigator().clearAndOpen(currentRoleId == 2 ? RouteName::homePageTeacher
+                                                                                 : RouteName::home));
 }
 
 QCoro::Task<> InitialSettings::chooseLanguage(int index) {

@@ -1,12 +1,13 @@
 #include "pages/Initial/startup_routes.h"
 
+#include "constants/route_names.h"
 #include "pages/Initial/initial_settings.h"
 #include "pages/Initial/splash.h"
 #include "pages/Initial/versioning.h"
 
 std::vector<engine::RouteEntry> startupRoutes() {
     return {
-        {QStringLiteral("/InitialSettings"),
+        {RouteName::initialSettings,
          [] {
              // The profile passes the step to start at (0, 1 or 2).
              const QVariant argument = engine::navigator().arguments();
@@ -14,7 +15,7 @@ std::vector<engine::RouteEntry> startupRoutes() {
              return static_cast<QWidget*>(new InitialSettings(false, step));
          },
          {}},
-        {QStringLiteral("/Splash"), [] { return static_cast<QWidget*>(new Splash()); }, {}},
-        {QStringLiteral("/Versioning"), [] { return static_cast<QWidget*>(new Versioning()); }, {}},
+        {RouteName::splash, [] { return static_cast<QWidget*>(new Splash()); }, {}},
+        {RouteName::versioning, [] { return static_cast<QWidget*>(new Versioning()); }, {}},
     };
 }

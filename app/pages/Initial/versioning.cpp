@@ -3,6 +3,7 @@
 #include "Controller/home_controller.h"
 #include "Controller/main_controller.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
@@ -112,12 +113,11 @@ void Versioning::downloadNow() {
 
 void Versioning::skip() {
     if (selection_store::choiceComplete(sectionData, unvData, subjectData)) {
-        engine::detach(nullptr, engine::navigator().clearAndOpen(currentRoleId == 2
-                                                                     ? QStringLiteral("/HomePageTeacher")
-                                                                     : QStringLiteral("/home")));
+        engine::detach(nullptr, engine::navigator().clearAndOpen(
+                                    currentRoleId == 2 ? RouteName::homePageTeacher : RouteName::home));
         return;
     }
     if (engine::registry().isRegistered<HomeController>())
         engine::registry().find<HomeController>()->sections = QList<models::sections::Sections>();
-    engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/InitialSettings")));
+    engine::detach(nullptr, engine::navigator().clearAndOpen(RouteName::initialSettings));
 }

@@ -2,6 +2,7 @@
 
 #include "Controller/connection_manager_controller.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
@@ -294,20 +295,20 @@ void handle403(const Services& s) {
     NetworkService::resetSessionState();
     engine::showSnackBar(NetworkService::sessionEndedMessage(), true);
     after403Res = true;
-    navigate(QStringLiteral("/Splash"));
+    navigate(RouteName::splash);
 }
 
 void handle410() {
     homeRedirectDone = false;
     resetHomeSections();
-    navigate(QStringLiteral("/InitialSettings"));
+    navigate(RouteName::initialSettings);
 }
 
 void handle411() {
     if (homeRedirectDone)
         return;
     homeRedirectDone = true;
-    navigate(QStringLiteral("/home"));
+    navigate(RouteName::home);
 }
 
 // Writes nothing: each operation shows its reply once, where it reads it.
@@ -425,7 +426,7 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
 
     if (reply.status == 443 && apiType) {
         if (*apiType == ApiType::LoginWithPassword)
-            navigate(QStringLiteral("/Signup"), QStringLiteral("false"), false);
+            navigate(RouteName::signup, QStringLiteral("false"), false);
         else
             registerOtpSend();
         co_return ApiResponse::handled(443);
@@ -435,7 +436,7 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
         co_return ApiResponse::status407();
     if (reply.status == 420) {
         line(QStringLiteral("asdas"));
-        navigate(QStringLiteral("/Verification"),
+        navigate(RouteName::verification,
                  QVariantMap{{QStringLiteral("isSignIn"), false}, {QStringLiteral("seconds"), 60}}, false);
         co_return ApiResponse::handled(420);
     }
@@ -586,7 +587,7 @@ bool flagOr(const QVariant& value, bool fallback) {
     NetworkService::resetSessionState();
     line(QStringLiteral("device_number after logout  :") +
          s.storage->getFromDisk(QStringLiteral("device_number")).toString());
-    navigate(QStringLiteral("/Splash"));
+    navigate(RouteName::splash);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -5,6 +5,8 @@
 #include "Controller/subscriptions_controller.h"
 #include "binding/course_binding.h"
 #include "constants/app_state.h"
+#include "constants/cart_kinds.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -259,11 +261,10 @@ void CourseWidget::cardTap() {
         currentCourseId = int(m_data.id.value_or(0));
         if (const auto& page = card_hooks::courseDetails()) {
             card_hooks::CoursePage request{m_data.id.value_or(0), m_onChanged, m_place.fromSeeAll};
-            engine::detach(this,
-                           engine::navigator().pushPage(
-                               QStringLiteral("/CourseDetails"), [page, request] { return page(request); },
-                               QVariant::fromValue(m_data.id.value_or(0)),
-                               bindingOf<CourseBinding>())); // not awaited
+            engine::detach(this, engine::navigator().pushPage(
+                                     RouteName::courseDetails, [page, request] { return page(request); },
+                                     QVariant::fromValue(m_data.id.value_or(0)),
+                                     bindingOf<CourseBinding>())); // not awaited
         }
         // The page opens on its placeholder.
         if (engine::registry().isRegistered<CourseController>())
@@ -282,7 +283,7 @@ QCoro::Task<> CourseWidget::heartTap() {
     if (inactive() || m_heartRunning)
         co_return;
     if (sessionToken.isEmpty()) {
-        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Login")));
+        engine::detach(this, engine::navigator().pushNamed(RouteName::login));
         co_return;
     }
     const std::shared_ptr<HomeController> controller = home();
@@ -336,7 +337,8 @@ QCoro::Task<> CourseWidget::cartTap() {
     options.fromhome = m_place.fromHome;
     options.fromFav = m_place.fromFav;
     options.fromTeach = m_place.fromTeach;
-    auto toggle = card_parts::toggleCartOf(this, m_cartButton, m_cartRunning, id, 1, inCart, options);
+    auto toggle =
+        card_parts::toggleCartOf(this, m_cartButton, m_cartRunning, id, CartKind::course, inCart, options);
     const bool done = co_await toggle;
     if (!done)
         co_return;

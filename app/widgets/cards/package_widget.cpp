@@ -2,6 +2,8 @@
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "constants/cart_kinds.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
@@ -147,7 +149,7 @@ void PackageWidget::refresh() {
 
 QCoro::Task<> PackageWidget::cardTap() {
     if (m_package.isPurchased.value_or(0) != 0) {
-        engine::detach(this, engine::navigator().clearAndOpen(QStringLiteral("/Subscriptions"), true));
+        engine::detach(this, engine::navigator().clearAndOpen(RouteName::subscriptions, true));
         co_return;
     }
     auto tap = cartTap();
@@ -163,8 +165,8 @@ QCoro::Task<> PackageWidget::cartTap() {
     const std::shared_ptr<HomeController> home = registry.find<HomeController>();
     const qint64 id = m_package.id.value_or(0);
     const bool inCart = m_package.inCart.value_or(0) != 0;
-    auto toggle =
-        card_parts::toggleCartOf(this, m_cartButton, m_cartRunning, id, 0, inCart, CartAddOptions());
+    auto toggle = card_parts::toggleCartOf(this, m_cartButton, m_cartRunning, id, CartKind::package, inCart,
+                                           CartAddOptions());
     const bool done = co_await toggle;
     if (!done)
         co_return;

@@ -2,6 +2,7 @@
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "constants/cart_kinds.h"
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
@@ -87,7 +88,7 @@ QCoro::Task<> AddationBasket::confirm() {
     const std::function<void()> callback = m_callback;
     const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     try {
-        auto adding = home->addToCartNew(courseId, 1, options);
+        auto adding = home->addToCartNew(courseId, CartKind::course, options);
         co_await adding;
     } catch (const ApiException& e) {
         engine::showSnackBar(e.toString());

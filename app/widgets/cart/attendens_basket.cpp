@@ -2,6 +2,7 @@
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "constants/cart_kinds.h"
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
@@ -71,7 +72,7 @@ QCoro::Task<> AttendensBasket::confirm() {
     const std::function<void()> callback = m_callback;
     const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     try {
-        auto adding = home->addToCartNew(id, 2, options);
+        auto adding = home->addToCartNew(id, CartKind::subCourse, options);
         co_await adding;
     } catch (const ApiException& e) {
         engine::showSnackBar(e.toString());

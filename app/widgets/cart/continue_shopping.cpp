@@ -3,6 +3,7 @@
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "utils/translation.h"
@@ -55,7 +56,7 @@ ContinueShopping::ContinueShopping(QWidget* parent)
     connect(m_cart, &QAbstractButton::clicked, this, [this] {
         leave();
         registerOrKeep<CourseController>();
-        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Cart")));
+        engine::detach(this, engine::navigator().pushNamed(RouteName::cart));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/coupons/home_coupons_widget.h"
 
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "utils/translation.h"
@@ -102,7 +103,7 @@ HomeCouponsWidget::HomeCouponsWidget(QList<models::home::HomeCoupons> coupons, Q
     link->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border: none; }").arg(theme::css(theme::seeAllBlue)));
     connect(link, &QPushButton::clicked, this,
-            [] { engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/Coupon"))); });
+            [] { engine::detach(nullptr, engine::navigator().pushNamed(RouteName::coupon)); });
     m_myCoupons = link;
     head->addWidget(link);
     layout->addLayout(head);

@@ -3,6 +3,7 @@
 #include "Controller/home_controller.h"
 #include "Controller/my_drawer_controller.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -174,7 +175,7 @@ HomePage::HomePage(QWidget* parent)
     support->setStyleSheet(
         QStringLiteral("QPushButton { background: black; border-radius: %1px; }").arg(side / 2));
     connect(support, &QPushButton::clicked, this,
-            [] { engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/HelpCenter"))); });
+            [] { engine::detach(nullptr, engine::navigator().pushNamed(RouteName::helpCenter)); });
     m_support = support;
 
     m_refreshAction->setObjectName(QStringLiteral("refreshAction"));

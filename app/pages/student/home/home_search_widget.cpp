@@ -1,5 +1,6 @@
 #include "pages/student/home/home_search_widget.h"
 
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "pages/student/home/home_texts.h"
@@ -22,9 +23,8 @@ QWidget* plainSearchButton(QWidget* parent) {
     button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border-radius: 10px;"
                                          " text-align: left; padding: 0 12px; }")
                               .arg(theme::css(theme::subtleGrey)));
-    QObject::connect(button, &QPushButton::clicked, button, [] {
-        engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/Search")));
-    });
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [] { engine::detach(nullptr, engine::navigator().pushNamed(RouteName::search)); });
     return button;
 }
 

@@ -1,6 +1,7 @@
 #include "pages/student/home/home_status_banner.h"
 
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "pages/student/home/home_texts.h"
@@ -52,7 +53,7 @@ QColor HomeStatusBanner::colourOf(const QString& color) {
 void HomeStatusBanner::onTap() {
     if (!serverIsLiveIsTrue())
         return;
-    engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Billing"), m_tab));
+    engine::detach(this, engine::navigator().pushNamed(RouteName::billing, m_tab));
 }
 
 void HomeStatusBanner::paintEvent(QPaintEvent*) {

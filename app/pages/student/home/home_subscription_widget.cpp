@@ -2,6 +2,7 @@
 
 #include "Controller/course_controller.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
@@ -88,7 +89,7 @@ void HomeSubscriptionWidget::onTap() {
     const qint64 locked = m_subscription.isLocked.value_or(0);
     const qint64 modelId = m_subscription.modelId.value_or(0);
     if (blocked == 1) {
-        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Billing"), 1));
+        engine::detach(this, engine::navigator().pushNamed(RouteName::billing, 1));
         return;
     }
     if (locked == 1) {

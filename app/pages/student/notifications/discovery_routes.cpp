@@ -2,11 +2,12 @@
 
 #include "Controller/noification_controller.h"
 #include "binding/notification_controller_stu_binding.h"
+#include "constants/route_names.h"
 #include "pages/student/notifications/notifications_history.h"
 
 std::vector<engine::RouteEntry> discoveryRoutes() {
     return {
-        {QStringLiteral("/NotificationsHistory"),
+        {RouteName::notificationsHistory,
          [] { return static_cast<QWidget*>(new NotificationsHistory(false)); },
          bindingOf<NotificationControllerStuBinding>()},
     };

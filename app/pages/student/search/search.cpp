@@ -1,6 +1,7 @@
 #include "pages/student/search/search.h"
 
 #include "Controller/search_controller.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -52,7 +53,7 @@ Search::Search(QWidget* parent)
             controller->searchField = QString();
             engine::navigator().back();
         },
-        [] { engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/SearchAdv"))); }, this));
+        [] { engine::detach(nullptr, engine::navigator().pushNamed(RouteName::searchAdv)); }, this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("searchResults"));

@@ -3,6 +3,7 @@
 #include "Controller/home_controller.h"
 #include "Controller/search_controller.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -177,7 +178,7 @@ void SearchBar::toggle() {
 void SearchBar::submit() {
     if (SearchController::sendsOnSubmit(m_controller->searchField.value())) {
         engine::detach(this, startSearch(m_controller, false));
-        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Search")));
+        engine::detach(this, engine::navigator().pushNamed(RouteName::search));
     }
     isOpen = !isOpen.value();
 }
@@ -185,7 +186,7 @@ void SearchBar::submit() {
 void SearchBar::openAdvanced() {
     if (!m_controller->searchField.value().isEmpty())
         engine::detach(this, startSearch(m_controller, false));
-    engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/SearchAdv")));
+    engine::detach(this, engine::navigator().pushNamed(RouteName::searchAdv));
 }
 
 QCoro::Task<> SearchBar::chooseLevel(Levels level) {

@@ -1,6 +1,7 @@
 #include "pages/student/search/search_routes.h"
 
 #include "Controller/search_controller.h"
+#include "constants/route_names.h"
 #include "pages/student/search/search.h"
 #include "pages/student/search/search_adv.h"
 #include "pages/student/search/search_hooks.h"
@@ -17,11 +18,10 @@ void subscriptionsBinding() {
 
 std::vector<engine::RouteEntry> searchRoutes() {
     return {
-        {QStringLiteral("/Search"), [] { return static_cast<QWidget*>(new Search()); }, subscriptionsBinding},
-        {QStringLiteral("/SearchAdv"), [] { return static_cast<QWidget*>(new SearchAdv()); },
-         subscriptionsBinding},
+        {RouteName::search, [] { return static_cast<QWidget*>(new Search()); }, subscriptionsBinding},
+        {RouteName::searchAdv, [] { return static_cast<QWidget*>(new SearchAdv()); }, subscriptionsBinding},
         // Registered for the rest of the run, so that reopening the page shows the last result.
-        {QStringLiteral("/SearchTeacherPage"), [] { return static_cast<QWidget*>(new SearchTeacherPage()); },
+        {RouteName::searchTeacherPage, [] { return static_cast<QWidget*>(new SearchTeacherPage()); },
          [] { engine::registry().lazyPut<SearchController>(true); }},
     };
 }

@@ -2,6 +2,7 @@
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -52,7 +53,7 @@ SearchTeacher::SearchTeacher(models::search::Teacher teacher, bool onFavoritesPa
 
 void SearchTeacher::follow() {
     if (sessionToken.isEmpty()) {
-        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Login")));
+        engine::detach(this, engine::navigator().pushNamed(RouteName::login));
         return;
     }
     if (!m_home || m_following)

@@ -2,6 +2,7 @@
 
 #include "Controller/course_controller.h"
 #include "binding/course_binding.h"
+#include "constants/route_names.h"
 #include "pages/student/see_all/see_all.h"
 
 namespace {
@@ -18,7 +19,7 @@ SeeAll* fromArguments(const QVariant& arguments) {
 
 std::vector<engine::RouteEntry> seeAllRoutes() {
     return {
-        {QStringLiteral("/SeeAll"),
+        {RouteName::seeAll,
          [] { return static_cast<QWidget*>(fromArguments(engine::navigator().arguments())); },
          bindingOf<CourseBinding>()},
     };

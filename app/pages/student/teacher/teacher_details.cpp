@@ -2,6 +2,7 @@
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -156,7 +157,7 @@ QCoro::Task<> TeacherDetails::load() {
 
 QCoro::Task<> TeacherDetails::onFollow() {
     if (sessionToken.isEmpty()) {
-        engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Login")));
+        engine::detach(this, engine::navigator().pushNamed(RouteName::login));
         co_return;
     }
     if (m_followRunning)
