@@ -81,7 +81,7 @@ JsonBody addBody(const QString& type, qint64 id, bool alert) {
                   {QStringLiteral("id"), id},
                   {QStringLiteral("ignore_semester_diff"), alert ? 1 : 0}};
     // A guest's cart belongs to the university chosen on the device.
-    if (sessionToken.isEmpty())
+    if (sessionToken.value().isEmpty())
         body.append(models::JsonValue::Member(QStringLiteral("second_category_id"), unvData.id.value_or(0)));
     return body;
 }

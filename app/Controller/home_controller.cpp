@@ -123,7 +123,7 @@ QCoro::Task<> HomeController::getHome(bool fromCartFav) {
     std::exception_ptr error;
     try {
         engine::Registry& registry = engine::registry();
-        if (!sessionToken.isEmpty() && sectionData.id.value_or(0) == 0 &&
+        if (!sessionToken.value().isEmpty() && sectionData.id.value_or(0) == 0 &&
             registry.isRegistered<MyDrawerController>()) {
             const auto drawer = registry.find<MyDrawerController>();
             auto profile = drawer->myprofile();
@@ -296,7 +296,7 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
 QCoro::Task<> HomeController::guestCreate() {
     auto self = shared_from_this();
     const QVariant stored = m_storage->getFromDisk(QStringLiteral("guestToken"));
-    if (stored.isNull() && sessionToken.isEmpty()) {
+    if (stored.isNull() && sessionToken.value().isEmpty()) {
         NetworkService network;
         auto request = network.postwithtoken(QStringLiteral("guest/create"), fcmBody(guestSessionToken));
         const ApiResponse reply = co_await request;

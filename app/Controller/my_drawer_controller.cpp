@@ -103,7 +103,7 @@ QCoro::Task<> MyDrawerController::changeLanguage() {
     std::exception_ptr error;
     try {
         NetworkService network;
-        if (sessionToken.isEmpty()) {
+        if (sessionToken.value().isEmpty()) {
             const QVariant guestToken = m_storage->getFromDisk(QStringLiteral("guestToken"));
             JsonBody body = fcmBody(guestToken.toString());
             auto request = network.postwithtoken(QStringLiteral("guest/change_language"), std::move(body));

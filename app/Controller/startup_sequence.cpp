@@ -144,7 +144,7 @@ std::optional<QString> liveLinkRejection(const QString& link, const QString& cur
     const bool complete = selection_store::choiceComplete(sectionData, unvData, subjectData);
     const QString route = startupRoute(updatePending, complete, currentRoleId);
     if (route == RouteName::initialSettings)
-        qDebug().noquote() << QStringLiteral("role_id") + QString::number(currentRoleId);
+        qDebug().noquote() << QStringLiteral("role_id") + QString::number(currentRoleId.value());
     co_return route;
 }
 

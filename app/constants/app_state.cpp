@@ -20,10 +20,10 @@ QString initialApiBaseUrl() {
 
 QString apiBaseUrl = initialApiBaseUrl();
 const QString appVersionNumber = QStringLiteral("12");
-QString sessionToken;
+QProperty<QString> sessionToken;
 QString guestSessionToken;
 QString deviceNumber;
-int currentRoleId = 0;
+QProperty<int> currentRoleId{0};
 QVariant serverIsLive = false;
 QString drawerLinkShown;
 QString drawerLinkTitle;

@@ -24,12 +24,12 @@ extern QString apiBaseUrl;
 // Sent as "version" and "number" in the two version requests.
 extern const QString appVersionNumber;
 // Bearer token of the signed-in user; empty for a guest.
-extern QString sessionToken;
+extern QProperty<QString> sessionToken;
 // Sent in the "guest" header when there is no session token.
 extern QString guestSessionToken;
 extern QString deviceNumber;
 // 0 none, 2 teacher, 3 student.
-extern int currentRoleId;
+extern QProperty<int> currentRoleId;
 // What the server said of "is_live"; only the value true shows the parts hidden otherwise.
 extern QVariant serverIsLive;
 bool serverIsLiveIsTrue();

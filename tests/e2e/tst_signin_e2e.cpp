@@ -44,8 +44,8 @@ private slots:
         QVERIFY2(login, qPrintable(sandbox.failure()));
         QCOMPARE(login->status, 200);
         QCOMPARE(login->body.value("phone_code").toString(), QStringLiteral("965"));
-        QVERIFY(!sessionToken.isEmpty());
-        QCOMPARE(f.stored(QStringLiteral("token")).toString(), sessionToken);
+        QVERIFY(!sessionToken.value().isEmpty());
+        QCOMPARE(f.stored(QStringLiteral("token")).toString(), sessionToken.value());
         QCOMPARE(f.stored(QStringLiteral("role_id")).toLongLong(), 3);
         QCOMPARE(f.stored(QStringLiteral("phone")).toString(), QStringLiteral("55512345"));
         QCOMPARE(f.savedSecret().value_or(QString()), QStringLiteral("student123"));

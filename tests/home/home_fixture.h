@@ -116,7 +116,7 @@ public:
 
     ~HomeFixture() {
         serverIsLive = QVariant();
-        sessionToken.clear();
+        sessionToken = QString();
     }
 
     void student() {

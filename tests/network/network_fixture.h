@@ -149,7 +149,7 @@ public:
         t.jitter = [this] { return factor; };
 
         apiBaseUrl = server.baseUrl().toString();
-        sessionToken.clear();
+        sessionToken = QString();
         guestSessionToken = QStringLiteral("guest-1");
         deviceNumber = QStringLiteral("D-1");
         after403Res = false;

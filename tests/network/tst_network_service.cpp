@@ -132,7 +132,7 @@ private slots:
             QCOMPARE(sent.header("Authorization").trimmed(), credential);
         if (names.contains(u"guest"))
             QCOMPARE(sent.header("guest"), credential);
-        QCOMPARE(sessionToken, operation == u"get" ? QString() : token);
+        QCOMPARE(sessionToken.value(), operation == u"get" ? QString() : token);
     }
 
     void localeHeader_data() {
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(run(kept.getwithToken(QStringLiteral("x"))).response);
         f->signIn(QStringLiteral("second"));
         QVERIFY(run(kept.postwithtoken(QStringLiteral("x"), {})).response);
-        QCOMPARE(sessionToken, QStringLiteral("second"));
+        QCOMPARE(sessionToken.value(), QStringLiteral("second"));
         testing::await(f->storage->removeFromDisk(QStringLiteral("token")));
         QVERIFY(run(kept.getwithToken(QStringLiteral("x"))).response);
 
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(sent.at(1).header("Authorization"), QByteArray("Bearer second"));
         QVERIFY(sent.at(2).header("Authorization").isNull());
         QCOMPARE(sent.at(2).header("guest"), QByteArray("guest-1"));
-        QCOMPARE(sessionToken, QString());
+        QCOMPARE(sessionToken.value(), QString());
     }
 
     void queryValuesArriveIntact() {
@@ -505,7 +505,7 @@ private slots:
         QCOMPARE(f->preferences->value(QStringLiteral("face")), QVariant(true));
         QCOMPARE(f->preferences->value(QStringLiteral("lang")), QVariant(QStringLiteral("ar")));
         QCOMPARE(cartCount.value(), 0);
-        QCOMPARE(sessionToken, QString());
+        QCOMPARE(sessionToken.value(), QString());
         QCOMPARE(savedPassword.value(), QString());
 
         // The second reply of the burst changes nothing.
@@ -788,12 +788,13 @@ private slots:
         QCOMPARE(f->preferences->value(QStringLiteral("device_number")), QVariant(QStringLiteral("D-1")));
         QCOMPARE(f->preferences->value(QStringLiteral("lang")), QVariant(QStringLiteral("ar")));
         QCOMPARE(f->secret(QStringLiteral("token")), std::optional<QString>());
-        QCOMPARE(f->secret(LocalStorageService::savedPasswordKey), std::optional<QString>(QStringLiteral("pw")));
+        QCOMPARE(f->secret(LocalStorageService::savedPasswordKey),
+                 std::optional<QString>(QStringLiteral("pw")));
         QCOMPARE(savedPassword.value(), QStringLiteral("pw"));
         QCOMPARE(notificationCount.value(), 0);
         QCOMPARE(installmentCount.value(), 0);
         QCOMPARE(userMain.firstName, std::optional<QString>());
-        QCOMPARE(sessionToken, QString());
+        QCOMPARE(sessionToken.value(), QString());
         QCOMPARE(f->route(), QStringLiteral("/Splash"));
     }
 

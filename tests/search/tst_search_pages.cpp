@@ -347,7 +347,7 @@ private slots:
         QVERIFY(f.server.requestsTo(QStringLiteral("teachers/follow/2")).isEmpty());
 
         sessionToken = QStringLiteral("t-1");
-        f.signIn(sessionToken); // stored too: every request reads the token again
+        f.signIn(sessionToken.value()); // stored too: every request reads the token again
         QTest::mouseClick(follow, Qt::LeftButton);
         QTRY_COMPARE(follow->text(), QStringLiteral("UnFollow"));
         QCOMPARE(f.server.requestsTo(QStringLiteral("teachers/follow/2")).size(), 1);
@@ -365,7 +365,7 @@ private slots:
         QTRY_VERIFY(!engine::isBusy());
         QTest::qWait(50);
         QCOMPARE(follow->text(), QStringLiteral("UnFollow")); // a failed follow changes nothing
-        sessionToken.clear();
+        sessionToken = QString();
     }
 
     void theBarSearchesOnSubmitAndOpensTheSearchPage() {

@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(f->stored(QStringLiteral("myId")), myId);
         QCOMPARE(f->stored(QStringLiteral("phone")), phoneKey);
         QCOMPARE(f->stored(QStringLiteral("code")), codeKey);
-        QCOMPARE(sessionToken, token.toString());
+        QCOMPARE(sessionToken.value(), token.toString());
         if (phoneKey.isValid())
             QCOMPARE(f->stored(QStringLiteral("phone_code")).toString(), QStringLiteral("+965"));
         if (token.isValid()) {

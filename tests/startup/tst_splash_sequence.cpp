@@ -156,8 +156,8 @@ private slots:
                      .first()
                      .queryValue(QStringLiteral("device_number")),
                  QStringLiteral("D-9"));
-        QCOMPARE(currentRoleId, role);
-        QCOMPARE(sessionToken, role != 0 ? QStringLiteral("T-1") : QString());
+        QCOMPARE(currentRoleId.value(), role);
+        QCOMPARE(sessionToken.value(), role != 0 ? QStringLiteral("T-1") : QString());
         QVERIFY(!after403Res.value());
         if (complete)
             QCOMPARE(engine::registry().find<HomeController>()->secondLevelIndex.value(), 0);

@@ -98,7 +98,7 @@ private slots:
         kit::settle();
         QCOMPARE(::route(), route);
         QCOMPARE(navigator().depth(), depth);
-        QCOMPARE(currentRoleId, 2);
+        QCOMPARE(currentRoleId.value(), 2);
     }
 
     void cusAppbarHooksRunForInstalmentAndQuiz_data() {
@@ -286,11 +286,11 @@ private slots:
         MyCusAppbar bar({QString()}, {QStringLiteral("Course")}, QStringLiteral("Course"));
         bar.backButton()->click();
         QCOMPARE(navigator().depth(), 1);
-        QCOMPARE(currentRoleId, 3);
+        QCOMPARE(currentRoleId.value(), 3);
         kit::push({QStringLiteral("/DetailsCourse")});
         kit::preferences()->remove(QStringLiteral("role_id"));
         bar.backButton()->click();
-        QCOMPARE(currentRoleId, 0);
+        QCOMPARE(currentRoleId.value(), 0);
     }
 
     void myCusAppbarInitCrumbAndChat_data() {

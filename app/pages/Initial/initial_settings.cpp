@@ -183,7 +183,7 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     schedule();
 
     // A guest may sign in from here.
-    if (sessionToken.isEmpty()) {
+    if (sessionToken.value().isEmpty()) {
         auto* login = new QPushButton(Translation::translate(QStringLiteral("Login/Register")), this);
         login->setObjectName(QStringLiteral("loginRegister"));
         login->setAccessibleName(login->text());

@@ -665,7 +665,7 @@ milliseconds NetworkService::backoff(int failedAttempts, double factor) {
 }
 
 void NetworkService::resetSessionState() {
-    sessionToken.clear();
+    sessionToken = QString();
     guestSessionToken.clear();
     currentRoleId = 0;
     cartCount = 0;

@@ -282,7 +282,7 @@ void CourseWidget::cardTap() {
 QCoro::Task<> CourseWidget::heartTap() {
     if (inactive() || m_heartRunning)
         co_return;
-    if (sessionToken.isEmpty()) {
+    if (sessionToken.value().isEmpty()) {
         engine::detach(this, engine::navigator().pushNamed(RouteName::login));
         co_return;
     }

@@ -130,7 +130,7 @@ QCoro::Task<> TeacherBox::cardTap() {
 QCoro::Task<> TeacherBox::followTap() {
     if (m_followRunning)
         co_return;
-    if (sessionToken.isEmpty()) {
+    if (sessionToken.value().isEmpty()) {
         engine::detach(this, engine::navigator().pushNamed(RouteName::login));
         co_return;
     }

@@ -223,7 +223,7 @@ QCoro::Task<> HomePage::initdata() {
     // Copies: the page may be gone when the replies come.
     const std::shared_ptr<MyDrawerController> drawer = m_drawer;
     const std::shared_ptr<HomeController> home = m_home;
-    if (!sessionToken.isEmpty()) {
+    if (!sessionToken.value().isEmpty()) {
         auto profile = drawer->myprofileShort();
         co_await profile;
     }

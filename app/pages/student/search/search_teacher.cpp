@@ -52,7 +52,7 @@ SearchTeacher::SearchTeacher(models::search::Teacher teacher, bool onFavoritesPa
 }
 
 void SearchTeacher::follow() {
-    if (sessionToken.isEmpty()) {
+    if (sessionToken.value().isEmpty()) {
         engine::detach(this, engine::navigator().pushNamed(RouteName::login));
         return;
     }

@@ -156,7 +156,7 @@ QCoro::Task<> TeacherDetails::load() {
 }
 
 QCoro::Task<> TeacherDetails::onFollow() {
-    if (sessionToken.isEmpty()) {
+    if (sessionToken.value().isEmpty()) {
         engine::detach(this, engine::navigator().pushNamed(RouteName::login));
         co_return;
     }
