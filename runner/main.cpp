@@ -7,8 +7,8 @@
 
 int main(int argc, char** argv) {
     engine::startupMark("main");
-    // The library's web views (Qt WebEngine) need contexts shared from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: it makes the application load the OpenGL driver, which under X
+    // triples the time to the first frame. The library shares contexts when a web view first needs it.
     QApplication application(argc, argv);
     engine::startupMark("application");
     // The stores live under the standard folders of this name (XDG on Linux).

@@ -16,6 +16,21 @@
 
 #include <limits>
 
+namespace {
+
+// A copy of the real program in `dir` with the stand-in library beside it; empty when it cannot be
+// placed there.
+QString programWithStub(const QTemporaryDir& dir) {
+    const QString program = dir.filePath(QStringLiteral("Vask"));
+    if (!QFile::copy(QStringLiteral(VASK_PROGRAM), program) ||
+        !QFile::copy(QStringLiteral(STUB_APP_DIR "/libApp.so"), dir.filePath(QStringLiteral("libApp.so"))))
+        return {};
+    QFile(program).setPermissions(QFile::ExeOwner | QFile::ReadOwner);
+    return program;
+}
+
+} // namespace
+
 class TestHostProgram : public QObject {
     Q_OBJECT
 
@@ -98,11 +113,8 @@ private slots:
     // The real program, with the stand-in library beside it, ends when its window closes.
     void programEndsWhenItsLastWindowCloses() {
         QTemporaryDir dir;
-        const QString program = dir.filePath(QStringLiteral("Vask"));
-        QVERIFY(QFile::copy(QStringLiteral(VASK_PROGRAM), program));
-        QVERIFY(QFile::copy(QStringLiteral(STUB_APP_DIR "/libApp.so"),
-                            dir.filePath(QStringLiteral("libApp.so"))));
-        QFile(program).setPermissions(QFile::ExeOwner | QFile::ReadOwner);
+        const QString program = programWithStub(dir);
+        QVERIFY(!program.isEmpty());
 
         QProcess process;
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -120,6 +132,27 @@ private slots:
                      .match(output)
                      .hasMatch(),
                  qPrintable(output));
+    }
+
+    // Sharing OpenGL contexts loads the OpenGL driver, which under X takes longer than the rest of the
+    // start-up: the host leaves it to the library's first web view.
+    void programHandsOverWithoutSharedOpenGL() {
+        QTemporaryDir dir;
+        const QString program = programWithStub(dir);
+        QVERIFY(!program.isEmpty());
+
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VASK_STUB_MODE"), QStringLiteral("opengl"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), dir.path());
+        process.setProcessEnvironment(environment);
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray output = process.readAllStandardOutput();
+        QVERIFY2(output.contains("share attribute: off\n"), output.constData());
+        QVERIFY2(output.contains("share context: none\n"), output.constData());
     }
 
     void programWithoutItsLibrarySaysWhyAndFails() {

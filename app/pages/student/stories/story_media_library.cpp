@@ -4,12 +4,15 @@
 #include "pages/student/stories/story_web_view.h"
 
 #include "engine/host/own_library.h"
+#include "engine/host/shared_gl_context.h"
 
 #include <QDebug>
 
 namespace {
 
 const StoryMediaFactories* load() {
+    // Qt WebEngine, which VaskMedia links, looks for the shared OpenGL context as it is loaded.
+    engine::shareOpenGLContexts();
     QString error;
     const auto entry = reinterpret_cast<StoryMediaEntryPoint>(
         engine::loadLibrarySymbol(engine::ownFolder(), QStringLiteral("VaskMedia"), StoryMediaSymbol, error));
