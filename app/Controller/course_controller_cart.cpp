@@ -2,6 +2,7 @@
 
 #include "Controller/startup_reply.h"
 #include "constants/app_state.h"
+#include "engine/async/final_step.h"
 #include "services/network_service/api_path.h"
 #include "services/network_service/network_service.h"
 
@@ -29,8 +30,11 @@ QCoro::Task<> CourseController::getCourseDetails(qint64 courseId) {
     auto self = shared_from_this();
     courseDetailsLoading = true;
     const quint64 ticket = ++m_detailsIssued;
-    std::exception_ptr error;
-    try {
+    {
+        const auto ending = engine::finalStep([this, ticket] {
+            if (ticket == m_detailsIssued)
+                courseDetailsLoading = false;
+        });
         NetworkService network;
         const QString path = courseDetailsPath(courseId);
         auto request = network.getwithToken(path);
@@ -38,13 +42,7 @@ QCoro::Task<> CourseController::getCourseDetails(qint64 courseId) {
         // A later load of another course wins over an earlier one that answers late.
         if (succeeded(reply) && ticket == m_detailsIssued)
             courseDetails = models::course_details::CourseDetails::fromJson(dataOf(reply));
-    } catch (...) {
-        error = std::current_exception();
     }
-    if (ticket == m_detailsIssued)
-        courseDetailsLoading = false;
-    if (error)
-        std::rethrow_exception(error);
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Controller/startup_reply.h"
 #include "constants/app_state.h"
+#include "engine/async/final_step.h"
 #include "services/network_service/api_path.h"
 #include "services/network_service/network_service.h"
 
@@ -42,23 +43,19 @@ QCoro::Task<> SearchController::getSearchResult() {
     result = std::nullopt;
     const quint64 ticket = ++m_issued;
     std::optional<models::search::Search> found;
-    std::exception_ptr error;
-    try {
-        NetworkService network;
-        auto request = network.getwithToken(searchPath(searchField.value()));
-        const ApiResponse reply = co_await request;
-        if (reply && succeeded(reply))
-            found = models::search::Search::fromJson(dataOf(reply));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (ticket > m_settled) {
-        m_settled = ticket;
-        result = std::move(found);
-        isLoading = false;
-    }
-    if (error)
-        std::rethrow_exception(error);
+    // The newest search settles the result, found or not.
+    const auto ending = engine::finalStep([this, ticket, &found] {
+        if (ticket > m_settled) {
+            m_settled = ticket;
+            result = std::move(found);
+            isLoading = false;
+        }
+    });
+    NetworkService network;
+    auto request = network.getwithToken(searchPath(searchField.value()));
+    const ApiResponse reply = co_await request;
+    if (reply && succeeded(reply))
+        found = models::search::Search::fromJson(dataOf(reply));
 }
 
 QCoro::Task<> SearchController::getTeacherSearchResult() {
@@ -66,8 +63,12 @@ QCoro::Task<> SearchController::getTeacherSearchResult() {
     ++m_teacherRunning;
     teacherLoading = true;
     const quint64 ticket = ++m_teacherIssued;
-    std::exception_ptr error;
-    try {
+    {
+        const auto ending = engine::finalStep([this, ticket] {
+            m_teacherSettled = qMax(m_teacherSettled, ticket);
+            if (--m_teacherRunning == 0)
+                teacherLoading = false;
+        });
         NetworkService network;
         auto request = network.getwithToken(teacherSearchPath(searchField.value()));
         const ApiResponse reply = co_await request;
@@ -77,14 +78,7 @@ QCoro::Task<> SearchController::getTeacherSearchResult() {
             if (ticket > m_teacherSettled)
                 teacherResult = std::move(found);
         }
-    } catch (...) {
-        error = std::current_exception();
     }
-    m_teacherSettled = qMax(m_teacherSettled, ticket);
-    if (--m_teacherRunning == 0)
-        teacherLoading = false;
-    if (error)
-        std::rethrow_exception(error);
     update();
 }
 

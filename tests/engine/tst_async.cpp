@@ -2,6 +2,7 @@
 #include "../core/log_capture.h"
 
 #include "engine/async/detach.h"
+#include "engine/async/final_step.h"
 #include "engine/async/in_flight.h"
 #include "engine/async/later_turn.h"
 #include "engine/registry/controller.h"
@@ -50,6 +51,24 @@ public:
     co_return true;
 }
 
+// A load whose ending runs however it ends; the awaited step fails on the next turn when told to.
+[[nodiscard]] QCoro::Task<> endsEitherWay(int* ended, bool fail) {
+    const auto ending = engine::finalStep([ended] { ++*ended; });
+    auto step = fail ? failLater(QStringLiteral("the reply did not read")) : engine::laterTurn();
+    co_await step;
+}
+
+// What the caller of endsEitherWay saw.
+[[nodiscard]] QCoro::Task<> callEndsEitherWay(int* ended, bool fail, QString* caught, bool* done) {
+    try {
+        auto load = endsEitherWay(ended, fail);
+        co_await load;
+    } catch (const std::exception& e) {
+        *caught = QString::fromUtf8(e.what());
+    }
+    *done = true;
+}
+
 } // namespace
 
 class TestAsync : public QObject {
@@ -72,7 +91,8 @@ private slots:
         auto worker = std::make_shared<Worker>();
         engine::detach(worker.get(), worker->work(true));
         QTRY_COMPARE(engine::detachedRunning(), 0);
-        QVERIFY2(log.anyContains(QStringLiteral("the reply did not read")), qPrintable(log.lines.join(u'\n')));
+        QVERIFY2(log.anyContains(QStringLiteral("the reply did not read")),
+                 qPrintable(log.lines.join(u'\n')));
         QVERIFY(log.anyContains(QStringLiteral("tst_async.cpp:")));
         QVERIFY(!worker->finished);
     }
@@ -109,6 +129,23 @@ private slots:
         engine::detach(nullptr, guarded(flight, &sent, fail));
         QCOMPARE(sent, 2);
         QTRY_COMPARE(engine::detachedRunning(), 0);
+    }
+
+    void theFinalStepRunsOnceHoweverTheLoadEnds_data() {
+        QTest::addColumn<bool>("fail");
+        QTest::newRow("returns") << false;
+        QTest::newRow("throws after a suspension") << true;
+    }
+    void theFinalStepRunsOnceHoweverTheLoadEnds() {
+        QFETCH(bool, fail);
+        int ended = 0;
+        QString caught;
+        bool done = false;
+        engine::detach(nullptr, callEndsEitherWay(&ended, fail, &caught, &done));
+        QCOMPARE(ended, 0); // still waiting for its step
+        QTRY_VERIFY(done);
+        QCOMPARE(ended, 1);
+        QCOMPARE(caught, fail ? QStringLiteral("the reply did not read") : QString());
     }
 
     void aScopeMayOutliveItsFlag() {
