@@ -79,7 +79,7 @@ qsizetype utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
     return n;
 }
 
-// The grammar of a JSON number, for numerals that simdjson refuses only for their range.
+// The grammar of a JSON number, for the numerals that are not left to simdjson.
 bool isNumeral(const char* p, const char* end) {
     if (p < end && *p == '-')
         ++p;
@@ -246,7 +246,7 @@ private:
 // What a parse needs beside the value it builds, kept between the parses of a thread so that each
 // one does not allocate it again; what a very long text made it grow to is given back afterwards.
 struct Workspace {
-    static constexpr size_t kKeptBytes = size_t(8) << 20;
+    static constexpr size_t kKeptBytes = size_t(4) << 20;
     static constexpr size_t kKeptValues = size_t(1) << 16;
 
     std::unique_ptr<od::parser> parser = std::make_unique<od::parser>();
