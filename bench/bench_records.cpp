@@ -94,7 +94,7 @@ int main() {
 
     qsizetype sink = 0;
     const std::vector<double> t =
-        best(30, {[&] { sink += QJsonDocument::fromJson(bytes).object().size(); },
+        best(50, {[&] { sink += QJsonDocument::fromJson(bytes).object().size(); },
                   [&] { sink += models::JsonValue::parse(bytes)->object().size(); },
                   [&] { sink += models::home::Home::fromJson(data).courses.size(); },
                   [&] {
