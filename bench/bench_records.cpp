@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -65,16 +66,19 @@ QByteArray homeReply(int courses) {
 "my_subscriptions": []}})";
 }
 
-// The best of several runs, in microseconds.
-double best(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1000.0);
+// The best time of each piece of work over `rounds` rounds, in microseconds. A round runs every piece
+// once, so that a busy moment of the machine weighs on all of them alike.
+std::vector<double> best(int rounds, const std::vector<std::function<void()>>& work) {
+    std::vector<double> times(work.size(), std::numeric_limits<double>::max());
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t i = 0; i < work.size(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            work[i]();
+            times[i] = std::min(times[i], t.nsecsElapsed() / 1000.0);
+        }
     }
-    return *std::min_element(times.begin(), times.end());
+    return times;
 }
 
 } // namespace
@@ -88,17 +92,26 @@ int main() {
     if (models::home::Home::fromJson(data).courses.size() != 500)
         return 1;
 
-    const int runs = 15;
     qsizetype sink = 0;
-    const double qtParse = best(runs, [&] { sink += QJsonDocument::fromJson(bytes).object().size(); });
-    const double parse = best(runs, [&] { sink += models::JsonValue::parse(bytes)->object().size(); });
-    const double map = best(runs, [&] { sink += models::home::Home::fromJson(data).courses.size(); });
+    const std::vector<double> t =
+        best(50, {[&] { sink += QJsonDocument::fromJson(bytes).object().size(); },
+                  [&] { sink += models::JsonValue::parse(bytes)->object().size(); },
+                  [&] { sink += models::home::Home::fromJson(data).courses.size(); },
+                  [&] {
+                      const models::JsonValue reply = *models::JsonValue::parse(bytes);
+                      sink += models::home::Home::fromJson(*reply.member(u"data")).courses.size();
+                  }});
+    const double qtParse = t[0];
+    const double parse = t[1];
+    const double map = t[2];
+    const double both = t[3];
 
     std::printf("home reply: %.2f MB, 500 courses, each with 8 media and 4 add-ons\n", bytes.size() / 1e6);
-    std::printf("QJsonDocument::fromJson      %9.0f us\n", qtParse);
-    std::printf("JsonValue::parse (baseline)  %9.0f us\n", parse);
-    std::printf("Home::fromJson (mapping)     %9.0f us\n", map);
-    std::printf("mapping / parse              %9.2f   (target < 1)\n", map / parse);
-    std::printf("mapping / QJsonDocument      %9.2f\n", map / qtParse);
+    std::printf("QJsonDocument::fromJson (baseline)  %9.0f us\n", qtParse);
+    std::printf("JsonValue::parse                    %9.0f us\n", parse);
+    std::printf("Home::fromJson (mapping)            %9.0f us\n", map);
+    std::printf("parse and mapping                   %9.0f us\n", both);
+    std::printf("parse and mapping / QJsonDocument   %9.2f   (target < 1)\n", both / qtParse);
+    std::printf("mapping / parse                     %9.2f\n", map / parse);
     return sink > 0 ? 0 : 1;
 }

@@ -3,260 +3,705 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMutex>
 
-#include <algorithm>
+#include <simdjson.h>
+
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace models {
 
 namespace {
+
+namespace od = simdjson::ondemand;
 
 const QString& emptyText() {
     static const QString empty;
     return empty;
 }
 
-class Parser {
-public:
-    explicit Parser(QByteArrayView text)
-        : text_(text) {}
+// Thrown inside the decoder; parse() turns it into its error text.
+struct Failure {
+    const char* reason;
+    qsizetype offset;
+};
 
-    std::optional<JsonValue> run(QString* error) {
-        skipSpace();
-        std::optional<JsonValue> value = parseValue(0);
-        if (value) {
-            skipSpace();
-            if (pos_ != text_.size())
-                fail("unexpected text after the value");
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the UTF-8 sequence at p, or 0 when it is invalid (an overlong form, a surrogate,
+// beyond U+10FFFF, cut short).
+qsizetype utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned c = p[0];
+    if (c < 0x80)
+        return 1;
+    qsizetype n = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c == 0xE0) {
+        n = 3;
+        low = 0xA0;
+    } else if (c == 0xED) {
+        n = 3;
+        high = 0x9F;
+    } else if (c >= 0xE1 && c <= 0xEF) {
+        n = 3;
+    } else if (c == 0xF0) {
+        n = 4;
+        low = 0x90;
+    } else if (c == 0xF4) {
+        n = 4;
+        high = 0x8F;
+    } else if (c >= 0xF1 && c <= 0xF3) {
+        n = 4;
+    } else {
+        return 0;
+    }
+    if (end - p < n || p[1] < low || p[1] > high)
+        return 0;
+    for (qsizetype i = 2; i < n; ++i) {
+        if (p[i] < 0x80 || p[i] > 0xBF)
+            return 0;
+    }
+    return n;
+}
+
+// The grammar of a JSON number, for the numerals that are not left to simdjson.
+bool isNumeral(const char* p, const char* end) {
+    if (p < end && *p == '-')
+        ++p;
+    if (p == end)
+        return false;
+    if (*p == '0') {
+        ++p;
+    } else if (*p >= '1' && *p <= '9') {
+        while (p < end && isDigit(*p))
+            ++p;
+    } else {
+        return false;
+    }
+    if (p < end && *p == '.') {
+        ++p;
+        if (p == end || !isDigit(*p))
+            return false;
+        while (p < end && isDigit(*p))
+            ++p;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        if (p == end || !isDigit(*p))
+            return false;
+        while (p < end && isDigit(*p))
+            ++p;
+    }
+    return p == end;
+}
+
+void appendUtf8(QByteArray& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.append(char(cp));
+    } else if (cp < 0x800) {
+        out.append(char(0xC0 | (cp >> 6)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.append(char(0xE0 | (cp >> 12)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (cp >> 18)));
+        out.append(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.append(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.append(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Member names of every text read, kept for the process: a pooled name is handed out as a QString
+// over the pool's own storage, which copies and frees without touching a reference count (an atomic
+// operation, and a large share of the cost of a reply with many members). The API's replies use few
+// names; the pool takes no more once full, so a text with ever new names (ids as keys) cannot grow it.
+class NamePool {
+public:
+    static NamePool& instance() {
+        // Never destroyed: values that outlive main() may still hold pooled names.
+        static NamePool* pool = new NamePool;
+        return *pool;
+    }
+
+    // The name whose UTF-8 form is `utf8`.
+    QString name(QByteArrayView utf8) {
+        const QMutexLocker lock(&mutex_);
+        const auto found = names_.constFind(utf8);
+        if (found != names_.constEnd())
+            return QString::fromRawData(found->unicode(), found->size());
+        if (names_.size() >= kMaxNames || utf8.size() > kMaxLength)
+            return QString::fromUtf8(utf8);
+        bytes_.emplace_back(utf8.toByteArray());
+        const QString& kept = *names_.insert(QByteArrayView(bytes_.back()), QString::fromUtf8(utf8));
+        return QString::fromRawData(kept.unicode(), kept.size());
+    }
+
+private:
+    static constexpr qsizetype kMaxNames = 4096;
+    static constexpr qsizetype kMaxLength = 64;
+    QMutex mutex_;
+    std::deque<QByteArray> bytes_;
+    QHash<QByteArrayView, QString> names_;
+};
+
+// The member names met in one text, by their bytes: equal names are one QString with one index, so
+// that a repeated key is found by its address. Open addressing on a hash of a name's ends; looked up
+// once per member, so it has to be cheaper than QHash.
+class NameTable {
+public:
+    struct Entry {
+        const char* bytes = nullptr;
+        qsizetype size = 0;
+        quint32 index = 0;
+        QString name;
+    };
+
+    // The entry of `bytes` (which must stay readable while the table is in use), made by `make` when new.
+    template <class Make> const Entry& get(QByteArrayView bytes, Make&& make) {
+        if ((count_ + 1) * 2 > entries_.size())
+            grow();
+        const size_t mask = entries_.size() - 1;
+        for (size_t i = hashOf(bytes) & mask;; i = (i + 1) & mask) {
+            Entry& e = entries_[i];
+            if (!e.bytes) {
+                e.bytes = bytes.data();
+                e.size = bytes.size();
+                e.index = count_++;
+                e.name = make();
+                return e;
+            }
+            if (e.size == bytes.size() && std::memcmp(e.bytes, bytes.data(), size_t(bytes.size())) == 0)
+                return e;
         }
-        if (!error_.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("%1 at offset %2").arg(error_).arg(errorPos_);
-            return std::nullopt;
+    }
+
+    void clear() {
+        if (count_ == 0)
+            return;
+        if (entries_.size() > kKeptEntries) {
+            std::vector<Entry>().swap(entries_);
+        } else {
+            for (Entry& e : entries_)
+                e = Entry();
         }
+        count_ = 0;
+    }
+
+private:
+    static constexpr size_t kKeptEntries = 4096;
+
+    static size_t hashOf(QByteArrayView b) {
+        const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+        const size_t n = size_t(b.size());
+        quint64 head = 0;
+        quint64 tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, p, 8);
+            std::memcpy(&tail, p + n - 8, 8);
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                head |= quint64(p[i]) << (8 * i);
+        }
+        const quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
+        return size_t(h ^ (h >> 32));
+    }
+
+    void grow() {
+        std::vector<Entry> old = std::move(entries_);
+        entries_.assign(std::max<size_t>(64, old.size() * 2), Entry());
+        const size_t mask = entries_.size() - 1;
+        for (Entry& e : old) {
+            if (!e.bytes)
+                continue;
+            size_t i = hashOf(QByteArrayView(e.bytes, e.size)) & mask;
+            while (entries_[i].bytes)
+                i = (i + 1) & mask;
+            entries_[i] = std::move(e);
+        }
+    }
+
+    std::vector<Entry> entries_;
+    quint32 count_ = 0;
+};
+
+// What a parse needs beside the value it builds, kept between the parses of a thread so that each
+// one does not allocate it again; what a very long text made it grow to is given back afterwards.
+struct Workspace {
+    static constexpr size_t kKeptBytes = size_t(4) << 20;
+    static constexpr size_t kKeptValues = size_t(1) << 16;
+
+    std::unique_ptr<od::parser> parser = std::make_unique<od::parser>();
+    std::unique_ptr<char[]> buffer;
+    size_t capacity = 0;
+    // Elements and members of the arrays and objects being read, innermost last.
+    std::vector<JsonValue> elements;
+    std::vector<JsonValue::Member> members;
+    NameTable names;
+
+    char* bufferOf(size_t size) {
+        if (size > capacity) {
+            buffer.reset(new char[size]);
+            capacity = size;
+        }
+        return buffer.get();
+    }
+
+    void release() {
+        elements.clear();
+        members.clear();
+        names.clear();
+        if (capacity > kKeptBytes) {
+            buffer.reset();
+            capacity = 0;
+            parser = std::make_unique<od::parser>();
+        }
+        if (elements.capacity() > kKeptValues)
+            std::vector<JsonValue>().swap(elements);
+        if (members.capacity() > kKeptValues)
+            std::vector<JsonValue::Member>().swap(members);
+    }
+};
+
+// Moves the values above `mark` into a list of their own. They are relocated as Qt's containers
+// relocate them (a bitwise copy, which Q_RELOCATABLE_TYPE allows), and empty values take their place.
+template <class T> QList<T> takeAbove(std::vector<T>& stack, size_t mark) {
+    const size_t n = stack.size() - mark;
+    QList<T> out(static_cast<qsizetype>(n));
+    if (n) {
+        std::memcpy(static_cast<void*>(out.data()), static_cast<const void*>(stack.data() + mark),
+                    n * sizeof(T));
+        for (size_t i = mark; i < stack.size(); ++i)
+            new (&stack[i]) T();
+    }
+    stack.resize(mark);
+    return out;
+}
+
+// Builds a JsonValue from simdjson's On-Demand walk of the text. simdjson finds the structure and
+// checks UTF-8 and the literals and numbers; texts are decoded here, straight into QString, so that
+// a lone surrogate escape still becomes a replacement character and member names can be shared.
+//
+// The text is walked inside a wrapping array ("[" text "]"), so that a scalar at the top level is
+// an ordinary element and what follows the value can be checked here with its offset.
+class Decoder {
+public:
+    Decoder(QByteArrayView text, Workspace& workspace)
+        : text_(text)
+        , elements_(workspace.elements)
+        , members_(workspace.members)
+        , names_(workspace.names) {
+        const size_t length = size_t(text_.size()) + 2;
+        buffer_ = workspace.bufferOf(length + simdjson::SIMDJSON_PADDING);
+        buffer_[0] = '[';
+        if (!text_.isEmpty())
+            std::memcpy(buffer_ + 1, text_.data(), size_t(text_.size()));
+        buffer_[length - 1] = ']';
+        std::memset(buffer_ + length, 0, simdjson::SIMDJSON_PADDING);
+        base_ = buffer_ + 1;
+        parser_ = workspace.parser.get();
+    }
+
+    JsonValue run() {
+        const size_t length = size_t(text_.size()) + 2;
+        simdjson::error_code e =
+            parser_->iterate(buffer_, length, length + simdjson::SIMDJSON_PADDING).get(doc_);
+        if (e == simdjson::UTF8_ERROR) {
+            replaceInvalidUtf8();
+            e = parser_->iterate(buffer_, length, length + simdjson::SIMDJSON_PADDING).get(doc_);
+        }
+        if (e)
+            failBeforeWalk(e);
+
+        od::array wrapper;
+        if (doc_.get_array().get(wrapper))
+            fail("malformed text", 0);
+        od::array_iterator it;
+        od::array_iterator end;
+        if (wrapper.begin().get(it) || wrapper.end().get(end))
+            fail("malformed text", 0);
+        if (!(it != end)) {
+            const qsizetype at = skipSpace(0);
+            fail(at == text_.size() ? "unexpected end of text" : "unexpected character", at);
+        }
+        od::value root;
+        if ((*it).get(root))
+            fail("unexpected character", skipSpace(0));
+        JsonValue value = read(root, 0);
+
+        // The value must end where the text ends (but for blanks). Past the end, the wrapper's
+        // bracket closed what the text left open.
+        if (valueEnd_ > text_.size())
+            fail("unexpected end of text", text_.size());
+        const qsizetype rest = skipSpace(valueEnd_);
+        if (rest < text_.size())
+            fail("unexpected text after the value", rest);
         return value;
     }
 
 private:
     QByteArrayView text_;
-    qsizetype pos_ = 0;
-    QString error_;
-    qsizetype errorPos_ = 0;
+    // "[" text "]" and simdjson's padding; base_ is where the text starts in it.
+    char* buffer_ = nullptr;
+    const char* base_ = nullptr;
+    // Invalid UTF-8 was replaced by '?' in the buffer: texts are decoded from text_, where Qt's
+    // decoder turns it into replacement characters, and names can no longer be told by their bytes.
+    bool replaced_ = false;
+    od::parser* parser_ = nullptr;
+    od::document doc_;
+    // Where the last value read ends, as an offset.
+    qsizetype valueEnd_ = 0;
+    std::vector<JsonValue>& elements_;
+    std::vector<JsonValue::Member>& members_;
+    NameTable& names_;
+    // The names that held escapes, in UTF-8, for names_ to refer to.
+    std::deque<QByteArray> decodedNames_;
 
-    std::nullopt_t fail(const char* reason) {
-        if (error_.isEmpty()) {
-            error_ = QString::fromLatin1(reason);
-            errorPos_ = pos_;
-        }
-        return std::nullopt;
+    qsizetype offsetOf(const char* p) const { return qsizetype(p - base_); }
+    const char* original(const char* p) const { return text_.data() + (p - base_); }
+
+    [[noreturn]] void fail(const char* reason, qsizetype offset) const {
+        if (offset >= text_.size())
+            throw Failure{"unexpected end of text", text_.size()};
+        throw Failure{reason, offset};
     }
 
-    bool atEnd() const { return pos_ >= text_.size(); }
-    char peek() const { return atEnd() ? '\0' : text_[pos_]; }
-
-    void skipSpace() {
-        while (!atEnd()) {
-            const char c = text_[pos_];
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-                return;
-            ++pos_;
-        }
+    qsizetype skipSpace(qsizetype from) const {
+        while (from < text_.size() && isSpace(text_[from]))
+            ++from;
+        return from;
     }
 
-    bool literal(const char* word) {
-        const QByteArrayView w(word);
-        if (text_.sliced(pos_).startsWith(w)) {
-            pos_ += w.size();
-            return true;
-        }
-        return false;
+    // Where simdjson's walk stands after a closing bracket: the next token, or past the end.
+    qsizetype walkOffset() {
+        const char* p = nullptr;
+        if (doc_.current_location().get(p))
+            return text_.size() + 1;
+        return offsetOf(p);
     }
 
-    std::optional<JsonValue> parseValue(int depth) {
-        if (atEnd())
-            return fail("unexpected end of text");
-        switch (peek()) {
-        case '{':
-            return parseObject(depth + 1);
-        case '[':
-            return parseArray(depth + 1);
-        case '"': {
-            std::optional<QString> s = parseString();
-            if (!s)
-                return std::nullopt;
-            return JsonValue(std::move(*s));
+    // simdjson gives no place for a failure inside a list or an object: it is found here from where
+    // the last element ended (`after`), or from the opening bracket's end for the first one.
+    [[noreturn]] void failInArray(qsizetype after, bool first) const {
+        qsizetype at = skipSpace(after);
+        if (!first) {
+            if (at >= text_.size() || text_[at] != ',')
+                fail("expected ',' or ']'", at);
+            at = skipSpace(at + 1);
         }
-        case 't':
-            if (literal("true"))
-                return JsonValue(true);
-            break;
-        case 'f':
-            if (literal("false"))
-                return JsonValue(false);
-            break;
-        case 'n':
-            if (literal("null"))
-                return JsonValue(nullptr);
-            break;
+        fail("unexpected character", at);
+    }
+
+    [[noreturn]] void failInObject(qsizetype after, bool first) const {
+        qsizetype at = skipSpace(after);
+        if (!first) {
+            if (at >= text_.size() || text_[at] != ',')
+                fail("expected ',' or '}'", at);
+            at = skipSpace(at + 1);
+        }
+        if (at >= text_.size() || text_[at] != '"')
+            fail("expected a member name", at);
+        qsizetype i = at + 1;
+        while (i < text_.size() && text_[i] != '"')
+            i += text_[i] == '\\' ? 2 : 1;
+        at = skipSpace(i + 1);
+        if (at >= text_.size() || text_[at] != ':')
+            fail("expected ':'", at);
+        fail("malformed member", at);
+    }
+
+    // simdjson's first pass found the text unfit.
+    [[noreturn]] void failBeforeWalk(simdjson::error_code e) const {
+        switch (e) {
+        case simdjson::UNCLOSED_STRING:
+            throw Failure{"unterminated text", text_.size()};
+        case simdjson::UNESCAPED_CHARS: {
+            // The first raw control character inside a text.
+            bool inText = false;
+            for (qsizetype i = 0; i < text_.size(); ++i) {
+                const char c = text_[i];
+                if (!inText) {
+                    inText = c == '"';
+                } else if (c == '\\') {
+                    ++i;
+                } else if (c == '"') {
+                    inText = false;
+                } else if (static_cast<unsigned char>(c) < 0x20) {
+                    fail("control character in text", i);
+                }
+            }
+            fail("control character in text", 0);
+        }
+        case simdjson::CAPACITY:
+            fail("text too long", 0);
+        case simdjson::MEMALLOC:
+            throw std::bad_alloc();
         default:
-            if (peek() == '-' || (peek() >= '0' && peek() <= '9'))
-                return parseNumber();
+            fail("malformed text", 0);
         }
-        return fail("unexpected character");
     }
 
-    std::optional<JsonValue> parseObject(int depth) {
-        if (depth > JsonValue::kMaxDepth)
-            return fail("nesting too deep");
-        ++pos_; // '{'
-        JsonValue::Object members;
-        QHash<QString, qsizetype> index;
-        skipSpace();
-        if (peek() == '}') {
-            ++pos_;
-            return JsonValue(std::move(members));
-        }
-        for (;;) {
-            skipSpace();
-            if (peek() != '"')
-                return fail("expected a member name");
-            std::optional<QString> key = parseString();
-            if (!key)
-                return std::nullopt;
-            skipSpace();
-            if (peek() != ':')
-                return fail("expected ':'");
-            ++pos_;
-            skipSpace();
-            std::optional<JsonValue> value = parseValue(depth);
-            if (!value)
-                return std::nullopt;
-            // A repeated key keeps its first place and takes the last value.
-            const auto found = index.constFind(*key);
-            if (found != index.constEnd()) {
-                members[*found].second = std::move(*value);
+    // Overwrites each byte of invalid UTF-8 with '?', which is fine inside a text and refused
+    // outside one, as the invalid byte was.
+    void replaceInvalidUtf8() {
+        auto* p = reinterpret_cast<unsigned char*>(buffer_ + 1);
+        auto* end = p + text_.size();
+        while (p < end) {
+            const qsizetype n = utf8SequenceLength(p, end);
+            if (n) {
+                p += n;
             } else {
-                index.insert(*key, members.size());
-                members.append({std::move(*key), std::move(*value)});
+                *p++ = '?';
+                replaced_ = true;
             }
-            skipSpace();
-            if (peek() == ',') {
-                ++pos_;
-                continue;
-            }
-            if (peek() == '}') {
-                ++pos_;
-                return JsonValue(std::move(members));
-            }
-            return fail("expected ',' or '}'");
         }
     }
 
-    std::optional<JsonValue> parseArray(int depth) {
-        if (depth > JsonValue::kMaxDepth)
-            return fail("nesting too deep");
-        ++pos_; // '['
-        JsonValue::Array elements;
-        skipSpace();
-        if (peek() == ']') {
-            ++pos_;
-            return JsonValue(std::move(elements));
+    JsonValue read(od::value& v, int depth) {
+        const char* start = v.raw_json_token().data();
+        od::json_type type;
+        if (v.type().get(type))
+            fail("unexpected character", offsetOf(start));
+        switch (type) {
+        case od::json_type::array: {
+            if (depth >= JsonValue::kMaxDepth)
+                fail("nesting too deep", offsetOf(start));
+            od::array a;
+            if (v.get_array().get(a))
+                failInArray(offsetOf(start) + 1, true);
+            JsonValue out = readArray(a, offsetOf(start), depth + 1);
+            valueEnd_ = walkOffset();
+            return out;
         }
-        for (;;) {
-            skipSpace();
-            std::optional<JsonValue> value = parseValue(depth);
-            if (!value)
-                return std::nullopt;
-            elements.append(std::move(*value));
-            skipSpace();
-            if (peek() == ',') {
-                ++pos_;
-                continue;
-            }
-            if (peek() == ']') {
-                ++pos_;
-                return JsonValue(std::move(elements));
-            }
-            return fail("expected ',' or ']'");
+        case od::json_type::object: {
+            if (depth >= JsonValue::kMaxDepth)
+                fail("nesting too deep", offsetOf(start));
+            od::object o;
+            if (v.get_object().get(o))
+                failInObject(offsetOf(start) + 1, true);
+            JsonValue out = readObject(o, offsetOf(start), depth + 1);
+            valueEnd_ = walkOffset();
+            return out;
         }
+        case od::json_type::number:
+            return readNumber(v, start);
+        case od::json_type::string: {
+            // Taken (not left for simdjson to skip, which would not check what follows it) but not
+            // unescaped by simdjson.
+            od::raw_json_string raw;
+            if (v.get_raw_json_string().get(raw))
+                fail("unexpected character", offsetOf(start));
+            const char* end = nullptr;
+            QString s = readText(raw.raw(), &end);
+            valueEnd_ = offsetOf(end);
+            return JsonValue(std::move(s));
+        }
+        case od::json_type::boolean: {
+            bool b = false;
+            if (v.get_bool().get(b))
+                fail("unexpected character", offsetOf(start));
+            valueEnd_ = offsetOf(start) + (b ? 4 : 5);
+            return JsonValue(b);
+        }
+        case od::json_type::null: {
+            bool null = false;
+            if (v.is_null().get(null) || !null)
+                fail("unexpected character", offsetOf(start));
+            valueEnd_ = offsetOf(start) + 4;
+            return JsonValue();
+        }
+        }
+        fail("unexpected character", offsetOf(start));
     }
 
-    std::optional<JsonValue> parseNumber() {
-        const qsizetype start = pos_;
-        bool isReal = false;
-        if (peek() == '-')
-            ++pos_;
-        if (peek() == '0') {
-            ++pos_;
-        } else if (peek() >= '1' && peek() <= '9') {
-            while (peek() >= '0' && peek() <= '9')
-                ++pos_;
-        } else {
-            return fail("malformed number");
+    JsonValue readArray(od::array& a, qsizetype open, int depth) {
+        const size_t mark = elements_.size();
+        qsizetype after = open + 1;
+        bool first = true;
+        for (auto element : a) {
+            od::value v;
+            if (element.get(v))
+                failInArray(after, first);
+            JsonValue value = read(v, depth);
+            elements_.push_back(std::move(value));
+            after = valueEnd_;
+            first = false;
         }
-        if (peek() == '.') {
-            isReal = true;
-            ++pos_;
-            if (!(peek() >= '0' && peek() <= '9'))
-                return fail("malformed number");
-            while (peek() >= '0' && peek() <= '9')
-                ++pos_;
+        return JsonValue(takeAbove(elements_, mark));
+    }
+
+    JsonValue readObject(od::object& o, qsizetype open, int depth) {
+        const size_t mark = members_.size();
+        qsizetype after = open + 1;
+        bool first = true;
+        // The names of this object so far, one bit per name index modulo 64: a key whose bit is
+        // clear is no repeat, and the members need not be searched.
+        quint64 seen = 0;
+        for (auto member : o) {
+            od::field f;
+            if (std::move(member).get(f))
+                failInObject(after, first);
+            Name name = memberName(f.key().raw());
+            JsonValue value = read(f.value(), depth);
+            after = valueEnd_;
+            first = false;
+            const quint64 bit = quint64(1) << (name.index & 63);
+            if (name.index == kUnshared || (seen & bit)) {
+                // A repeated key keeps its first place and takes the last value.
+                auto found = members_.begin() + qsizetype(mark);
+                for (; found != members_.end(); ++found) {
+                    if (name.index == kUnshared ? found->first == name.text
+                                                : found->first.constData() == name.text.constData())
+                        break;
+                }
+                if (found != members_.end()) {
+                    found->second = std::move(value);
+                    continue;
+                }
+            }
+            seen |= bit;
+            members_.emplace_back(std::move(name.text), std::move(value));
         }
-        if (peek() == 'e' || peek() == 'E') {
-            isReal = true;
-            ++pos_;
-            if (peek() == '+' || peek() == '-')
-                ++pos_;
-            if (!(peek() >= '0' && peek() <= '9'))
-                return fail("malformed number");
-            while (peek() >= '0' && peek() <= '9')
-                ++pos_;
+        return JsonValue(takeAbove(members_, mark));
+    }
+
+    JsonValue readNumber(od::value& v, const char* start) {
+        const char* end = start;
+        bool real = false;
+        bool exponent = false;
+        int digits = 0;
+        for (;; ++end) {
+            const char c = *end;
+            if (isDigit(c)) {
+                digits += exponent ? 0 : 1;
+            } else if (c == '.' || c == 'e' || c == 'E' || c == '+') {
+                real = true;
+                exponent = exponent || c == 'e' || c == 'E';
+            } else if (c != '-') {
+                break;
+            }
         }
-        const QByteArray numeral = text_.sliced(start, pos_ - start).toByteArray();
-        if (!isReal) {
-            bool ok = false;
-            const qint64 n = numeral.toLongLong(&ok);
-            if (ok)
-                return JsonValue(n);
-            // Beyond 64 bits: only a real can hold it.
+        valueEnd_ = offsetOf(end);
+        // simdjson 3.0 misreads numerals of more than 19 digits ("0.95000000000000000000" as
+        // 0.0277); those, and the well-formed ones it refuses (beyond a double's range, a long
+        // exponent), are left to Qt's conversion.
+        if (digits <= 19) {
+            if (!real) {
+                int64_t i = 0;
+                if (!v.get_int64().get(i))
+                    return JsonValue(qint64(i));
+                // Beyond 64 bits: only a real can hold it.
+            }
+            double d = 0;
+            if (!v.get_double().get(d))
+                return JsonValue(d);
         }
+        if (!isNumeral(start, end))
+            fail("malformed number", offsetOf(start));
+        const char next = *end;
+        if (!(isSpace(next) || next == ',' || next == ']' || next == '}'))
+            fail("unexpected character", offsetOf(end));
         bool ok = false;
-        double d = numeral.toDouble(&ok);
+        double d = QByteArrayView(start, end - start).toDouble(&ok);
         if (!ok) {
-            // Out of range: Qt gives 0 for both ends, so tell underflow from overflow by the exponent.
-            const qsizetype e = std::max(numeral.indexOf('e'), numeral.indexOf('E'));
-            const bool underflow = e >= 0 && e + 1 < numeral.size() && numeral[e + 1] == '-';
-            const double magnitude = underflow ? 0.0 : std::numeric_limits<double>::infinity();
-            d = numeral.startsWith('-') ? -magnitude : magnitude;
+            const double magnitude =
+                beyondRange(start, end) < 0 ? 0.0 : std::numeric_limits<double>::infinity();
+            d = *start == '-' ? -magnitude : magnitude;
         }
         return JsonValue(d);
     }
 
-    static void appendUtf8(QByteArray& out, char32_t cp) {
-        if (cp < 0x80) {
-            out.append(char(cp));
-        } else if (cp < 0x800) {
-            out.append(char(0xC0 | (cp >> 6)));
-            out.append(char(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.append(char(0xE0 | (cp >> 12)));
-            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.append(char(0x80 | (cp & 0x3F)));
-        } else {
-            out.append(char(0xF0 | (cp >> 18)));
-            out.append(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.append(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.append(char(0x80 | (cp & 0x3F)));
+    // The decimal order of magnitude of a numeral that no double holds, by its sign alone: below
+    // zero it is too small (it reads as 0), else too large (infinity).
+    static int beyondRange(const char* p, const char* end) {
+        if (*p == '-')
+            ++p;
+        long long integerDigits = 0;
+        long long fractionZeros = 0;
+        bool nonZero = false;
+        bool fraction = false;
+        for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+            if (*p == '.') {
+                fraction = true;
+            } else if (!fraction) {
+                if (nonZero || *p != '0') {
+                    nonZero = true;
+                    ++integerDigits;
+                }
+            } else if (!nonZero) {
+                if (*p == '0')
+                    ++fractionZeros;
+                else
+                    nonZero = true;
+            }
         }
+        if (!nonZero)
+            return -1;
+        long long exponent = 0;
+        if (p < end) {
+            ++p;
+            const bool negative = *p == '-';
+            if (*p == '-' || *p == '+')
+                ++p;
+            for (; p < end; ++p)
+                exponent = std::min(exponent * 10 + (*p - '0'), 1000000000LL);
+            if (negative)
+                exponent = -exponent;
+        }
+        const long long order = integerDigits > 0 ? integerDigits - 1 : -(fractionZeros + 1);
+        return order + exponent < 0 ? -1 : 1;
     }
 
-    std::optional<char32_t> parseHex4() {
-        if (pos_ + 4 > text_.size())
-            return fail("malformed \\u escape");
+    static constexpr quint32 kUnshared = std::numeric_limits<quint32>::max();
+    // A member name, with its index in names_, or kUnshared when it is not in there.
+    struct Name {
+        QString text;
+        quint32 index;
+    };
+
+    // The name at `raw` (just after its opening quote), shared with every equal name of the text.
+    Name memberName(const char* raw) {
+        if (replaced_) {
+            // Names with replaced bytes are not told by their bytes; repeated keys are found by text.
+            const char* end = nullptr;
+            return {readText(raw, &end), kUnshared};
+        }
+        const char* close = static_cast<const char*>(std::memchr(raw, '"', size_t(limit() - raw)));
+        QByteArrayView bytes(raw, close - raw);
+        if (std::memchr(raw, '\\', size_t(close - raw))) {
+            const char* end = nullptr;
+            decodedNames_.push_back(readText(raw, &end).toUtf8());
+            bytes = QByteArrayView(decodedNames_.back());
+        }
+        const NameTable::Entry& e = names_.get(bytes, [&] { return NamePool::instance().name(bytes); });
+        return {e.name, e.index};
+    }
+
+    // The end of the buffer's "[" text "]".
+    const char* limit() const { return buffer_ + text_.size() + 2; }
+
+    char32_t hex4(const char*& p) const {
         char32_t v = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = text_[pos_++];
+        for (int i = 0; i < 4; ++i, ++p) {
+            const char c = *p;
             v <<= 4;
             if (c >= '0' && c <= '9')
                 v |= char32_t(c - '0');
@@ -265,39 +710,41 @@ private:
             else if (c >= 'A' && c <= 'F')
                 v |= char32_t(c - 'A' + 10);
             else
-                return fail("malformed \\u escape");
+                fail("malformed \\u escape", offsetOf(p));
         }
         return v;
     }
 
-    std::optional<QString> parseString() {
-        ++pos_; // '"'
+    // The text at `raw` (just after its opening quote); *end is set past its closing quote. simdjson
+    // has checked that the text closes and holds no raw control character.
+    QString readText(const char* raw, const char** end) {
+        const char* close = static_cast<const char*>(std::memchr(raw, '"', size_t(limit() - raw)));
+        const char* escape = static_cast<const char*>(std::memchr(raw, '\\', size_t(close - raw)));
+        if (!escape) {
+            *end = close + 1;
+            return QString::fromUtf8(original(raw), close - raw);
+        }
         QByteArray out;
+        out.reserve(close - raw);
+        out.append(original(raw), escape - raw);
+        const char* p = escape;
         for (;;) {
-            if (atEnd())
-                return fail("unterminated text");
-            const char c = text_[pos_];
-            if (c == '"') {
-                ++pos_;
-                // Invalid UTF-8 becomes replacement characters.
-                return QString::fromUtf8(out);
-            }
-            if (static_cast<unsigned char>(c) < 0x20)
-                return fail("control character in text");
-            if (c != '\\') {
-                out.append(c);
-                ++pos_;
-                continue;
-            }
-            ++pos_;
-            if (atEnd())
-                return fail("unterminated text");
-            const char e = text_[pos_++];
-            switch (e) {
+            const char* run = p;
+            while (*p != '"' && *p != '\\')
+                ++p;
+            out.append(original(run), p - run);
+            if (*p == '"')
+                break;
+            const char* at = p++;
+            switch (*p++) {
             case '"':
+                out.append('"');
+                break;
             case '\\':
+                out.append('\\');
+                break;
             case '/':
-                out.append(e);
+                out.append('/');
                 break;
             case 'b':
                 out.append('\b');
@@ -315,31 +762,30 @@ private:
                 out.append('\t');
                 break;
             case 'u': {
-                std::optional<char32_t> cp = parseHex4();
-                if (!cp)
-                    return std::nullopt;
-                if (*cp >= 0xD800 && *cp <= 0xDBFF && text_.sliced(pos_).startsWith("\\u")) {
-                    const qsizetype back = pos_;
-                    pos_ += 2;
-                    std::optional<char32_t> low = parseHex4();
-                    if (!low)
-                        return std::nullopt;
-                    if (*low >= 0xDC00 && *low <= 0xDFFF) {
-                        *cp = 0x10000 + ((*cp - 0xD800) << 10) + (*low - 0xDC00);
+                char32_t cp = hex4(p);
+                if (cp >= 0xD800 && cp <= 0xDBFF && p[0] == '\\' && p[1] == 'u') {
+                    const char* back = p;
+                    p += 2;
+                    const char32_t low = hex4(p);
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     } else {
-                        pos_ = back; // the next escape stands on its own
-                        *cp = 0xFFFD;
+                        p = back; // the next escape stands on its own
+                        cp = 0xFFFD;
                     }
-                } else if (*cp >= 0xD800 && *cp <= 0xDFFF) {
-                    *cp = 0xFFFD; // a lone surrogate
+                } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+                    cp = 0xFFFD; // a lone surrogate
                 }
-                appendUtf8(out, *cp);
+                appendUtf8(out, cp);
                 break;
             }
             default:
-                return fail("unknown escape");
+                fail("unknown escape", offsetOf(at));
             }
         }
+        *end = p + 1;
+        // Invalid UTF-8 becomes replacement characters.
+        return QString::fromUtf8(out);
     }
 };
 
@@ -438,13 +884,100 @@ void write(QByteArray& out, const JsonValue& v) {
 
 } // namespace
 
-JsonValue::JsonValue(Array array)
-    : kind_(Kind::Array)
-    , array_(std::make_shared<const Array>(std::move(array))) {}
+JsonValue::JsonValue(const JsonValue& other)
+    : integer_(0) {
+    copyFrom(other);
+}
 
-JsonValue::JsonValue(Object object)
-    : kind_(Kind::Object)
-    , object_(std::make_shared<const Object>(std::move(object))) {}
+JsonValue::JsonValue(JsonValue&& other) noexcept
+    : integer_(0) {
+    moveFrom(other);
+}
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+    if (this != &other) {
+        // other may live inside this value: the old value goes only after the copy.
+        const JsonValue old(std::move(*this));
+        copyFrom(other);
+    }
+    return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+    if (this != &other) {
+        const JsonValue old(std::move(*this));
+        moveFrom(other);
+    }
+    return *this;
+}
+
+void JsonValue::destroy() noexcept {
+    switch (kind_) {
+    case Kind::Text:
+        text_.~QString();
+        break;
+    case Kind::Array:
+        array_.~Array();
+        break;
+    case Kind::Object:
+        object_.~Object();
+        break;
+    default:
+        break;
+    }
+    kind_ = Kind::Null;
+    integer_ = 0;
+}
+
+// Both leave this holding other's value; this holds no live container or text before.
+void JsonValue::copyFrom(const JsonValue& other) {
+    switch (other.kind_) {
+    case Kind::Text:
+        new (&text_) QString(other.text_);
+        break;
+    case Kind::Array:
+        new (&array_) Array(other.array_);
+        break;
+    case Kind::Object:
+        new (&object_) Object(other.object_);
+        break;
+    case Kind::Bool:
+        bool_ = other.bool_;
+        break;
+    case Kind::Real:
+        real_ = other.real_;
+        break;
+    default:
+        integer_ = other.integer_;
+        break;
+    }
+    kind_ = other.kind_;
+}
+
+void JsonValue::moveFrom(JsonValue& other) noexcept {
+    switch (other.kind_) {
+    case Kind::Text:
+        new (&text_) QString(std::move(other.text_));
+        break;
+    case Kind::Array:
+        new (&array_) Array(std::move(other.array_));
+        break;
+    case Kind::Object:
+        new (&object_) Object(std::move(other.object_));
+        break;
+    case Kind::Bool:
+        bool_ = other.bool_;
+        break;
+    case Kind::Real:
+        real_ = other.real_;
+        break;
+    default:
+        integer_ = other.integer_;
+        break;
+    }
+    kind_ = other.kind_;
+    other.destroy();
+}
 
 double JsonValue::toReal() const {
     if (kind_ == Kind::Real)
@@ -460,19 +993,23 @@ const QString& JsonValue::text() const {
 
 const JsonValue::Array& JsonValue::array() const {
     static const Array empty;
-    return array_ ? *array_ : empty;
+    return kind_ == Kind::Array ? array_ : empty;
 }
 
 const JsonValue::Object& JsonValue::object() const {
     static const Object empty;
-    return object_ ? *object_ : empty;
+    return kind_ == Kind::Object ? object_ : empty;
 }
 
 const JsonValue* JsonValue::member(QStringView key) const {
-    if (!object_)
+    if (kind_ != Kind::Object)
         return nullptr;
-    for (const Member& m : *object_) {
-        if (m.first == key)
+    // Readers look up every member of a record by name: compare in place, cheapest test first.
+    const qsizetype n = key.size();
+    for (const Member& m : object_) {
+        if (m.first.size() == n &&
+            (n == 0 || (m.first.front() == key.front() &&
+                        std::memcmp(m.first.constData(), key.data(), size_t(n) * 2) == 0)))
             return &m.second;
     }
     return nullptr;
@@ -485,7 +1022,18 @@ QByteArray JsonValue::toJson() const {
 }
 
 std::optional<JsonValue> JsonValue::parse(QByteArrayView text, QString* error) {
-    return Parser(text).run(error);
+    thread_local Workspace workspace;
+    struct Release {
+        Workspace& w;
+        ~Release() { w.release(); }
+    } release{workspace};
+    try {
+        return Decoder(text, workspace).run();
+    } catch (const Failure& f) {
+        if (error)
+            *error = QStringLiteral("%1 at offset %2").arg(QLatin1String(f.reason)).arg(f.offset);
+        return std::nullopt;
+    }
 }
 
 JsonValue JsonValue::fromQJsonValue(const QJsonValue& value) {

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -14,7 +13,8 @@ namespace models {
 
 // A decoded JSON value that keeps what Qt's own decoder loses: an integer numeral ("3") and a real
 // one ("3.0", "3e0") stay different kinds, and object members keep the order of the text.
-// Arrays and objects are shared and immutable, so copies are cheap.
+// Texts, arrays and objects are implicitly shared Qt containers, so a copy costs one reference count
+// and walking a decoded reply copies nothing.
 class JsonValue {
 public:
     enum class Kind { Null, Bool, Integer, Real, Text, Array, Object };
@@ -22,8 +22,10 @@ public:
     using Member = std::pair<QString, JsonValue>;
     using Object = QList<Member>;
 
-    JsonValue() = default;
-    JsonValue(std::nullptr_t) {}
+    JsonValue()
+        : integer_(0) {}
+    JsonValue(std::nullptr_t)
+        : JsonValue() {}
     JsonValue(bool b)
         : kind_(Kind::Bool)
         , bool_(b) {}
@@ -41,8 +43,18 @@ public:
     JsonValue(QString text)
         : kind_(Kind::Text)
         , text_(std::move(text)) {}
-    JsonValue(Array array);
-    JsonValue(Object object);
+    JsonValue(Array array)
+        : kind_(Kind::Array)
+        , array_(std::move(array)) {}
+    JsonValue(Object object)
+        : kind_(Kind::Object)
+        , object_(std::move(object)) {}
+
+    JsonValue(const JsonValue& other);
+    JsonValue(JsonValue&& other) noexcept;
+    JsonValue& operator=(const JsonValue& other);
+    JsonValue& operator=(JsonValue&& other) noexcept;
+    ~JsonValue() { destroy(); }
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
@@ -72,6 +84,7 @@ public:
 
     // Decodes one JSON text (RFC 8259, UTF-8). Nesting deeper than kMaxDepth is refused, so that no
     // input can exhaust the stack. On failure gives nothing and, when asked, a reason with its offset.
+    // Invalid UTF-8 inside a text becomes replacement characters.
     static constexpr int kMaxDepth = 256;
     static std::optional<JsonValue> parse(QByteArrayView text, QString* error = nullptr);
 
@@ -82,13 +95,23 @@ public:
     friend bool operator==(const JsonValue& a, const JsonValue& b);
 
 private:
+    void destroy() noexcept;
+    void copyFrom(const JsonValue& other);
+    void moveFrom(JsonValue& other) noexcept;
+
     Kind kind_ = Kind::Null;
-    bool bool_ = false;
-    qint64 integer_ = 0;
-    double real_ = 0;
-    QString text_;
-    std::shared_ptr<const Array> array_;
-    std::shared_ptr<const Object> object_;
+    // The member that kind_ names is the live one.
+    union {
+        bool bool_;
+        qint64 integer_;
+        double real_;
+        QString text_;
+        Array array_;
+        Object object_;
+    };
 };
 
 } // namespace models
+
+// Qt's containers move their elements with memmove: every member of the union allows it.
+Q_DECLARE_TYPEINFO(models::JsonValue, Q_RELOCATABLE_TYPE);

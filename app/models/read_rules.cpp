@@ -1,6 +1,5 @@
 #include "models/read_rules.h"
 
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -96,35 +95,116 @@ QString textFormOf(const JsonValue& value) {
     return QString();
 }
 
+namespace {
+
+// `count` ASCII digits at `pos`, read into `value`; pos moves past them.
+bool readDigits(QStringView text, qsizetype& pos, int count, int& value) {
+    if (pos + count > text.size())
+        return false;
+    int v = 0;
+    for (qsizetype i = pos; i < pos + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    pos += count;
+    value = v;
+    return true;
+}
+
+bool skipChar(QStringView text, qsizetype& pos, char16_t c) {
+    if (pos < text.size() && text[pos] == c) {
+        ++pos;
+        return true;
+    }
+    return false;
+}
+
+// Two digits, optionally after `separator`; pos stays put when they are not there.
+bool readOptionalPair(QStringView text, qsizetype& pos, char16_t separator, int& value) {
+    qsizetype p = pos;
+    skipChar(text, p, separator);
+    if (!readDigits(text, p, 2, value))
+        return false;
+    pos = p;
+    return true;
+}
+
+} // namespace
+
 std::optional<QDateTime> parseDateTime(QStringView text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^(\d{4})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
-                       R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
-    const QRegularExpressionMatch m = pattern.match(text.toString());
-    if (!m.hasMatch())
+    // yyyy[-]MM[-]dd, then optionally [T or blank]HH[[:]mm[[:]ss[(. or ,)fraction]]] and a zone
+    // ([blank]Z, or [blank]+HH[[:]mm] or -HH[[:]mm]). A line feed at the very end is taken as the end.
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    qsizetype pos = 0;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!readDigits(text, pos, 4, year))
         return std::nullopt;
-    auto number = [&](int group) {
-        return m.capturedView(group).isEmpty() ? 0 : m.capturedView(group).toInt();
-    };
-    const QDate date(number(1), number(2), number(3));
+    skipChar(text, pos, u'-');
+    if (!readDigits(text, pos, 2, month))
+        return std::nullopt;
+    skipChar(text, pos, u'-');
+    if (!readDigits(text, pos, 2, day))
+        return std::nullopt;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int ms = 0;
+    bool zoned = false;
+    int offsetSeconds = 0;
+    if (pos < text.size()) {
+        if (!skipChar(text, pos, u'T') && !skipChar(text, pos, u' '))
+            return std::nullopt;
+        if (!readDigits(text, pos, 2, hour))
+            return std::nullopt;
+        if (readOptionalPair(text, pos, u':', minute) && readOptionalPair(text, pos, u':', second) &&
+            pos + 1 < text.size() && (text[pos] == u'.' || text[pos] == u',') && text[pos + 1] >= u'0' &&
+            text[pos + 1] <= u'9') {
+            // The first three digits are the milliseconds ("1" is 100); the rest is dropped.
+            ++pos;
+            int digits = 0;
+            while (pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9') {
+                if (digits < 3)
+                    ms = ms * 10 + (text[pos].unicode() - u'0');
+                ++digits;
+                ++pos;
+            }
+            for (; digits < 3; ++digits)
+                ms *= 10;
+        }
+        if (pos < text.size()) {
+            zoned = true;
+            skipChar(text, pos, u' ');
+            if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
+                const int sign = text[pos] == u'-' ? -1 : 1;
+                ++pos;
+                int hours = 0;
+                int minutes = 0;
+                if (!readDigits(text, pos, 2, hours))
+                    return std::nullopt;
+                readOptionalPair(text, pos, u':', minutes);
+                if (hours > 23 || minutes > 59)
+                    return std::nullopt;
+                offsetSeconds = (hours * 60 + minutes) * 60 * sign;
+            } else if (!skipChar(text, pos, u'Z') && !skipChar(text, pos, u'z')) {
+                return std::nullopt;
+            }
+            if (pos != text.size())
+                return std::nullopt;
+        }
+    }
+    const QDate date(year, month, day);
     if (!date.isValid())
         return std::nullopt;
-    int ms = 0;
-    if (const QStringView fraction = m.capturedView(7); !fraction.isEmpty())
-        ms = fraction.left(3).toString().leftJustified(3, QLatin1Char('0')).toInt();
-    const QTime time(number(4), number(5), number(6), ms);
+    const QTime time(hour, minute, second, ms);
     if (!time.isValid())
         return std::nullopt;
-    if (m.capturedView(8).isEmpty())
+    if (!zoned)
         return QDateTime(date, time, Qt::LocalTime);
-    int offsetSeconds = 0;
-    if (!m.capturedView(9).isEmpty()) {
-        const int hours = number(10);
-        const int minutes = number(11);
-        if (hours > 23 || minutes > 59)
-            return std::nullopt;
-        offsetSeconds = (hours * 60 + minutes) * 60 * (m.capturedView(9) == u"-" ? -1 : 1);
-    }
     return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
 }
 
@@ -137,20 +217,50 @@ JsonValue parseJsonOrFail(QByteArrayView text, const QString& record) {
 }
 
 ObjectReader::ObjectReader(const JsonValue& source, QString record)
-    : source_(source)
+    : source_(&source)
     , record_(std::move(record)) {
-    if (!source_.isObject())
-        throw ReadError(record_, QString(),
-                        QStringLiteral("expected an object, found %1").arg(kindName(source_)));
+    checkObject();
+}
+
+ObjectReader::ObjectReader(const JsonValue& source, const char* record)
+    : source_(&source)
+    , recordLiteral_(record) {
+    checkObject();
+}
+
+ObjectReader::ObjectReader(JsonValue&& source, QString record)
+    : kept_(std::move(source))
+    , source_(&*kept_)
+    , record_(std::move(record)) {
+    checkObject();
+}
+
+ObjectReader::ObjectReader(JsonValue&& source, const char* record)
+    : kept_(std::move(source))
+    , source_(&*kept_)
+    , recordLiteral_(record) {
+    checkObject();
+}
+
+void ObjectReader::checkObject() const {
+    if (!source_->isObject())
+        throw ReadError(record(), QString(),
+                        QStringLiteral("expected an object, found %1").arg(kindName(*source_)));
+}
+
+const QString& ObjectReader::record() const {
+    if (recordLiteral_ && record_.isNull())
+        record_ = QString::fromUtf8(recordLiteral_);
+    return record_;
 }
 
 const JsonValue* ObjectReader::value(QStringView key) const {
-    const JsonValue* v = source_.member(key);
+    const JsonValue* v = source_->member(key);
     return v && !v->isNull() ? v : nullptr;
 }
 
 void ObjectReader::fail(const QString& path, const QString& reason) const {
-    throw ReadError(record_, path, reason);
+    throw ReadError(record(), path, reason);
 }
 
 void ObjectReader::failKind(const QString& path, const char* expected, const JsonValue& found) const {

@@ -66,11 +66,19 @@ JsonValue parseJsonOrFail(QByteArrayView text, const QString& record);
 // One JSON object being read. A member that is missing or null is treated alike by every rule.
 class ObjectReader {
 public:
-    // Throws unless `source` is an object.
+    // Throws unless `source` is an object. The reader refers to a named source, which outlives it as
+    // a record reader's argument does, and keeps a copy of a temporary one. A record named by a
+    // literal gets its QString only when something asks for it (a failure): a reply holds thousands
+    // of records.
     ObjectReader(const JsonValue& source, QString record);
+    ObjectReader(const JsonValue& source, const char* record);
+    ObjectReader(JsonValue&& source, QString record);
+    ObjectReader(JsonValue&& source, const char* record);
+    ObjectReader(const ObjectReader&) = delete;
+    ObjectReader& operator=(const ObjectReader&) = delete;
 
-    const QString& record() const { return record_; }
-    const JsonValue& source() const { return source_; }
+    const QString& record() const;
+    const JsonValue& source() const { return *source_; }
     // The member's value, or nullptr when it is missing or null.
     const JsonValue* value(QStringView key) const;
 
@@ -141,7 +149,7 @@ public:
         try {
             return read();
         } catch (const ReadError& e) {
-            throw e.nestedIn(record_, step);
+            throw e.nestedIn(record(), step);
         }
     }
 
@@ -155,14 +163,22 @@ private:
         QList<T> out;
         out.reserve(v.array().size());
         for (qsizetype i = 0; i < v.array().size(); ++i) {
-            const QString step = key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
-            out.append(within(step, [&] { return T::fromJson(v.array()[i]); }));
+            // The step ("media[3]") is spelled out only for a failure.
+            try {
+                out.append(T::fromJson(v.array()[i]));
+            } catch (const ReadError& e) {
+                throw e.nestedIn(record(), key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'));
+            }
         }
         return out;
     }
 
-    JsonValue source_;
-    QString record_;
+    void checkObject() const;
+
+    std::optional<JsonValue> kept_;
+    const JsonValue* source_ = nullptr;
+    const char* recordLiteral_ = nullptr;
+    mutable QString record_;
 };
 
 // A top-level array of records, such as a reply's "data"; failures read "Sections[3].name".

@@ -185,6 +185,12 @@ private slots:
             << QByteArray("9223372036854775808") << int(K::Real) << QByteArray("9223372036854776000.0");
         QTest::newRow("overflowing real") << QByteArray("1e999") << int(K::Real) << QByteArray("null");
         QTest::newRow("underflowing real") << QByteArray("1e-999") << int(K::Real) << QByteArray("0.0");
+        QTest::newRow("underflowing real without exponent")
+            << QByteArray("0." + QByteArray(400, '0') + "1") << int(K::Real) << QByteArray("0.0");
+        QTest::newRow("real of many digits")
+            << QByteArray("0.95000000000000000000") << int(K::Real) << QByteArray("0.95");
+        QTest::newRow("exponent with many leading zeros")
+            << QByteArray("1e" + QByteArray(400, '0') + "9") << int(K::Real) << QByteArray("1e+09");
         QTest::newRow("members keep text order")
             << QByteArray(R"({"z":1,"a":[true,false,null],"m":"x"})") << int(K::Object)
             << QByteArray(R"({"z":1,"a":[true,false,null],"m":"x"})");
@@ -195,6 +201,9 @@ private slots:
             << QByteArray("\"a\\\"\\\\/\\n\xc3\xa9\xf0\x9f\x98\x80\"");
         QTest::newRow("lone surrogate is replaced")
             << QByteArray("\"\\ud800x\"") << int(K::Text) << QByteArray("\"\xef\xbf\xbdx\"");
+        QTest::newRow("invalid UTF-8 in a text is replaced")
+            << QByteArray("{\"k\xff\":\"a\xc3\"}") << int(K::Object)
+            << QByteArray("{\"k\xef\xbf\xbd\":\"a\xef\xbf\xbd\"}");
     }
     void decoderKeepsKindsAndOrder() {
         QFETCH(QByteArray, text);
@@ -220,6 +229,9 @@ private slots:
         QTest::newRow("bad escape") << QByteArray("\"\\x\"");
         QTest::newRow("short unicode escape") << QByteArray("\"\\u12\"");
         QTest::newRow("truncated literal") << QByteArray("tru");
+        QTest::newRow("a text where a member name belongs") << QByteArray(R"({"a":"b":"c"})");
+        QTest::newRow("a member inside a list") << QByteArray(R"(["a":1])");
+        QTest::newRow("invalid UTF-8 outside a text") << QByteArray("[\xff]");
         QTest::newRow("too deep") << QByteArray(JsonValue::kMaxDepth + 1, '[') +
                                          QByteArray(JsonValue::kMaxDepth + 1, ']');
         QTest::newRow("far too deep, unclosed") << QByteArray(1000000, '[');
