@@ -16,10 +16,10 @@
 #include "pages/student/home/home_status_banner.h"
 #include "pages/student/home/home_strip.h"
 #include "pages/student/home/home_subscription_widget.h"
-#include "pages/student/home/home_texts.h"
 #include "pages/student/home/story_loading.h"
 #include "pages/student/home/teachers_loading.h"
 #include "pages/student/stories/story.h"
+#include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/are_you_sure_exit_bottom_sheet.h"
 #include "widgets/cards/course_widget.h"
@@ -143,13 +143,13 @@ HomePage::HomePage(QWidget* parent)
     m_noData->setObjectName(QStringLiteral("noData"));
     auto* noData = new QVBoxLayout(m_noData);
     noData->addStretch(1);
-    m_noDataText = new QLabel(homeText(QStringLiteral("No Data")), m_noData);
+    m_noDataText = new QLabel(Translation::translate(QStringLiteral("No Data")), m_noData);
     m_noDataText->setObjectName(QStringLiteral("noDataText"));
     m_noDataText->setAccessibleName(m_noDataText->text());
     m_noDataText->setAlignment(Qt::AlignCenter);
     m_noDataText->setFont(theme::font(kitW() / 24, QFont::DemiBold));
     noData->addWidget(m_noDataText);
-    auto* retry = new QPushButton(homeText(QStringLiteral("Retry")), m_noData);
+    auto* retry = new QPushButton(Translation::translate(QStringLiteral("Retry")), m_noData);
     retry->setObjectName(QStringLiteral("retryHome"));
     retry->setAccessibleName(retry->text());
     retry->setFont(theme::font(kitW() / 30, QFont::DemiBold));
@@ -165,7 +165,7 @@ HomePage::HomePage(QWidget* parent)
 
     auto* support = new QPushButton(this);
     support->setObjectName(QStringLiteral("supportButton"));
-    support->setAccessibleName(homeText(QStringLiteral("Help Center")));
+    support->setAccessibleName(Translation::translate(QStringLiteral("Help Center")));
     const int side = px(kitW() / 8.5);
     support->setFixedSize(side, side);
     support->setIcon(QIcon(assetPixmap(QStringLiteral("assets/images/support.svg"), {side / 2, side / 2},

@@ -3,7 +3,7 @@
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
-#include "pages/student/home/home_texts.h"
+#include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr QColor stripGrey{0xF5, 0xF5, 0xF5};
 
 QWidget* plainSearchButton(QWidget* parent) {
-    auto* button = new QPushButton(homeText(QStringLiteral("Search ...")), parent);
+    auto* button = new QPushButton(Translation::translate(QStringLiteral("Search ...")), parent);
     button->setObjectName(QStringLiteral("homeSearchButton"));
     button->setAccessibleName(button->text());
     button->setFont(theme::font(kitW() / 30));

@@ -4,7 +4,7 @@
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
-#include "pages/student/home/home_texts.h"
+#include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -27,8 +27,9 @@ HomeStatusBanner::HomeStatusBanner(const models::home::Home& home, QWidget* pare
     }
     const double w = kitW();
     layout->setContentsMargins(px(w / 25), px(8), px(w / 25), px(8));
-    const QString text = homeText(home.status.value_or(QString())) + home.amount.value_or(QString()) + u' ' +
-                         homeText(QStringLiteral("KD"));
+    const QString text = Translation::translate(home.status.value_or(QString())) +
+                         home.amount.value_or(QString()) + u' ' +
+                         Translation::translate(QStringLiteral("KD"));
     m_label = new QLabel(text, this);
     m_label->setObjectName(QStringLiteral("statusText"));
     m_label->setAlignment(Qt::AlignCenter);

@@ -6,7 +6,7 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
-#include "pages/student/home/home_texts.h"
+#include "utils/translation.h"
 #include "utils/view_helpers.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
@@ -73,7 +73,7 @@ HomeSubscriptionWidget::HomeSubscriptionWidget(models::home::MySubscriptions sub
     auto* journey = new QVBoxLayout;
     journey->setSpacing(0);
     for (const char* key : {"Continue", "Journey"}) {
-        auto* word = new QLabel(homeText(QString::fromLatin1(key)), this);
+        auto* word = new QLabel(Translation::translate(QString::fromLatin1(key)), this);
         word->setAccessibleName(word->text());
         word->setFont(theme::font(w / 46, QFont::DemiBold));
         word->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkBlue)));

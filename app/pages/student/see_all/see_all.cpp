@@ -6,7 +6,6 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
-#include "pages/student/home/home_texts.h"
 #include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/cards/course_widget.h"
@@ -189,7 +188,7 @@ SeeAll::SeeAll(QString title, bool isCourses, bool isPackages, QWidget* parent)
     m_failureText->setFont(theme::font(byWindow(40, 24), QFont::DemiBold));
     m_failureText->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
     failure->addWidget(m_failureText);
-    m_retry = new QPushButton(homeText(QStringLiteral("Retry")), m_failure);
+    m_retry = new QPushButton(Translation::translate(QStringLiteral("Retry")), m_failure);
     m_retry->setObjectName(QStringLiteral("seeAllRetry"));
     m_retry->setAccessibleName(m_retry->text());
     m_retry->setFont(theme::font(byWindow(45, 30), QFont::DemiBold));
@@ -289,7 +288,7 @@ void SeeAll::showFailure() {
         error = m_home->teachersError.value();
         break;
     }
-    const QString text = homeText(error);
+    const QString text = Translation::translate(error);
     m_failureText->setText(text);
     m_failureText->setAccessibleName(text);
     m_failure->setVisible(!error.isEmpty());

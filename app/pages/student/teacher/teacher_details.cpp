@@ -69,18 +69,6 @@ QWidget* photo(const QString& url, double w, QWidget* parent) {
     return frame;
 }
 
-QString failureText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const FetchDataException& e) {
-        return e.message();
-    } catch (const TimeOutException& e) {
-        return e.message();
-    } catch (...) {
-    }
-    return QStringLiteral("Something went wrong");
-}
-
 } // namespace
 
 TeacherDetails::TeacherDetails(QString name, QString prePage, qint64 id, QWidget* parent)
@@ -142,7 +130,7 @@ QCoro::Task<> TeacherDetails::load() {
     if (!self)
         co_return;
     if (error)
-        m_failure = failureText(error);
+        m_failure = failureMessage(error);
     const TeachersDetails record = m_record;
     if (record.id == m_id) {
         // A failed reload keeps the record shown before, and its follow flag.
