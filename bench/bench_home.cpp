@@ -57,21 +57,29 @@ models::home::Home fullRecord() {
     return home;
 }
 
-// Median milliseconds from handing `record` to the controller to the page's drawn picture.
+// Median milliseconds from the home reply's arrival to the page's drawn picture. Each run starts
+// where a load leaves the page (placeholders shown, the record held before) and hands over the
+// reply as HomeController::getHome does: the record, the loads' ends, then update(). The page
+// redraws on the next turn of the event loop.
 double firstPaint(HomePage& page, HomeController& home, const models::home::Home& record, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        home.homeData = models::home::Home(); // a different record each time, so the page redraws
-        page.rebuildNow();
+        // Where a load leaves the page: its placeholders, over the empty record held before.
+        home.homeData = models::home::Home();
+        home.homeLoading = true;
+        home.storiesLoading = true;
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QElapsedTimer clock;
         clock.start();
         home.homeData = record;
-        page.rebuildNow();
+        home.homeLoading = false;
+        home.storiesLoading = false;
+        home.update();
+        QCoreApplication::processEvents();
         const QPixmap frame = page.grab();
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
         Q_UNUSED(frame);
-        QCoreApplication::processEvents(); // the replaced rows are deleted here, outside the timing
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

@@ -3,6 +3,7 @@
 #include "Controller/controller_views.h"
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
+#include "Controller/record_edit.h"
 #include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "constants/cart_kinds.h"
@@ -94,18 +95,10 @@ JsonBody favoriteBody(const QString& type, const QString& id) {
     return JsonBody{{QStringLiteral("type"), type}, {QStringLiteral("id"), id}};
 }
 
-template <class Item> void setInCart(QList<Item>& items, qint64 id, int value) {
-    for (Item& item : items)
-        if (item.id == id)
-            item.inCart = value;
-}
-
 // Sets the in-cart flag of the items with `id` in one list of one of the controller's records.
 template <class Record, class Item>
 void setInCart(QProperty<Record>& field, QList<Item> Record::*list, qint64 id, int value) {
-    Record data = field.value();
-    setInCart(data.*list, id, value);
-    field = data;
+    record_edit::setWhereId(field, list, id, &Item::inCart, value);
 }
 
 void setHomeCourses(HomeController& home, qint64 id, int value) {
@@ -431,31 +424,21 @@ QCoro::Task<> HomeController::favorites(QString id, QString type, int favoriteVa
             noUsableReply("favorites");
         if (succeeded(reply)) {
             const bool loadedTeacher = teachersDetails.value().id.has_value();
-            models::favorite::Favorite favorite = favoriteData.value();
             // The favourites page shows the list it loads when it opens: an item toggled either way
             // leaves the one held now.
             if (type == QLatin1String("course")) {
-                favorite.courses.removeIf([number](const auto& c) { return c.id == number; });
-                favoriteData = favorite;
-                models::home::Home home = homeData.value();
-                for (auto& c : home.courses)
-                    if (c.id == number)
-                        c.isFavorite = favoriteValue;
-                homeData = home;
-                models::teachers_details::TeachersDetails teacher = teachersDetails.value();
-                for (auto& c : teacher.courses)
-                    if (c.id == number)
-                        c.isFavorite = favoriteValue;
-                teachersDetails = teacher;
+                record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::courses, number);
+                record_edit::setWhereId(homeData, &models::home::Home::courses, number,
+                                        &models::home::Course::isFavorite, favoriteValue);
+                record_edit::setWhereId(teachersDetails, &models::teachers_details::TeachersDetails::courses,
+                                        number, &models::home::Course::isFavorite, favoriteValue);
                 const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
                 course->updateFav(id, favoriteValue);
                 engine::detach(this, course->getCourses(0, true)); // a silent reload of the first page
             } else if (type == QLatin1String("sub_course")) {
-                favorite.subCourses.removeIf([number](const auto& s) { return s.id == number; });
-                favoriteData = favorite;
+                record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::subCourses, number);
             } else if (type == QLatin1String("lecture")) {
-                favorite.lecture.removeIf([number](const auto& l) { return l.id == number; });
-                favoriteData = favorite;
+                record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::lecture, number);
             }
             if (loadedTeacher)
                 engine::detach(this, getTeacherDetails(*teachersDetails.value().id,

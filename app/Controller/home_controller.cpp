@@ -1,6 +1,7 @@
 #include "Controller/home_controller.h"
 
 #include "Controller/my_drawer_controller.h"
+#include "Controller/record_edit.h"
 #include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
@@ -21,6 +22,14 @@ using startup_reply::dataOf;
 using startup_reply::succeeded;
 
 namespace {
+
+// A write of a record equal to the one held tells nobody, as long as the record compares by value: a
+// member without == would turn the defaulted comparison off, and every write would redraw its readers.
+static_assert(QTypeTraits::has_operator_equal_v<models::home::Home>);
+static_assert(QTypeTraits::has_operator_equal_v<models::favorite::Favorite>);
+static_assert(QTypeTraits::has_operator_equal_v<models::teachers_details::TeachersDetails>);
+static_assert(QTypeTraits::has_operator_equal_v<QList<models::sections::Sections>>);
+static_assert(QTypeTraits::has_operator_equal_v<QList<models::teachers::Teachers>>);
 
 QString idText(const models::SelectedSections& level) {
     return QString::number(level.id.value_or(0));
@@ -273,14 +282,9 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
         toggled = succeeded(reply);
         // Only a follow the server took changes anything shown.
         if (toggled && fromFav) {
-            models::favorite::Favorite favorites = favoriteData.value();
-            favorites.teachers.removeIf([id](const auto& teacher) { return teacher.id == id; });
-            favoriteData = favorites;
-            models::home::Home home = homeData.value();
-            for (auto& teacher : home.teachers)
-                if (teacher.id == id)
-                    teacher.isFollowing = 0;
-            homeData = home;
+            record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::teachers, id);
+            record_edit::setWhereId(homeData, &models::home::Home::teachers, id,
+                                    &models::teachers::Teachers::isFollowing, 0);
             engine::detach(this, getHome(true)); // a silent reload behind the favourites page
         }
     } catch (...) {

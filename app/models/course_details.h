@@ -26,6 +26,7 @@ struct AddOn {
 
     static AddOn fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const AddOn&, const AddOn&) = default;
 };
 
 struct SubCourseLecture {
@@ -42,6 +43,7 @@ struct SubCourseLecture {
 
     static SubCourseLecture fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const SubCourseLecture&, const SubCourseLecture&) = default;
 };
 
 struct SubCourse {
@@ -81,6 +83,7 @@ struct SubCourse {
 
     static SubCourse fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const SubCourse&, const SubCourse&) = default;
 };
 
 struct Media {
@@ -93,6 +96,7 @@ struct Media {
 
     static Media fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Media&, const Media&) = default;
 };
 
 struct CourseDetails {
@@ -136,6 +140,7 @@ struct CourseDetails {
 
     static CourseDetails fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const CourseDetails&, const CourseDetails&) = default;
 };
 
 } // namespace models::course_details

@@ -18,6 +18,7 @@ struct Favorite {
 
     static Favorite fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Favorite&, const Favorite&) = default;
 };
 
 } // namespace models::favorite

@@ -34,6 +34,7 @@ struct Storys {
 
     static Storys fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Storys&, const Storys&) = default;
 };
 
 struct Package {
@@ -51,6 +52,7 @@ struct Package {
 
     static Package fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Package&, const Package&) = default;
 };
 
 struct HomeCoupons {
@@ -63,6 +65,7 @@ struct HomeCoupons {
 
     static HomeCoupons fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const HomeCoupons&, const HomeCoupons&) = default;
 };
 
 struct MySubscriptions {
@@ -75,6 +78,7 @@ struct MySubscriptions {
 
     static MySubscriptions fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const MySubscriptions&, const MySubscriptions&) = default;
 };
 
 struct Media {
@@ -87,6 +91,7 @@ struct Media {
 
     static Media fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Media&, const Media&) = default;
 };
 
 struct Course {
@@ -123,6 +128,7 @@ struct Course {
 
     static Course fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Course&, const Course&) = default;
 };
 
 struct Home {
@@ -143,6 +149,7 @@ struct Home {
 
     static Home fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Home&, const Home&) = default;
 };
 
 } // namespace models::home

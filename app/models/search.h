@@ -23,6 +23,7 @@ struct Teacher {
 
     static Teacher fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Teacher&, const Teacher&) = default;
 };
 
 // The search's picture entries are the home's, field for field.
@@ -59,6 +60,7 @@ struct Course {
 
     static Course fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Course&, const Course&) = default;
 };
 
 // A lecture row; also the row of a term or a service.
@@ -94,6 +96,7 @@ struct Lecture {
 
     static Lecture fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Lecture&, const Lecture&) = default;
 };
 
 struct Search {
@@ -104,6 +107,7 @@ struct Search {
 
     static Search fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Search&, const Search&) = default;
 };
 
 } // namespace models::search

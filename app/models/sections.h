@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <tuple>
 
 namespace models::sections {
 
@@ -23,6 +24,7 @@ struct Media {
 
     static Media fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Media&, const Media&) = default;
 };
 
 // A second-level category, or a third-level one inside it.
@@ -35,6 +37,12 @@ struct DCategory {
 
     static DCategory fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    // Not defaulted: a defaulted comparison of a record that holds a list of itself is deleted, its
+    // members' comparison being asked for while the record's own is still being worked out.
+    friend bool operator==(const DCategory& a, const DCategory& b) {
+        return std::tie(a.id, a.name, a.thirdCategories, a.hasMedia, a.media) ==
+               std::tie(b.id, b.name, b.thirdCategories, b.hasMedia, b.media);
+    }
 };
 
 // A first-level category with its second-level categories.
@@ -48,6 +56,7 @@ struct Sections {
 
     static Sections fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Sections&, const Sections&) = default;
 };
 
 } // namespace models::sections

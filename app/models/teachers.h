@@ -20,6 +20,7 @@ struct Teachers {
 
     static Teachers fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Teachers&, const Teachers&) = default;
 };
 
 } // namespace models::teachers

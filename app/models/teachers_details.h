@@ -21,6 +21,7 @@ struct SecondCategory {
 
     static SecondCategory fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const SecondCategory&, const SecondCategory&) = default;
 };
 
 struct Media {
@@ -33,6 +34,7 @@ struct Media {
 
     static Media fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Media&, const Media&) = default;
 };
 
 struct TeachersDetails {
@@ -57,6 +59,7 @@ struct TeachersDetails {
 
     static TeachersDetails fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const TeachersDetails&, const TeachersDetails&) = default;
 };
 
 } // namespace models::teachers_details

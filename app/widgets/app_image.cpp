@@ -44,6 +44,15 @@ QImage decode(const QByteArray& data, bool svg, QSize size) {
     return QImage::fromData(data);
 }
 
+// The picture every view that cannot load its own shows, decoded once and shared.
+const QImage& errorImage() {
+    static const QImage image = [] {
+        QFile file(assetPath(QString::fromLatin1(errorImageAsset)));
+        return file.open(QIODevice::ReadOnly) ? QImage::fromData(file.readAll()) : QImage();
+    }();
+    return image;
+}
+
 bool looksLikeSvg(const QString& url, const QByteArray& contentType = {}) {
     return url.section(u'?', 0, 0).endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
            contentType.startsWith("image/svg");
@@ -159,8 +168,7 @@ void AppImage::finish(QImage image) {
 }
 
 void AppImage::fail() {
-    QFile file(assetPath(QString::fromLatin1(errorImageAsset)));
-    m_image = file.open(QIODevice::ReadOnly) ? QImage::fromData(file.readAll()) : QImage();
+    m_image = errorImage();
     m_state = State::Failed;
     m_loading->hide();
     update();

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
@@ -23,6 +24,17 @@ QString assetPath(const QString& asset) {
 QPixmap assetPixmap(const QString& asset, QSize size, bool mirrored, qreal ratio) {
     if (size.isEmpty())
         return {};
+    // The bundled assets never change: each is drawn once for each size, and the many cards of a
+    // list share it.
+    const QString key = QStringLiteral("asset|%1|%2x%3|%4|%5")
+                            .arg(asset)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(mirrored ? 1 : 0)
+                            .arg(ratio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
     const QString path = assetPath(asset);
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -48,6 +60,7 @@ QPixmap assetPixmap(const QString& asset, QSize size, bool mirrored, qreal ratio
         image = image.mirrored(true, false);
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
@@ -164,20 +177,36 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
 
 void ElidedLabel::setFullText(const QString& text) {
     m_full = text;
+    m_fullWidth = -1;
     setAccessibleName(text);
     elide();
     updateGeometry();
 }
 
+// QLabel's own minimum height, which lays its text out three times: here once, and only again when
+// the text or the font changes.
 QSize ElidedLabel::minimumSizeHint() const {
-    return {0, QLabel::minimumSizeHint().height()};
+    ensurePolished();
+    if (m_shownHeight < 0) {
+        const int flags = int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+        m_shownHeight = QFontMetrics(font()).boundingRect(0, 0, 2000, 2000, flags, text()).height();
+    }
+    const QMargins margins = contentsMargins();
+    const int height = m_shownHeight + 2 * margin() + margins.top() + margins.bottom();
+    return {0, std::max(height, minimumHeight())};
 }
 
 QSize ElidedLabel::sizeHint() const {
-    const QFontMetrics metrics(font());
+    ensurePolished();
     const QMargins margins = contentsMargins();
-    return {metrics.horizontalAdvance(m_full) + margins.left() + margins.right() + 2,
-            metrics.height() + margins.top() + margins.bottom()};
+    return {fullWidth() + margins.left() + margins.right() + 2,
+            QFontMetrics(font()).height() + margins.top() + margins.bottom()};
+}
+
+int ElidedLabel::fullWidth() const {
+    if (m_fullWidth < 0)
+        m_fullWidth = QFontMetrics(font()).horizontalAdvance(m_full);
+    return m_fullWidth;
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
@@ -185,9 +214,29 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
     elide();
 }
 
+void ElidedLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_fullWidth = -1;
+        m_shownHeight = -1;
+        elide();
+    }
+}
+
 void ElidedLabel::elide() {
-    const QFontMetrics metrics(font());
-    setText(metrics.elidedText(m_full, Qt::ElideRight, std::max(0, contentsRect().width())));
+    // Until its layout gives it a width the label shows the whole text: eliding to the width a new
+    // widget starts with would measure the text for nothing. A text narrower than the width (by a
+    // whole pixel, as its width is rounded) shows whole without being measured again.
+    QString shown = m_full;
+    if (testAttribute(Qt::WA_Resized)) {
+        const int width = std::max(0, contentsRect().width());
+        if (fullWidth() >= width)
+            shown = QFontMetrics(font()).elidedText(m_full, Qt::ElideRight, width);
+    }
+    if (shown == text())
+        return;
+    m_shownHeight = -1;
+    setText(shown);
 }
 
 QAbstractButton* kitButton(const QString& text, const QColor& background, const QColor& foreground,

@@ -101,10 +101,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void elide();
+    int fullWidth() const;
     QString m_full;
+    // The whole text's width in the label's font, once measured: measuring shapes the text, and a
+    // layout asks for the size hint more than once. -1 until measured.
+    mutable int m_fullWidth = -1;
+    // The shown text's height, as QLabel lays it out; -1 until measured.
+    mutable int m_shownHeight = -1;
 };
 
 // A filled, rounded push button with the kit's look.

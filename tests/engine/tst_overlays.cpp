@@ -26,6 +26,16 @@ public:
     QProperty<QStringList> items;
 };
 
+// Records as controllers hold them: one that compares by value, one that does not compare.
+struct ComparedRecord {
+    QString name;
+    QStringList items;
+    friend bool operator==(const ComparedRecord&, const ComparedRecord&) = default;
+};
+struct PlainRecord {
+    QString name;
+};
+
 } // namespace
 
 class TestOverlays : public QObject {
@@ -194,6 +204,31 @@ private slots:
         QTRY_COMPARE(builds, 3);
         QCOMPARE(list.findChild<QLabel*>()->text(), QStringLiteral("7"));
         QCOMPARE(list.findChildren<QLabel*>().size(), 1); // the old row is gone
+    }
+
+    // A field tells its readers of a write only when the value changed, as long as its type
+    // compares; a type without == still makes a field, whose every write is a change.
+    void anEqualWriteRebuildsNothing() {
+        QProperty<ComparedRecord> compared{ComparedRecord{QStringLiteral("a"), {QStringLiteral("x")}}};
+        QProperty<PlainRecord> plain{PlainRecord{QStringLiteral("a")}};
+        QWidget comparedList;
+        QWidget plainList;
+        int comparedBuilds = 0;
+        int plainBuilds = 0;
+        engine::rebuild(&comparedList, [&](QWidget*) {
+            ++comparedBuilds;
+            (void)compared.value();
+        });
+        engine::rebuild(&plainList, [&](QWidget*) {
+            ++plainBuilds;
+            (void)plain.value();
+        });
+        compared = ComparedRecord{QStringLiteral("a"), {QStringLiteral("x")}}; // equal, not shared
+        QCOMPARE(comparedBuilds, 1);
+        compared = ComparedRecord{QStringLiteral("a"), {QStringLiteral("y")}};
+        QCOMPARE(comparedBuilds, 2);
+        plain = PlainRecord{QStringLiteral("a")};
+        QCOMPARE(plainBuilds, 2);
     }
 
     void manualUpdateRebuildsWhatReadUpdates() {

@@ -132,8 +132,7 @@ public:
             (void)QTest::qWaitFor([&] { return server.requestsTo(QStringLiteral("home")).size() > 0; }, 5000);
             (void)QTest::qWaitFor(
                 [&] { return !home->homeLoading.value() && !home->sectionsLoading.value(); }, 10000);
-            QCoreApplication::processEvents();
-            page->rebuildNow();
+            QCoreApplication::processEvents(); // the sections follow on the next turn
         }
         return page;
     }

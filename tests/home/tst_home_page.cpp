@@ -3,6 +3,7 @@
 #include "home_fixture.h"
 
 #include "Controller/course_controller.h"
+#include "models/json_value.h"
 #include "pages/student/home/home_status_banner.h"
 #include "utils/view_helpers.h"
 #include "widgets/app_image.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -339,6 +341,62 @@ private slots:
         QTRY_VERIFY(!f.home->homeLoading.value());
         QTRY_VERIFY(row(page, QStringLiteral("CourseWidget")));
         QCOMPARE(f.server.requestsTo(QStringLiteral("home")).size(), 2);
+    }
+
+    // A section is made again only when what it shows changed. An equal record, or a change of one
+    // list, leaves the other sections' cards in place; the search field is never made again.
+    void aSectionIsMadeAgainOnlyWhenWhatItShowsChanged_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("coursesKept");
+        QTest::addColumn<bool>("teachersKept");
+        QTest::addColumn<bool>("packagesKept");
+        QTest::newRow("the same record again") << "same" << true << true << true;
+        QTest::newRow("a member no section shows") << "cart count" << true << true << true;
+        QTest::newRow("a teacher followed") << "teacher" << true << false << true;
+        QTest::newRow("a course put in the cart") << "course" << false << true << true;
+        QTest::newRow("another second level") << "level" << true << true << true;
+    }
+
+    void aSectionIsMadeAgainOnlyWhenWhatItShowsChanged() {
+        QFETCH(QString, change);
+        QFETCH(bool, coursesKept);
+        QFETCH(bool, teachersKept);
+        QFETCH(bool, packagesKept);
+        HomeFixture f;
+        HomeShape shape;
+        shape.courses = 2;
+        shape.teachers = 2;
+        shape.packages = 1;
+        f.server.on(QStringLiteral("home"), ScriptedReply::json(200, homeJson(shape)));
+        HomePage* page = f.openHome();
+        QTRY_VERIFY(row(page, QStringLiteral("CourseWidget")));
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("guest/create")).size(), 1);
+        const QPointer<QWidget> course = row(page, QStringLiteral("CourseWidget"));
+        const QPointer<QWidget> teacher = row(page, QStringLiteral("TeacherBox"));
+        const QPointer<QWidget> package = row(page, QStringLiteral("PackageWidget"));
+        const QPointer<QWidget> search = row(page, QStringLiteral("HomeSearchWidget"));
+
+        // Read again from the reply: equal to the record held, but sharing nothing with it.
+        const std::optional<models::JsonValue> reply = models::JsonValue::parse(homeJson(shape));
+        QVERIFY(reply && reply->member(u"data"));
+        models::home::Home record = models::home::Home::fromJson(*reply->member(u"data"));
+        if (change == u"cart count")
+            record.cartCount = 5;
+        else if (change == u"teacher")
+            record.teachers[0].isFollowing = 1;
+        else if (change == u"course")
+            record.courses[0].inCart = 1;
+        else if (change == u"level")
+            f.home->secondLevelIndex = 1;
+        f.home->homeData = record;
+        QCoreApplication::processEvents(); // a section is made again on the next turn
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(bool(course), coursesKept);
+        QCOMPARE(bool(teacher), teachersKept);
+        QCOMPARE(bool(package), packagesKept);
+        QVERIFY(search);
+        checkRows(page, {"CourseWidget=2", "TeacherBox=2", "PackageWidget=1", "HomeSearchWidget"});
     }
 
     void theGreyBarFollowsTheThirdLevels_data() {

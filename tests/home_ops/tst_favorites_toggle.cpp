@@ -19,19 +19,21 @@ private slots:
         QTest::addColumn<QList<int>>("favourites"); // courses, terms, lectures left
         QTest::addColumn<int>("courseFlag");        // on the home, the teacher page and the course list
         QTest::addColumn<QStringList>("reloads");
-        QTest::newRow("course removed")
-            << "course" << 0 << true << true << QList<int>{0, 1, 1} << 0 << QStringList{"home", "teachers/3"};
-        // The value is written as given, not flipped: the copies already said 1.
-        QTest::newRow("course made a favourite again")
-            << "course" << 1 << true << true << QList<int>{0, 1, 1} << 1 << QStringList{"home", "teachers/3"};
+        // Whether the home record told its readers: only a change of it does.
+        QTest::addColumn<bool>("homeTold");
+        QTest::newRow("course removed") << "course" << 0 << true << true << QList<int>{0, 1, 1} << 0
+                                        << QStringList{"home", "teachers/3"} << true;
+        // The value is written as given, not flipped: the copies already said 1, so nothing changes.
+        QTest::newRow("course made a favourite again") << "course" << 1 << true << true << QList<int>{0, 1, 1}
+                                                       << 1 << QStringList{"home", "teachers/3"} << false;
         QTest::newRow("term") << "sub_course" << 0 << true << true << QList<int>{1, 0, 1} << 1
-                              << QStringList{"home", "teachers/3"};
+                              << QStringList{"home", "teachers/3"} << false;
         QTest::newRow("lecture") << "lecture" << 0 << true << true << QList<int>{1, 1, 0} << 1
-                                 << QStringList{"home", "teachers/3"};
+                                 << QStringList{"home", "teachers/3"} << false;
         QTest::newRow("no teacher page yet")
-            << "course" << 0 << false << true << QList<int>{0, 1, 1} << 0 << QStringList{"home"};
+            << "course" << 0 << false << true << QList<int>{0, 1, 1} << 0 << QStringList{"home"} << true;
         QTest::newRow("refused") << "course" << 0 << true << false << QList<int>{1, 1, 1} << 1
-                                 << QStringList{"home"};
+                                 << QStringList{"home"} << false;
     }
     void toggleTouchesTheToggledKindOnly() {
         QFETCH(QString, type);
@@ -41,11 +43,14 @@ private slots:
         QFETCH(QList<int>, favourites);
         QFETCH(int, courseFlag);
         QFETCH(QStringList, reloads);
+        QFETCH(bool, homeTold);
         HomeOpsFixture f;
         f.signInAsStudent();
         f.seedCopies(1);
         if (!teacherLoaded)
             f.home->teachersDetails = models::teachers_details::TeachersDetails{};
+        int told = 0;
+        const QPropertyNotifier listening = f.home->homeData.addNotifier([&told] { ++told; });
         f.server.on(QStringLiteral("favorites"),
                     ScriptedReply::json(200, QByteArray("{\"success\":") + (success ? "true" : "false") +
                                                  ",\"message\":\"m\",\"data\":{}}"));
@@ -54,6 +59,7 @@ private slots:
             f.server.on(QString::fromLatin1(path),
                         ScriptedReply::json(200, "{\"success\":false,\"message\":\"later\",\"data\":null}"));
         await(f.home->favorites(QStringLiteral("7"), type, value));
+        QCOMPARE(told > 0, homeTold); // the reloads were refused: only the toggle wrote
 
         const models::favorite::Favorite& fav = f.home->favoriteData.value();
         QCOMPARE((QList<int>{int(fav.courses.size()), int(fav.subCourses.size()), int(fav.lecture.size())}),

@@ -195,17 +195,32 @@ private slots:
         QCOMPARE(home->currentStory.id.value_or(-1), qint64(current));
     }
 
-    // A home loaded again while a story shows: the old story is not in the new list, so the page
-    // closes instead of guessing.
-    void storyOfAReplacedHomeCloses() {
+    // A home loaded again while a story shows. One with other stories replaces the list: the old
+    // story is not in the new list, so the page closes instead of guessing. An equal one is no
+    // change, and the stories step on through the list held.
+    void aHomeLoadedAgainWhileAStoryShows_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("other stories: the story closes") << true;
+        QTest::newRow("the same stories: they step on") << false;
+    }
+    void aHomeLoadedAgainWhileAStoryShows() {
+        QFETCH(bool, changed);
         StoryPage* p = open({story(1), story(2), story(3)}, 0);
         QPointer<StoryPage> opened = p;
         models::home::Home again;
         again.stories = {story(1), story(2), story(3)};
+        if (changed)
+            again.stories[2].name = QStringLiteral("Story 3, renamed");
         home->homeData = again;
         tap(p, true);
         QTRY_VERIFY(!opened);
-        QCOMPARE(navigator().depth(), 1);
+        if (changed) {
+            QCOMPARE(navigator().depth(), 1);
+        } else {
+            QCOMPARE(navigator().depth(), 2);
+            QVERIFY(page());
+            QCOMPARE(page()->story().id.value_or(-1), qint64(2));
+        }
     }
 
     // Only a live broadcast that was not bought has a time limit.

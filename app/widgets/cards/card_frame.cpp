@@ -5,13 +5,13 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace card_parts {
 
 CardFrame::CardFrame(const QString& name, QWidget* parent)
-    : QFrame(parent)
-    , m_name(name) {
+    : QFrame(parent) {
     setObjectName(name);
 }
 
@@ -19,8 +19,8 @@ QVBoxLayout* CardFrame::layOut(double width) {
     setFixedWidth(px(width));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
-                      .arg(m_name, theme::css(theme::shimmerBase)));
+    // The border's pixel, inside which the column lies.
+    setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(this);
     const double w = kitW();
     const int inset = px(w / 90);
@@ -41,6 +41,15 @@ void CardFrame::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+void CardFrame::paintEvent(QPaintEvent*) {
+    // White, a one-pixel border and corners of 10 pixels, the border inside the card's rectangle.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme::shimmerBase, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
 }
 
 } // namespace card_parts

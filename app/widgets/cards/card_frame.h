@@ -5,12 +5,15 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QPaintEvent;
 class QVBoxLayout;
 
 namespace card_parts {
 
-// The white rounded frame of a catalogue card, named `name` (also its style sheet's selector). A left
-// click inside it, Return, Enter or Space is its tap.
+// The white rounded frame of a catalogue card, named `name`. A left click inside it, Return, Enter or
+// Space is its tap. The frame is painted, not styled by a style sheet: a style sheet on the card
+// would have Qt style the card and every widget in it through its style-sheet style, which cost a
+// list of cards most of its first paint.
 class CardFrame : public QFrame {
     Q_OBJECT
 public:
@@ -22,9 +25,7 @@ protected:
     virtual void tapped() = 0;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QString m_name;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace card_parts

@@ -39,6 +39,55 @@ QString price(const QString& amount) {
     return amount + u' ' + Translation::translate(QStringLiteral("KD"));
 }
 
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette colours = widget->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    colours.setColor(QPalette::Text, colour);
+    widget->setPalette(colours);
+}
+
+RoundedFill::RoundedFill(const QColor& colour, qreal radius, QWidget* parent)
+    : QWidget(parent)
+    , m_colour(colour)
+    , m_radius(radius) {}
+
+void RoundedFill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_colour);
+    painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+}
+
+namespace {
+
+// A label on a rounded ground.
+class ChipLabel : public QLabel {
+public:
+    ChipLabel(const QColor& ground, qreal radius, QWidget* parent)
+        : QLabel(parent)
+        , m_ground(ground)
+        , m_radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_ground);
+            painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor m_ground;
+    qreal m_radius;
+};
+
+} // namespace
+
 CategoryRow::CategoryRow(const models::Name& name, double textSize, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
@@ -50,7 +99,7 @@ CategoryRow::CategoryRow(const models::Name& name, double textSize, QWidget* par
     m_label = new ElidedLabel(QString(), this);
     m_label->setObjectName(QStringLiteral("categoryName"));
     m_label->setFont(theme::font(textSize));
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+    setTextColour(m_label, theme::subtleGrey);
     row->addWidget(m_label, 1);
     setName(name);
 }
@@ -116,7 +165,7 @@ ElidedLabel* title(const QString& objectName, double textSize, QWidget* parent) 
     auto* label = new ElidedLabel(QString(), parent);
     label->setObjectName(objectName);
     label->setFont(theme::font(textSize, QFont::Bold));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
+    setTextColour(label, theme::darkGrey);
     return label;
 }
 
@@ -126,7 +175,7 @@ QLabel* oldPrice(const QString& objectName, double textSize, QWidget* parent) {
     QFont struck = theme::font(textSize);
     struck.setStrikeOut(true);
     label->setFont(struck);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+    setTextColour(label, theme::subtleGrey);
     return label;
 }
 
@@ -134,7 +183,7 @@ QLabel* discountLabel(const QString& objectName, double textSize, QWidget* paren
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setFont(theme::font(textSize));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::primary)));
+    setTextColour(label, theme::primary);
     return label;
 }
 
@@ -166,18 +215,13 @@ void showInCart(WidgetButton* button, QLabel* icon, bool inCart, const QString& 
 }
 
 QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setFont(theme::font(textSize, weight));
-    label->setAlignment(Qt::AlignCenter);
     QColor faint = ground;
     faint.setAlphaF(0.1);
-    label->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2,%3,%4,%5); border-radius: 5px;"
-                                        " padding: 2px 6px;")
-                             .arg(theme::css(foreground))
-                             .arg(faint.red())
-                             .arg(faint.green())
-                             .arg(faint.blue())
-                             .arg(faint.alphaF()));
+    auto* label = new ChipLabel(faint, 5, parent);
+    label->setFont(theme::font(textSize, weight));
+    label->setAlignment(Qt::AlignCenter);
+    label->setContentsMargins(6, 2, 6, 2);
+    setTextColour(label, foreground);
     return label;
 }
 

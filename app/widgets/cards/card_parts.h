@@ -29,6 +29,25 @@ QString price(double amount);
 // A text as received, one blank and the translation of "KD".
 QString price(const QString& amount);
 
+// The colour of a widget's text, set on its palette. The cards' widgets take no style sheets: a widget
+// with one, and every widget inside it, is styled through Qt's style-sheet style, which cost a list
+// of cards most of its first paint.
+void setTextColour(QWidget* widget, const QColor& colour);
+
+// A rounded area of one colour, drawn behind whatever it holds.
+class RoundedFill : public QWidget {
+    Q_OBJECT
+public:
+    RoundedFill(const QColor& colour, qreal radius, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_colour;
+    qreal m_radius;
+};
+
 // The university icon and the translated category name in light grey, on one elided line.
 class CategoryRow : public QWidget {
     Q_OBJECT

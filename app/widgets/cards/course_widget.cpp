@@ -116,10 +116,9 @@ void CourseWidget::build() {
     if (!m_data.media.isEmpty())
         m_image = card_parts::image(url, {pictureWidth, pictureHeight}, QStringLiteral("courseCardImage"),
                                     m_data.name.translated(), area);
-    m_wash = new QWidget(area);
+    m_wash = new card_parts::RoundedFill(QColor(255, 255, 255, qRound(0.54 * 255)), 10, area);
     m_wash->setObjectName(QStringLiteral("courseCardWash"));
     m_wash->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_wash->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.54); border-radius: 10px;"));
     m_wash->setGeometry(0, 0, pictureWidth, pictureHeight);
     const int lockHeight = px(w / 6);
     m_lock = card_parts::picture(QStringLiteral("assets/images/lockIcon.svg"), {pictureWidth, lockHeight},

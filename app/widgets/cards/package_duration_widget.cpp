@@ -2,12 +2,14 @@
 
 #include "constants/app_state.h"
 #include "utils/translation.h"
+#include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,7 +23,7 @@ QLabel* cell(const QString& text, double size, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(theme::font(size, QFont::Bold));
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    card_parts::setTextColour(label, Qt::white);
     return label;
 }
 
@@ -34,8 +36,6 @@ PackageDurationWidget::PackageDurationWidget(QString expiredAt, bool fromHome, Q
     const double w = kitW();
     const double width = isLargeScreen ? w / 7 : (fromHome ? w / 4.6 : w / 3.5);
     setFixedWidth(px(width));
-    setStyleSheet(
-        QStringLiteral("PackageDurationWidget { background: rgba(235,87,87,0.85); border-radius: 6px; }"));
     auto* column = new QVBoxLayout(this);
     const int inset = px(w / 120);
     column->setContentsMargins(inset, inset, inset, inset);
@@ -124,6 +124,14 @@ void PackageDurationWidget::reset1() {
 QString PackageDurationWidget::shownTime() const {
     const qint64 total = m_duration1.count();
     return twoDigits(total / 86400) + u':' + twoDigits(total / 3600 % 24) + u':' + twoDigits(total / 60 % 60);
+}
+
+void PackageDurationWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(235, 87, 87, qRound(0.85 * 255)));
+    painter.drawRoundedRect(QRectF(rect()), 6, 6);
 }
 
 void PackageDurationWidget::showDuration() {

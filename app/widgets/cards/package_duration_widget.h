@@ -35,6 +35,11 @@ public:
     // One tick: a second less, or the ticker stopped once nothing is left.
     void addTime1();
 
+protected:
+    // The red rounded ground (painted: a style sheet would style every cell through Qt's style-sheet
+    // style, see card_parts::setTextColour).
+    void paintEvent(QPaintEvent*) override;
+
 private:
     void start();
     void startTimer1();

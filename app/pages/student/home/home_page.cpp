@@ -7,6 +7,7 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
+#include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
 #include "pages/student/home/ad_swiper.h"
 #include "pages/student/home/course_loading.h"
@@ -47,6 +48,8 @@
 #include <QWheelEvent>
 
 #include <exception>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -71,26 +74,106 @@ QWidget* named(QWidget* widget, const char* name) {
     return widget;
 }
 
-QWidget* space(int height, const char* name) {
-    auto* gap = new QWidget;
+QWidget* space(int height, const char* name, QWidget* parent = nullptr) {
+    auto* gap = new QWidget(parent);
     gap->setFixedHeight(height);
     return named(gap, name);
 }
 
-// The third levels of the chosen second level; 0 while the tree does not hold that choice.
-qsizetype thirdLevelCount(const HomeController& home) {
+// What the grey bar under the level strip follows: it stands while there is a tree, and shows while
+// the chosen second level has more than one third level.
+struct LevelBar {
+    bool present = false;
+    bool shown = false;
+    friend bool operator==(const LevelBar&, const LevelBar&) = default;
+};
+
+// Every field is read on every run, whatever the tree holds: a binding re-run inside a change's
+// notification must not read more than it did before.
+LevelBar levelBarOf(const HomeController& home) {
     const auto& tree = home.sections.value();
     const int first = home.firstLevelIndex.value();
-    if (first < 0 || first >= tree.size())
-        return 0;
-    const auto& seconds = tree[first].secondCategories;
     const int second = home.secondLevelIndex.value();
-    if (second < 0 || second >= seconds.size())
-        return 0;
-    return seconds[second].thirdCategories ? seconds[second].thirdCategories->size() : 0;
+    qsizetype thirds = 0;
+    if (first >= 0 && first < tree.size()) {
+        const auto& seconds = tree[first].secondCategories;
+        if (second >= 0 && second < seconds.size() && seconds[second].thirdCategories)
+            thirds = seconds[second].thirdCategories->size();
+    }
+    return {!tree.isEmpty(), thirds > 1};
+}
+
+// The members of the home record the debt banner shows.
+struct Banner {
+    std::optional<QString> status;
+    std::optional<QString> color;
+    std::optional<QString> amount;
+    std::optional<qint64> toDebt;
+    friend bool operator==(const Banner&, const Banner&) = default;
+};
+
+// A section of the column, filled again on the next turn whenever a field that `state` read
+// changes. `state` reads what the section shows; `fill` adds its widgets from that, untracked, so
+// that the section follows the fields it read and nothing its widgets read on the way. A section
+// that shows nothing is hidden.
+template <class State, class Fill>
+void addSection(QVBoxLayout* column, const char* name, State state, Fill fill) {
+    auto* box = named(new QWidget(column->parentWidget()), name);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    column->addWidget(box);
+    engine::rebuildLater(box, [state = std::move(state), fill = std::move(fill)](QWidget* container) {
+        const auto shown = state();
+        auto* layout = static_cast<QVBoxLayout*>(container->layout());
+        engine::untracked([&] { fill(layout, shown); });
+        container->setVisible(layout->count() > 0);
+    });
 }
 
 } // namespace
+
+// The parts of the home record and of the controller's state that the sections show, each a field
+// of its own bound to what it is taken from: a part tells its readers only when it changed, so a
+// write of the record rebuilds the sections whose part it changed and no other.
+struct HomePage::Parts {
+    explicit Parts(const HomeController& home) {
+        const auto* record = &home.homeData;
+        stories.setBinding([record] { return record->value().stories; });
+        hasSubscriptions.setBinding([record] { return !record->value().mySubscriptions.isEmpty(); });
+        subscriptions.setBinding([record] { return record->value().mySubscriptions; });
+        banner.setBinding([record] {
+            const models::home::Home& h = record->value();
+            return Banner{h.status, h.color, h.amount, h.toDebt};
+        });
+        slides.setBinding([record] { return record->value().slides; });
+        packages.setBinding([record] { return record->value().packages; });
+        coupons.setBinding([record] { return record->value().coupons; });
+        courses.setBinding([record] { return record->value().courses; });
+        teachers.setBinding([record] { return record->value().teachers; });
+        levelBar.setBinding([&home] { return levelBarOf(home); });
+        // homeRedirectDone is no observable field: the status policy sets it during a home load, so
+        // it is read again whenever the controller says it changed something and when a load ends.
+        redirected.setBinding([&home] {
+            home.updates();
+            home.homeLoading.value();
+            home.storiesLoading.value();
+            return homeRedirectDone;
+        });
+    }
+
+    QProperty<QList<models::home::Storys>> stories;
+    QProperty<bool> hasSubscriptions;
+    QProperty<QList<models::home::MySubscriptions>> subscriptions;
+    QProperty<Banner> banner;
+    QProperty<QStringList> slides;
+    QProperty<QList<models::home::Package>> packages;
+    QProperty<QList<models::home::HomeCoupons>> coupons;
+    QProperty<QList<models::home::Course>> courses;
+    QProperty<QList<models::teachers::Teachers>> teachers;
+    QProperty<LevelBar> levelBar;
+    QProperty<bool> redirected;
+};
 
 std::function<void()>& HomePage::openSideMenu() {
     static std::function<void()> open;
@@ -101,6 +184,7 @@ HomePage::HomePage(QWidget* parent)
     : QWidget(parent)
     , m_home(engine::registry().find<HomeController>())
     , m_drawer(engine::registry().find<MyDrawerController>())
+    , m_parts(std::make_unique<Parts>(*m_home))
     , m_layout(new QVBoxLayout(this))
     , m_refreshIndicator(new QProgressBar(this))
     , m_scroll(new QScrollArea(this))
@@ -185,22 +269,16 @@ HomePage::HomePage(QWidget* parent)
     addAction(m_refreshAction);
     connect(m_refreshAction, &QAction::triggered, this, [this] { engine::detach(this, runRefresh()); });
 
-    // Every field the sections are built from; a change redraws once the event loop is back.
-    engine::watch(this, [this] {
-        (void)m_home->homeData.value();
-        (void)m_home->homeLoading.value();
-        (void)m_home->storiesLoading.value();
-        (void)m_home->sections.value();
-        (void)m_home->firstLevelIndex.value();
-        (void)m_home->secondLevelIndex.value();
-        (void)m_home->updates();
-        scheduleRebuild();
+    // The frame follows the redirect state only; each section follows its own fields.
+    engine::rebuildLater(m_sections, [this](QWidget*) {
+        const bool redirected = m_parts->redirected.value();
+        engine::untracked([&] { buildFrame(redirected); });
     });
-    connect(m_home.get(), &HomeController::updated, this, &HomePage::scheduleRebuild);
-    rebuildNow();
 }
 
-HomePage::~HomePage() = default;
+HomePage::~HomePage() {
+    engine::deleteChildren(this);
+}
 
 void HomePage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -267,7 +345,6 @@ QCoro::Task<> HomePage::retryHome() {
         co_return;
     m_retrying = false;
     m_retry->setEnabled(true);
-    rebuildNow();
 }
 
 QCoro::Task<bool> HomePage::showExitPopup() {
@@ -313,29 +390,13 @@ void HomePage::placeSupport() {
     m_support->raise();
 }
 
-void HomePage::scheduleRebuild() {
-    if (m_pending)
-        return;
-    m_pending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_pending)
-            rebuildNow();
-    });
-}
-
-void HomePage::rebuildNow() {
-    m_pending = false;
-    buildBody();
-    placeSupport();
-}
-
-void HomePage::buildAppBar() {
+void HomePage::buildAppBar(bool redirected) {
     auto* bar = new MyAppbar(
         [] {
             if (const auto& open = openSideMenu())
                 open();
         },
-        false, homeRedirectDone, this);
+        false, redirected, this);
     bar->setObjectName(QStringLiteral("homeAppBar"));
     if (m_appBar) {
         m_layout->replaceWidget(m_appBar, bar);
@@ -345,162 +406,213 @@ void HomePage::buildAppBar() {
         m_layout->insertWidget(0, bar);
     }
     m_appBar = bar;
-    m_shownRedirect = homeRedirectDone;
+    m_shownRedirect = redirected;
 }
 
-void HomePage::buildBody() {
-    if (!m_appBar || m_shownRedirect != homeRedirectDone)
-        buildAppBar();
-    auto* column = static_cast<QVBoxLayout*>(m_sections->layout());
-    const int offset = m_scroll->verticalScrollBar()->value();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            // Not deleted at once: the change that brought us here may still be notifying them.
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-        delete item;
-    }
-    m_noData->setVisible(homeRedirectDone);
-    m_scroll->setVisible(!homeRedirectDone);
-    if (homeRedirectDone)
-        return;
-    buildSections(column);
-    m_sections->adjustSize();
-    m_scroll->verticalScrollBar()->setValue(offset);
+void HomePage::buildFrame(bool redirected) {
+    if (!m_appBar || m_shownRedirect != redirected)
+        buildAppBar(redirected);
+    m_noData->setVisible(redirected);
+    m_scroll->setVisible(!redirected);
+    if (!redirected)
+        buildSections(static_cast<QVBoxLayout*>(m_sections->layout()));
+    placeSupport();
 }
 
 void HomePage::buildSections(QVBoxLayout* column) {
-    const models::home::Home& home = m_home->homeData.value();
-    const bool loading = m_home->homeLoading.value();
     const double w = kitW();
-    QPointer<HomePage> self(this);
-    const auto redraw = [self] {
-        if (self)
-            self->scheduleRebuild();
-    };
-    const auto title = [&redraw](const char* key, const char* name, TitleWidget::Options options) {
+    // Widgets are made inside their section: moving one with a style sheet styles it again.
+    const auto title = [](const char* key, const char* name, TitleWidget::Options options, QWidget* box) {
         options.fromHome = true;
-        options.setState = redraw;
-        return named(new TitleWidget(QString::fromLatin1(key), std::move(options)), name);
+        return named(new TitleWidget(QString::fromLatin1(key), std::move(options), box), name);
     };
+    using models::home::Home;
 
     // 1. Stories.
-    if (m_home->storiesLoading.value()) {
-        column->addWidget(new StoryLoading);
-    } else {
-        auto* stories = new HomeStrip(px(8));
-        stories->setObjectName(QStringLiteral("storyRow"));
-        for (const models::home::Storys& story : home.stories)
-            stories->addCard(new Story(story, false));
-        column->addWidget(stories);
-    }
+    addSection(
+        column, "storySection",
+        [this] { return std::tuple(m_home->storiesLoading.value(), m_parts->stories.value()); },
+        [](QVBoxLayout* rows, const auto& state) {
+            const auto& [loading, stories] = state;
+            QWidget* box = rows->parentWidget();
+            if (loading) {
+                rows->addWidget(new StoryLoading(box));
+                return;
+            }
+            auto* strip = new HomeStrip(px(8), box);
+            strip->setObjectName(QStringLiteral("storyRow"));
+            for (const models::home::Storys& story : stories)
+                strip->addCard(new Story(story, false, strip->cardParent()));
+            rows->addWidget(strip);
+        });
     // 2. The divider under the stories. An absent list reads as an empty one, so it shows with a
     // subscription to show.
-    if (!home.mySubscriptions.isEmpty())
-        column->addWidget(named(new MyDivider, "storyDivider"));
+    addSection(
+        column, "storyDividerSection", [this] { return m_parts->hasSubscriptions.value(); },
+        [](QVBoxLayout* rows, bool subscribed) {
+            if (subscribed)
+                rows->addWidget(named(new MyDivider(false, false, rows->parentWidget()), "storyDivider"));
+        });
     // 3. The debt banner.
-    if (!loading && !home.status.value_or(QString()).isEmpty())
-        column->addWidget(new HomeStatusBanner(home));
+    addSection(
+        column, "bannerSection",
+        [this] { return std::tuple(m_home->homeLoading.value(), m_parts->banner.value()); },
+        [](QVBoxLayout* rows, const auto& state) {
+            const auto& [loading, banner] = state;
+            if (loading || banner.status.value_or(QString()).isEmpty())
+                return;
+            Home shown;
+            shown.status = banner.status;
+            shown.color = banner.color;
+            shown.amount = banner.amount;
+            shown.toDebt = banner.toDebt;
+            rows->addWidget(new HomeStatusBanner(shown, rows->parentWidget()));
+        });
     // 4, 5. Subscriptions.
-    if (!home.mySubscriptions.isEmpty()) {
-        TitleWidget::Options options;
-        options.isSubscription = true;
-        column->addWidget(title("My Subscriptions", "subscriptionsTitle", options));
-    }
-    if (loading) {
-        auto* boxes =
-            placeholderStrip(7, w / (isLargeScreen ? 3.2 : 1.9), w / (isLargeScreen ? 10 : 6), 8, px(8));
-        boxes->setObjectName(QStringLiteral("subscriptionLoading"));
-        column->addWidget(boxes);
-    } else {
-        auto* subscriptions = new HomeStrip(px(8));
-        subscriptions->setObjectName(QStringLiteral("subscriptionStrip"));
-        for (const models::home::MySubscriptions& subscription : home.mySubscriptions)
-            subscriptions->addCard(new HomeSubscriptionWidget(subscription));
-        column->addWidget(subscriptions);
-    }
+    addSection(
+        column, "subscriptionSection",
+        [this] { return std::tuple(m_home->homeLoading.value(), m_parts->subscriptions.value()); },
+        [title, w](QVBoxLayout* rows, const auto& state) {
+            const auto& [loading, subscriptions] = state;
+            QWidget* box = rows->parentWidget();
+            if (!subscriptions.isEmpty()) {
+                TitleWidget::Options options;
+                options.isSubscription = true;
+                rows->addWidget(title("My Subscriptions", "subscriptionsTitle", options, box));
+            }
+            if (loading) {
+                auto* boxes = placeholderStrip(7, w / (isLargeScreen ? 3.2 : 1.9),
+                                               w / (isLargeScreen ? 10 : 6), 8, px(8), box);
+                boxes->setObjectName(QStringLiteral("subscriptionLoading"));
+                rows->addWidget(boxes);
+                return;
+            }
+            auto* strip = new HomeStrip(px(8), box);
+            strip->setObjectName(QStringLiteral("subscriptionStrip"));
+            for (const models::home::MySubscriptions& subscription : subscriptions)
+                strip->addCard(new HomeSubscriptionWidget(subscription, strip->cardParent()));
+            rows->addWidget(strip);
+        });
     // 6. Slides.
-    if (loading)
-        column->addWidget(new HomeAdsLoading);
-    else if (!home.slides.isEmpty())
-        column->addWidget(new AdSwiper(home.slides));
-    // 7, 8, 9. Search, the third-level strip and its grey bar.
-    column->addWidget(new HomeSearchWidget);
-    column->addWidget(new LevelThreeWidget);
-    if (!m_home->sections.value().isEmpty()) {
-        auto* bar = new QWidget;
-        bar->setObjectName(QStringLiteral("levelBar"));
-        bar->setAutoFillBackground(true);
-        QPalette grey = bar->palette();
-        grey.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
-        bar->setPalette(grey);
-        bar->setFixedHeight(px(w / 60));
-        bar->setVisible(thirdLevelCount(*m_home) > 1);
-        column->addWidget(bar);
-    }
+    addSection(
+        column, "slideSection",
+        [this] { return std::tuple(m_home->homeLoading.value(), m_parts->slides.value()); },
+        [](QVBoxLayout* rows, const auto& state) {
+            const auto& [loading, slides] = state;
+            if (loading)
+                rows->addWidget(new HomeAdsLoading(rows->parentWidget()));
+            else if (!slides.isEmpty())
+                rows->addWidget(new AdSwiper(slides, rows->parentWidget()));
+        });
+    // 7, 8. Search and the third-level strip: built once; the strip follows the levels itself, and
+    // the search field keeps what is typed in it.
+    column->addWidget(new HomeSearchWidget(m_sections));
+    column->addWidget(new LevelThreeWidget(m_sections));
+    // 9. The strip's grey bar.
+    addSection(
+        column, "levelBarSection", [this] { return m_parts->levelBar.value(); },
+        [w](QVBoxLayout* rows, LevelBar levels) {
+            if (!levels.present)
+                return;
+            auto* bar = new QWidget(rows->parentWidget());
+            bar->setObjectName(QStringLiteral("levelBar"));
+            bar->setAutoFillBackground(true);
+            QPalette grey = bar->palette();
+            grey.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF5));
+            bar->setPalette(grey);
+            bar->setFixedHeight(px(w / 60));
+            bar->setVisible(levels.shown);
+            rows->addWidget(bar);
+        });
     // 10, 11, 12. Packages.
-    if (!home.packages.isEmpty()) {
-        TitleWidget::Options options;
-        options.isPackages = true;
-        options.isCourse = false;
-        column->addWidget(title("Packages", "packagesTitle", options));
-    }
-    if (loading) {
-        column->addWidget(new CourseLoading);
-    } else {
-        auto* packages = new HomeStrip(px(8));
-        packages->setObjectName(QStringLiteral("packageStrip"));
-        for (const models::home::Package& package : home.packages)
-            packages->addCard(new PackageWidget(package, redraw, true));
-        column->addWidget(packages);
-    }
-    if (!home.packages.isEmpty())
-        column->addWidget(space(px(w / 40), "packagesSpacer"));
+    addSection(
+        column, "packageSection",
+        [this] { return std::tuple(m_home->homeLoading.value(), m_parts->packages.value()); },
+        [title, w](QVBoxLayout* rows, const auto& state) {
+            const auto& [loading, packages] = state;
+            QWidget* box = rows->parentWidget();
+            if (!packages.isEmpty()) {
+                TitleWidget::Options options;
+                options.isPackages = true;
+                options.isCourse = false;
+                rows->addWidget(title("Packages", "packagesTitle", options, box));
+            }
+            if (loading) {
+                rows->addWidget(new CourseLoading(box));
+            } else {
+                auto* strip = new HomeStrip(px(8), box);
+                strip->setObjectName(QStringLiteral("packageStrip"));
+                for (const models::home::Package& package : packages)
+                    strip->addCard(new PackageWidget(package, {}, true, strip->cardParent()));
+                rows->addWidget(strip);
+            }
+            if (!packages.isEmpty())
+                rows->addWidget(space(px(w / 40), "packagesSpacer", box));
+        });
     // 13, 14. Coupons and the thin line.
-    if (loading)
-        column->addWidget(new HomeCouponsLoading);
-    else if (!home.coupons.isEmpty())
-        column->addWidget(new HomeCouponsWidget(home.coupons));
-    column->addWidget(named(new MyDivider(true), "thinDivider"));
+    addSection(
+        column, "couponSection",
+        [this] { return std::tuple(m_home->homeLoading.value(), m_parts->coupons.value()); },
+        [](QVBoxLayout* rows, const auto& state) {
+            const auto& [loading, coupons] = state;
+            if (loading)
+                rows->addWidget(new HomeCouponsLoading(rows->parentWidget()));
+            else if (!coupons.isEmpty())
+                rows->addWidget(new HomeCouponsWidget(coupons, rows->parentWidget()));
+        });
+    column->addWidget(named(new MyDivider(true, false, m_sections), "thinDivider"));
     // 15, 16. Courses.
-    if (!home.courses.isEmpty()) {
-        TitleWidget::Options options;
-        options.isCourse = true;
-        column->addWidget(title("Courses", "coursesTitle", options));
-    }
-    if (loading) {
-        column->addWidget(new CourseLoading);
-    } else {
-        auto* courses = new HomeStrip(px(8));
-        courses->setObjectName(QStringLiteral("courseStrip"));
-        for (const models::home::Course& course : home.courses) {
-            CourseCardPlace place;
-            place.fromHome = true;
-            courses->addCard(new CourseWidget(course, course.isLocked.value_or(0) == 1,
-                                              course.isBlocked.value_or(0) == 1, place, redraw));
-        }
-        column->addWidget(courses);
-    }
+    addSection(
+        column, "courseSection",
+        [this] { return std::tuple(m_home->homeLoading.value(), m_parts->courses.value()); },
+        [title](QVBoxLayout* rows, const auto& state) {
+            const auto& [loading, courses] = state;
+            QWidget* box = rows->parentWidget();
+            if (!courses.isEmpty()) {
+                TitleWidget::Options options;
+                options.isCourse = true;
+                rows->addWidget(title("Courses", "coursesTitle", options, box));
+            }
+            if (loading) {
+                rows->addWidget(new CourseLoading(box));
+                return;
+            }
+            auto* strip = new HomeStrip(px(8), box);
+            strip->setObjectName(QStringLiteral("courseStrip"));
+            for (const models::home::Course& course : courses) {
+                CourseCardPlace place;
+                place.fromHome = true;
+                strip->addCard(new CourseWidget(course, course.isLocked.value_or(0) == 1,
+                                                course.isBlocked.value_or(0) == 1, place, {},
+                                                strip->cardParent()));
+            }
+            rows->addWidget(strip);
+        });
     // 17, 18, 19, 20. Teachers.
-    if (loading)
-        column->addWidget(named(new MyDivider, "loadingDivider"));
-    if (!home.teachers.isEmpty()) {
-        column->addWidget(named(new MyDivider, "teachersDivider"));
-        TitleWidget::Options options;
-        options.isCourse = false;
-        column->addWidget(title("Teachers' Guide", "teachersTitle", options));
-    }
-    if (loading) {
-        column->addWidget(new TeachersLoading);
-    } else {
-        auto* teachers = new HomeStrip(px(8));
-        teachers->setObjectName(QStringLiteral("teacherStrip"));
-        for (const models::teachers::Teachers& teacher : home.teachers)
-            teachers->addCard(new TeacherBox(teacher, true));
-        column->addWidget(teachers);
-    }
+    addSection(
+        column, "teacherSection",
+        [this] { return std::tuple(m_home->homeLoading.value(), m_parts->teachers.value()); },
+        [title](QVBoxLayout* rows, const auto& state) {
+            const auto& [loading, teachers] = state;
+            QWidget* box = rows->parentWidget();
+            if (loading)
+                rows->addWidget(named(new MyDivider(false, false, box), "loadingDivider"));
+            if (!teachers.isEmpty()) {
+                rows->addWidget(named(new MyDivider(false, false, box), "teachersDivider"));
+                TitleWidget::Options options;
+                options.isCourse = false;
+                rows->addWidget(title("Teachers' Guide", "teachersTitle", options, box));
+            }
+            if (loading) {
+                rows->addWidget(new TeachersLoading(box));
+                return;
+            }
+            auto* strip = new HomeStrip(px(8), box);
+            strip->setObjectName(QStringLiteral("teacherStrip"));
+            for (const models::teachers::Teachers& teacher : teachers)
+                strip->addCard(new TeacherBox(teacher, true, {}, {}, strip->cardParent()));
+            rows->addWidget(strip);
+        });
     // 21.
-    column->addWidget(space(px(w / 5), "bottomSpace"));
+    column->addWidget(space(px(w / 5), "bottomSpace", m_sections));
 }

@@ -19,7 +19,8 @@ class QVBoxLayout;
 
 // The start page of students and guests: stories, the debt banner, subscriptions, slides, search,
 // the third-level strip, packages, coupons, courses and teachers, all from what HomeController
-// holds. Its start-up loads run once, after the first frame.
+// holds. Each section is rebuilt on its own, on the next turn after a field it reads changed; the
+// search field and the level strip are built once. Its start-up loads run once, after the first frame.
 class HomePage : public QWidget {
     Q_OBJECT
 
@@ -43,9 +44,6 @@ public:
     // The "No Data" state's retry; hidden outside that state.
     QAbstractButton* retryButton() const { return m_retry; }
     QAbstractButton* supportButton() const { return m_support; }
-    // Builds the sections again from the controller's state now (a redraw otherwise waits for the
-    // event loop, so that several changes make one redraw).
-    void rebuildNow();
 
     // Opens the side menu; the account area installs it, until then the logo does nothing.
     static std::function<void()>& openSideMenu();
@@ -57,10 +55,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Parts;
+
     void startUp();
-    void scheduleRebuild();
-    void buildAppBar();
-    void buildBody();
+    void buildAppBar(bool redirected);
+    // The app bar, "No Data" or the list, and the list's sections, for the redirect state given.
+    void buildFrame(bool redirected);
     void buildSections(QVBoxLayout* column);
     void placeSupport();
     [[nodiscard]] QCoro::Task<> retryHome();
@@ -68,6 +68,9 @@ private:
 
     std::shared_ptr<HomeController> m_home;
     std::shared_ptr<MyDrawerController> m_drawer;
+    // The fields the sections are built from; read by links that are children of the page, which
+    // go first (the destructor deletes them).
+    std::unique_ptr<Parts> m_parts;
     QVBoxLayout* m_layout;
     MyAppbar* m_appBar = nullptr;
     QProgressBar* m_refreshIndicator;
@@ -79,7 +82,6 @@ private:
     QAbstractButton* m_support;
     QAction* m_refreshAction;
     bool m_started = false;
-    bool m_pending = false;
     bool m_refreshing = false;
     bool m_retrying = false;
     bool m_shownRedirect = false;

@@ -15,11 +15,13 @@ HomeStrip::HomeStrip(int spacing, QWidget* parent)
     setWidgetResizable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
-    m_row->setAutoFillBackground(false);
     m_layout->setContentsMargins(spacing, 0, spacing, 0);
     m_layout->setSpacing(spacing);
     m_layout->addStretch(1);
     setWidget(m_row);
+    // After setWidget, which fills the row: the page's ground shows through, and the row, as wide
+    // as all its cards, is not filled at every paint.
+    m_row->setAutoFillBackground(false);
 }
 
 void HomeStrip::addCard(QWidget* card) {
@@ -44,7 +46,7 @@ HomeStrip* placeholderStrip(int count, double width, double height, double radiu
                             QWidget* parent) {
     auto* strip = new HomeStrip(spacing, parent);
     for (int i = 0; i < count; ++i) {
-        auto* box = new AppLoading(width, height, radius);
+        auto* box = new AppLoading(width, height, radius, {}, strip->cardParent());
         strip->addCard(box);
     }
     return strip;

@@ -11,6 +11,9 @@ class HomeStrip : public QScrollArea {
 public:
     explicit HomeStrip(int spacing = 0, QWidget* parent = nullptr);
 
+    // The parent to make a card with: a card made there is not moved when added, and so not styled
+    // a second time (moving a widget with a style sheet styles its whole subtree again).
+    QWidget* cardParent() const { return m_row; }
     void addCard(QWidget* card);
     int cardCount() const;
     QSize sizeHint() const override;

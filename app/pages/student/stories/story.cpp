@@ -64,7 +64,11 @@ Story::Story(models::home::Storys story, bool teacher, QWidget* parent)
     title->setAccessibleName(name);
     title->setAlignment(Qt::AlignCenter);
     title->setFont(theme::font(11));
-    title->setStyleSheet(QStringLiteral("color: #333534;"));
+    // The colour on the palette, not by a style sheet, which would cost the row's first paint (see
+    // card_parts::setTextColour).
+    QPalette colours = title->palette();
+    colours.setColor(QPalette::WindowText, QColor(0x33, 0x35, 0x34));
+    title->setPalette(colours);
     title->setText(QFontMetrics(title->font()).elidedText(name, Qt::ElideRight, textWidth));
     title->setToolTip(name);
     column->addWidget(title);
