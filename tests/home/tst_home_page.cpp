@@ -232,7 +232,6 @@ private slots:
     // second pull meanwhile sends nothing more; the reloaded record then shows.
     void pullToRefreshReloadsOnce() {
         HomeFixture f;
-        HomeFixture::shortTimeouts(); // the stalled load gives up within the test
         f.student();
         HomeShape first;
         first.courses = 1;
@@ -241,10 +240,9 @@ private slots:
         QTRY_COMPARE(page->sectionList()->findChildren<QWidget*>(QStringLiteral("CourseWidget")).size(), 1);
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("user/my_profile_short")).size(), 1);
 
-        f.server.on(QStringLiteral("home"), ScriptedReply::stalled());
-        f.server.on(
-            QStringLiteral("user/my_profile_short"),
-            ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":{}}").delayedBy(200ms));
+        // A slow home reply under the client's own time limits: no attempt times out and is sent
+        // again, however busy the machine, so each request counted is one the page made.
+        f.server.on(QStringLiteral("home"), ScriptedReply::json(200, homeJson(first)).delayedBy(4s));
         // Pulled with the wheel at the top of the list.
         QWidget* viewport = page->findChild<QScrollArea*>(QStringLiteral("homeScroll"))->viewport();
         QWheelEvent pull(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 480),
@@ -257,11 +255,12 @@ private slots:
         QVERIFY(f.home->homeLoading.value()); // the home reply has not come
         QCOMPARE(f.server.requestsTo(QStringLiteral("sections")).size(), 2);
         QCOMPARE(f.server.requestsTo(QStringLiteral("user/my_profile_short")).size(), 2);
+        QCOMPARE(f.server.requestsTo(QStringLiteral("home")).size(), 2);
 
         HomeShape second;
         second.courses = 3;
         f.server.on(QStringLiteral("home"), ScriptedReply::json(200, homeJson(second)));
-        QTRY_VERIFY_WITH_TIMEOUT(!f.home->homeLoading.value(), 20000); // the stalled load gave up
+        QTRY_VERIFY_WITH_TIMEOUT(!f.home->homeLoading.value(), 20000); // the slow reply came
         page->refreshAction()->trigger();
         QTRY_COMPARE(page->sectionList()->findChildren<QWidget*>(QStringLiteral("CourseWidget")).size(), 3);
     }
