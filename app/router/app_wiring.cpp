@@ -10,14 +10,11 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
-#include "pages/student/home/home_search_widget.h"
-#include "pages/student/home/home_subscription_widget.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/search/search_bar.h"
-#include "pages/student/search/search_hooks.h"
 #include "pages/student/see_all/see_all.h"
 #include "pages/student/teacher/teacher_details.h"
-#include "widgets/cards/card_hooks.h"
+#include "widgets/cards/card_requests.h"
 #include "widgets/cart/addation_basket.h"
 #include "widgets/cart/alert_to_add_cart_bottom_sheet.h"
 #include "widgets/cart/continue_shopping.h"
@@ -34,7 +31,7 @@ namespace {
 }
 
 void installCards() {
-    card_hooks::addationBasket() = [](const card_hooks::AddOnBasket& request) -> QWidget* {
+    kitPages().addOnBasket = [](const AddOnBasketRequest& request) -> QWidget* {
         BasketPlace place;
         place.fromhome = request.place.fromHome;
         place.fromFav = request.place.fromFav;
@@ -53,14 +50,13 @@ void installControllerViews() {
 }
 
 void installHome() {
-    HomeSearchWidget::searchBarFactory() = [] { return static_cast<QWidget*>(new SearchBar); };
-    HomeSubscriptionWidget::openLockedCourses() = [](qint64 modelId) {
-        engine::detach(nullptr, lockedCourses(modelId)); // the busy overlay covers it
+    KitPages& kit = kitPages();
+    kit.searchBar = [] { return static_cast<QWidget*>(new SearchBar); };
+    kit.lockedCourses = lockedCourses;
+    kit.reportStoryStopped = [](qint64 storyId) -> QCoro::Task<> {
+        auto report = engine::registry().find<HomeController>()->liveStoryStoppedApi(storyId);
+        co_await report;
     };
-}
-
-void installSearch() {
-    search_hooks::getLockedCourse = lockedCourses;
 }
 
 void installKit() {
@@ -94,6 +90,5 @@ void installAppWiring() {
     installControllerViews();
     installCards();
     installHome();
-    installSearch();
     installKit();
 }

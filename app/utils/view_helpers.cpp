@@ -6,6 +6,7 @@
 #include "engine/registry/registry.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
+#include "widgets/kit_pages.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -14,9 +15,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-std::function<QCoro::Task<>(qint64 storyId)> reportStoryStopped;
-std::function<void(qint64 courseId, qint64 subCourseId, qint64 classId)> openCourseDetails;
 
 void showCustomSnackBar(const QString& message, bool isError) {
     engine::showSnackBar(message, isError);
@@ -84,8 +82,8 @@ QWidget* subscribeDialog(qint64 classId, qint64 courseId, qint64 subCourseId) {
                 .arg(std::max(1, qRound(w / 28))));
         // The dialog stays open; closing it is the user's own step.
         QObject::connect(b, &QPushButton::clicked, b, [courseId, subCourse, klass] {
-            if (openCourseDetails)
-                openCourseDetails(courseId, subCourse, klass);
+            if (const auto& open = kitPages().openCourseDetails)
+                open(courseId, subCourse, klass);
         });
         layout->addWidget(b);
     };
@@ -98,8 +96,8 @@ QWidget* subscribeDialog(qint64 classId, qint64 courseId, qint64 subCourseId) {
 [[nodiscard]] QCoro::Task<> showSubscribeDialog(qint64 classId, qint64 courseId,
                                                 std::function<void()> onClose, qint64 storyId,
                                                 qint64 subCourseId) {
-    if (reportStoryStopped) {
-        auto report = reportStoryStopped(storyId);
+    if (const auto& stopped = kitPages().reportStoryStopped) {
+        auto report = stopped(storyId);
         co_await report;
     }
     auto dialog = engine::navigator().showDialog(

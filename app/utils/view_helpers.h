@@ -24,14 +24,9 @@ void BotToastOverride();
 QWidget* busyOverlayContent();
 inline constexpr auto loadingAnimationPath = ":/assets/images/ZEPH loading.gif";
 
-// Filled by the home and course subsystems when they exist. `reportStoryStopped` sends the stop
-// report of a story (a transport failure throws); `openCourseDetails` opens the course page for
-// `courseId` with a sub-course and a class (-1: none).
-extern std::function<QCoro::Task<>(qint64 storyId)> reportStoryStopped;
-extern std::function<void(qint64 courseId, qint64 subCourseId, qint64 classId)> openCourseDetails;
-
-// Stops a hosted-video story for a non-subscriber: reports the stop, then shows the dialog that
-// leads to the lecture or the course, and runs `onClose` when the dialog closes. A transport
+// Stops a hosted-video story for a non-subscriber: reports the stop (KitPages::reportStoryStopped),
+// then shows the dialog that leads to the lecture or the course (KitPages::openCourseDetails), and
+// runs `onClose` when the dialog closes. A transport
 // failure of the report reaches the caller and shows no dialog.
 [[nodiscard]] QCoro::Task<> showSubscribeDialog(qint64 classId, qint64 courseId,
                                                 std::function<void()> onClose, qint64 storyId,

@@ -10,10 +10,35 @@
 #include <functional>
 #include <optional>
 
-// The pages and controllers of other areas that the shared views open or call. The start-up
-// wiring installs them once; one left unset does nothing, so that the kit can be shown alone
-// (tests, screenshots) before those areas exist.
+class QWidget;
+struct CoursePageRequest;
+struct AddOnBasketRequest;
+
+// The pages, views and controllers of other areas that views open or call: the one place where an
+// area reaches another's page or sheet. installAppWiring sets them once; one left unset does
+// nothing, so that a view can be shown alone (tests, screenshots) before those areas exist.
 struct KitPages {
+    // The course page (`CourseDetails`) as a course card opens it; the card pushes it as
+    // "/CourseDetails" with the course binding and the course id as the route argument.
+    std::function<QWidget*(const CoursePageRequest&)> courseDetails;
+    // The course page for `courseId` with a sub-course and a class (-1: none), as the search rows,
+    // the home's subscriptions and the story dialog open it.
+    std::function<void(qint64 courseId, qint64 subCourseId, qint64 classId)> openCourseDetails;
+    // The add-on chooser (`AddationBasket`); the card shows it as a dialog that a click outside
+    // closes.
+    std::function<QWidget*(const AddOnBasketRequest&)> addOnBasket;
+    // The search bar that the home's search strip holds.
+    std::function<QWidget*()> searchBar;
+    // Loads the courses locked with `courseId` and shows their sheet, under the busy overlay.
+    std::function<QCoro::Task<>(qint64 courseId)> lockedCourses;
+    // The binding of "/Search" and "/SearchAdv": registers the subscriptions and cart controllers.
+    engine::Binding searchBinding;
+    // Sends the stop report of a story; a transport failure throws.
+    std::function<QCoro::Task<>(qint64 storyId)> reportStoryStopped;
+    // The teacher's details pages that the teacher's search rows open, each for the item's id.
+    std::function<void(qint64 courseId)> openTeacherCourse;
+    std::function<void(qint64 subCourseId)> openTeacherSubCourse;
+    std::function<void(qint64 lectureId)> openTeacherLecture;
     // The notifications history as a new page with the notification binding; `isTeacher` is
     // handed on to its app bar.
     std::function<QCoro::Task<QVariant>(bool isTeacher)> pushNotifications;

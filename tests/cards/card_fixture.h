@@ -6,8 +6,9 @@
 #include "models/home.h"
 #include "models/teachers.h"
 #include "router/app_wiring.h"
-#include "widgets/cards/card_hooks.h"
+#include "widgets/cards/card_requests.h"
 #include "widgets/cards/package_duration_widget.h"
+#include "widgets/kit_pages.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,7 +32,6 @@ public:
         board->resize(600, 900);
         board->show();
         // The program's own wiring: the cards open what they open in the program.
-        card_hooks::courseDetails() = {};
         installAppWiring();
         PackageDurationWidget::clock() = {};
         addonsListAddToCart = QList<models::course_details::AddOn>();
@@ -39,8 +39,6 @@ public:
     }
     ~CardFixture() {
         board.reset();
-        card_hooks::courseDetails() = {};
-        card_hooks::addationBasket() = {};
         PackageDurationWidget::clock() = {};
         models::setCurrentLanguageCode(QStringLiteral("ar"));
     }

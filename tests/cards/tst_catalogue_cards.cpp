@@ -149,8 +149,8 @@ private slots:
         QFETCH(int, place);
         CardFixture f;
         CourseCardPlace where{place == 0, place == 1, place == 2, place == 3};
-        card_hooks::CoursePage opened;
-        card_hooks::courseDetails() = [&opened](const card_hooks::CoursePage& page) {
+        CoursePageRequest opened;
+        kitPages().courseDetails = [&opened](const CoursePageRequest& page) {
             opened = page;
             return new testing::StandIn(QStringLiteral("/CourseDetails"));
         };
@@ -196,7 +196,7 @@ private slots:
             ++sheets;
             return new QLabel(QStringLiteral("locked"));
         };
-        card_hooks::courseDetails() = [](const card_hooks::CoursePage&) { return new QLabel; };
+        kitPages().courseDetails = [](const CoursePageRequest&) { return new QLabel; };
         CourseWidget card(CardFixture::course(7), true, blocked, {.fromHome = true}, {}, f.board.get());
         card.show();
         click(part(&card, "courseCardName"));
@@ -241,7 +241,7 @@ private slots:
     void blockedCourseIgnoresEveryTap() {
         CardFixture f;
         int pages = 0;
-        card_hooks::courseDetails() = [&pages](const card_hooks::CoursePage&) {
+        kitPages().courseDetails = [&pages](const CoursePageRequest&) {
             ++pages;
             return new QLabel;
         };
@@ -301,8 +301,8 @@ private slots:
             c.addOns.append(addOn);
         }
         addonsListAddToCart = c.addOns;
-        std::optional<card_hooks::AddOnBasket> shown;
-        card_hooks::addationBasket() = [&shown](const card_hooks::AddOnBasket& basket) {
+        std::optional<AddOnBasketRequest> shown;
+        kitPages().addOnBasket = [&shown](const AddOnBasketRequest& basket) {
             shown = basket;
             return new QLabel(QStringLiteral("basket"));
         };

@@ -9,6 +9,7 @@
 #include "support/test_host.h"
 #include "utils/translation.h"
 #include "utils/view_helpers.h"
+#include "widgets/kit_pages.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -64,8 +65,8 @@ private slots:
         engine::resetOverlays();
         engine::navigator().reset();
         engine::registry().reset();
-        reportStoryStopped = nullptr;
-        openCourseDetails = nullptr;
+        kitPages().reportStoryStopped = nullptr;
+        kitPages().openCourseDetails = nullptr;
         host.reset();
         engine::attachHost(nullptr);
         QCoreApplication::processEvents();
@@ -93,12 +94,12 @@ private slots:
         QFETCH(qint64, subCourse);
         QFETCH(qint64, klass);
         QList<qint64> reported;
-        reportStoryStopped = [&reported](qint64 story) -> QCoro::Task<> {
+        kitPages().reportStoryStopped = [&reported](qint64 story) -> QCoro::Task<> {
             reported << story;
             co_return;
         };
         auto opened = std::make_shared<Opened>();
-        openCourseDetails = [opened](qint64 course, qint64 sub, qint64 c) {
+        kitPages().openCourseDetails = [opened](qint64 course, qint64 sub, qint64 c) {
             *opened = {course, sub, c, opened->times + 1};
         };
         int closed = 0;
@@ -127,7 +128,7 @@ private slots:
     }
 
     void failedStopReportShowsNoDialog() {
-        reportStoryStopped = [](qint64) -> QCoro::Task<> {
+        kitPages().reportStoryStopped = [](qint64) -> QCoro::Task<> {
             throw std::runtime_error("connection refused");
             co_return;
         };

@@ -4,8 +4,8 @@
 #include "Controller/course_controller.h"
 #include "pages/student/home/ad_swiper.h"
 #include "pages/student/home/home_subscription_widget.h"
-#include "utils/view_helpers.h"
 #include "widgets/coupons/home_coupons_widget.h"
+#include "widgets/kit_pages.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -48,10 +48,10 @@ private slots:
         auto course = engine::registry().put(std::make_shared<CourseController>());
         course->courseDetailsLoading = false;
         QString seen;
-        HomeSubscriptionWidget::openLockedCourses() = [&seen](qint64 id) {
-            seen = QStringLiteral("locked:%1").arg(id);
-        };
-        openCourseDetails = [&seen](qint64 c, qint64 s, qint64 k) {
+        f.server.on(QStringLiteral("courses/locked_courses"),
+                    ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":{\"courses\":[],"
+                                             "\"amount_to_pay\":0,\"order_id\":1}}"));
+        kitPages().openCourseDetails = [&seen](qint64 c, qint64 s, qint64 k) {
             seen = QStringLiteral("course:%1,%2,%3").arg(c).arg(s).arg(k);
         };
         models::home::MySubscriptions subscription;
@@ -65,10 +65,16 @@ private slots:
         QTRY_COMPARE(f.route(), route);
         if (route == u"/Billing")
             QCOMPARE(engine::navigator().arguments().toInt(), 1);
+        if (opened.startsWith(u"locked:")) {
+            // The program's own load of the locked courses.
+            QTRY_COMPARE(f.server.requestsTo(QStringLiteral("courses/locked_courses")).size(), 1);
+            seen = QStringLiteral("locked:") + f.server.requestsTo(QStringLiteral("courses/locked_courses"))
+                                                   .first()
+                                                   .queryValue(QStringLiteral("course_id"));
+        }
         QCOMPARE(seen, opened);
         QCOMPARE(course->courseDetailsLoading.value(), opened == u"course:7,-1,-1");
-        HomeSubscriptionWidget::openLockedCourses() = {};
-        openCourseDetails = {};
+        QTRY_VERIFY(!engine::isBusy());
     }
 
     void theCarouselGoesRoundAndHoldsWhileDragged() {

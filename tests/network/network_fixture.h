@@ -7,6 +7,7 @@
 #include "support/test_host.h"
 
 #include "Controller/connection_manager_controller.h"
+#include "Controller/controller_views.h"
 #include "constants/app_state.h"
 #include "engine/host/host.h"
 #include "engine/navigation/navigator.h"
@@ -20,6 +21,7 @@
 #include "services/network_service/status_hooks.h"
 #include "services/service_locator.h"
 #include "utils/translation.h"
+#include "widgets/kit_pages.h"
 
 #include <QLabel>
 #include <QTcpSocket>
@@ -172,6 +174,9 @@ public:
         setStatusDialogPresenter({});
         setHomeSectionsReset({});
         setRegisterOtpSend({});
+        // The wiring a test installed goes with it.
+        kitPages() = KitPages{};
+        controllerViews() = ControllerViews{};
         NetworkService::timing() = NetworkTiming{};
         engine::navigator().reset();
         engine::resetOverlays();

@@ -6,10 +6,9 @@
 #include "Controller/home_controller.h"
 #include "Controller/search_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
-#include "pages/student/search/search_hooks.h"
 #include "pages/student/search/search_routes.h"
-#include "pages/teacher/search/teacher_search_hooks.h"
-#include "utils/view_helpers.h"
+#include "router/app_wiring.h"
+#include "widgets/kit_pages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,31 +44,23 @@ public:
              {&fromHome, &fromFav, &fromSearchPage, &fromSearchPur, &fromSubscription})
             *flag = false;
         currentCourseId = 0;
-        openCourseDetails = [this](qint64 course, qint64 sub, qint64 klass) {
+        // The program's wiring, with stand-ins for the course pages it cannot open yet.
+        installAppWiring();
+        KitPages& kit = kitPages();
+        kit.openCourseDetails = [this](qint64 course, qint64 sub, qint64 klass) {
             opened.append({course, sub, klass});
         };
-        search_hooks::getLockedCourse = [this](qint64 id) -> QCoro::Task<> {
-            lockedAsked.append(id);
-            co_return;
-        };
-        teacher_search_hooks::openDetailsCourse = [this](qint64 id) {
-            teacherOpened.append({QStringLiteral("course"), id});
-        };
-        teacher_search_hooks::openDetailsSubCourse = [this](qint64 id) {
+        kit.openTeacherCourse = [this](qint64 id) { teacherOpened.append({QStringLiteral("course"), id}); };
+        kit.openTeacherSubCourse = [this](qint64 id) {
             teacherOpened.append({QStringLiteral("subCourse"), id});
         };
-        teacher_search_hooks::openDetailsLecture = [this](qint64 id) {
-            teacherOpened.append({QStringLiteral("lecture"), id});
-        };
+        kit.openTeacherLecture = [this](qint64 id) { teacherOpened.append({QStringLiteral("lecture"), id}); };
+        server.on(QStringLiteral("courses/locked_courses"),
+                  reply(QJsonObject{{"courses", QJsonArray()}, {"amount_to_pay", 0}, {"order_id", 1}}));
         home = engine::registry().put(std::make_shared<HomeController>(), true);
         search = engine::registry().put(std::make_shared<SearchController>(), true);
     }
     ~SearchFixture() {
-        openCourseDetails = {};
-        search_hooks::getLockedCourse = {};
-        teacher_search_hooks::openDetailsCourse = {};
-        teacher_search_hooks::openDetailsSubCourse = {};
-        teacher_search_hooks::openDetailsLecture = {};
         search.reset();
         home.reset();
     }
@@ -88,7 +79,6 @@ public:
     std::shared_ptr<HomeController> home;
     std::shared_ptr<SearchController> search;
     QList<Open> opened;
-    QList<qint64> lockedAsked;
     QList<std::pair<QString, qint64>> teacherOpened;
 };
 

@@ -306,7 +306,8 @@ private slots:
             QCOMPARE(currentCourseId, 101);
             QVERIFY(courses->courseDetailsLoading.value());
         }
-        QTRY_COMPARE(f.lockedAsked.size(), asksLocked ? 1 : 0);
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("courses/locked_courses")).size(),
+                     asksLocked ? 1 : 0);
     }
 
     void aTermOrLectureRowOpensTheCourseAtTheItem() {

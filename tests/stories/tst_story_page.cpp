@@ -7,7 +7,9 @@
 #include "pages/student/stories/story.h"
 #include "pages/student/stories/story_page.h"
 #include "pages/student/stories/story_vimeo.h"
+#include "router/app_wiring.h"
 #include "utils/view_helpers.h"
+#include "widgets/kit_pages.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -80,7 +82,7 @@ private slots:
         home = engine::registry().put(std::make_shared<HomeController>());
         web = std::make_shared<testing::FakeStoryWebView::Log>();
         storyWebViewFactory() = [log = web] { return std::make_unique<testing::FakeStoryWebView>(log); };
-        reportStoryStopped = {};
+        installAppWiring();
         // Qt Multimedia's player cannot start without the desktop's media plugins.
         StoryItem::videoViewFactory() = [](const QString&, engine::StoryController&) {
             auto* video = new QWidget;
@@ -93,7 +95,6 @@ private slots:
         fixture.reset();
         home.reset();
         storyWebViewFactory() = makeIsolatedStoryWebView;
-        reportStoryStopped = {};
     }
 
     void parseDurationReadsHoursMinutesSeconds_data() {
@@ -285,7 +286,7 @@ private slots:
     // moves on.
     void failedStopReportLeavesTheStoryBlack() {
         int reports = 0;
-        reportStoryStopped = [&reports](qint64) -> QCoro::Task<> {
+        kitPages().reportStoryStopped = [&reports](qint64) -> QCoro::Task<> {
             ++reports;
             throw std::runtime_error("connection refused");
             co_return;

@@ -6,7 +6,7 @@
 #include "pages/student/home/home_search_widget.h"
 #include "pages/student/home/home_subscription_widget.h"
 #include "pages/student/search/search_bar.h"
-#include "pages/student/search/search_hooks.h"
+#include "pages/student/search/search_course.h"
 #include "router/app_wiring.h"
 #include "widgets/cards/course_widget.h"
 #include "widgets/cart/addation_basket.h"
@@ -51,10 +51,6 @@ template <class T> T* overlaid() {
 
 // The hooks installAppWiring sets, emptied again so that other suites start without them.
 void clearWiring() {
-    card_hooks::addationBasket() = {};
-    HomeSearchWidget::searchBarFactory() = {};
-    HomeSubscriptionWidget::openLockedCourses() = {};
-    search_hooks::getLockedCourse = {};
     controllerViews() = ControllerViews{};
     kitPages() = KitPages{};
 }
@@ -124,11 +120,17 @@ private slots:
             ++sheets;
             return new QLabel(QStringLiteral("locked"));
         };
-        if (fromSearch)
-            engine::detach(this,
-                           search_hooks::getLockedCourse(7)); // the sheet shows when it ends
-        else
-            HomeSubscriptionWidget::openLockedCourses()(7);
+        if (fromSearch) {
+            models::search::Course record;
+            record.id = 7;
+            record.isLocked = 1;
+            SearchCourse(record, true, false, false, false).onTap();
+        } else {
+            models::home::MySubscriptions subscription;
+            subscription.modelId = 7;
+            subscription.isLocked = 1;
+            HomeSubscriptionWidget(subscription).onTap();
+        }
         QTRY_COMPARE(sheets, 1);
         const auto requests = f.server.requestsTo(QStringLiteral("courses/locked_courses"));
         QCOMPARE(requests.size(), 1);

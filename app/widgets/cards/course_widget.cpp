@@ -14,6 +14,7 @@
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/cards/card_parts.h"
+#include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 #include "widgets/widget_button.h"
@@ -258,8 +259,8 @@ void CourseWidget::cardTap() {
         ::fromSubscription = false;
         ::fromHome = m_place.fromHome;
         currentCourseId = int(m_data.id.value_or(0));
-        if (const auto& page = card_hooks::courseDetails()) {
-            card_hooks::CoursePage request{m_data.id.value_or(0), m_onChanged, m_place.fromSeeAll};
+        if (const auto& page = kitPages().courseDetails) {
+            CoursePageRequest request{m_data.id.value_or(0), m_onChanged, m_place.fromSeeAll};
             engine::detach(this, engine::navigator().pushPage(
                                      RouteName::courseDetails, [page, request] { return page(request); },
                                      QVariant::fromValue(m_data.id.value_or(0)),
@@ -324,8 +325,8 @@ QCoro::Task<> CourseWidget::cartTap() {
     if (!inCart && !m_data.addOns.isEmpty()) {
         for (models::course_details::AddOn& addOn : m_data.addOns)
             addOn.isSelected = false;
-        if (const auto& basket = card_hooks::addationBasket()) {
-            card_hooks::AddOnBasket request{m_data, m_place, false, m_onChanged};
+        if (const auto& basket = kitPages().addOnBasket) {
+            AddOnBasketRequest request{m_data, m_place, false, m_onChanged};
             engine::detach(
                 this, engine::navigator().showDialog([basket, request] { return basket(request); }, true));
         }

@@ -2,7 +2,7 @@
 
 #include "models/home.h"
 #include "widgets/cards/card_frame.h"
-#include "widgets/cards/card_hooks.h"
+#include "widgets/cards/card_requests.h"
 
 #include <QCoro/QCoroTask>
 

@@ -4,6 +4,7 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "utils/translation.h"
+#include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -30,11 +31,6 @@ QWidget* plainSearchButton(QWidget* parent) {
 
 } // namespace
 
-std::function<QWidget*()>& HomeSearchWidget::searchBarFactory() {
-    static std::function<QWidget*()> factory;
-    return factory;
-}
-
 HomeSearchWidget::HomeSearchWidget(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("HomeSearchWidget"));
@@ -44,7 +40,7 @@ HomeSearchWidget::HomeSearchWidget(QWidget* parent)
     setPalette(colours);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(px(12), px(8), px(12), px(8));
-    const auto& factory = searchBarFactory();
+    const auto& factory = kitPages().searchBar;
     QWidget* bar = factory ? factory() : plainSearchButton(this);
     layout->addWidget(bar);
 }

@@ -7,7 +7,7 @@
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
+#include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -27,11 +27,6 @@ QLabel* picture(const QString& asset, QSize size, QWidget* parent) {
 }
 
 } // namespace
-
-std::function<void(qint64)>& HomeSubscriptionWidget::openLockedCourses() {
-    static std::function<void(qint64)> open;
-    return open;
-}
 
 HomeSubscriptionWidget::HomeSubscriptionWidget(models::home::MySubscriptions subscription, QWidget* parent)
     : QFrame(parent)
@@ -93,22 +88,22 @@ void HomeSubscriptionWidget::onTap() {
         return;
     }
     if (locked == 1) {
-        if (const auto& open = openLockedCourses())
-            open(modelId);
+        if (const auto& load = kitPages().lockedCourses)
+            engine::detach(nullptr, load(modelId)); // the busy overlay covers it
         return;
     }
     if (blocked != 0 || locked != 0)
         return;
     const QString type = m_subscription.modelType.value_or(QString());
     if (type == u"Course") {
-        if (openCourseDetails)
-            openCourseDetails(modelId, -1, -1);
+        if (const auto& open = kitPages().openCourseDetails)
+            open(modelId, -1, -1);
         if (engine::registry().isRegistered<CourseController>())
             engine::registry().find<CourseController>()->courseDetailsLoading = true;
     } else if (type == u"ClassCourse") {
         // No course id: the course page finds the lecture's course itself.
-        if (openCourseDetails)
-            openCourseDetails(-1, -1, modelId);
+        if (const auto& open = kitPages().openCourseDetails)
+            open(-1, -1, modelId);
     }
 }
 

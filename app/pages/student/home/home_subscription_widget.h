@@ -4,8 +4,6 @@
 
 #include <QFrame>
 
-#include <functional>
-
 // A subscription of the student on the home strip: its name and university, and "Continue
 // Journey". A tap opens the billing debts of a blocked one, the locked courses of a locked one, or
 // the course (or lecture) it stands for.
@@ -17,10 +15,6 @@ public:
     const models::home::MySubscriptions& subscription() const { return m_subscription; }
     // What a tap does.
     void onTap();
-
-    // Loads the courses locked with the given one and opens their sheet (the subscriptions area
-    // installs it; nothing until then).
-    static std::function<void(qint64 modelId)>& openLockedCourses();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

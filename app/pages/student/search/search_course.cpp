@@ -5,9 +5,8 @@
 #include "engine/async/detach.h"
 #include "engine/registry/registry.h"
 #include "pages/student/search/search_field.h"
-#include "pages/student/search/search_hooks.h"
-#include "utils/view_helpers.h"
 #include "widgets/app_image.h"
+#include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -16,11 +15,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace search_hooks {
-std::function<void()> subscriptionsBinding;
-std::function<QCoro::Task<>(qint64 courseId)> getLockedCourse;
-} // namespace search_hooks
-
 namespace {
 
 QString firstMediaUrl(const QList<models::search::Media>& media) {
@@ -28,10 +22,11 @@ QString firstMediaUrl(const QList<models::search::Media>& media) {
 }
 
 [[nodiscard]] QCoro::Task<> showLockedCourses(qint64 courseId) {
-    if (!search_hooks::getLockedCourse)
+    const auto& load = kitPages().lockedCourses;
+    if (!load)
         co_return;
     try {
-        auto locked = search_hooks::getLockedCourse(courseId);
+        auto locked = load(courseId);
         co_await locked;
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("locked courses: ") + QString::fromUtf8(e.what());
@@ -94,8 +89,8 @@ void SearchCourse::onTap() {
         currentCourseId = int(id);
         if (m_onSubscriptionsPage)
             fromSubscription = true;
-        if (openCourseDetails)
-            openCourseDetails(id, -1, -1);
+        if (const auto& open = kitPages().openCourseDetails)
+            open(id, -1, -1);
         if (engine::registry().isRegistered<CourseController>())
             engine::registry().find<CourseController>()->courseDetailsLoading = true;
     } else if (m_isLocked) {

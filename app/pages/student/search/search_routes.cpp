@@ -4,14 +4,14 @@
 #include "constants/route_names.h"
 #include "pages/student/search/search.h"
 #include "pages/student/search/search_adv.h"
-#include "pages/student/search/search_hooks.h"
 #include "pages/teacher/search/search_teacher_page.h"
+#include "widgets/kit_pages.h"
 
 namespace {
 
 void subscriptionsBinding() {
-    if (search_hooks::subscriptionsBinding)
-        search_hooks::subscriptionsBinding();
+    if (const auto& binding = kitPages().searchBinding)
+        binding();
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "constants/app_state.h"
 #include "engine/registry/registry.h"
 #include "pages/student/search/search_field.h"
-#include "utils/view_helpers.h"
+#include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -72,8 +72,8 @@ void SubCourseLectureWidget::onTap() {
     currentSubCourseId = int(subCourseId);
     if (m_isLecture)
         currentLectureId = int(classId);
-    if (openCourseDetails)
-        openCourseDetails(courseId, subCourseId, classId);
+    if (const auto& open = kitPages().openCourseDetails)
+        open(courseId, subCourseId, classId);
     if (engine::registry().isRegistered<CourseController>())
         engine::registry().find<CourseController>()->courseDetailsLoading = true;
 }

@@ -35,12 +35,6 @@ bool sameStory(const models::home::Storys& a, const models::home::Storys& b) {
     return a.id == b.id && a.url == b.url;
 }
 
-[[nodiscard]] QCoro::Task<> reportStopToHome(qint64 storyId) {
-    auto home = engine::registry().find<HomeController>();
-    auto report = home->liveStoryStoppedApi(storyId);
-    co_await report;
-}
-
 [[nodiscard]] QCoro::Task<> subscribe(qint64 classId, qint64 courseId, std::function<void()> onClose,
                                       qint64 storyId, qint64 subCourseId) {
     try {
@@ -125,8 +119,6 @@ StoryPage::StoryPage(models::home::Storys story, qsizetype position, QWidget* pa
     , m_wakeLock(new engine::WakeLock(this)) {
     setObjectName(QStringLiteral("StoryPage"));
     setAccessibleName(QStringLiteral("Story"));
-    if (!reportStoryStopped)
-        reportStoryStopped = reportStopToHome;
 
     // The page shows the home's own record, which a time-up changes for later openings.
     m_stories = m_home->homeData.value().stories;

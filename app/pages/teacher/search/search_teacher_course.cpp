@@ -3,17 +3,11 @@
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "engine/registry/registry.h"
 #include "pages/student/search/search_field.h"
-#include "pages/teacher/search/teacher_search_hooks.h"
+#include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QVBoxLayout>
-
-namespace teacher_search_hooks {
-std::function<void(qint64 courseId)> openDetailsCourse;
-std::function<void(qint64 subCourseId)> openDetailsSubCourse;
-std::function<void(qint64 lectureId)> openDetailsLecture;
-} // namespace teacher_search_hooks
 
 void markTeacherDetailsLoading() {
     // Without a registered controller the details page registers its own.
@@ -35,7 +29,7 @@ SearchTeacherCourse::SearchTeacherCourse(models::courses::Courses course, QWidge
 }
 
 void SearchTeacherCourse::onTap() {
-    if (teacher_search_hooks::openDetailsCourse)
-        teacher_search_hooks::openDetailsCourse(m_course.id.value_or(0));
+    if (const auto& open = kitPages().openTeacherCourse)
+        open(m_course.id.value_or(0));
     markTeacherDetailsLoading();
 }

@@ -2,7 +2,7 @@
 
 #include "pages/student/search/search_field.h"
 #include "pages/teacher/search/search_teacher_course.h"
-#include "pages/teacher/search/teacher_search_hooks.h"
+#include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -44,11 +44,12 @@ SubLectureTeacherWidget::SubLectureTeacherWidget(std::optional<models::sub_cours
 }
 
 void SubLectureTeacherWidget::onTap() {
+    const KitPages& kit = kitPages();
     if (m_isLecture) {
-        if (m_lecture && teacher_search_hooks::openDetailsLecture)
-            teacher_search_hooks::openDetailsLecture(m_lecture->id.value_or(0));
-    } else if (m_subCourse && teacher_search_hooks::openDetailsSubCourse) {
-        teacher_search_hooks::openDetailsSubCourse(m_subCourse->id.value_or(0));
+        if (m_lecture && kit.openTeacherLecture)
+            kit.openTeacherLecture(m_lecture->id.value_or(0));
+    } else if (m_subCourse && kit.openTeacherSubCourse) {
+        kit.openTeacherSubCourse(m_subCourse->id.value_or(0));
     }
     markTeacherDetailsLoading();
 }

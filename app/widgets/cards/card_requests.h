@@ -6,8 +6,6 @@
 
 #include <functional>
 
-class QWidget;
-
 // Where a course card stands; each hosting page sets exactly one.
 struct CourseCardPlace {
     bool fromHome = false;
@@ -16,12 +14,8 @@ struct CourseCardPlace {
     bool fromSeeAll = false;
 };
 
-// Views of other areas that the catalogue cards open. Each is empty until its area sets it; an
-// empty one opens nothing.
-namespace card_hooks {
-
-// The course page as a card opens it.
-struct CoursePage {
+// The course page as a card opens it (KitPages::courseDetails).
+struct CoursePageRequest {
     qint64 courseId = 0;
     // The hosting page's redraw, run by the course page after a cart or favourite change.
     std::function<void()> onChanged;
@@ -29,12 +23,9 @@ struct CoursePage {
     int subCourseId = -1;
     int classId = -1;
 };
-// Builds the course page (`CourseDetails`); the card pushes it as "/CourseDetails" with the
-// course binding and the course id as the route argument.
-std::function<QWidget*(const CoursePage&)>& courseDetails();
 
-// The add-on chooser as the course card opens it.
-struct AddOnBasket {
+// The add-on chooser as the course card opens it (KitPages::addOnBasket).
+struct AddOnBasketRequest {
     // The course with every add-on unticked.
     models::home::Course course;
     CourseCardPlace place;
@@ -42,8 +33,3 @@ struct AddOnBasket {
     bool fromdet = false;
     std::function<void()> onChanged;
 };
-// Builds the add-on chooser (`AddationBasket`); the card shows it as a dialog that a click outside
-// closes.
-std::function<QWidget*(const AddOnBasket&)>& addationBasket();
-
-} // namespace card_hooks
