@@ -8,6 +8,7 @@
 #include "constants/app_state.h"
 #include "constants/cart_kinds.h"
 #include "engine/async/detach.h"
+#include "engine/async/final_step.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "models/read_rules.h"
@@ -339,68 +340,63 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
         co_return false;
     engine::showBusy();
     bool removed = false;
-    std::exception_ptr error;
-    try {
-        NetworkService network;
-        auto request = network.postwithtoken(QStringLiteral("cart/remove"), removeBody(typeText, id));
-        const ApiResponse reply = co_await request;
-        if (reply.isHandled())
-            noUsableReply("cart/remove");
-        // A refused removal still carries the cart's state.
-        const models::JsonValue& data = dataOf(reply);
-        std::optional<CartReply> counts;
-        if (data.isObject())
-            counts = readCartReply(data, QStringLiteral("cart/remove"));
-        const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
-        if (succeeded(reply)) {
-            removed = true;
-            // Only the copies of the removed item itself: a lecture or term may share a course's id.
-            switch (type) {
-            case 1:
-                setHomeCourses(*this, id, 0);
-                setFavoriteCourses(*this, id, 0);
-                setTeacherCourses(*this, id, 0);
-                course->setCourseInCart(id, 0);
-                if (course->courseDetails.value().id == id) {
-                    course->setCoursePageInCart(id, 0);
-                    course->updateCourseAfterRemove();
-                }
-                break;
-            case 2:
-                setFavoriteSubCourses(*this, id, 0);
-                course->updateSubCourseCart(id, 0);
-                course->setSubCoursePageInCart(id, 0);
-                break;
-            case 3:
-                setFavoriteLectures(*this, id, 0);
-                // From the favourites the index names no term of the course page.
-                if (!fromFav.value()) {
-                    course->updateLecture(id, options.subCourseId, options.isService, 0);
-                    if (lecturePageHolds(*course, id))
-                        course->updateLectureDet(0);
-                }
-                break;
-            case 6:
-                if (subCoursePageHolds(*course, id))
-                    course->updatsubAtt(0);
-                course->setSubCourseAttendance(id, 0);
-                break;
-            default:
-                break;
+    const auto ending = engine::finalStep([this, &flight] {
+        flight.reset();
+        engine::hideBusy();
+        update();
+    });
+    NetworkService network;
+    auto request = network.postwithtoken(QStringLiteral("cart/remove"), removeBody(typeText, id));
+    const ApiResponse reply = co_await request;
+    if (reply.isHandled())
+        noUsableReply("cart/remove");
+    // A refused removal still carries the cart's state.
+    const models::JsonValue& data = dataOf(reply);
+    std::optional<CartReply> counts;
+    if (data.isObject())
+        counts = readCartReply(data, QStringLiteral("cart/remove"));
+    const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
+    if (succeeded(reply)) {
+        removed = true;
+        // Only the copies of the removed item itself: a lecture or term may share a course's id.
+        switch (type) {
+        case 1:
+            setHomeCourses(*this, id, 0);
+            setFavoriteCourses(*this, id, 0);
+            setTeacherCourses(*this, id, 0);
+            course->setCourseInCart(id, 0);
+            if (course->courseDetails.value().id == id) {
+                course->setCoursePageInCart(id, 0);
+                course->updateCourseAfterRemove();
             }
+            break;
+        case 2:
+            setFavoriteSubCourses(*this, id, 0);
+            course->updateSubCourseCart(id, 0);
+            course->setSubCoursePageInCart(id, 0);
+            break;
+        case 3:
+            setFavoriteLectures(*this, id, 0);
+            // From the favourites the index names no term of the course page.
+            if (!fromFav.value()) {
+                course->updateLecture(id, options.subCourseId, options.isService, 0);
+                if (lecturePageHolds(*course, id))
+                    course->updateLectureDet(0);
+            }
+            break;
+        case 6:
+            if (subCoursePageHolds(*course, id))
+                course->updatsubAtt(0);
+            course->setSubCourseAttendance(id, 0);
+            break;
+        default:
+            break;
         }
-        if (counts) {
-            cartCount = int(counts->cartCount);
-            applyBundling(*this, *course, *counts);
-        }
-    } catch (...) {
-        error = std::current_exception();
     }
-    flight.reset();
-    engine::hideBusy();
-    update();
-    if (error)
-        std::rethrow_exception(error);
+    if (counts) {
+        cartCount = int(counts->cartCount);
+        applyBundling(*this, *course, *counts);
+    }
     co_return removed;
 }
 
@@ -411,46 +407,41 @@ QCoro::Task<> HomeController::favorites(QString id, QString type, int favoriteVa
     if (!flight)
         co_return;
     engine::showBusy();
-    std::exception_ptr error;
-    try {
-        bool whole = false;
-        const qint64 number = id.toLongLong(&whole);
-        if (!whole)
-            throw std::invalid_argument("favorites: the id is not a whole number");
-        NetworkService network;
-        auto request = network.postwithtoken(QStringLiteral("favorites"), favoriteBody(type, id));
-        const ApiResponse reply = co_await request;
-        if (!reply)
-            noUsableReply("favorites");
-        if (succeeded(reply)) {
-            const bool loadedTeacher = teachersDetails.value().id.has_value();
-            // The favourites page shows the list it loads when it opens: an item toggled either way
-            // leaves the one held now.
-            if (type == QLatin1String("course")) {
-                record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::courses, number);
-                record_edit::setWhereId(homeData, &models::home::Home::courses, number,
-                                        &models::home::Course::isFavorite, favoriteValue);
-                record_edit::setWhereId(teachersDetails, &models::teachers_details::TeachersDetails::courses,
-                                        number, &models::home::Course::isFavorite, favoriteValue);
-                const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
-                course->updateFav(id, favoriteValue);
-                engine::detach(this, course->getCourses(0, true)); // a silent reload of the first page
-            } else if (type == QLatin1String("sub_course")) {
-                record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::subCourses, number);
-            } else if (type == QLatin1String("lecture")) {
-                record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::lecture, number);
-            }
-            if (loadedTeacher)
-                engine::detach(this, getTeacherDetails(*teachersDetails.value().id,
-                                                       true)); // a silent reload
+    const auto ending = engine::finalStep([this, &flight] {
+        flight.reset();
+        update();
+        engine::detach(this, getHome(true)); // a silent reload
+        engine::hideBusy();
+    });
+    bool whole = false;
+    const qint64 number = id.toLongLong(&whole);
+    if (!whole)
+        throw std::invalid_argument("favorites: the id is not a whole number");
+    NetworkService network;
+    auto request = network.postwithtoken(QStringLiteral("favorites"), favoriteBody(type, id));
+    const ApiResponse reply = co_await request;
+    if (!reply)
+        noUsableReply("favorites");
+    if (succeeded(reply)) {
+        const bool loadedTeacher = teachersDetails.value().id.has_value();
+        // The favourites page shows the list it loads when it opens: an item toggled either way
+        // leaves the one held now.
+        if (type == QLatin1String("course")) {
+            record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::courses, number);
+            record_edit::setWhereId(homeData, &models::home::Home::courses, number,
+                                    &models::home::Course::isFavorite, favoriteValue);
+            record_edit::setWhereId(teachersDetails, &models::teachers_details::TeachersDetails::courses,
+                                    number, &models::home::Course::isFavorite, favoriteValue);
+            const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
+            course->updateFav(id, favoriteValue);
+            engine::detach(this, course->getCourses(0, true)); // a silent reload of the first page
+        } else if (type == QLatin1String("sub_course")) {
+            record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::subCourses, number);
+        } else if (type == QLatin1String("lecture")) {
+            record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::lecture, number);
         }
-    } catch (...) {
-        error = std::current_exception();
+        if (loadedTeacher)
+            engine::detach(this, getTeacherDetails(*teachersDetails.value().id,
+                                                   true)); // a silent reload
     }
-    flight.reset();
-    update();
-    engine::detach(this, getHome(true)); // a silent reload
-    engine::hideBusy();
-    if (error)
-        std::rethrow_exception(error);
 }

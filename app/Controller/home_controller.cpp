@@ -5,6 +5,7 @@
 #include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
+#include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "models/read_rules.h"
@@ -129,8 +130,18 @@ QCoro::Task<> HomeController::getHome(bool fromCartFav) {
     if (!m_homeReceived)
         storiesLoading = true;
     const quint64 ticket = issue(HomeLoad);
-    std::exception_ptr error;
-    try {
+    {
+        // The counters follow the record held, new or not.
+        const auto ending = engine::finalStep([this, fromCartFav] {
+            const models::home::Home& home = homeData.value();
+            notificationCount = int(home.notificationCount.value_or(0));
+            cartCount = int(home.cartCount.value_or(0));
+            installmentCount = int(home.installmentCount.value_or(0));
+            if (!fromCartFav)
+                ended(HomeLoad);
+            storiesLoading = false;
+            engine::hideBusy();
+        });
         engine::Registry& registry = engine::registry();
         if (!sessionToken.value().isEmpty() && sectionData.id.value_or(0) == 0 &&
             registry.isRegistered<MyDrawerController>()) {
@@ -150,19 +161,7 @@ QCoro::Task<> HomeController::getHome(bool fromCartFav) {
                 m_homeReceived = true;
             }
         }
-    } catch (...) {
-        error = std::current_exception();
     }
-    const models::home::Home& home = homeData.value();
-    notificationCount = int(home.notificationCount.value_or(0));
-    cartCount = int(home.cartCount.value_or(0));
-    installmentCount = int(home.installmentCount.value_or(0));
-    if (!fromCartFav)
-        ended(HomeLoad);
-    storiesLoading = false;
-    engine::hideBusy();
-    if (error)
-        std::rethrow_exception(error);
     update();
 }
 
@@ -171,22 +170,17 @@ QCoro::Task<> HomeController::getSections() {
     began(SectionsLoad);
     sections = QList<models::sections::Sections>();
     const quint64 ticket = issue(SectionsLoad);
-    std::exception_ptr error;
-    try {
-        NetworkService network;
-        auto request = network.get(QStringLiteral("sections"));
-        const ApiResponse reply = co_await request;
-        if (succeeded(reply) && claim(SectionsLoad, ticket))
-            sections =
-                models::readList<models::sections::Sections>(dataOf(reply), QStringLiteral("Sections"));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    ended(SectionsLoad);
-    initLevelsIndex();
-    update();
-    if (error)
-        std::rethrow_exception(error);
+    // The indexes and the redraw follow a failed load too.
+    const auto ending = engine::finalStep([this] {
+        ended(SectionsLoad);
+        initLevelsIndex();
+        update();
+    });
+    NetworkService network;
+    auto request = network.get(QStringLiteral("sections"));
+    const ApiResponse reply = co_await request;
+    if (succeeded(reply) && claim(SectionsLoad, ticket))
+        sections = models::readList<models::sections::Sections>(dataOf(reply), QStringLiteral("Sections"));
 }
 
 void HomeController::initLevelsIndex() {
@@ -248,21 +242,18 @@ QCoro::Task<> HomeController::getTeacherDetails(qint64 id, bool fromCartFav) {
     if (!fromCartFav)
         began(TeacherDetailsLoad);
     const quint64 ticket = issue(TeacherDetailsLoad);
-    std::exception_ptr error;
-    try {
+    {
+        const auto ending = engine::finalStep([this, fromCartFav] {
+            if (!fromCartFav)
+                ended(TeacherDetailsLoad);
+        });
         NetworkService network;
         const QString path = teacherPath(id);
         auto request = network.getwithToken(path);
         const ApiResponse reply = co_await request;
         if (succeeded(reply) && claim(TeacherDetailsLoad, ticket))
             teachersDetails = models::teachers_details::TeachersDetails::fromJson(dataOf(reply));
-    } catch (...) {
-        error = std::current_exception();
     }
-    if (!fromCartFav)
-        ended(TeacherDetailsLoad);
-    if (error)
-        std::rethrow_exception(error);
     update();
 }
 
@@ -271,10 +262,10 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
     auto flight = m_requests.enter(QStringLiteral("follow/") + QString::number(id));
     if (!flight)
         co_return false;
-    engine::showBusy();
-    std::exception_ptr error;
     bool toggled = false;
-    try {
+    {
+        engine::showBusy();
+        const auto ending = engine::finalStep([] { engine::hideBusy(); });
         NetworkService network;
         auto request =
             network.getwithToken(QStringLiteral("teachers/follow/") + pathSegment(QString::number(id)));
@@ -287,12 +278,7 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
                                     &models::teachers::Teachers::isFollowing, 0);
             engine::detach(this, getHome(true)); // a silent reload behind the favourites page
         }
-    } catch (...) {
-        error = std::current_exception();
     }
-    engine::hideBusy();
-    if (error)
-        std::rethrow_exception(error);
     update();
     co_return toggled;
 }
@@ -341,18 +327,11 @@ QCoro::Task<> HomeController::getFavorites(bool withoutloader) {
 QCoro::Task<bool> HomeController::liveStoryStoppedApi(qint64 storyId) {
     auto self = shared_from_this();
     engine::showBusy();
-    bool stopped = false;
-    try {
-        NetworkService network;
-        auto request = network.getwithToken(storyStoppedPath(storyId));
-        const ApiResponse reply = co_await request;
-        stopped = succeeded(reply);
-    } catch (...) {
-        engine::hideBusy();
-        throw;
-    }
-    engine::hideBusy();
-    co_return stopped;
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
+    NetworkService network;
+    auto request = network.getwithToken(storyStoppedPath(storyId));
+    const ApiResponse reply = co_await request;
+    co_return succeeded(reply);
 }
 
 std::optional<bool> HomeController::getNextStory(const models::home::Storys& story) {

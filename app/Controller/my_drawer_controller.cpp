@@ -4,6 +4,7 @@
 #include "Controller/startup_reply.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/final_step.h"
 #include "engine/registry/registry.h"
 #include "engine/store/key_value_store.h"
 #include "models/read_rules.h"
@@ -100,27 +101,23 @@ QCoro::Task<> MyDrawerController::myprofile() {
 
 QCoro::Task<> MyDrawerController::changeLanguage() {
     auto self = shared_from_this();
-    std::exception_ptr error;
-    try {
-        NetworkService network;
-        if (sessionToken.value().isEmpty()) {
-            const QVariant guestToken = m_storage->getFromDisk(QStringLiteral("guestToken"));
-            JsonBody body = fcmBody(guestToken.toString());
-            auto request = network.postwithtoken(QStringLiteral("guest/change_language"), std::move(body));
-            co_await request;
-        } else {
-            auto request = network.getwithToken(QStringLiteral("change_language"));
-            co_await request;
+    // The language the second store holds now applies whether or not the server heard of it.
+    const auto ending = engine::finalStep([this] {
+        if (engine::KeyValueStore* second = languageStore()) {
+            const QString lang = second->value(QStringLiteral("lang")).toString();
+            if (!lang.isEmpty() && engine::registry().isRegistered<AppController>())
+                engine::registry().find<AppController>()->setLang(Translation::getLocaleFromLanguage(lang));
         }
-    } catch (...) {
-        error = std::current_exception();
+        update();
+    });
+    NetworkService network;
+    if (sessionToken.value().isEmpty()) {
+        const QVariant guestToken = m_storage->getFromDisk(QStringLiteral("guestToken"));
+        JsonBody body = fcmBody(guestToken.toString());
+        auto request = network.postwithtoken(QStringLiteral("guest/change_language"), std::move(body));
+        co_await request;
+    } else {
+        auto request = network.getwithToken(QStringLiteral("change_language"));
+        co_await request;
     }
-    if (engine::KeyValueStore* second = languageStore()) {
-        const QString lang = second->value(QStringLiteral("lang")).toString();
-        if (!lang.isEmpty() && engine::registry().isRegistered<AppController>())
-            engine::registry().find<AppController>()->setLang(Translation::getLocaleFromLanguage(lang));
-    }
-    update();
-    if (error)
-        std::rethrow_exception(error);
 }
