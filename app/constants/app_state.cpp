@@ -29,7 +29,7 @@ QString drawerLinkShown;
 QString drawerLinkTitle;
 QString drawerLinkUrl;
 QString directDownloadLink;
-bool homeRedirectDone = false;
+QProperty<bool> homeRedirectDone(false);
 QProperty<bool> after403Res(false);
 QProperty<bool> isSplash(false);
 

@@ -39,7 +39,7 @@ extern QString drawerLinkTitle;
 extern QString drawerLinkUrl;
 extern QString directDownloadLink;
 // The one redirect to the student home on status 411 has happened.
-extern bool homeRedirectDone;
+extern QProperty<bool> homeRedirectDone;
 // The session wipe of status 403 has run; the splash clears it when it routes.
 extern QProperty<bool> after403Res;
 // The first-run wizard was opened by the start-up sequence.

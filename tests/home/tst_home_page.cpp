@@ -271,7 +271,7 @@ private slots:
         HomeFixture f;
         f.server.on(QStringLiteral("home"), ScriptedReply::json(411, "{\"success\":false,\"message\":\"\"}"));
         f.openHome(false);
-        QTRY_VERIFY(homeRedirectDone);
+        QTRY_VERIFY(homeRedirectDone.value());
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("home")).size(), 2); // the redirected page asks again
         auto* page = qobject_cast<HomePage*>(engine::navigator().currentPage());
         QVERIFY(page);
@@ -291,14 +291,14 @@ private slots:
         QTest::mouseClick(page->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(page->retryButton()->isEnabled());
         QCOMPARE(f.server.requestsTo(QStringLiteral("home")).size(), 3);
-        QVERIFY(homeRedirectDone);
+        QVERIFY(homeRedirectDone.value());
         QCOMPARE(engine::navigator().currentPage(), page); // no second redirect
 
         HomeShape shape;
         shape.courses = 2;
         f.server.on(QStringLiteral("home"), ScriptedReply::json(200, homeJson(shape)));
         QTest::mouseClick(page->retryButton(), Qt::LeftButton);
-        QTRY_VERIFY(!homeRedirectDone);
+        QTRY_VERIFY(!homeRedirectDone.value());
         QTRY_COMPARE(page->sectionList()->findChildren<QWidget*>(QStringLiteral("CourseWidget")).size(), 2);
         QVERIFY(!page->retryButton()->isVisible());
         QTRY_VERIFY(page->appBar()->cart());

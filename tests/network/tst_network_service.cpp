@@ -461,7 +461,7 @@ private slots:
         if (kind == int(ApiResponse::Kind::Decoded))
             QCOMPARE(outcome.response->member(u"data")->member(u"id")->toInteger(), 7);
         if (status == 410 && kind == int(ApiResponse::Kind::Handled)) {
-            QCOMPARE(homeRedirectDone, false);
+            QCOMPARE(homeRedirectDone.value(), false);
             QCOMPARE(f->sectionResets, 1);
         }
         if (route == u"/Verification") {
@@ -528,7 +528,7 @@ private slots:
         NetworkService service;
         QVERIFY(run(service.getwithToken(QStringLiteral("x"))).response->isHandled());
         QCOMPARE(f->route(), QStringLiteral("/home"));
-        QVERIFY(homeRedirectDone);
+        QVERIFY(homeRedirectDone.value());
 
         engine::detach(this, engine::navigator().clearAndOpen(QStringLiteral("/Splash")));
         QVERIFY(run(service.postwithtoken(QStringLiteral("x"), {})).response->isHandled());

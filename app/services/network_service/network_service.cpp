@@ -305,7 +305,7 @@ void handle410() {
 }
 
 void handle411() {
-    if (homeRedirectDone)
+    if (homeRedirectDone.value())
         return;
     homeRedirectDone = true;
     navigate(RouteName::home);

@@ -152,14 +152,7 @@ struct HomePage::Parts {
         courses.setBinding([record] { return record->value().courses; });
         teachers.setBinding([record] { return record->value().teachers; });
         levelBar.setBinding([&home] { return levelBarOf(home); });
-        // homeRedirectDone is no observable field: the status policy sets it during a home load, so
-        // it is read again whenever the controller says it changed something and when a load ends.
-        redirected.setBinding([&home] {
-            home.updates();
-            home.homeLoading.value();
-            home.storiesLoading.value();
-            return homeRedirectDone;
-        });
+        redirected.setBinding([] { return homeRedirectDone.value(); });
     }
 
     QProperty<QList<models::home::Storys>> stories;
@@ -319,7 +312,7 @@ QCoro::Task<> HomePage::_onRefresh() {
 
 QCoro::Task<> HomePage::runRefresh() {
     // One refresh at a time; the "No Data" text does not pull.
-    if (m_refreshing || homeRedirectDone)
+    if (m_refreshing || homeRedirectDone.value())
         co_return;
     QPointer<HomePage> self(this);
     m_refreshing = true;
