@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/async/in_flight.h"
 #include "engine/registry/controller.h"
 #include "models/all_courses.h"
+#include "models/comment_model.h"
 #include "models/course_details.h"
 #include "models/home.h"
+#include "models/js_result.h"
 #include "models/lecture_details.h"
 #include "models/sub_course_details.h"
 
@@ -13,6 +16,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
+
 // The student's course content: course lists, packages and the course, term and lecture pages.
 class CourseController : public engine::Controller {
     Q_OBJECT
@@ -21,8 +26,17 @@ public:
     CourseController();
     ~CourseController() override;
 
-    // The course page shows its placeholder while this is true.
+    // The course, sub-course and lecture pages show their placeholders while this is true; any of
+    // their loads lowers it when it ends.
     QProperty<bool> courseDetailsLoading{true};
+    // Why the last load of each page failed (a translation key, or the server's own message); empty
+    // while one runs and after one came through. The page shows it with a retry, never the record
+    // it held before.
+    QProperty<QString> courseDetailsError;
+    QProperty<QString> subCourseDetailsError;
+    QProperty<QString> lectureError;
+    QProperty<bool> isLectureLoading{true};
+    QProperty<bool> isCommentsLoading{false};
     QProperty<bool> courseListLoading{true};
     QProperty<bool> loadingMore{false};
     QProperty<bool> hasMorePackages{true};
@@ -34,7 +48,7 @@ public:
     // The course, sub-course and lecture pages' records.
     QProperty<models::course_details::CourseDetails> courseDetails;
     QProperty<models::sub_course_details::SubCourseDetails> subCourseDetails;
-    QProperty<models::lecture_details::LectureDetailsModel> lectureDetails;
+    QProperty<models::lecture_details::LectureDetailsModel> lectureData;
 
     // Paged catalogue lists of the chosen levels (25 a page; the page number goes as "offset").
     // `fromfav` reloads without the loading state.
@@ -51,8 +65,43 @@ public:
     // refusal); empty while a page loads and after one came through. The list keeps what it held.
     QProperty<QString> courseListError;
     QProperty<QString> packageListError;
-    // Reloads the course page's record.
-    [[nodiscard]] QCoro::Task<> getCourseDetails(qint64 courseId);
+    // Loads the course page's record; true when it came. Only a reply that says "success" replaces
+    // a record, moves the current ids and the cart badge; a transport failure throws after the
+    // loading flags are lowered.
+    [[nodiscard]] QCoro::Task<bool> getCourseDetails(qint64 courseId);
+    [[nodiscard]] QCoro::Task<bool> getSubCourseDetails(qint64 subCourseId);
+    [[nodiscard]] QCoro::Task<bool> getLectureDetails(qint64 lectureId, bool hasLoader = true);
+    // The comment threads of a lecture; empty when refused. Stores nothing.
+    using CommentThreads = QList<QList<models::comment_model::CommentModel>>;
+    [[nodiscard]] QCoro::Task<CommentThreads> getCommentsByLecture(qint64 lectureId);
+    // What the lecture views keep of the lecture's comments.
+    CommentThreads comments;
+
+    // Viewing state shared by the course page, its header and the hosted-video window.
+    QProperty<std::optional<models::lecture_details::Video>> currentVideo;
+    QProperty<std::optional<models::lecture_details::Note>> currentNote;
+    QProperty<int> currentVideoIndex{-1};
+    QProperty<bool> isVideoFinished{false};
+    QProperty<bool> isVideoEnlarged{false};
+    QProperty<int> pdfPageIndex{0};
+    QProperty<bool> isPdfLastPage{false};
+    QProperty<QString> notePdfPath;
+    // One entry per term (and per service) of the course page: 1.0 while its lecture list is open.
+    QProperty<QList<double>> subCoursesOpacity;
+    QProperty<QList<double>> servicesOpacity;
+    void onChaangeOpacityValue(int index);
+    void onChaangeServisesOpacityValue(int index);
+    // Clears the viewing state; the records and lists stay.
+    void resetData();
+
+    // Plays video `index` of the lecture: a bought hosted video opens in the hosted-video window,
+    // and what the window hands back is reported. An index outside the videos does nothing.
+    [[nodiscard]] QCoro::Task<> openVideoByIndex(int index);
+    [[nodiscard]] QCoro::Task<> saveDuration(JsResult result);
+    [[nodiscard]] QCoro::Task<> changeWatchPercentage(QString duration, qint64 videoId, int completed);
+    // Marks an other file watched once the server accepted it.
+    [[nodiscard]] QCoro::Task<> watchOtherFile(qint64 otherFileId);
+    [[nodiscard]] QCoro::Task<> noteSharePrintApi(qint64 noteId);
 
     // In-place cart and favourite flags of the held records; each notifies.
     void updateCourseCart(qint64 courseId);
@@ -76,8 +125,12 @@ protected:
     void onInit() override;
 
 private:
-    // Course page loads are numbered; only the latest one's reply is kept.
+    // Page loads are numbered per kind; only the latest one's reply is kept.
     quint64 m_detailsIssued = 0;
+    quint64 m_subIssued = 0;
+    quint64 m_lectureIssued = 0;
+    // The page loads and the reports, one at a time for each item.
+    engine::InFlightKeys m_pageLoads;
     // One paged list: page 0 starts a new generation, and replies of an older one are dropped.
     struct PagedList {
         quint64 generation = 0;

@@ -1,22 +1,8 @@
 #include "Controller/course_controller.h"
 
-#include "Controller/startup_reply.h"
 #include "constants/app_state.h"
-#include "engine/async/final_step.h"
-#include "services/network_service/api_path.h"
-#include "services/network_service/network_service.h"
-
-#include <exception>
-
-using startup_reply::dataOf;
-using startup_reply::succeeded;
 
 namespace {
-
-QString courseDetailsPath(qint64 courseId) {
-    return withQuery(QStringLiteral("course/") + pathSegment(QString::number(courseId)),
-                     {{QStringLiteral("device_number"), deviceNumber}});
-}
 
 template <class Item> void setInCart(QList<Item>& items, qint64 id, int value) {
     for (Item& item : items)
@@ -25,26 +11,6 @@ template <class Item> void setInCart(QList<Item>& items, qint64 id, int value) {
 }
 
 } // namespace
-
-QCoro::Task<> CourseController::getCourseDetails(qint64 courseId) {
-    auto self = shared_from_this();
-    courseDetailsLoading = true;
-    const quint64 ticket = ++m_detailsIssued;
-    {
-        const auto ending = engine::finalStep([this, ticket] {
-            if (ticket == m_detailsIssued)
-                courseDetailsLoading = false;
-        });
-        NetworkService network;
-        const QString path = courseDetailsPath(courseId);
-        auto request = network.getwithToken(path);
-        const ApiResponse reply = co_await request;
-        // A later load of another course wins over an earlier one that answers late.
-        if (succeeded(reply) && ticket == m_detailsIssued)
-            courseDetails = models::course_details::CourseDetails::fromJson(dataOf(reply));
-    }
-    update();
-}
 
 void CourseController::updateCourseCart(qint64 courseId) {
     setCourseInCart(courseId, 1);
@@ -116,9 +82,9 @@ void CourseController::updateLecture(qint64 lectureId, int subCourseIndex, bool 
 }
 
 void CourseController::updateLectureDet(int value) {
-    models::lecture_details::LectureDetailsModel page = lectureDetails.value();
+    models::lecture_details::LectureDetailsModel page = lectureData.value();
     page.lecture.inCart = value;
-    lectureDetails = page;
+    lectureData = page;
     update();
 }
 

@@ -152,7 +152,7 @@ void applyBundling(HomeController& home, CourseController& course, const CartRep
 }
 
 bool lecturePageHolds(const CourseController& course, qint64 lectureId) {
-    return course.lectureDetails.value().lecture.id == lectureId;
+    return course.lectureData.value().lecture.id == lectureId;
 }
 
 bool subCoursePageHolds(const CourseController& course, qint64 subCourseId) {

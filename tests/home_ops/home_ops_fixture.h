@@ -129,7 +129,7 @@ public:
         models::lecture_details::LectureDetailsModel lecturePage;
         lecturePage.lecture.id = id;
         lecturePage.lecture.inCart = value;
-        course->lectureDetails = lecturePage;
+        course->lectureData = lecturePage;
     }
 
     // Each copy's flag by name, in a fixed order.
@@ -155,7 +155,7 @@ public:
             {QStringLiteral("subPage"), v(course->subCourseDetails.value().subCourse.inCart)},
             {QStringLiteral("subPageAttendance"),
              v(course->subCourseDetails.value().subCourse.inCartAttendance)},
-            {QStringLiteral("lecturePage"), v(course->lectureDetails.value().lecture.inCart)},
+            {QStringLiteral("lecturePage"), v(course->lectureData.value().lecture.inCart)},
         };
     }
 

@@ -39,8 +39,9 @@ QByteArray page(const QString& title, const QString& text) {
         .toUtf8();
 }
 
-// A stand-in of the hosted-video player: its control bar and, when a recorded video has played
-// (a live one never ends), its replay button, under the class names the client looks for.
+// A stand-in of the hosted-video player: its control bar with the progress slider (the share played,
+// as the player's own slider says it) and, when a recorded video has played (a live one never ends;
+// a recorded one lasts 8 s here), its replay button, under the class names the client looks for.
 QByteArray playerPage(const QString& video) {
     const bool live = video.startsWith(QLatin1String("live"));
     return QStringLiteral(
@@ -50,12 +51,16 @@ QByteArray playerPage(const QString& video) {
                "justify-content:center;font-size:2em\">%2</div>"
                "<div class=\"ControlBar_module_controlBarWrapper__843f6260\" "
                "style=\"position:absolute;left:0;"
-               "right:0;bottom:0;padding:1em;background:#333\">&#9654; <span id=\"time\">0:00</span></div>"
+               "right:0;bottom:0;padding:1em;background:#333\">&#9654; <span id=\"time\">0:00</span>"
+               "<div id=\"progress\" role=\"slider\" aria-label=\"Progress Bar\" aria-valuemin=\"0\" "
+               "aria-valuemax=\"100\" aria-valuenow=\"0\" style=\"height:4px;background:#555\"></div></div>"
                "<script>(() => {"
                "  const live = %3; let seconds = 0;"
                "  const timer = setInterval(() => {"
                "    seconds += 1;"
                "    document.getElementById('time').textContent = '0:' + String(seconds).padStart(2, '0');"
+               "    if (!live) document.getElementById('progress').setAttribute('aria-valuenow',"
+               "      String(Math.min(100, seconds * 100 / 8)));"
                "    if (!live && seconds >= 8) {"
                "      clearInterval(timer);"
                "      const replay = document.createElement('div');"

@@ -188,7 +188,7 @@ QJsonObject homeCourse(const Viewer& v, const QJsonObject& c) {
     return joined({{"is_purchased", v.purchased("Course", id)},
                    {"for_sale", integer(c, "for_sale")},
                    {"add_ons", addOns(c)},
-                   {"is_locked", 0},
+                   {"is_locked", integer(c, "is_locked")},
                    {"is_blocked", 0},
                    {"is_favorite", v.favourite("course", id)},
                    {"in_cart", v.inCart("Course", id)}},
@@ -510,6 +510,158 @@ QJsonObject shortProfile(const Seed& seed, const QJsonObject& a) {
             {"google_play", seed.origin() + QStringLiteral("/pages/rate")},
             {"apple_store", seed.origin() + QStringLiteral("/pages/rate")},
             {"to_debt", 0}};
+}
+
+namespace {
+
+// A service row of the course page: as a term, without lectures of its own.
+QJsonObject serviceOfCourse(const Viewer& v, const QJsonObject& service, const QJsonObject& course) {
+    QJsonObject row = termOfCourse(v, service, course);
+    row.insert("is_purchased", v.purchased("SubCourse", integer(service, "id")));
+    return row;
+}
+
+// The course's attendance offer: a service whose id is 0, sold with the course's id.
+QJsonObject attendanceOffer(const Viewer& v, const QJsonObject& course) {
+    const int courseId = integer(course, "id");
+    return joined(
+        {{"id", 0},
+         {"course_id", courseId},
+         {"name", QJsonObject{{"en", "Attendance at the study centre"}, {"ar", "الحضور في مركز الدراسة"}}},
+         {"description", QJsonObject{{"en", "Join the lectures in person at the centre."},
+                                     {"ar", "احضر المحاضرات شخصياً في المركز."}}},
+         {"price", text(course, "attendance_price")},
+         {"price_after_discount", text(course, "attendance_price")},
+         {"attendance_price", text(course, "attendance_price")},
+         {"discount_percentage", "0"},
+         {"for_sale", 1},
+         {"has_attendance", 1},
+         {"in_cart", v.inCart("Attendance", courseId)},
+         {"is_purchased", v.purchased("Attendance", courseId)},
+         {"is_locked", 0},
+         {"is_blocked", 0},
+         {"lectures_count", 0},
+         {"classes", QJsonArray()}},
+        {});
+}
+
+QJsonObject videoOf(const QJsonObject& video, int purchased) {
+    const int id = integer(video, "id");
+    return {{"id", id},
+            {"name", name(video["name"])},
+            {"url", purchased ? text(video, "url") : QString()},
+            {"vimeo_uri", QStringLiteral("/videos/%1").arg(id)},
+            {"thumbnail", QJsonValue::Null},
+            {"duration", text(video, "duration")},
+            {"current_duration", "00:00:00"},
+            {"watch_percentage", 0},
+            {"is_purchased", purchased},
+            {"landscape", 1},
+            {"files", QJsonArray()}};
+}
+
+} // namespace
+
+QJsonObject courseDetails(const Viewer& v, const QJsonObject& c) {
+    const Seed& seed = v.state.seed();
+    const int id = integer(c, "id");
+    QJsonArray terms, services;
+    for (const QJsonValue& t : c["terms"].toArray())
+        terms.append(termOfCourse(v, t.toObject(), c));
+    for (const QJsonValue& s : c["services"].toArray())
+        services.append(serviceOfCourse(v, s.toObject(), c));
+    if (integer(c, "has_attendance") == 1)
+        services.append(attendanceOffer(v, c));
+    QJsonObject record = joined({{"is_purchased", v.purchased("Course", id)},
+                                 {"for_sale", integer(c, "for_sale")},
+                                 {"in_cart", v.inCart("Course", id)},
+                                 {"is_favorite", v.favourite("course", id)},
+                                 {"is_locked", integer(c, "is_locked")},
+                                 {"is_blocked", 0},
+                                 {"auto_intro", integer(c, "auto_intro")},
+                                 {"duration", text(c, "duration")},
+                                 {"terms_count", int(terms.size())},
+                                 {"subscribers_count", integer(c, "subscribers_count")},
+                                 {"thumbnail", courseMedia(seed, c).first()["url"]},
+                                 {"cart_count", v.state.cartCount(v.cartOwner)},
+                                 {"add_ons", addOns(c)},
+                                 {"sub_courses", terms},
+                                 {"services", services}},
+                                {courseOffer(seed, c), placeOf(c), taughtBy(seed, c)});
+    for (const char* key : {"intro_video", "whatsapp_link"})
+        if (c.contains(QLatin1String(key)))
+            record.insert(QLatin1String(key), text(c, key));
+    return record;
+}
+
+QJsonObject subCourseDetails(const Viewer& v, const QJsonObject& term, const QJsonObject& course) {
+    const int id = integer(term, "id");
+    const int courseId = integer(course, "id");
+    QJsonArray lectures;
+    for (const QJsonValue& l : term["lectures"].toArray())
+        lectures.append(QJsonObject{{"id", integer(l.toObject(), "id")},
+                                    {"name", name(l["name"])["en"]},
+                                    {"course_id", courseId},
+                                    {"sub_course_id", id},
+                                    {"price", text(l.toObject(), "price")},
+                                    {"duration", text(l.toObject(), "duration")},
+                                    {"in_cart", v.inCart("ClassCourse", integer(l.toObject(), "id"))}});
+    const QJsonObject names = name(term["name"]);
+    const QJsonObject courseNames = name(course["name"]);
+    // The term's own names are plain texts here, in English.
+    const QJsonObject sub{{"id", id},
+                          {"course_id", courseId},
+                          {"name", names["en"]},
+                          {"course_name", courseNames["en"]},
+                          {"for_sale", 1},
+                          {"is_purchased", v.purchased("SubCourse", id)},
+                          {"is_purchased_attendance", v.purchased("SubAttendance", id)},
+                          {"has_attendance", integer(term, "has_attendance")},
+                          {"in_cart", v.inCart("SubCourse", id)},
+                          {"in_cart_attendance", v.inCart("SubAttendance", id)},
+                          {"price", text(term, "price")},
+                          {"price_after_discount", text(term, "price_after_discount")},
+                          {"discount_percentage", text(term, "discount_percentage")},
+                          {"attendance_price", text(term, "attendance_price")}};
+    return {{"cart_count", v.state.cartCount(v.cartOwner)},
+            {"in_cart", v.inCart("SubCourse", id)},
+            {"is_favorite", v.favourite("sub_course", id)},
+            {"sub_course", sub},
+            {"lectures", lectures}};
+}
+
+QJsonObject lectureDetails(const Viewer& v, const QJsonObject& lecture, int termId,
+                           const QJsonObject& course) {
+    const int id = integer(lecture, "id");
+    const int purchased = v.purchased("ClassCourse", id);
+    QJsonArray videos, notes, others;
+    for (const QJsonValue& video : lecture["videos"].toArray())
+        videos.append(videoOf(video.toObject(), purchased));
+    for (const QJsonValue& n : lecture["notes"].toArray())
+        notes.append(QJsonObject{{"id", integer(n.toObject(), "id")},
+                                 {"name", name(n["name"])},
+                                 {"description", name(n["name"])},
+                                 {"url", purchased ? text(n.toObject(), "url") : QString()},
+                                 {"is_purchased", purchased},
+                                 {"is_watched", 0},
+                                 {"can_share", 1}});
+    return {{"cart_count", v.state.cartCount(v.cartOwner)},
+            {"lecture", QJsonObject{{"id", id},
+                                    {"course_id", integer(course, "id")},
+                                    {"sub_course_id", termId},
+                                    {"name", name(lecture["name"])},
+                                    {"description", name(lecture["name"])},
+                                    {"price", text(lecture, "price")},
+                                    {"for_sale", 1},
+                                    {"is_purchased", purchased},
+                                    {"is_blocked", 0},
+                                    {"is_locked", 0},
+                                    {"in_cart", v.inCart("ClassCourse", id)},
+                                    {"is_favorite", v.favourite("lecture", id)}}},
+            {"videos", videos},
+            {"notes", notes},
+            {"quizzes", QJsonArray()},
+            {"others", others}};
 }
 
 } // namespace sandbox

@@ -51,6 +51,11 @@ QJsonObject story(const Viewer& v, const QJsonObject& story, bool arabic = false
 QJsonObject subscription(const Seed& seed, const QJsonObject& course);
 QJsonObject termOfCourse(const Viewer& v, const QJsonObject& term, const QJsonObject& course);
 QJsonObject lectureOfTerm(const Viewer& v, const QJsonObject& lecture, int termId, const QJsonObject& course);
+// The course, term and lecture pages' records.
+QJsonObject courseDetails(const Viewer& v, const QJsonObject& course);
+QJsonObject subCourseDetails(const Viewer& v, const QJsonObject& term, const QJsonObject& course);
+QJsonObject lectureDetails(const Viewer& v, const QJsonObject& lecture, int termId,
+                           const QJsonObject& course);
 QJsonObject teacherDetails(const Viewer& v, const QJsonObject& teacher, const Levels& levels, int limit,
                            int offset);
 

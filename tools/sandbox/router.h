@@ -56,7 +56,8 @@ private:
     QList<Route> m_routes;
 };
 
-void addStartRoutes(Router& router); // version gate, device number, sign-in and registration
-void addHomeRoutes(Router& router);  // student home, discovery, favourites, cart, search
+void addStartRoutes(Router& router);  // version gate, device number, sign-in and registration
+void addHomeRoutes(Router& router);   // student home, discovery, favourites, cart, search
+void addCourseRoutes(Router& router); // the course, term and lecture pages and their reports
 
 } // namespace sandbox

@@ -6,6 +6,7 @@ Sandbox::Sandbox(Seed seed)
     : m_state(std::move(seed)) {
     addStartRoutes(m_router);
     addHomeRoutes(m_router);
+    addCourseRoutes(m_router);
 }
 
 Reply Sandbox::handle(const Request& request) {

@@ -376,7 +376,7 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     co_return ApiResponse::decoded(reply.status, std::move(result));
 }
 
-[[nodiscard]] QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path) {
+[[nodiscard]] QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path, ReplyLog replyLog) {
     s.connection->onInit(); // not awaited
     const QString token = rereadToken(s);
     const QByteArray stored = storedLanguage();
@@ -396,7 +396,9 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
             s.connection->onInit(); // not awaited
         raise(reply);
     }
-    line(redactedUrl(url) + QStringLiteral(" : ") + replyBody.shown());
+    line(redactedUrl(url) + QStringLiteral(" : ") +
+         (replyLog == ReplyLog::Shown ? replyBody.shown()
+                                      : QStringLiteral("(%1 bytes)").arg(replyBody.raw().size())));
     line(QString::number(reply.status) + QStringLiteral("******************") + shownPath(path));
     std::optional<models::JsonValue> result = mappedOrHandled(s, reply.status, replyBody);
     if (!result)
@@ -607,8 +609,8 @@ QCoro::Task<ApiResponse> NetworkService::get(QString path, ReplyLog replyLog) {
     return getFlow(m_services, std::move(path), replyLog);
 }
 
-QCoro::Task<ApiResponse> NetworkService::getwithToken(QString path) {
-    return getWithTokenFlow(m_services, std::move(path));
+QCoro::Task<ApiResponse> NetworkService::getwithToken(QString path, ReplyLog replyLog) {
+    return getWithTokenFlow(m_services, std::move(path), replyLog);
 }
 
 QCoro::Task<ApiResponse> NetworkService::postwithtoken(QString path, JsonBody body,

@@ -69,8 +69,9 @@ public:
 
     // Unauthenticated read: Open headers, retried.
     [[nodiscard]] QCoro::Task<ApiResponse> get(QString path, ReplyLog replyLog = ReplyLog::Shown);
-    // Authenticated read: Bearer or Guest headers, retried; handled after 403, 410 and 411.
-    [[nodiscard]] QCoro::Task<ApiResponse> getwithToken(QString path);
+    // Authenticated read: Bearer or Guest headers, retried; handled after 403, 410 and 411. A hidden
+    // reply is logged by its size only (lectures carry the links of bought videos).
+    [[nodiscard]] QCoro::Task<ApiResponse> getwithToken(QString path, ReplyLog replyLog = ReplyLog::Shown);
     // JSON write, one attempt. Handled after 403, 410, 411, 420 and 443 with an `apiType`;
     // status407() for 407.
     [[nodiscard]] QCoro::Task<ApiResponse> postwithtoken(QString path, JsonBody body,

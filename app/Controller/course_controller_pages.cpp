@@ -1,0 +1,333 @@
+#include "Controller/course_controller.h"
+
+#include "Controller/controller_views.h"
+#include "Controller/startup_reply.h"
+#include "constants/app_state.h"
+#include "engine/async/final_step.h"
+#include "models/read_rules.h"
+#include "services/network_service/api_exception.h"
+#include "services/network_service/api_path.h"
+#include "services/network_service/network_service.h"
+
+#include <QDebug>
+
+using startup_reply::dataOf;
+using startup_reply::failureOf;
+using startup_reply::succeeded;
+
+namespace {
+
+QString courseDetailsPath(qint64 courseId) {
+    return withQuery(QStringLiteral("course/") + pathSegment(QString::number(courseId)),
+                     {{QStringLiteral("device_number"), deviceNumber}});
+}
+
+QString idPath(const QString& route, qint64 id) {
+    return route + pathSegment(QString::number(id));
+}
+
+QString idText(const std::optional<qint64>& id) {
+    return id ? QString::number(*id) : QStringLiteral("none");
+}
+
+// The text a page shows for a load that ended with nothing new.
+const QString somethingWrong = QStringLiteral("Something went wrong");
+
+} // namespace
+
+QCoro::Task<bool> CourseController::getCourseDetails(qint64 courseId) {
+    auto self = shared_from_this();
+    auto flight = m_pageLoads.enter(QStringLiteral("course/") + QString::number(courseId));
+    if (!flight)
+        co_return false;
+    courseDetailsLoading = true;
+    courseDetailsError = QString();
+    const quint64 ticket = ++m_detailsIssued;
+    QString failure = somethingWrong;
+    bool loaded = false;
+    {
+        const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
+            // A later load of another course wins over an earlier one that answers late.
+            if (ticket != m_detailsIssued)
+                return;
+            courseDetailsLoading = false;
+            courseDetailsError = loaded ? QString() : failure;
+        });
+        NetworkService network;
+        auto request = network.getwithToken(courseDetailsPath(courseId));
+        try {
+            const ApiResponse reply = co_await request;
+            if (!reply)
+                co_return false; // a status handler took over and left this page
+            failure = failureOf(reply);
+            if (succeeded(reply) && ticket == m_detailsIssued) {
+                auto course = models::course_details::CourseDetails::fromJson(dataOf(reply));
+                if (course.id)
+                    currentCourseId = int(*course.id);
+                if (course.cartCount)
+                    cartCount = int(*course.cartCount);
+                courseDetails = std::move(course);
+                loaded = true;
+            }
+        } catch (const ApiException& e) {
+            failure = e.message();
+            throw;
+        }
+    }
+    update();
+    co_return loaded;
+}
+
+QCoro::Task<bool> CourseController::getSubCourseDetails(qint64 subCourseId) {
+    auto self = shared_from_this();
+    auto flight = m_pageLoads.enter(QStringLiteral("sub/") + QString::number(subCourseId));
+    if (!flight)
+        co_return false;
+    courseDetailsLoading = true;
+    subCourseDetailsError = QString();
+    const quint64 ticket = ++m_subIssued;
+    QString failure = somethingWrong;
+    bool loaded = false;
+    {
+        const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
+            if (ticket != m_subIssued)
+                return;
+            courseDetailsLoading = false;
+            subCourseDetailsError = loaded ? QString() : failure;
+        });
+        NetworkService network;
+        auto request =
+            network.getwithToken(idPath(QStringLiteral("lectures_by_sub_course_id/"), subCourseId));
+        try {
+            const ApiResponse reply = co_await request;
+            if (!reply)
+                co_return false;
+            failure = failureOf(reply);
+            // A refusal's "data" is not a term: it replaces nothing.
+            if (succeeded(reply) && ticket == m_subIssued) {
+                auto page = models::sub_course_details::SubCourseDetails::fromJson(dataOf(reply));
+                if (page.subCourse.courseId)
+                    currentCourseId = int(*page.subCourse.courseId);
+                if (page.subCourse.id)
+                    currentSubCourseId = int(*page.subCourse.id);
+                if (page.cartCount)
+                    cartCount = int(*page.cartCount);
+                subCourseDetails = std::move(page);
+                loaded = true;
+            }
+        } catch (const ApiException& e) {
+            failure = e.message();
+            throw;
+        }
+    }
+    update();
+    co_return loaded;
+}
+
+QCoro::Task<bool> CourseController::getLectureDetails(qint64 lectureId, bool hasLoader) {
+    auto self = shared_from_this();
+    auto flight = m_pageLoads.enter(QStringLiteral("lecture/") + QString::number(lectureId));
+    if (!flight)
+        co_return false;
+    if (hasLoader)
+        courseDetailsLoading = true;
+    isLectureLoading = true;
+    lectureError = QString();
+    const quint64 ticket = ++m_lectureIssued;
+    QString failure = somethingWrong;
+    bool loaded = false;
+    {
+        const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
+            if (ticket != m_lectureIssued)
+                return;
+            courseDetailsLoading = false;
+            isLectureLoading = false;
+            lectureError = loaded ? QString() : failure;
+        });
+        NetworkService network;
+        // The reply carries the links of bought videos: the console gets its status and ids only.
+        auto request = network.getwithToken(idPath(QStringLiteral("lecture/"), lectureId), ReplyLog::Hidden);
+        try {
+            const ApiResponse reply = co_await request;
+            if (!reply)
+                co_return false;
+            failure = failureOf(reply);
+            if (succeeded(reply) && ticket == m_lectureIssued) {
+                auto page = models::lecture_details::LectureDetailsModel::fromJson(dataOf(reply));
+                qInfo().noquote() << QStringLiteral(
+                                         "Response Deep Liniking Lecture Details: status %1, lecture "
+                                         "%2, course %3, sub-course %4, %5 videos")
+                                         .arg(reply.statusCode())
+                                         .arg(idText(page.lecture.id), idText(page.lecture.courseId),
+                                              idText(page.lecture.subCourseId))
+                                         .arg(page.videos.size());
+                if (page.lecture.id)
+                    currentLectureId = int(*page.lecture.id);
+                if (page.lecture.courseId)
+                    currentCourseId = int(*page.lecture.courseId);
+                if (page.lecture.subCourseId)
+                    currentSubCourseId = int(*page.lecture.subCourseId);
+                if (page.cartCount)
+                    cartCount = int(*page.cartCount);
+                lectureData = std::move(page);
+                loaded = true;
+            } else {
+                qInfo().noquote() << QStringLiteral(
+                                         "Response Deep Liniking Lecture Details: status %1, refused")
+                                         .arg(reply.statusCode());
+            }
+        } catch (const ApiException& e) {
+            failure = e.message();
+            throw;
+        }
+    }
+    update();
+    co_return loaded;
+}
+
+QCoro::Task<CourseController::CommentThreads> CourseController::getCommentsByLecture(qint64 lectureId) {
+    auto self = shared_from_this();
+    CommentThreads threads;
+    auto flight = m_pageLoads.enter(QStringLiteral("comments/") + QString::number(lectureId));
+    if (!flight)
+        co_return threads;
+    isCommentsLoading = true;
+    const auto ending = engine::finalStep([this] { isCommentsLoading = false; });
+    NetworkService network;
+    auto request = network.getwithToken(idPath(QStringLiteral("comments_by_lecture/"), lectureId));
+    const ApiResponse reply = co_await request;
+    if (!succeeded(reply))
+        co_return threads;
+    const models::JsonValue& data = dataOf(reply);
+    if (!data.isArray())
+        co_return threads;
+    for (const models::JsonValue& thread : data.array())
+        threads.append(
+            models::readList<models::comment_model::CommentModel>(thread, QStringLiteral("Comment")));
+    co_return threads;
+}
+
+void CourseController::resetData() {
+    currentVideo = std::nullopt;
+    currentVideoIndex = -1;
+    currentNote = std::nullopt;
+    isPdfLastPage = false;
+    pdfPageIndex = 0;
+    isVideoFinished = false;
+}
+
+namespace {
+
+void flip(QProperty<QList<double>>& field, int index) {
+    QList<double> list = field.value();
+    if (index < 0 || index >= list.size())
+        return;
+    list[index] = list[index] == 0.0 ? 1.0 : 0.0;
+    field = list;
+}
+
+} // namespace
+
+void CourseController::onChaangeOpacityValue(int index) {
+    flip(subCoursesOpacity, index);
+}
+
+void CourseController::onChaangeServisesOpacityValue(int index) {
+    flip(servicesOpacity, index);
+}
+
+QCoro::Task<> CourseController::openVideoByIndex(int index) {
+    auto self = shared_from_this();
+    const QList<models::lecture_details::Video> videos = lectureData.value().videos;
+    if (index < 0 || index >= videos.size())
+        co_return;
+    isVideoFinished = false;
+    currentVideoIndex = index;
+    const models::lecture_details::Video& video = videos.at(index);
+    if (video.isPurchased.value_or(0) != 1)
+        co_return;
+    currentVideo = video;
+    const auto& open = controllerViews().videoWebView;
+    if (!video.vimeoUri || !open)
+        co_return;
+    auto window = open(video.url.value_or(QString()), video);
+    const std::optional<JsResult> result = co_await window;
+    if (!result || isClosed())
+        co_return;
+    auto saving = saveDuration(*result);
+    co_await saving;
+}
+
+QCoro::Task<> CourseController::saveDuration(JsResult result) {
+    const std::optional<models::lecture_details::Video> video = currentVideo.value();
+    if (!video || !video->id)
+        co_return;
+    QString duration = result.watchedText;
+    duration.remove(u'"');
+    auto report = changeWatchPercentage(duration, *video->id, result.completed);
+    co_await report;
+}
+
+QCoro::Task<> CourseController::changeWatchPercentage(QString duration, qint64 videoId, int completed) {
+    auto self = shared_from_this();
+    auto flight = m_pageLoads.enter(QStringLiteral("watch/") + QString::number(videoId));
+    if (!flight)
+        co_return;
+    NetworkService network;
+    JsonBody body;
+    body.append({QStringLiteral("vimeo_duration"), models::JsonValue(duration)});
+    body.append({QStringLiteral("video_id"), models::JsonValue(videoId)});
+    body.append({QStringLiteral("completed"), models::JsonValue(qint64(completed))});
+    body.append({QStringLiteral("seconds"), models::JsonValue(qint64(0))});
+    auto request = network.postwithtoken(QStringLiteral("video/change_watch_percentage"), std::move(body));
+    const ApiResponse reply = co_await request;
+    if (succeeded(reply) && dataOf(reply).isObject()) {
+        const models::ObjectReader r(dataOf(reply), "video");
+        models::lecture_details::LectureDetailsModel page = lectureData.value();
+        for (models::lecture_details::Video& video : page.videos) {
+            if (video.id != videoId)
+                continue;
+            video.watchPercentage = r.integer(QStringLiteral("watch_percentage"));
+            video.currentDuration = r.text(QStringLiteral("current_duration"));
+            video.url = r.text(QStringLiteral("url"));
+        }
+        lectureData = page;
+    }
+    update();
+}
+
+QCoro::Task<> CourseController::watchOtherFile(qint64 otherFileId) {
+    auto self = shared_from_this();
+    auto flight = m_pageLoads.enter(QStringLiteral("other/") + QString::number(otherFileId));
+    if (!flight)
+        co_return;
+    NetworkService network;
+    JsonBody body;
+    body.append({QStringLiteral("other_file_id"), models::JsonValue(otherFileId)});
+    auto request = network.postwithtoken(QStringLiteral("other_file/change_watch_state"), std::move(body));
+    const ApiResponse reply = co_await request;
+    // A refused report leaves the file as it was.
+    if (succeeded(reply)) {
+        models::lecture_details::LectureDetailsModel page = lectureData.value();
+        for (models::lecture_details::Other& other : page.others)
+            if (other.id == otherFileId)
+                other.isWatched = 1;
+        lectureData = page;
+    }
+    update();
+}
+
+QCoro::Task<> CourseController::noteSharePrintApi(qint64 noteId) {
+    auto self = shared_from_this();
+    auto flight = m_pageLoads.enter(QStringLiteral("note/") + QString::number(noteId));
+    if (!flight)
+        co_return;
+    NetworkService network;
+    JsonBody body;
+    body.append({QStringLiteral("note_id"), models::JsonValue(noteId)});
+    body.append({QStringLiteral("action"), models::JsonValue(QStringLiteral("shared"))});
+    auto request = network.postwithtoken(QStringLiteral("note/note_actions"), std::move(body));
+    const ApiResponse reply = co_await request;
+    qInfo().noquote() << QStringLiteral("note/note_actions: ") +
+                             (succeeded(reply) ? QStringLiteral("done") : QStringLiteral("refused"));
+}
