@@ -46,8 +46,10 @@ double sized(double large, double other) {
     return width() / (isLargeScreen ? large : other);
 }
 
+// The drawing at its own proportions, centred in `size`.
 QPixmap svgPixmap(const QString& path, QSize size) {
     QSvgRenderer renderer(path);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
