@@ -4,6 +4,8 @@
 #include "views_fixture.h"
 
 #include "pages/Initial/initial_settings.h"
+#include "pages/student/home/home_subscription_widget.h"
+#include "widgets/kit_support.h"
 
 #include <QTest>
 
@@ -48,6 +50,43 @@ private slots:
         QVERIFY(!ink.isEmpty());
         QVERIFY2(qAbs(ink.width() - ink.height()) <= 2,
                  qPrintable(QStringLiteral("%1 x %2").arg(ink.width()).arg(ink.height())));
+    }
+
+    // At the card's size the name has a third of the card at least, and no text is cut.
+    void subscriptionCardGivesItsTextsRoom_data() {
+        QTest::addColumn<bool>("large");
+        QTest::newRow("narrow window") << false;
+        QTest::newRow("large screen") << true;
+    }
+    void subscriptionCardGivesItsTextsRoom() {
+        QFETCH(bool, large);
+        ViewsFixture f;
+        isLargeScreen = large;
+        models::home::MySubscriptions subscription;
+        subscription.name.en = QStringLiteral("Engineering Mathematics 1");
+        subscription.secondCategoryName.en = QStringLiteral("Kuwait University");
+        subscription.modelType = QStringLiteral("Course");
+        subscription.modelId = 101;
+        HomeSubscriptionWidget card(subscription);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const double w = kitW();
+        QCOMPARE(card.size(), QSize(px(w / (large ? 3.2 : 1.9)), px(w / (large ? 10 : 6))));
+
+        auto* name = card.findChild<ElidedLabel*>(QStringLiteral("subscriptionName"));
+        QVERIFY(name);
+        QVERIFY2(name->width() * 3 >= card.width(),
+                 qPrintable(QStringLiteral("name %1 of %2").arg(name->width()).arg(card.width())));
+        for (QLabel* label : card.findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue; // a picture
+            const QRect place(label->mapTo(&card, QPoint()), label->size());
+            QVERIFY2(card.rect().contains(place), qPrintable(label->text()));
+            QVERIFY2(label->height() >= label->fontMetrics().height(), qPrintable(label->text()));
+            if (!qobject_cast<ElidedLabel*>(label)) // the words beside the arrow show whole
+                QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                         qPrintable(label->text()));
+        }
     }
 };
 
