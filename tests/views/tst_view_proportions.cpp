@@ -5,7 +5,9 @@
 
 #include "pages/Initial/initial_settings.h"
 #include "pages/student/home/home_subscription_widget.h"
+#include "widgets/cards/course_widget.h"
 #include "widgets/kit_support.h"
+#include "widgets/widget_button.h"
 
 #include <QTest>
 
@@ -86,6 +88,42 @@ private slots:
             if (!qobject_cast<ElidedLabel*>(label)) // the words beside the arrow show whole
                 QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
                          qPrintable(label->text()));
+        }
+    }
+
+    // The heart and the cart of a course card stand whole on their frosted squares, in the middle,
+    // so that a light heart is not drawn straight on the picture.
+    void cardButtonsSitWholeOnTheirFrost_data() {
+        QTest::addColumn<bool>("large");
+        QTest::newRow("narrow window") << false;
+        QTest::newRow("large screen") << true;
+    }
+    void cardButtonsSitWholeOnTheirFrost() {
+        QFETCH(bool, large);
+        ViewsFixture f;
+        isLargeScreen = large;
+        models::home::Course course;
+        course.id = 7;
+        course.name.en = QStringLiteral("Statics 101");
+        course.price = QStringLiteral("20");
+        course.forSale = 1;
+        course.isPurchased = 0;
+        course.isFavorite = 0;
+        models::home::Media media;
+        media.url = QStringLiteral("assets/images/Group 1686551347.png");
+        course.media = {media};
+        CourseWidget card(course, false, false, {.fromHome = true}, {});
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        for (const char* name : {"courseCardHeart", "courseCardCart"}) {
+            auto* button = card.findChild<WidgetButton*>(QString::fromLatin1(name));
+            QVERIFY(button && button->isVisible());
+            // The frost is the button less its shadow (see WidgetButton::paintEvent).
+            const QRect frost = button->rect().adjusted(2, 1, -2, -3);
+            QWidget* icon = button->findChildren<QWidget*>().last();
+            const QRect drawn(icon->mapTo(button, QPoint()), icon->size());
+            QVERIFY2(frost.contains(drawn), name);
+            QVERIFY2(qAbs(drawn.center().x() - button->rect().center().x()) <= 1, name);
         }
     }
 };
