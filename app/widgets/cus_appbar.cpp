@@ -35,11 +35,12 @@ QLabel* crumbLabel(const QString& text, double maxWidthWhenLong, QWidget* parent
     label->setAccessibleName(text.trimmed());
     styleCrumb(label, QFont::Bold);
     const QString shown = u' ' + text;
-    // A crumb longer than 10 characters is held to its share of the width, on at most two lines.
+    // A crumb longer than 10 characters is held to its share of the width, cut on one line: the
+    // trail is one line under the bar.
     if (maxWidthWhenLong > 0 && text.size() > 10) {
         const int width = px(maxWidthWhenLong);
         label->setFixedWidth(width);
-        label->setText(elideLines(shown, label->font(), width, 2));
+        label->setText(elideLines(shown, label->font(), width, 1));
     } else {
         label->setText(shown);
     }

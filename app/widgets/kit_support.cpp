@@ -264,6 +264,10 @@ bool kitIsArabic() {
     return false;
 }
 
+Qt::LayoutDirection kitDirection() {
+    return kitIsArabic() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 SheetFrame::SheetFrame(int radius, int margin, QWidget* parent)
     : QWidget(parent)
     , m_radius(radius) {

@@ -121,6 +121,8 @@ QAbstractButton* kitButton(const QString& text, const QColor& background, const 
 
 // Whether the client currently shows Arabic.
 bool kitIsArabic();
+// The writing direction of the client's language: right to left while it shows Arabic.
+Qt::LayoutDirection kitDirection();
 
 // The white body of a bottom sheet, top corners rounded by `radius`, with an inner margin; its
 // layout is a QVBoxLayout.

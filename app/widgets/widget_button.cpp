@@ -4,6 +4,7 @@
 #include "widgets/kit_support.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -30,6 +31,15 @@ WidgetButton::WidgetButton(std::function<void()> action, QWidget* child, QMargin
     if (child) {
         child->setParent(box);
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A child larger than the box (a card's icons on a large window) is fitted into it: cut by
+        // the box, it stood half off the frost, a grey heart straight on the picture.
+        const QSize room = QSize(boxSide, boxSide).shrunkBy(innerMargin);
+        const QSize wanted = child->sizeHint().isValid() ? child->sizeHint() : child->size();
+        if (wanted.width() > room.width() || wanted.height() > room.height()) {
+            child->setFixedSize(wanted.scaled(room, Qt::KeepAspectRatio));
+            if (auto* picture = qobject_cast<QLabel*>(child))
+                picture->setScaledContents(true);
+        }
         inner->addWidget(child, 0, Qt::AlignCenter);
     }
     outer->addWidget(box, 0, Qt::AlignCenter);

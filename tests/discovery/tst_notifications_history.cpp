@@ -5,16 +5,20 @@
 #include "Controller/noification_controller.h"
 #include "binding/notification_binding.h"
 #include "engine/async/detach.h"
+#include "engine/window/window_manager.h"
 #include "pages/student/notifications/notification_bottom_sheet.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/notifications/notifications_loading.h"
 #include "pages/student/notifications/notifications_widget.h"
+#include "widgets/app_loading.h"
 #include "widgets/kit_pages.h"
 #include "widgets/my_appbar.h"
 #include "widgets/no_items_widget.h"
 #include "widgets/title_widget.h"
 
 #include "support/rebuild_counter.h"
+
+#include <QScopeGuard>
 
 using testing::DiscoveryFixture;
 using testing::envelope;
@@ -154,6 +158,32 @@ private slots:
         QTest::qWait(1500); // a full sweep of the shimmer, and then some
         QCOMPARE(rebuilds.removed(), 0);
         QVERIFY(placeholders);
+    }
+
+    // Seven bars of an eighth of the window each are more than the room under the app bar: they
+    // stand one under another at their size, none drawn over another.
+    void placeholdersStandApart() {
+        DiscoveryFixture f;
+        f.signInAs(QStringLiteral("tok-1"));
+        // The program's window keeps its size whatever its page would need.
+        engine::windowManager()->setResizable(false);
+        const auto unlock = qScopeGuard([] { engine::windowManager()->setResizable(true); });
+        f.server.on(QStringLiteral("user/notifications"), ScriptedReply::stalled());
+        engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/NotificationsHistory")));
+        QVERIFY(f.server.waitForRequests(1));
+        QWidget* shown = page();
+        QVERIFY(QTest::qWaitForWindowExposed(shown->window()));
+        const QList<AppLoading*> bars = shown->findChildren<AppLoading*>();
+        QCOMPARE(bars.size(), 7);
+        const auto place = [shown](const AppLoading* bar) {
+            return QRect(bar->mapTo(shown, QPoint()), bar->size());
+        };
+        for (qsizetype i = 0; i < bars.size(); ++i) {
+            QCOMPARE(bars[i]->height(), bars[0]->height());
+            for (qsizetype j = i + 1; j < bars.size(); ++j)
+                QVERIFY2(!place(bars[i]).intersects(place(bars[j])),
+                         qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+        }
     }
 
     void theControllerStartsLoadingWithNeitherList() {

@@ -6,6 +6,8 @@
 #include "widgets/my_appbar.h"
 #include "widgets/my_cus_appbar.h"
 
+#include <QLayout>
+
 using engine::navigator;
 
 namespace {
@@ -242,6 +244,42 @@ private slots:
         CusAppbar::Options options;
         options.fromHome = fromHome;
         QCOMPARE(CusAppbar(QStringLiteral("Wallet"), options).hasDivider(), divider);
+    }
+
+    // The trail under the bar is one line, long levels cut with an ellipsis (the levels' path of
+    // the teachers' list, for one).
+    void cusAppbarTrailStaysOnOneLine_data() {
+        QTest::addColumn<QString>("prePage");
+        QTest::addColumn<QString>("pre2Page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("levels of two words") << "University"
+                                             << "Kuwait University"
+                                             << "Teachers";
+        QTest::newRow("long levels and title") << "Higher Education Institutes"
+                                               << "Gulf University for Science and Technology"
+                                               << "Recommended Teachers";
+    }
+    void cusAppbarTrailStaysOnOneLine() {
+        QFETCH(QString, prePage);
+        QFETCH(QString, pre2Page);
+        QFETCH(QString, title);
+        CusAppbar::Options options;
+        options.prePage = prePage;
+        options.pre2Page = pre2Page;
+        CusAppbar bar(title, options);
+        bar.resize(px(kitW()), bar.sizeHint().height());
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QWidget* trail = bar.crumbs().first()->parentWidget();
+        const int line = bar.crumbs().first()->fontMetrics().height();
+        for (QLabel* crumb : bar.crumbs()) {
+            QVERIFY2(!crumb->text().contains(u'\n'), qPrintable(crumb->text()));
+            QVERIFY2(crumb->height() < 2 * line, qPrintable(crumb->text()));
+        }
+        const QMargins margins = trail->layout()->contentsMargins();
+        QVERIFY(trail->height() < 2 * line + margins.top() + margins.bottom());
+        const QString last = bar.crumbs().at(3)->text();
+        QVERIFY2(last.endsWith(QChar(0x2026)) || last == u' ' + pre2Page, qPrintable(last));
     }
 
     // The breadcrumb bar's crumbs: route targets go back, page targets replace, the last is inert.

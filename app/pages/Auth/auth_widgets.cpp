@@ -91,6 +91,8 @@ protected:
 
 AuthPage::AuthPage(QWidget* parent)
     : QWidget(parent) {
+    // The application stays left to right; each page takes its language's direction itself.
+    setLayoutDirection(kitDirection());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, theme::background);

@@ -18,6 +18,7 @@
 #include "utils/translation.h"
 #include "utils/view_helpers.h"
 #include "widgets/app_image.h"
+#include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QComboBox>
@@ -45,8 +46,10 @@ double sized(double large, double other) {
     return width() / (isLargeScreen ? large : other);
 }
 
+// The drawing at its own proportions, centred in `size`.
 QPixmap svgPixmap(const QString& path, QSize size) {
     QSvgRenderer renderer(path);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -136,12 +139,12 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     });
     bar->addWidget(m_language);
     layout->addLayout(bar);
+    m_back = back;
+    followLanguage();
     engine::watch(this, [this, back] {
         const int page = pageIndex.value();
         const int language = languageIndex.value();
         back->setVisible(page != 0);
-        QPixmap arrow = svgPixmap(QStringLiteral(":/assets/images/arrow-left.svg"), QSize(24, 24));
-        back->setIcon(QIcon(respectRtLWidget(arrow)));
         const QSignalBlocker quiet(m_language);
         m_language->setCurrentIndex(language);
     });
@@ -163,6 +166,7 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
         m_rebuildPending = true;
         QTimer::singleShot(0, steps, [this, steps] {
             m_rebuildPending = false;
+            followLanguage(); // a language chosen here has switched the client by now
             QLayout* layout = steps->layout();
             while (QLayoutItem* item = layout->takeAt(0))
                 delete item;
@@ -239,6 +243,12 @@ void InitialSettings::restoreChoice() {
                 secondIndex = j;
     }
     m_home->update(); // the steps are drawn for the restored indices
+}
+
+void InitialSettings::followLanguage() {
+    setLayoutDirection(kitDirection());
+    const QPixmap arrow = svgPixmap(QStringLiteral(":/assets/images/arrow-left.svg"), QSize(24, 24));
+    m_back->setIcon(QIcon(respectRtLWidget(arrow)));
 }
 
 void InitialSettings::buildSteps(QWidget* container) {

@@ -15,6 +15,7 @@ class HomeController;
 class LocalStorageService;
 class MyDrawerController;
 class QComboBox;
+class QPushButton;
 
 // The first-run wizard: the three category levels, one step each, with the interface language
 // chosen in the top bar. In profile mode it returns to the profile after the last level.
@@ -51,11 +52,14 @@ private:
     void restoreChoice();
     void commit();
     void buildSteps(QWidget* container);
+    // The page's direction and its back arrow follow the client's language.
+    void followLanguage();
 
     std::shared_ptr<HomeController> m_home;
     std::shared_ptr<LocalStorageService> m_storage;
     std::shared_ptr<MyDrawerController> m_drawer;
     QComboBox* m_language = nullptr;
+    QPushButton* m_back = nullptr;
     std::vector<QPropertyNotifier> m_notifiers;
     bool m_rebuildPending = false;
 };

@@ -26,6 +26,8 @@ ChangeLevelBottomSheet::ChangeLevelBottomSheet(Levels level, QWidget* parent)
     , m_level(level)
     , m_home(engine::registry().find<HomeController>()) {
     setObjectName(QStringLiteral("ChangeLevelBottomSheet"));
+    // A sheet stands over the page, not in it: it takes its language's direction itself.
+    setLayoutDirection(kitDirection());
     setAttribute(Qt::WA_TranslucentBackground);
     const double w = kitW();
     setFixedWidth(px(w));

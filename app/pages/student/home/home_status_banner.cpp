@@ -27,9 +27,12 @@ HomeStatusBanner::HomeStatusBanner(const models::home::Home& home, QWidget* pare
     }
     const double w = kitW();
     layout->setContentsMargins(px(w / 25), px(8), px(w / 25), px(8));
-    const QString text = Translation::translate(home.status.value_or(QString())) +
-                         home.amount.value_or(QString()) + u' ' +
-                         Translation::translate(QStringLiteral("KD"));
+    QString amount = home.amount.value_or(QString()) + u' ' + Translation::translate(QStringLiteral("KD"));
+    // After Arabic words the amount and its currency would swap places; isolated left to right they
+    // read as every other price does.
+    if (kitIsArabic())
+        amount = QChar(0x2066) + amount + QChar(0x2069);
+    const QString text = Translation::translate(home.status.value_or(QString())) + amount;
     m_label = new QLabel(text, this);
     m_label->setObjectName(QStringLiteral("statusText"));
     m_label->setAlignment(Qt::AlignCenter);

@@ -37,7 +37,13 @@ HomeSubscriptionWidget::HomeSubscriptionWidget(models::home::MySubscriptions sub
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     const double w = kitW();
-    setFixedSize(px(w / (isLargeScreen ? 3.2 : 1.9)), px(w / (isLargeScreen ? 10 : 6)));
+    const double cardWidth = w / (isLargeScreen ? 3.2 : 1.9);
+    setFixedSize(px(cardWidth), px(w / (isLargeScreen ? 10 : 6)));
+    // The texts follow the card, not the window: a large screen's card is narrower for its window,
+    // and texts sized to the window left the name no room.
+    const double nameSize = cardWidth / 17.9;
+    const double placeSize = cardWidth / 22.1;
+    const double journeySize = cardWidth / 24.2;
     setStyleSheet(QStringLiteral("HomeSubscriptionWidget { background: #F3F4F6; border-radius: 8px; }"));
 
     const int icon = qMax(12, height() / 2);
@@ -51,7 +57,7 @@ HomeSubscriptionWidget::HomeSubscriptionWidget(models::home::MySubscriptions sub
     auto* title = new ElidedLabel(name, this);
     title->setObjectName(QStringLiteral("subscriptionName"));
     title->setAccessibleName(name);
-    title->setFont(theme::font(w / 34, QFont::Bold));
+    title->setFont(theme::font(nameSize, QFont::Bold));
     texts->addWidget(title);
     auto* place = new QHBoxLayout;
     place->setSpacing(px(4));
@@ -59,7 +65,7 @@ HomeSubscriptionWidget::HomeSubscriptionWidget(models::home::MySubscriptions sub
     place->addWidget(picture(QStringLiteral("assets/images/fa-solid_university.svg"), {small, small}, this));
     auto* university = new ElidedLabel(m_subscription.secondCategoryName.translated(), this);
     university->setAccessibleName(university->fullText());
-    university->setFont(theme::font(w / 42));
+    university->setFont(theme::font(placeSize));
     university->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
     place->addWidget(university, 1);
     texts->addLayout(place);
@@ -70,7 +76,7 @@ HomeSubscriptionWidget::HomeSubscriptionWidget(models::home::MySubscriptions sub
     for (const char* key : {"Continue", "Journey"}) {
         auto* word = new QLabel(Translation::translate(QString::fromLatin1(key)), this);
         word->setAccessibleName(word->text());
-        word->setFont(theme::font(w / 46, QFont::DemiBold));
+        word->setFont(theme::font(journeySize, QFont::DemiBold));
         word->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkBlue)));
         journey->addWidget(word);
     }

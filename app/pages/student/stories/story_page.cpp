@@ -9,6 +9,7 @@
 #include "utils/helper.h"
 #include "utils/view_helpers.h"
 #include "widgets/app_image.h"
+#include "widgets/kit_support.h"
 
 #include <QDebug>
 #include <QGraphicsDropShadowEffect>
@@ -245,6 +246,7 @@ void StoryPage::close() {
 void StoryPage::buildHeader() {
     const double w = NumberParsing::w() > 0 ? NumberParsing::w() : 400;
     m_header->setObjectName(QStringLiteral("storyHeader"));
+    m_header->setLayoutDirection(kitDirection());
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(8, 20, 8, 4);
     row->setSpacing(8);
