@@ -35,6 +35,7 @@
 #include "widgets/title_widget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +66,22 @@ namespace {
         qWarning().noquote() << "home load failed";
     }
 }
+
+// The home's list. When the focused control goes away or is switched off (the cart button just
+// pressed, while its request runs; a section rebuilt on its own), the focus goes on to the next
+// control without scrolling the list to it: only Tab scrolls to the control it reaches.
+class HomeList : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        const QWidget* leaving = QApplication::focusWidget();
+        if (leaving && isAncestorOf(leaving) && (!leaving->isVisible() || !leaving->isEnabled()))
+            return QWidget::focusNextPrevChild(next);
+        return QScrollArea::focusNextPrevChild(next);
+    }
+};
 
 // Wheel steps pulled at the top of the list that start a refresh.
 constexpr int pullThreshold = 240;
@@ -180,7 +197,7 @@ HomePage::HomePage(QWidget* parent)
     , m_parts(std::make_unique<Parts>(*m_home))
     , m_layout(new QVBoxLayout(this))
     , m_refreshIndicator(new QProgressBar(this))
-    , m_scroll(new QScrollArea(this))
+    , m_scroll(new HomeList(this))
     , m_sections(new QWidget(m_scroll))
     , m_noData(new QWidget(this))
     , m_refreshAction(new QAction(this)) {
