@@ -358,7 +358,7 @@ QCoro::Task<> HomePage::retryHome() {
 }
 
 QCoro::Task<bool> HomePage::showExitPopup() {
-    engine::detach(this, engine::navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet(); }));
+    engine::detach(nullptr, showExitSheet()); // one sheet for the process, whoever asks
     co_return false;
 }
 
