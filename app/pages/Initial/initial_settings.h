@@ -56,6 +56,7 @@ private:
     std::shared_ptr<LocalStorageService> m_storage;
     std::shared_ptr<MyDrawerController> m_drawer;
     QComboBox* m_language = nullptr;
+    QWidget* m_login = nullptr;
     std::vector<QPropertyNotifier> m_notifiers;
     bool m_rebuildPending = false;
 };

@@ -5,6 +5,7 @@
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
+#include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
@@ -279,6 +280,9 @@ HomePage::HomePage(QWidget* parent)
     addAction(m_refreshAction);
     connect(m_refreshAction, &QAction::triggered, this, [this] { engine::detach(this, runRefresh()); });
 
+    // The back keys ask to quit here, as the root page has nowhere to go back to.
+    engine::setBackHandler(this, [this] { engine::detach(this, showExitPopup()); });
+
     // The frame follows the redirect state only; each section follows its own fields.
     engine::rebuildLater(m_sections, [this](QWidget*) {
         const bool redirected = m_parts->redirected.value();
@@ -360,14 +364,6 @@ QCoro::Task<> HomePage::retryHome() {
 QCoro::Task<bool> HomePage::showExitPopup() {
     engine::detach(nullptr, showExitSheet()); // one sheet for the process, whoever asks
     co_return false;
-}
-
-void HomePage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        engine::detach(this, showExitPopup());
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
