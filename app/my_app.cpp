@@ -267,7 +267,7 @@ void MyAppState::initState() {
 void MyAppState::onCloseRequested() {
     qInfo().noquote() << "setWindowShouldCloseHandler";
     // The sheet's "Yes" is the one way out; the window itself stays open.
-    engine::detach(this, engine::navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet(); }));
+    engine::detach(nullptr, showExitSheet());
 }
 
 QCoro::Task<> MyAppState::_initPlatformState() {

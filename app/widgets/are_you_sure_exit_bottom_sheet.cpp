@@ -1,6 +1,7 @@
 #include "widgets/are_you_sure_exit_bottom_sheet.h"
 
 #include "engine/async/detach.h"
+#include "engine/navigation/navigator.h"
 #include "engine/store/key_value_store.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPointer>
 #include <QVBoxLayout>
 
 [[nodiscard]] QCoro::Task<> quitApplication() {
@@ -34,6 +36,18 @@
         end(0);
     else
         QCoreApplication::exit(0);
+}
+
+QCoro::Task<> showExitSheet() {
+    // The sheet on the screen now; one closed a moment ago is hidden, waiting to be deleted.
+    static QPointer<AreYouSureExitBottomSheet> shown;
+    if (shown && shown->isVisibleTo(shown->window()))
+        co_return;
+    auto sheet = engine::navigator().showBottomSheet([] {
+        shown = new AreYouSureExitBottomSheet();
+        return shown.data();
+    });
+    co_await sheet;
 }
 
 AreYouSureExitBottomSheet::AreYouSureExitBottomSheet(QWidget* parent)

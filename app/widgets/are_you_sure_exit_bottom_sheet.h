@@ -10,6 +10,10 @@ class QAbstractButton;
 // application quits.
 [[nodiscard]] QCoro::Task<> quitApplication();
 
+// Opens the quit confirmation sheet, unless it is open already: close requests and back keys that
+// come quickly one after another show one sheet. Ends when the sheet closes.
+[[nodiscard]] QCoro::Task<> showExitSheet();
+
 // The quit confirmation sheet: "Yes" quits the application, "No" closes the sheet.
 class AreYouSureExitBottomSheet : public QWidget {
     Q_OBJECT

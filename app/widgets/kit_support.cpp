@@ -1,5 +1,6 @@
 #include "widgets/kit_support.h"
 
+#include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
@@ -403,6 +404,7 @@ BarTop barTop(QWidget* bar) {
     column->addWidget(row);
     auto* back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"), {24, 24},
                                 QStringLiteral("Back"), true, row);
+    engine::markBackControl(back);
     row->setLeading(back);
     return {column, row, back};
 }

@@ -2,8 +2,10 @@
 
 #include "engine/async/detach.h"
 #include "engine/host/host.h"
+#include "engine/navigation/back_keys.h"
 #include "engine/overlay/cover_widget.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
@@ -104,6 +106,24 @@ private:
     std::function<void()> m_dismiss;
 };
 
+// Hands every key press of the application to the navigator first (answerBackKey).
+class BackKeyFilter : public QObject {
+public:
+    BackKeyFilter(Navigator& navigator, QObject* parent)
+        : QObject(parent)
+        , m_navigator(navigator) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        return m_navigator.answerBackKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    Navigator& m_navigator;
+};
+
 bool matches(const QString& path, const QString& name) {
     if (path == name)
         return true;
@@ -121,6 +141,7 @@ struct Navigator::Entry {
     QString name;
     QVariant arguments;
     QPointer<QWidget> widget; // the page, or the barrier of a dialog or sheet
+    bool dismissible = true;  // a dialog or sheet that a click outside or a back key closes
     std::shared_ptr<ResultState> result = std::make_shared<ResultState>();
 };
 
@@ -153,6 +174,10 @@ QStackedWidget* Navigator::stack() {
         return m_stack;
     if (m_stack && !view)
         return m_stack;
+    if (!m_backKeys && qApp) {
+        m_backKeys = new BackKeyFilter(*this, qApp);
+        qApp->installEventFilter(m_backKeys);
+    }
     m_stack = new QStackedWidget(view);
     m_stack->setAccessibleName(QStringLiteral("Pages"));
     if (view) {
@@ -288,6 +313,7 @@ QCoro::Task<QVariant> Navigator::enter(Kind kind, const QString& name, PageFacto
         stack()->addWidget(widget);
     } else {
         const RouteId id = raw->id;
+        raw->dismissible = m_dismissible;
         auto* barrier = new Barrier(overlayParent(), widget, kind == Kind::Sheet, m_dismissible, [this, id] {
             if (!m_entries.empty() && m_entries.back()->id == id)
                 popTop(QVariant());
@@ -355,6 +381,28 @@ void Navigator::backUntil(const QString& name) {
             return;
         popTop(QVariant());
     }
+}
+
+bool Navigator::answerBackKey(QWidget* receiver, const QKeyEvent& event) {
+    if (!m_stack || m_entries.empty() || receiver->window() != m_stack->window())
+        return false;
+    // The key goes to the focus widget first, then up its parents while none takes it.
+    QWidget* focus = QApplication::focusWidget();
+    if (!isBackKey(event, focus && receiver->isAncestorOf(focus) ? focus : receiver))
+        return false;
+    Entry& top = *m_entries.back();
+    if (top.kind == Kind::Dialog || top.kind == Kind::Sheet) {
+        // One that stays until answered may take the key itself.
+        if (!top.dismissible)
+            return false;
+        // A held key closes one overlay, not the page under it as well.
+        if (!event.isAutoRepeat())
+            popTop(QVariant());
+        return true;
+    }
+    if (event.isAutoRepeat())
+        return backControlOf(top.widget) != nullptr;
+    return goBackOn(top.widget);
 }
 
 QCoro::Task<QVariant> Navigator::showDialog(PageFactory content, bool dismissible) {

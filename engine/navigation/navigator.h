@@ -12,8 +12,10 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
+class QKeyEvent;
+class QObject;
 class QStackedWidget;
+class QWidget;
 
 namespace engine {
 
@@ -97,6 +99,10 @@ public:
     // Closes everything without running any result continuation twice (tests start clean).
     void reset();
 
+    // Answers a back key (back_keys.h) pressed on `receiver`, a widget of the pages' window:
+    // true when it was taken. Every key press of the application comes here first.
+    bool answerBackKey(QWidget* receiver, const QKeyEvent& event);
+
     template <class Page> static QString pageRouteName() {
         QString name = typeName(typeid(Page));
         const auto cut = name.lastIndexOf(QStringLiteral("::"));
@@ -118,6 +124,7 @@ private:
     std::vector<RouteEntry> m_routes;
     std::vector<std::unique_ptr<Entry>> m_entries;
     QPointer<QStackedWidget> m_stack;
+    QPointer<QObject> m_backKeys; // the application's event filter, owned by the application
     RouteId m_nextId = 0;
     bool m_dismissible = true;
 };

@@ -3,6 +3,7 @@
 #include "discovery_fixture.h"
 
 #include "engine/async/detach.h"
+#include "my_app.h"
 #include "pages/student/teacher/see_all_courses_loading.h"
 #include "pages/student/teacher/teacher_details.h"
 #include "pages/student/teacher/teacher_details_loading.h"
@@ -10,8 +11,13 @@
 
 #include "support/rebuild_counter.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 using testing::DiscoveryFixture;
@@ -136,17 +142,32 @@ private slots:
         QVERIFY(rebuilds.removed() > 0);
     }
 
-    // The wheel, Page Down and the scroll bar each bring a course below the fold into view.
+    // The wheel, Page Down, End, the scroll bar's arrow and its dragged handle each bring a course
+    // below the fold into view, on a narrow window and on a desktop's tall one with its card grid.
     void scrollsToTheLowerCourses_data() {
         QTest::addColumn<QString>("how");
-        QTest::newRow("wheel") << "wheel";
-        QTest::newRow("page down") << "page down";
-        QTest::newRow("scroll bar") << "scroll bar";
+        QTest::addColumn<bool>("wide");
+        for (const bool wide : {false, true})
+            for (const char* how : {"wheel", "page down", "end", "scroll bar", "drag"})
+                QTest::newRow(qPrintable(QString::fromLatin1(how) +
+                                         (wide ? QLatin1String(", wide") : QLatin1String(", narrow"))))
+                    << QString::fromLatin1(how) << wide;
     }
     void scrollsToTheLowerCourses() {
         QFETCH(QString, how);
+        QFETCH(bool, wide);
         DiscoveryFixture f;
-        f.server.on(QStringLiteral("teachers/7"), ScriptedReply::json(200, teacherWithTurningPictures(f, 6)));
+        // Every list drags, as in the program.
+        MyCustomScrollBehavior dragging;
+        dragging.install();
+        const auto narrowAgain = qScopeGuard([] { isLargeScreen = false; });
+        if (wide) {
+            // The program's window on a desktop: as tall as the screen, 920/1380 of it wide.
+            isLargeScreen = true;
+            f.host->window()->resize(700, 1050);
+        }
+        f.server.on(QStringLiteral("teachers/7"),
+                    ScriptedReply::json(200, teacherWithTurningPictures(f, 12)));
         open(7);
         QTRY_VERIFY(shown(f));
         const QPointer<QScrollArea> list = f.find<QScrollArea>(QStringLiteral("teacherList"));
@@ -156,23 +177,53 @@ private slots:
         const QList<CourseWidget*> before = cardsInView(list);
         CourseWidget* lower = nullptr;
         for (CourseWidget* card : list->widget()->findChildren<CourseWidget*>())
-            if (!before.contains(card) && !lower)
-                lower = card;
+            if (!before.contains(card))
+                lower = card; // the last one out of view
         QVERIFY2(lower, "every course is in view already");
 
         const QPointer<CourseWidget> target = lower;
         QWidget* viewport = list->viewport();
         const QPointF centre(viewport->width() / 2.0, viewport->height() / 2.0);
+        QScrollBar* bar = list->verticalScrollBar();
         // Scrolled a step at a time, as a user does, until the course shows.
+        const auto subControl = [bar](QStyle::SubControl part) {
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = bar->orientation();
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = option.sliderValue = bar->value();
+            option.singleStep = bar->singleStep();
+            option.pageStep = bar->pageStep();
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+        };
+        // Scrolled a step at a time, as a user does, until the course shows: the wheel over what lies
+        // under the pointer, the keys on what has the focus, the mouse on the bar's arrow and handle.
         const auto step = [&] {
             if (how == u"wheel") {
-                QWheelEvent wheel(centre, viewport->mapToGlobal(centre), QPoint(), QPoint(0, -120),
-                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-                QCoreApplication::sendEvent(viewport, &wheel);
-            } else if (how == u"page down") {
-                QTest::keyClick(list, Qt::Key_PageDown);
+                QWidget* under = viewport->childAt(centre.toPoint());
+                if (!under)
+                    under = viewport;
+                const QPointF local = under->mapFrom(viewport, centre);
+                QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                // As the window system delivers it: to the parents of what does not take it.
+                QSpontaneKeyEvent::setSpontaneous(&wheel);
+                qApp->notify(under, &wheel); // sendEvent() would make it a synthetic one again
+            } else if (how == u"page down" || how == u"end") {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : engine::navigator().currentPage(),
+                                how == u"end" ? Qt::Key_End : Qt::Key_PageDown);
+            } else if (how == u"scroll bar") {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, subControl(QStyle::SC_ScrollBarAddLine).center());
             } else {
-                list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                const QPoint from = subControl(QStyle::SC_ScrollBarSlider).center();
+                const QPoint to = from + QPoint(0, subControl(QStyle::SC_ScrollBarSlider).height() / 2 + 4);
+                QTest::mousePress(bar, Qt::LeftButton, {}, from);
+                QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                                 Qt::NoModifier);
+                QApplication::sendEvent(bar, &move);
+                QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
             }
         };
         (void)QTest::qWaitFor(

@@ -1,13 +1,17 @@
 #include "engine/async/detach.h"
+#include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 
 #include "support/test_host.h"
 
 #include "engine/host/host.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
@@ -337,6 +341,85 @@ private slots:
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::keyClick(barrier, Qt::Key_Escape);
         QCOMPARE(navigator().isOverlayOpen(), !dismissible);
+    }
+
+    // The back keys, on a page with a marked back arrow, one with a back handler, one with
+    // neither, in a text field and over an overlay.
+    void backKeys_data() {
+        QTest::addColumn<QString>("on"); // arrow, hidden arrow, handler, plain, field, dialog, sticky dialog
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<QString>("outcome");
+        const int none = Qt::NoModifier;
+        for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Backspace), int(Qt::Key_Back)}) {
+            const QString name = QKeySequence(key).toString();
+            QTest::newRow(qPrintable(QStringLiteral("arrow, ") + name))
+                << "arrow" << key << none << false << "arrow";
+            QTest::newRow(qPrintable(QStringLiteral("handler, ") + name))
+                << "handler" << key << none << false << "handler";
+            QTest::newRow(qPrintable(QStringLiteral("dialog, ") + name))
+                << "dialog" << key << none << false << "closed";
+        }
+        const int alt = Qt::AltModifier;
+        QTest::newRow("arrow, Alt+Left") << "arrow" << int(Qt::Key_Left) << alt << false << "arrow";
+        QTest::newRow("dialog, Alt+Left") << "dialog" << int(Qt::Key_Left) << alt << false << "closed";
+        QTest::newRow("arrow, Left") << "arrow" << int(Qt::Key_Left) << none << false << "stays";
+        QTest::newRow("arrow, Ctrl+Escape")
+            << "arrow" << int(Qt::Key_Escape) << int(Qt::ControlModifier) << false << "stays";
+        QTest::newRow("hidden arrow") << "hidden arrow" << int(Qt::Key_Escape) << none << false << "stays";
+        QTest::newRow("no arrow, no handler") << "plain" << int(Qt::Key_Escape) << none << false << "stays";
+        QTest::newRow("text field, Backspace")
+            << "field" << int(Qt::Key_Backspace) << none << false << "stays";
+        QTest::newRow("text field, Escape") << "field" << int(Qt::Key_Escape) << none << false << "arrow";
+        QTest::newRow("held key") << "arrow" << int(Qt::Key_Escape) << none << true << "stays";
+        QTest::newRow("dialog, held key") << "dialog" << int(Qt::Key_Escape) << none << true << "open";
+        QTest::newRow("sticky dialog") << "sticky dialog" << int(Qt::Key_Escape) << none << false << "open";
+    }
+    void backKeys() {
+        QFETCH(QString, on);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, autoRepeat);
+        QFETCH(QString, outcome);
+        QString happened = QStringLiteral("stays");
+        engine::detach(this, navigator().pushPage(QStringLiteral("/Page"), [&]() -> QWidget* {
+            auto* page = new QWidget;
+            auto* layout = new QVBoxLayout(page);
+            if (on.contains(u"arrow") || on == u"field") {
+                auto* arrow = new QPushButton(QStringLiteral("Back"), page);
+                engine::markBackControl(arrow);
+                arrow->setVisible(on != u"hidden arrow");
+                connect(arrow, &QPushButton::clicked, page,
+                        [&happened] { happened = QStringLiteral("arrow"); });
+                layout->addWidget(arrow);
+            }
+            if (on == u"handler")
+                engine::setBackHandler(page, [&happened] { happened = QStringLiteral("handler"); });
+            auto* field = new QLineEdit(QStringLiteral("typed"), page);
+            field->setObjectName(QStringLiteral("field"));
+            layout->addWidget(field);
+            return page;
+        }));
+        QWidget* page = navigator().currentPage();
+        QWidget* target = page;
+        if (on == u"field") {
+            target = page->findChild<QLineEdit*>(QStringLiteral("field"));
+            target->setFocus();
+        }
+        if (on.contains(u"dialog")) {
+            engine::detach(this, navigator().showDialog(label(QStringLiteral("dialog")), on == u"dialog"));
+            target = navigator().currentPage();
+        }
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+        QCoreApplication::sendEvent(target, &press);
+        QCoreApplication::processEvents();
+        if (on.contains(u"dialog"))
+            happened = navigator().isOverlayOpen() ? QStringLiteral("open") : QStringLiteral("closed");
+        QCOMPARE(happened, outcome);
+        QCOMPARE(navigator().currentRoute(), QStringLiteral("/Page"));
+        if (on == u"field")
+            QCOMPARE(static_cast<QLineEdit*>(target)->text(), key == Qt::Key_Backspace ? "type" : "typed");
     }
 
     void aPendingControllerTaskFinishesWithoutTheClosedPage() {

@@ -26,6 +26,7 @@ struct HomeShape {
     QByteArray status = "\"\"";
     QByteArray color = "\"green\"";
     QByteArray slideBase = "https://example.invalid/slide-";
+    bool coursesForSale = false; // the courses carry a price and their cart button
 };
 
 inline QByteArray homeJson(const HomeShape& s) {
@@ -60,7 +61,8 @@ inline QByteArray homeJson(const HomeShape& s) {
             });
     data += ",\"courses\":" + list(s.courses, [&](int i) {
                 return "{\"id\":" + n(i) + ",\"name\":" + name + ",\"second_category_name\":" + name +
-                       ",\"is_locked\":0,\"is_blocked\":0,\"add_ons\":[],\"media\":[],"
+                       ",\"is_locked\":0,\"is_blocked\":0,\"add_ons\":[],\"media\":[]," +
+                       (s.coursesForSale ? "\"for_sale\":1,\"price\":\"25.000\",\"in_cart\":0," : "") +
                        "\"created_at\":\"2025-09-01T08:00:00.000000Z\",\"updated_at\":\"2025-09-01T08:00:00."
                        "000000Z\"}";
             });

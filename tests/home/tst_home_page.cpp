@@ -320,6 +320,50 @@ private slots:
         QCOMPARE(f.route(), QStringLiteral("/home"));
     }
 
+    // The back key on the home and the window's close request, quickly one after the other in any
+    // order, never show two exit sheets: a close request finds the sheet open, a back key closes it.
+    void backKeysAndCloseRequestsShowOneExitSheet_data() {
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<int>("sheets"); // shown at the end
+        QTest::newRow("Escape twice") << QStringList{"Escape", "Escape"} << 0;
+        QTest::newRow("Backspace, Alt+Left") << QStringList{"Backspace", "Alt+Left"} << 0;
+        QTest::newRow("back key, close") << QStringList{"Escape", "close"} << 1;
+        QTest::newRow("close, back key") << QStringList{"close", "Escape"} << 0;
+        QTest::newRow("close twice") << QStringList{"close", "close"} << 1;
+    }
+    void backKeysAndCloseRequestsShowOneExitSheet() {
+        QFETCH(QStringList, requests);
+        QFETCH(int, sheets);
+        HomeFixture f;
+        f.server.on(QStringLiteral("home"), ScriptedReply::json(200, homeJson({})));
+        HomePage* page = f.openHome();
+        const auto shown = [&f] {
+            int count = 0;
+            for (auto* sheet : f.host->window()->findChildren<AreYouSureExitBottomSheet*>())
+                count += sheet->isVisible() ? 1 : 0;
+            return count;
+        };
+        for (const QString& request : requests) {
+            if (request == u"close") {
+                engine::detach(nullptr, showExitSheet()); // what the window's close request runs
+            } else {
+                // Pressed on the page, before the sheet in front has taken the focus.
+                if (request == u"Escape")
+                    QTest::keyClick(page, Qt::Key_Escape);
+                else if (request == u"Backspace")
+                    QTest::keyClick(page, Qt::Key_Backspace);
+                else
+                    QTest::keyClick(page, Qt::Key_Left, Qt::AltModifier);
+            }
+            QVERIFY(shown() <= 1);
+            QCoreApplication::processEvents();
+            QVERIFY(shown() <= 1);
+        }
+        QTRY_COMPARE(shown(), sheets);
+        QCOMPARE(engine::navigator().isOverlayOpen(), sheets == 1);
+        QCOMPARE(f.route(), QStringLiteral("/home"));
+    }
+
     // Slides whose pictures never arrive: the page is drawn, stays responsive and refreshes.
     void slowPicturesDoNotHoldThePage() {
         HomeFixture f;

@@ -66,6 +66,28 @@ private slots:
         QVERIFY(engine::navigator().currentPage()->findChild<AreYouSureExitBottomSheet*>());
     }
 
+    // Close requests that come one after another, before the first sheet is answered, show one.
+    void quickCloseRequestsShowOneExitSheet() {
+        root::Fixture process;
+        testing::LogCapture log;
+        process.start();
+
+        QVERIFY(!process.window()->close());
+        QVERIFY(!process.window()->close());
+        QCoreApplication::processEvents();
+        QVERIFY(!process.window()->close());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(process.window()->findChildren<AreYouSureExitBottomSheet*>().size(), 1);
+        QVERIFY(engine::navigator().isOverlayOpen());
+        // Once it is answered, the next request opens it again.
+        engine::navigator().back();
+        QTRY_COMPARE(process.window()->findChildren<AreYouSureExitBottomSheet*>().size(), 0);
+        QVERIFY(!process.window()->close());
+        QCoreApplication::processEvents();
+        QCOMPARE(process.window()->findChildren<AreYouSureExitBottomSheet*>().size(), 1);
+    }
+
     void theLightThemeIsTheApplicationsLook() {
         root::Fixture process;
         testing::LogCapture quiet;

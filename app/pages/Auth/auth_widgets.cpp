@@ -1,6 +1,7 @@
 #include "pages/Auth/auth_widgets.h"
 
 #include "Controller/sign_in_controller.h"
+#include "engine/navigation/back_keys.h"
 #include "engine/observable/observable.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
@@ -168,6 +169,7 @@ QWidget* topBar(std::function<void()> onBack, QWidget* parent) {
             new IconButton(QStringLiteral("assets/images/arrow-left.svg"),
                            QSize(px(kitW() / 14), px(kitW() / 14)), QStringLiteral("Back"), true, bar);
         back->setObjectName(QStringLiteral("backButton"));
+        engine::markBackControl(back);
         QObject::connect(back, &QAbstractButton::clicked, bar, [onBack] { onBack(); });
         layout->addWidget(back);
     }

@@ -6,6 +6,7 @@
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
+#include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
@@ -77,8 +78,11 @@ QPushButton* tile(const QString& imageUrl, const QString& caption, bool firstSte
     auto* box = new QPushButton(parent);
     box->setAccessibleName(caption);
     box->setFixedSize(int(boxW), int(boxH));
+    // The keyboard's tile wears a darker, thicker edge.
     box->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,128);"
-                                      " border: 1px solid rgba(51,53,52,128); border-radius: 20px; }"));
+                                      " border: 1px solid rgba(51,53,52,128); border-radius: 20px; }"
+                                      " QPushButton:focus { border: 3px solid %1; }")
+                           .arg(theme::css(theme::darkBlue)));
     auto* layout = new QVBoxLayout(box);
     layout->addStretch(1);
     auto* picture = new AppImage(imageUrl, sized(7, 3), sized(7, 4.5), isLargeScreen ? 25 : 20, nullptr, box);
@@ -126,6 +130,7 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     back->setAccessibleName(QStringLiteral("Back"));
     back->setFlat(true);
     back->setIconSize(QSize(24, 24));
+    engine::markBackControl(back);
     connect(back, &QPushButton::clicked, this, &InitialSettings::goBack);
     bar->addWidget(back);
     bar->addStretch(1);
@@ -198,6 +203,7 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
         connect(login, &QPushButton::clicked, this,
                 [] { engine::detach(nullptr, engine::navigator().pushNamed(RouteName::login)); });
         layout->addWidget(login, 0, Qt::AlignHCenter);
+        m_login = login;
     }
 
     // After the first frame.
@@ -291,9 +297,14 @@ void InitialSettings::buildSteps(QWidget* container) {
     auto* grid = new QGridLayout();
     const int columns = isLargeScreen ? 3 : 2;
     int placed = 0;
+    // Tab goes from the language to the tiles in reading order, then to the sign-in button below
+    // them: tiles made after the button would otherwise come after it.
+    QWidget* previous = m_language;
     auto place = [&](QPushButton* button) {
         grid->addWidget(button, placed / columns, placed % columns, Qt::AlignHCenter);
         ++placed;
+        QWidget::setTabOrder(previous, button);
+        previous = button;
     };
     if (page == 0) {
         for (int i = 0; i < tree.size(); ++i) {
@@ -321,6 +332,8 @@ void InitialSettings::buildSteps(QWidget* container) {
         }
     }
     layout->addLayout(grid);
+    if (m_login)
+        QWidget::setTabOrder(previous, m_login);
     layout->addSpacing(int(width() / 2));
     layout->addStretch(1);
 }

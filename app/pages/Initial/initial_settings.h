@@ -60,6 +60,7 @@ private:
     std::shared_ptr<MyDrawerController> m_drawer;
     QComboBox* m_language = nullptr;
     QPushButton* m_back = nullptr;
+    QWidget* m_login = nullptr;
     std::vector<QPropertyNotifier> m_notifiers;
     bool m_rebuildPending = false;
 };

@@ -5,6 +5,7 @@
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
+#include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
@@ -35,6 +36,7 @@
 #include "widgets/title_widget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +67,22 @@ namespace {
         qWarning().noquote() << "home load failed";
     }
 }
+
+// The home's list. When the focused control goes away or is switched off (the cart button just
+// pressed, while its request runs; a section rebuilt on its own), the focus goes on to the next
+// control without scrolling the list to it: only Tab scrolls to the control it reaches.
+class HomeList : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        const QWidget* leaving = QApplication::focusWidget();
+        if (leaving && isAncestorOf(leaving) && (!leaving->isVisible() || !leaving->isEnabled()))
+            return QWidget::focusNextPrevChild(next);
+        return QScrollArea::focusNextPrevChild(next);
+    }
+};
 
 // Wheel steps pulled at the top of the list that start a refresh.
 constexpr int pullThreshold = 240;
@@ -180,7 +198,7 @@ HomePage::HomePage(QWidget* parent)
     , m_parts(std::make_unique<Parts>(*m_home))
     , m_layout(new QVBoxLayout(this))
     , m_refreshIndicator(new QProgressBar(this))
-    , m_scroll(new QScrollArea(this))
+    , m_scroll(new HomeList(this))
     , m_sections(new QWidget(m_scroll))
     , m_noData(new QWidget(this))
     , m_refreshAction(new QAction(this)) {
@@ -262,6 +280,9 @@ HomePage::HomePage(QWidget* parent)
     addAction(m_refreshAction);
     connect(m_refreshAction, &QAction::triggered, this, [this] { engine::detach(this, runRefresh()); });
 
+    // The back keys ask to quit here, as the root page has nowhere to go back to.
+    engine::setBackHandler(this, [this] { engine::detach(this, showExitPopup()); });
+
     // The frame follows the redirect state only; each section follows its own fields.
     engine::rebuildLater(m_sections, [this](QWidget*) {
         const bool redirected = m_parts->redirected.value();
@@ -341,16 +362,8 @@ QCoro::Task<> HomePage::retryHome() {
 }
 
 QCoro::Task<bool> HomePage::showExitPopup() {
-    engine::detach(this, engine::navigator().showBottomSheet([] { return new AreYouSureExitBottomSheet(); }));
+    engine::detach(nullptr, showExitSheet()); // one sheet for the process, whoever asks
     co_return false;
-}
-
-void HomePage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        engine::detach(this, showExitPopup());
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {

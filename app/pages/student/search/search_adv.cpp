@@ -77,6 +77,7 @@ void SearchAdv::buildBody(QWidget* body) {
                                QStringLiteral("Sub-Courses"), QStringLiteral("Lectures")},
                               body);
     layout->addWidget(tabs);
+    QWidget::setTabOrder(m_field, tabs); // made on a later turn than the field above them
     if (!found) {
         layout->addWidget(searchEmptyState(body));
         layout->addStretch(1);

@@ -3,6 +3,7 @@
 #include "Controller/keep_registered.h"
 #include "Controller/search_controller.h"
 #include "engine/async/detach.h"
+#include "engine/navigation/back_keys.h"
 #include "engine/observable/observable.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
@@ -86,6 +87,7 @@ QWidget* searchTopRow(SearchField* field, std::function<void()> onBack, std::fun
     auto* back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"), {px(w / 16), px(w / 16)},
                                 Translation::translate(QStringLiteral("Back")), true, row);
     back->setObjectName(QStringLiteral("backButton"));
+    engine::markBackControl(back);
     back->setLayoutDirection(kitIsArabic() ? Qt::RightToLeft : Qt::LeftToRight);
     QObject::connect(back, &QAbstractButton::clicked, row, [onBack] { onBack(); });
     layout->addWidget(back);
@@ -100,6 +102,10 @@ QWidget* searchTopRow(SearchField* field, std::function<void()> onBack, std::fun
         QObject::connect(filter, &QAbstractButton::clicked, row, [onFilter] { onFilter(); });
         layout->addWidget(filter);
     }
+    // The field was made before the row it now sits in: Tab reads the row from its arrow on.
+    QWidget::setTabOrder(back, field);
+    if (onFilter)
+        QWidget::setTabOrder(field, row->findChild<QWidget*>(QStringLiteral("filterButton")));
     return row;
 }
 

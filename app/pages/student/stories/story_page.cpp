@@ -2,6 +2,7 @@
 
 #include "Controller/home_controller.h"
 #include "engine/async/detach.h"
+#include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "engine/power/wake_lock.h"
 #include "engine/registry/registry.h"
@@ -253,6 +254,7 @@ void StoryPage::buildHeader() {
 
     auto* back = new QToolButton(m_header);
     back->setObjectName(QStringLiteral("storyBack"));
+    engine::markBackControl(back);
     back->setAccessibleName(QStringLiteral("Back"));
     back->setAutoRaise(true);
     back->setIcon(QIcon(respectRtLWidget(whiteIcon(QStringLiteral(":/assets/images/arrow-left.svg"), 48))));

@@ -22,13 +22,16 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -171,6 +174,43 @@ QCoro::Task<> TeacherDetails::onFollow() {
     if (toggled)
         follow = !follow;
     applyFollow();
+}
+
+void TeacherDetails::keyPressEvent(QKeyEvent* event) {
+    // The scroll keys move the list wherever the focus is on the page (the follow button, the bar's
+    // arrow): a list reads them only while it has the focus itself.
+    auto* list = findChild<QScrollArea*>(QStringLiteral("teacherList"));
+    std::optional<QAbstractSlider::SliderAction> action;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_PageDown:
+            action = QAbstractSlider::SliderPageStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            action = QAbstractSlider::SliderPageStepSub;
+            break;
+        case Qt::Key_Down:
+            action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_Up:
+            action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_End:
+            action = QAbstractSlider::SliderToMaximum;
+            break;
+        case Qt::Key_Home:
+            action = QAbstractSlider::SliderToMinimum;
+            break;
+        default:
+            break;
+        }
+    }
+    if (list && action) {
+        list->verticalScrollBar()->triggerAction(*action);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TeacherDetails::applyFollow() {

@@ -32,6 +32,9 @@ public:
     // the follow, and the flag flips once it has said "success".
     [[nodiscard]] QCoro::Task<> onFollow();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     enum State { Waiting, Shown, Failed };
 

@@ -1,0 +1,351 @@
+// The keyboard on every page a student meets: the back keys do what the page's back arrow does, a
+// text field keeps Backspace, and Tab walks the controls in reading order.
+#include "network/network_fixture.h"
+
+#include "Controller/home_controller.h"
+#include "Controller/my_drawer_controller.h"
+#include "Controller/search_controller.h"
+#include "Controller/sign_in_controller.h"
+#include "constants/route_names.h"
+#include "engine/async/detach.h"
+#include "models/name_model.h"
+#include "pages/Auth/auth_routes.h"
+#include "pages/Initial/initial_settings.h"
+#include "pages/student/stories/story_page.h"
+#include "pages/student/teacher/teacher_details.h"
+#include "router/app_pages.h"
+#include "router/app_wiring.h"
+#include "services/auth_service.h"
+#include "utils/translation.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+
+using testing::ScriptedReply;
+using testing::StandIn;
+
+namespace {
+
+QByteArray ok(const QByteArray& data) {
+    return "{\"success\":true,\"message\":\"\",\"data\":" + data + "}";
+}
+
+// University → KU (two third levels) and GUST.
+const QByteArray tree =
+    ok("[{\"id\":1,\"name\":{\"en\":\"University\",\"ar\":\"جامعة\"},\"media\":[],\"second_categories\":["
+       "{\"id\":11,\"name\":{\"en\":\"KU\",\"ar\":\"ك\"},\"media\":[],\"third_categories\":["
+       "{\"id\":111,\"name\":{\"en\":\"Eng\",\"ar\":\"ه\"},\"media\":[]},"
+       "{\"id\":112,\"name\":{\"en\":\"Sci\",\"ar\":\"ع\"},\"media\":[]}]},"
+       "{\"id\":12,\"name\":{\"en\":\"GUST\",\"ar\":\"خ\"},\"media\":[],\"third_categories\":["
+       "{\"id\":121,\"name\":{\"en\":\"Bus\",\"ar\":\"إ\"},\"media\":[]}]}]},"
+       "{\"id\":2,\"name\":{\"en\":\"School\",\"ar\":\"مدرسة\"},\"media\":[],\"second_categories\":[]}]");
+
+// The program's route table over a stand-in root page, with the controllers the splash leaves.
+class KeysFixture : public testing::NetworkFixture {
+public:
+    KeysFixture() {
+        locator.registerLazySingleton<NetworkService>([] { return std::make_shared<NetworkService>(); });
+        locator.registerLazySingleton<AuthService>([] { return std::make_shared<AuthService>(); });
+        engine::navigator().setRoutes(AppPages::routes());
+        engine::navigator().setHome([] { return new StandIn(QStringLiteral("/")); });
+        installAppWiring();
+        {
+            engine::Registry::BindingScope scope(engine::registry(), 0);
+            home = engine::registry().put(std::make_shared<HomeController>());
+            engine::registry().put(std::make_shared<MyDrawerController>());
+            registerSignInControllerLazily();
+        }
+        sectionData = models::SelectedSections{models::Name{}, 1};
+        unvData = models::SelectedSections{models::Name{}, 11};
+        subjectData = models::SelectedSections{models::Name{}, 111};
+        server.on(QStringLiteral("sections"), ScriptedReply::json(200, tree));
+        models::setCurrentLanguageCode(QStringLiteral("en"));
+        // The keyboard goes to the active window.
+        host->window()->activateWindow();
+        (void)QTest::qWaitForWindowActive(host->window());
+    }
+    std::shared_ptr<HomeController> home;
+};
+
+// What a press left behind: the page shown, how deep the stack is, and the wizard's step.
+QString state() {
+    auto& navigator = engine::navigator();
+    QString out = navigator.currentRoute() + QStringLiteral(" depth %1").arg(navigator.depth());
+    if (navigator.isOverlayOpen())
+        out += QStringLiteral(" overlay");
+    if (auto* wizard = qobject_cast<InitialSettings*>(navigator.currentPage()))
+        out += QStringLiteral(" step %1").arg(wizard->pageIndex.value());
+    return out;
+}
+
+QAbstractButton* backArrow(QWidget* page) {
+    for (auto* button : page->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QLatin1String("Back") && button->isVisibleTo(page))
+            return button;
+    return nullptr;
+}
+
+// Opens the page of `name` over the root and waits until it shows its controls.
+QWidget* open(KeysFixture& f, const QString& name) {
+    auto& navigator = engine::navigator();
+    if (name.startsWith(u"wizard")) {
+        const int step = name.right(1).toInt();
+        engine::detach(nullptr, navigator.pushNamed(RouteName::initialSettings, step));
+        auto* wizard = qobject_cast<InitialSettings*>(navigator.currentPage());
+        if (!QTest::qWaitFor([&] { return wizard->findChildren<QPushButton*>().size() > 3; }))
+            return nullptr;
+        return wizard;
+    }
+    if (name == u"teacher") {
+        f.server.on(QStringLiteral("teachers/7"), ScriptedReply::json(200, ok("null")));
+        engine::detach(nullptr, navigator.push<TeacherDetails>([] {
+            return new TeacherDetails(QStringLiteral("Ahmad"), QString(), 7);
+        }));
+    } else if (name == u"story") {
+        models::home::Storys story;
+        story.id = 1;
+        story.name = QStringLiteral("Story 1");
+        story.url = QStringLiteral("http://127.0.0.1:9/story-1");
+        story.isVideo = story.isLive = story.isVimeo = story.isPurchased = 0;
+        models::home::Home record;
+        record.stories = {story};
+        f.home->homeData = record;
+        engine::detach(nullptr, navigator.push<StoryPage>([story] { return new StoryPage(story, 0); }));
+    } else if (name == u"see all") {
+        engine::detach(nullptr, navigator.pushNamed(RouteName::seeAll,
+                                                    QVariantList{QStringLiteral("Courses"), true, false}));
+    } else {
+        engine::detach(nullptr, navigator.pushNamed(name));
+    }
+    QWidget* page = navigator.currentPage();
+    if (!page || !QTest::qWaitFor([&] { return backArrow(page) != nullptr; }))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return page;
+}
+
+void press(QWidget* page, const QString& key) {
+    QWidget* to = QApplication::focusWidget();
+    if (!to || to->window() != page->window())
+        to = page;
+    if (key == u"Escape")
+        QTest::keyClick(to, Qt::Key_Escape);
+    else if (key == u"Backspace")
+        QTest::keyClick(to, Qt::Key_Backspace);
+    else
+        QTest::keyClick(to, Qt::Key_Left, Qt::AltModifier);
+}
+
+const QStringList pages{QStringLiteral("wizard step 1"),
+                        QStringLiteral("wizard step 2"),
+                        QString(RouteName::login),
+                        QString(RouteName::signup),
+                        QString(RouteName::verification),
+                        QString(RouteName::signUpForm),
+                        QStringLiteral("see all"),
+                        QStringLiteral("teacher"),
+                        QString(RouteName::search),
+                        QString(RouteName::searchAdv),
+                        QString(RouteName::notificationsHistory),
+                        QStringLiteral("story")};
+
+} // namespace
+
+class TestKeyboardPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false); }
+
+    // Each back key against the arrow: first the arrow is clicked in one run, then the key pressed
+    // in another; both end in the same place, and the arrow went somewhere.
+    void backKeysDoWhatTheBackArrowDoes_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("key");
+        for (const QString& page : pages)
+            for (const char* key : {"Escape", "Backspace", "Alt+Left"})
+                QTest::newRow(qPrintable(page + u' ' + QLatin1String(key)))
+                    << page << QString::fromLatin1(key);
+    }
+    void backKeysDoWhatTheBackArrowDoes() {
+        QFETCH(QString, page);
+        QFETCH(QString, key);
+        QString before;
+        QString afterArrow;
+        {
+            KeysFixture f;
+            QWidget* shown = open(f, page);
+            QVERIFY(shown);
+            before = state();
+            backArrow(shown)->click();
+            QTRY_VERIFY(state() != before);
+            QCoreApplication::processEvents();
+            afterArrow = state();
+        }
+        KeysFixture f;
+        QWidget* shown = open(f, page);
+        QVERIFY(shown);
+        QCOMPARE(state(), before);
+        // The focus on the page but in no text field, as after a click on its background.
+        if (QWidget* focus = QApplication::focusWidget();
+            focus && focus->testAttribute(Qt::WA_InputMethodEnabled))
+            focus->clearFocus();
+        press(shown, key);
+        QTRY_COMPARE(state(), afterArrow);
+    }
+
+    // Tab from the page's first control reaches every control the page shows, each once, in
+    // reading order: a row before the rows below it, and along a row from its start (the right in
+    // Arabic). The wizard's tiles are among them, between the language and the sign-in button.
+    void tabWalksTheControlsInReadingOrder_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("arabic");
+        for (const bool arabic : {false, true})
+            for (const QString& page : QStringList{QStringLiteral("wizard step 0")} + pages)
+                QTest::newRow(
+                    qPrintable(page + (arabic ? QLatin1String(", Arabic") : QLatin1String(", English"))))
+                    << page << arabic;
+    }
+    void tabWalksTheControlsInReadingOrder() {
+        QFETCH(QString, page);
+        QFETCH(bool, arabic);
+        KeysFixture f;
+        const auto english = qScopeGuard([] {
+            Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+            models::setCurrentLanguageCode(QStringLiteral("en"));
+        });
+        if (arabic) {
+            Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
+            models::setCurrentLanguageCode(QStringLiteral("ar"));
+        }
+        QWidget* shown = open(f, page);
+        QVERIFY(shown);
+        QCoreApplication::processEvents();
+
+        // What a student can reach: shown, enabled, taking Tab. A list itself takes the focus too,
+        // for its scroll keys; it is no control of its own to read.
+        const auto isList = [](QWidget* w) { return qobject_cast<QAbstractScrollArea*>(w) != nullptr; };
+        QList<QWidget*> controls;
+        for (QWidget* w : shown->findChildren<QWidget*>())
+            if (w->isVisibleTo(shown) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+                !w->focusProxy() && w->width() > 0 && !isList(w))
+                controls.append(w);
+        QVERIFY(!controls.isEmpty());
+
+        // Reading order: the outermost list of the page is read where it stands, and what it holds
+        // where it stands in it, scrolled or not; along a row from the start its parent reads from.
+        const auto outerList = [&](QWidget* w) -> QAbstractScrollArea* {
+            QAbstractScrollArea* outer = nullptr;
+            for (QWidget* p = w->parentWidget(); p && p != shown; p = p->parentWidget())
+                if (auto* list = qobject_cast<QAbstractScrollArea*>(p))
+                    outer = list;
+            return outer;
+        };
+        const auto before = [&](QWidget* a, QWidget* b) { // a is read before b
+            QAbstractScrollArea* la = outerList(a);
+            QAbstractScrollArea* lb = outerList(b);
+            QWidget* wa = a;
+            QWidget* wb = b;
+            QWidget* frame = shown;
+            if (la && la == lb) {
+                auto* area = qobject_cast<QScrollArea*>(la);
+                frame = area && area->widget() ? area->widget() : la->viewport();
+            } else {
+                wa = la ? la : a;
+                wb = lb ? lb : b;
+            }
+            const QRect ra(wa->mapTo(frame, QPoint(0, 0)), wa->size());
+            const QRect rb(wb->mapTo(frame, QPoint(0, 0)), wb->size());
+            if (wa == wb)
+                return false;
+            const bool sameRow = ra.top() < rb.bottom() && rb.top() < ra.bottom();
+            if (!sameRow)
+                return ra.top() < rb.top();
+            QWidget* common = wa->parentWidget();
+            while (common && !common->isAncestorOf(wb))
+                common = common->parentWidget();
+            const bool rtl = (common ? common : shown)->layoutDirection() == Qt::RightToLeft;
+            return rtl ? ra.right() > rb.right() : ra.left() < rb.left();
+        };
+        QWidget* first = controls.first();
+        for (QWidget* w : controls)
+            if (before(w, first))
+                first = w;
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walk{first};
+        for (int i = 0; i < 4 * controls.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            if (!next || next == first)
+                break;
+            QVERIFY2(!walk.contains(next),
+                     qPrintable(next->accessibleName() + QStringLiteral(" came twice")));
+            walk.append(next);
+        }
+        QStringList names;
+        for (QWidget* w : walk)
+            names << (w->accessibleName().isEmpty() ? w->metaObject()->className() : w->accessibleName());
+        for (QWidget* w : controls)
+            QVERIFY2(walk.contains(w),
+                     qPrintable(w->accessibleName() + QStringLiteral(" is never reached; the walk: ") +
+                                names.join(QStringLiteral(", "))));
+        walk.removeIf(isList);
+        names.clear();
+        for (QWidget* w : walk)
+            names << (w->accessibleName().isEmpty() ? w->metaObject()->className() : w->accessibleName());
+        for (qsizetype i = 1; i < walk.size(); ++i)
+            QVERIFY2(!before(walk[i], walk[i - 1]),
+                     qPrintable(names[i] + QStringLiteral(" comes after ") + names[i - 1] +
+                                QStringLiteral("; the walk: ") + names.join(QStringLiteral(", "))));
+        if (page.startsWith(u"wizard")) {
+            auto* wizard = qobject_cast<InitialSettings*>(shown);
+            QVERIFY(wizard);
+            int tiles = 0;
+            for (QWidget* w : walk)
+                tiles += w->parentWidget() && w->parentWidget()->objectName() == u"wizardSteps" ? 1 : 0;
+            QVERIFY2(tiles > 0, qPrintable(names.join(QStringLiteral(", "))));
+            // The tile with the keyboard's focus looks it.
+            QWidget* tile = nullptr;
+            for (QWidget* w : walk)
+                if (!tile && w->parentWidget() && w->parentWidget()->objectName() == u"wizardSteps")
+                    tile = w;
+            QVERIFY(tile);
+            walk.first()->setFocus(Qt::TabFocusReason);
+            const QImage plain = tile->grab().toImage();
+            tile->setFocus(Qt::TabFocusReason);
+            QVERIFY(tile->hasFocus());
+            QVERIFY(tile->grab().toImage() != plain);
+        }
+    }
+
+    // Backspace in a text field deletes what was typed and the page stays.
+    void backspaceInATextFieldStaysOnThePage_data() {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("sign-in") << QString(RouteName::login);
+        QTest::newRow("phone") << QString(RouteName::signup);
+        QTest::newRow("registration") << QString(RouteName::signUpForm);
+        QTest::newRow("search") << QString(RouteName::search);
+    }
+    void backspaceInATextFieldStaysOnThePage() {
+        QFETCH(QString, page);
+        KeysFixture f;
+        QWidget* shown = open(f, page);
+        QVERIFY(shown);
+        auto* field = shown->findChild<QLineEdit*>();
+        QVERIFY(field);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("12"));
+        const QString before = state();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+        QCOMPARE(state(), before);
+        QCOMPARE(field->text(), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(TestKeyboardPages)
+#include "tst_keyboard_pages.moc"
