@@ -78,9 +78,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reply");
         for (const char* kind : {"course", "sub", "lecture"})
-            for (const char* reply : {"success", "refused", "offline"})
-                QTest::addRow("%s %s", kind, reply)
-                    << QString::fromLatin1(kind) << QString::fromLatin1(reply);
+            for (const char* reply : {"success", "refused", "offline"}) {
+                const QByteArray name = QByteArray(kind) + ' ' + reply;
+                QTest::newRow(name.constData()) << QString::fromLatin1(kind) << QString::fromLatin1(reply);
+            }
     }
     // A first load of 2005 (course 20, term 200), then one of 3007 that succeeds, is refused (with a
     // record in its "data") or finds no connection.

@@ -153,9 +153,10 @@ private slots:
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("language");
         for (const char* view : {"sign-in", "first-run wizard", "level sheet", "story header", "debt banner"})
-            for (const char* language : {"en", "ar"})
-                QTest::addRow("%s, %s", view, language)
-                    << QString::fromLatin1(view) << QString::fromLatin1(language);
+            for (const char* language : {"en", "ar"}) {
+                const QByteArray name = QByteArray(view) + ", " + language;
+                QTest::newRow(name.constData()) << QString::fromLatin1(view) << QString::fromLatin1(language);
+            }
     }
     void viewsFollowTheLanguagesDirection() {
         QFETCH(QString, view);
