@@ -202,6 +202,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(failureLabel() && failureLabel()->isVisible(), 10000);
         QVERIFY2(failureLabel()->text().contains(QStringLiteral("No Internet connection")),
                  qPrintable(failureLabel()->text()));
+        QCOMPARE(failureLabel()->accessibleName(), failureLabel()->text());
         QVERIFY(retryButton()->isVisible());
         QVERIFY(!retryButton()->accessibleName().isEmpty());
         QCOMPARE(f.route(), QStringLiteral("/Splash"));
@@ -222,6 +223,7 @@ private slots:
         openSplash();
         QTRY_VERIFY_WITH_TIMEOUT(failureLabel() && failureLabel()->isVisible(), 10000);
         QCOMPARE(failureLabel()->text(), QStringLiteral("This version is unknown"));
+        QCOMPARE(failureLabel()->accessibleName(), failureLabel()->text());
         QCOMPARE(f.requestedPaths(), QStringList{QStringLiteral("version/is_live")});
     }
 

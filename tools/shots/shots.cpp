@@ -1,18 +1,23 @@
-// Renders every shared view and app bar of the UI kit, and the student home (student and guest,
-// from scripted replies of a loopback server), in English and in Arabic, to PNG files:
+// Renders every shared view and app bar of the UI kit, and every page of the page tour (each opened
+// as the program opens it, against the sandbox's seed served from this process), in English and in
+// Arabic, to PNG files:
 //     vask-shots OUTPUT_FOLDER
-// Arabic shots are laid out right to left, as the Arabic pages lay them out.
+// The kit's Arabic shots are laid out right to left, as the Arabic pages lay them out; the pages lay
+// themselves out. What the text check of the pages finds is printed as well.
+
+#include "page_tour.h"
+#include "text_audit.h"
 
 #include "core/fake_stores.h"
-#include "support/scripted_server.h"
 #include "support/test_host.h"
 
 #include "Controller/connection_manager_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/my_drawer_controller.h"
+#include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "models/name_model.h"
-#include "pages/student/home/home_page.h"
 #include "services/local_storage_service.h"
 #include "services/log_service.h"
 #include "services/service_locator.h"
@@ -46,6 +51,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -58,64 +64,9 @@ constexpr int Height = 900;
 
 struct Shot {
     QString name;
-    enum Kind { Bar, Dialog, Sheet, View, Page } kind;
+    enum Kind { Bar, Dialog, Sheet, View } kind;
     std::function<QWidget*()> build;
 };
-
-// The loopback server that answers the home page's requests, and the controllers it reads.
-struct HomeShots {
-    testing::ScriptedServer server;
-    std::shared_ptr<HomeController> home;
-};
-HomeShots* homeShots = nullptr;
-
-QByteArray bilingual(const char* en, const char* ar) {
-    return QByteArray("{\"en\":\"") + en + "\",\"ar\":\"" + ar + "\"}";
-}
-
-// The home reply: the catalogue of the sandbox's seed, with the student's subscription and debt.
-QByteArray homeReply(bool student) {
-    const QByteArray ku = bilingual("Kuwait University", "جامعة الكويت");
-    QByteArray courses;
-    const char* names[][2] = {{"Engineering Mathematics 1", "رياضيات هندسية 1"},
-                              {"Statics", "الاستاتيكا"},
-                              {"Physics 101", "فيزياء 101"}};
-    for (int i = 0; i < 3; ++i)
-        courses +=
-            (i ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(101 + i) +
-            ",\"name\":" + bilingual(names[i][0], names[i][1]) + ",\"second_category_name\":" + ku +
-            ",\"price\":\"25.000\",\"is_locked\":0,\"is_blocked\":0,\"add_ons\":[],\"media\":[],"
-            "\"created_at\":\"2025-09-01T08:00:00.000000Z\",\"updated_at\":\"2025-09-01T08:00:00.000000Z\"}";
-    const QByteArray subscriptions =
-        student ? "{\"name\":" + bilingual(names[0][0], names[0][1]) + ",\"second_category_name\":" + ku +
-                      ",\"model_type\":\"Course\",\"model_id\":101,\"is_locked\":0,\"is_blocked\":0}"
-                : QByteArray();
-    return "{\"success\":true,\"message\":\"\",\"data\":{\"cart_count\":1,\"notification_count\":2,"
-           "\"installment_count\":0,\"status\":" +
-           QByteArray(student ? "\"You have a debt of \"" : "\"\"") +
-           ",\"color\":\"orange\",\"amount\":\"12.500\",\"to_debt\":1,"
-           "\"stories\":[{\"id\":701,\"name\":\"Statics\",\"url\":\"https://example.invalid/s1\"},"
-           "{\"id\":702,\"name\":\"New term\",\"url\":\"https://example.invalid/s2\"}],"
-           "\"my_subscriptions\":[" +
-           subscriptions +
-           "],\"slides\":[\"assets/images/Group 1686551347.png\",\"assets/images/vask_logo.svg\"],"
-           "\"packages\":[{\"id\":301,\"name\":" +
-           bilingual("First term bundle", "باقة الفصل الأول") +
-           ",\"price\":\"40.000\",\"second_category_name\":" + ku +
-           "}],\"coupons\":[{\"id\":601,\"code\":\"WELCOME10\",\"title\":" +
-           bilingual("Welcome to Vask", "أهلاً بك في فاسك") +
-           ",\"description\":" + bilingual("10% off your first order.", "خصم 10% على طلبك الأول.") +
-           ",\"amount\":\"10\",\"is_fixed\":0}],\"courses\":[" + courses +
-           "],\"teachers\":[{\"id\":1,\"first_name\":\"Ahmad\",\"last_name\":\"Haddad\","
-           "\"is_following\":0,\"second_category_name\":" +
-           ku + "}]}}";
-}
-
-QWidget* homePage(bool student) {
-    sessionToken = student ? QStringLiteral("shot-token") : QString();
-    homeShots->server.on(QStringLiteral("home"), testing::ScriptedReply::json(200, homeReply(student)));
-    return new HomePage;
-}
 
 // Lets animations and pictures settle before a picture is taken.
 void settle() {
@@ -165,20 +116,8 @@ QImage render(const Shot& shot, bool arabic) {
         layout->addWidget(view, 0, Qt::AlignCenter);
         frame.resize(Width, 0);
         break;
-    case Shot::Page:
-        layout->addWidget(view);
-        frame.resize(Width, Height);
-        break;
     }
     frame.show();
-    if (shot.kind == Shot::Page) {
-        // The page loads its data after its first frame.
-        settle();
-        for (int i = 0; i < 100 && homeShots && homeShots->home->homeLoading.value(); ++i)
-            settle();
-        settle();
-        return frame.grab().toImage();
-    }
     frame.adjustSize();
     frame.resize(Width,
                  shot.kind == Shot::Dialog ? Height : std::max(frame.height(), view->sizeHint().height()));
@@ -307,9 +246,94 @@ QList<Shot> shots() {
              return column;
          }},
         {QStringLiteral("loader"), Shot::View, [] { return new Loader; }},
-        {QStringLiteral("home_student"), Shot::Page, [] { return homePage(true); }},
-        {QStringLiteral("home_guest"), Shot::Page, [] { return homePage(false); }},
     };
+}
+
+void setLanguage(bool arabic) {
+    Translation::setCurrentLocale(arabic ? QLocale(QLocale::Arabic, QLocale::Kuwait)
+                                         : QLocale(QLocale::English, QLocale::UnitedStates));
+    models::setCurrentLanguageCode(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+}
+
+QString fileOf(const QString& out, const QString& name, bool arabic) {
+    return QStringLiteral("%1/%2_%3.png")
+        .arg(out, name, arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+}
+
+// The kit's views, each alone in a frame.
+int kitShots(const QString& out) {
+    testing::TestHost host;
+    host.window()->resize(Width, Height);
+    engine::attachHost(&host);
+    isLargeScreen = true; // a 600-wide window counts as wide
+    cartCount = 3;
+    notificationCount = 12;
+    // What the app bars read: the stores, the connectivity monitor and the long-lived controllers.
+    locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
+    locator.registerSingleton<LocalStorageService>(std::make_shared<LocalStorageService>(
+        std::make_shared<testing::MemoryKeyValueStore>(), std::make_shared<testing::MemoryCredentialStore>(),
+        locator.get<LogService>()));
+    engine::registry().put(std::make_shared<ConnectionManagerController>(), true);
+    engine::registry().put(std::make_shared<HomeController>(), true);
+    engine::registry().put(std::make_shared<MyDrawerController>(), true);
+
+    int written = 0;
+    for (const bool arabic : {false, true}) {
+        setLanguage(arabic);
+        for (const Shot& shot : shots()) {
+            const QString file = fileOf(out, shot.name, arabic);
+            if (render(shot, arabic).save(file))
+                ++written;
+            else
+                qWarning().noquote() << "could not write" << file;
+        }
+    }
+    engine::navigator().reset();
+    engine::resetOverlays();
+    engine::registry().reset();
+    locator.reset();
+    engine::attachHost(nullptr);
+    return written;
+}
+
+// The content of the tallest scrolled area of `page` when it is taller than its view.
+QWidget* scrolledContent(QWidget* page) {
+    QWidget* tallest = nullptr;
+    for (QScrollArea* area : page ? page->findChildren<QScrollArea*>() : QList<QScrollArea*>()) {
+        QWidget* content = area->widget();
+        if (area->isVisible() && content && content->height() > area->viewport()->height() &&
+            (!tallest || content->height() > tallest->height()))
+            tallest = content;
+    }
+    return tallest;
+}
+
+// Every page of the tour, in the program's window; what the text check finds goes to the console.
+int pageShots(const QString& out) {
+    tour::World world;
+    int written = 0;
+    for (const bool arabic : {false, true}) {
+        for (const tour::Page& page : tour::pages()) {
+            QWidget* window = world.show(page, arabic);
+            const QString file = fileOf(out, QStringLiteral("page_") + page.name, arabic);
+            if (!window) {
+                qWarning().noquote() << file << "not drawn:" << world.failure();
+                continue;
+            }
+            for (const tour::Finding& finding : tour::audit(window))
+                qWarning().noquote() << page.name << (arabic ? "ar:" : "en:") << finding.describe();
+            if (window->grab().toImage().save(file))
+                ++written;
+            else
+                qWarning().noquote() << "could not write" << file;
+            // A page longer than the window once more, whole: the part below the fold too.
+            if (QWidget* whole = scrolledContent(engine::navigator().currentPage());
+                whole && whole->grab().toImage().save(fileOf(
+                             out, QStringLiteral("page_") + page.name + QStringLiteral("_whole"), arabic)))
+                ++written;
+        }
+    }
+    return written;
 }
 
 } // namespace
@@ -318,66 +342,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(out);
-
-    testing::TestHost host;
-    host.window()->resize(Width, Height);
-    engine::attachHost(&host);
-    isLargeScreen = true; // a 600-wide window counts as wide
     const QStringList families = loadAppFonts();
     qInfo().noquote() << "fonts:" << families.join(QStringLiteral(", "));
-    cartCount = 3;
-    notificationCount = 12;
 
-    // What the home page needs: the stores, the connectivity monitor, its two controllers and a
-    // server that answers its requests.
-    locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
-    locator.registerSingleton<LocalStorageService>(std::make_shared<LocalStorageService>(
-        std::make_shared<testing::MemoryKeyValueStore>(), std::make_shared<testing::MemoryCredentialStore>(),
-        locator.get<LogService>()));
-    HomeShots homeServer;
-    homeShots = &homeServer;
-    engine::registry().put(std::make_shared<ConnectionManagerController>(), true);
-    homeServer.home = engine::registry().put(std::make_shared<HomeController>(), true);
-    engine::registry().put(std::make_shared<MyDrawerController>(), true);
-    apiBaseUrl = homeServer.server.baseUrl().toString();
-    serverIsLive = true;
-    guestSessionToken = QStringLiteral("shot-guest");
-    sectionData = models::SelectedSections{models::Name{}, 1};
-    unvData = models::SelectedSections{models::Name{}, 11};
-    subjectData = models::SelectedSections{models::Name{}, 111};
-    homeServer.server.on(QStringLiteral("sections"),
-                         testing::ScriptedReply::json(
-                             200, "{\"success\":true,\"message\":\"\",\"data\":[{\"id\":1,\"name\":" +
-                                      bilingual("University", "جامعة") +
-                                      ",\"media\":[],\"second_categories\":[{\"id\":11,\"name\":" +
-                                      bilingual("Kuwait University", "جامعة الكويت") +
-                                      ",\"media\":[],\"third_categories\":[{\"id\":111,\"name\":" +
-                                      bilingual("Engineering", "هندسة") +
-                                      ",\"media\":[]},{\"id\":112,\"name\":" + bilingual("Science", "علوم") +
-                                      ",\"media\":[]}]}]}]}"));
-    homeServer.server.on(
-        QStringLiteral("guest/create"),
-        testing::ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":{}}"));
-    homeServer.server.on(
-        QStringLiteral("user/my_profile_short"),
-        testing::ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":{}}"));
-
-    int written = 0;
-    for (const bool arabic : {false, true}) {
-        Translation::setCurrentLocale(arabic ? QLocale(QLocale::Arabic, QLocale::Kuwait)
-                                             : QLocale(QLocale::English, QLocale::UnitedStates));
-        models::setCurrentLanguageCode(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
-        for (const Shot& shot : shots()) {
-            const QString file =
-                QStringLiteral("%1/%2_%3.png")
-                    .arg(out, shot.name, arabic ? QStringLiteral("ar") : QStringLiteral("en"));
-            if (render(shot, arabic).save(file))
-                ++written;
-            else
-                qWarning().noquote() << "could not write" << file;
-        }
-    }
-    homeShots = nullptr;
+    const int written = kitShots(out) + pageShots(out);
     qInfo().noquote() << written << "shots in" << out;
     return written > 0 ? 0 : 1;
 }

@@ -145,6 +145,8 @@ void Splash::showFailure(const QString& text) {
     if (!m_failure)
         buildFailureViews();
     m_failure->setText(text);
+    // A screen reader reads the reason, as the page shows it.
+    m_failure->setAccessibleName(text);
     m_failure->show();
     m_retry->show();
 }
@@ -155,7 +157,6 @@ void Splash::buildFailureViews() {
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     m_failure = new QLabel(this);
     m_failure->setObjectName(QStringLiteral("startupFailure"));
-    m_failure->setAccessibleName(QStringLiteral("Start-up failure"));
     m_failure->setWordWrap(true);
     m_failure->setAlignment(Qt::AlignHCenter);
     m_failure->setFont(theme::font(width / 26));

@@ -101,7 +101,28 @@ CategoryRow::CategoryRow(const models::Name& name, double textSize, QWidget* par
     m_label->setFont(theme::font(textSize));
     setTextColour(m_label, theme::subtleGrey);
     row->addWidget(m_label, 1);
+    // Some of the name stays in sight beside the prices.
+    setMinimumWidth(categoryMinimum(textSize));
     setName(name);
+}
+
+int categoryMinimum(double textSize) {
+    // The icon, the gap and three letters with the ellipsis.
+    const QFontMetrics metrics(theme::font(textSize));
+    return px(textSize * 1.1) + px(textSize / 3) + metrics.horizontalAdvance(QStringLiteral("Kuw\u2026"));
+}
+
+void placePrices(QWidget* prices, bool onOwnLine, QHBoxLayout* row, QHBoxLayout* ownLine) {
+    QHBoxLayout* to = onOwnLine ? ownLine : row;
+    if (to->indexOf(prices) >= 0)
+        return;
+    QHBoxLayout* from = onOwnLine ? row : ownLine;
+    // Where it stood in the row, with its stretch, to come back to.
+    const int at = from->indexOf(prices);
+    const int stretch = at >= 0 ? from->stretch(at) : 0;
+    from->removeWidget(prices);
+    // Alone on its line a box of its own width stands at the row's end, as beside the category.
+    to->addWidget(prices, stretch, onOwnLine && stretch == 0 ? Qt::AlignTrailing : Qt::Alignment());
 }
 
 void CategoryRow::setName(const models::Name& name) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 class AppImage;
+class QHBoxLayout;
 class ElidedLabel;
 class WidgetButton;
 
@@ -81,6 +82,14 @@ private:
     bool m_favourite;
     int m_side;
 };
+
+// The width a category row keeps beside the prices: its icon and the first letters of the name,
+// elided, at `textSize`. Prices that leave it less go on a line of their own.
+int categoryMinimum(double textSize);
+
+// Puts `prices` at the end of `row`, beside the category, or alone on `ownLine` at its end. The
+// widget keeps its parent: only its layout changes.
+void placePrices(QWidget* prices, bool onOwnLine, QHBoxLayout* row, QHBoxLayout* ownLine);
 
 // The card's title: bold and dark grey, on one elided line.
 ElidedLabel* title(const QString& objectName, double textSize, QWidget* parent);

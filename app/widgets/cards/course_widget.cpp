@@ -11,6 +11,7 @@
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
+#include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/cards/card_parts.h"
@@ -157,14 +158,21 @@ void CourseWidget::build() {
 
     auto* row = new QHBoxLayout;
     row->setSpacing(px(w / 60));
-    m_category = new card_parts::CategoryRow(m_data.secondCategoryName, w / 32, this);
+    const double categorySize = w / 32;
+    m_category = new card_parts::CategoryRow(m_data.secondCategoryName, categorySize, this);
     row->addWidget(m_category, 1);
     auto* prices = new QWidget(this);
+    m_prices = prices;
     prices->setLayoutDirection(Qt::LeftToRight);
     auto* priceRow = new QHBoxLayout(prices);
     priceRow->setContentsMargins(0, 0, 0, 0);
     priceRow->setSpacing(px(w / 90));
-    const double priceSize = w / 30;
+    // Prices are shown whole: on a wide window a thirtieth of it is more than a card holds.
+    const double priceSize = w / screenDivisor(50, 30);
+    // Beside the category the prices have the row but for the category's least width.
+    const QMargins frame = contentsMargins();
+    m_priceRoom = px(size.card) - frame.left() - frame.right() - 2 * inset -
+                  card_parts::categoryMinimum(categorySize) - row->spacing();
     m_notAvailable = card_parts::chip(theme::subtleGrey, theme::subtleGrey, priceSize, QFont::Normal, prices);
     m_notAvailable->setObjectName(QStringLiteral("courseCardNotAvailable"));
     m_oldPrice = card_parts::oldPrice(QStringLiteral("courseCardOldPrice"), priceSize, prices);
@@ -175,8 +183,12 @@ void CourseWidget::build() {
     m_price->setObjectName(QStringLiteral("courseCardPrice"));
     for (QLabel* label : {m_notAvailable, m_oldPrice, m_free, m_discount, m_price})
         priceRow->addWidget(label);
+    m_row = row;
     row->addWidget(prices);
     column->addLayout(row);
+    // Prices too long to stand beside the category stand under it.
+    m_priceLine = new QHBoxLayout;
+    column->addLayout(m_priceLine);
 }
 
 void CourseWidget::refresh() {
@@ -221,6 +233,7 @@ void CourseWidget::refresh() {
         m_price->setText(card_parts::price(*shown));
     for (QLabel* label : {m_notAvailable, m_oldPrice, m_free, m_discount, m_price})
         label->setAccessibleName(label->text());
+    card_parts::placePrices(m_prices, m_prices->sizeHint().width() > m_priceRoom, m_row, m_priceLine);
 }
 
 void CourseWidget::takeHeldFlags() {

@@ -12,6 +12,7 @@
 class AppImage;
 class ElidedLabel;
 class HomeController;
+class QHBoxLayout;
 class QLabel;
 class WidgetButton;
 namespace card_parts {
@@ -80,4 +81,10 @@ private:
     QLabel* m_free = nullptr;
     QLabel* m_discount = nullptr;
     QLabel* m_price = nullptr;
+    // The prices, beside the category in `m_row` or on a line of their own, and the width they may
+    // take beside it.
+    QWidget* m_prices = nullptr;
+    QHBoxLayout* m_row = nullptr;
+    QHBoxLayout* m_priceLine = nullptr;
+    int m_priceRoom = 0;
 };

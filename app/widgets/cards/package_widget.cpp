@@ -7,6 +7,7 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
+#include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/cards/card_parts.h"
@@ -96,31 +97,44 @@ PackageWidget::PackageWidget(models::home::Package package, std::function<void()
 
     auto* row = new QHBoxLayout;
     row->setSpacing(px(w / 60));
-    m_category = new card_parts::CategoryRow(m_package.secondCategoryName, w / 32, this);
-    const double priceSize = w / 30;
-    m_oldPrice = card_parts::oldPrice(QStringLiteral("packageCardOldPrice"), priceSize, this);
-    m_discount = card_parts::discountLabel(QStringLiteral("packageCardDiscount"), priceSize, this);
-    m_price = card_parts::chip(theme::primary, theme::primary, priceSize, QFont::Bold, this);
-    m_price->setObjectName(QStringLiteral("packageCardPrice"));
-    auto* oldPrices = new QWidget(this);
-    oldPrices->setLayoutDirection(Qt::LeftToRight);
+    const double categorySize = w / 32;
+    m_category = new card_parts::CategoryRow(m_package.secondCategoryName, categorySize, this);
+    // Prices are shown whole: on a wide window a thirtieth of it is more than a card holds.
+    const double priceSize = w / screenDivisor(50, 30);
+    // Beside the category the prices have the row but for the category's least width.
+    const QMargins frame = contentsMargins();
+    m_priceRoom = px(size.card) - frame.left() - frame.right() - 2 * inset -
+                  card_parts::categoryMinimum(categorySize) - row->spacing();
+    m_prices = new QWidget(this);
+    m_prices->setLayoutDirection(Qt::LeftToRight);
+    auto* priceRow = new QHBoxLayout(m_prices);
+    priceRow->setContentsMargins(0, 0, 0, 0);
+    priceRow->setSpacing(px(w / 90));
+    auto* oldPrices = new QWidget(m_prices);
     auto* oldRow = new QHBoxLayout(oldPrices);
     oldRow->setContentsMargins(0, 0, 0, 0);
-    oldRow->addStretch(1);
-    m_oldPrice->setParent(oldPrices);
-    m_discount->setParent(oldPrices);
+    oldRow->setSpacing(px(w / 90));
+    oldRow->setAlignment(Qt::AlignCenter);
+    m_oldPrice = card_parts::oldPrice(QStringLiteral("packageCardOldPrice"), priceSize, oldPrices);
+    m_discount = card_parts::discountLabel(QStringLiteral("packageCardDiscount"), priceSize, oldPrices);
     oldRow->addWidget(m_oldPrice);
     oldRow->addWidget(m_discount);
-    oldRow->addStretch(1);
+    m_price = card_parts::chip(theme::primary, theme::primary, priceSize, QFont::Bold, m_prices);
+    m_price->setObjectName(QStringLiteral("packageCardPrice"));
     // The old price, when there is one, takes the free width; else the category does. It is read as
     // a number: "0.00" is no old price either.
     const std::optional<double> oldPrice = card_parts::number(m_package.oldPrice);
     const bool hasOldPrice = oldPrice && *oldPrice != 0;
-    row->addWidget(m_category, hasOldPrice ? 0 : 1);
     oldPrices->setVisible(hasOldPrice);
-    row->addWidget(oldPrices, hasOldPrice ? 1 : 0);
-    row->addWidget(m_price);
+    priceRow->addWidget(oldPrices, 1);
+    priceRow->addWidget(m_price);
+    m_row = row;
+    row->addWidget(m_category, hasOldPrice ? 0 : 1);
+    row->addWidget(m_prices, hasOldPrice ? 1 : 0);
     column->addLayout(row);
+    // Prices too long to stand beside the category stand under it.
+    m_priceLine = new QHBoxLayout;
+    column->addLayout(m_priceLine);
 
     auto* ribbon = card_parts::picture(ribbonAsset(m_fromHome), {px(w / 7), px(w / 7)},
                                        QStringLiteral("Special Offer"), this);
@@ -145,6 +159,7 @@ void PackageWidget::refresh() {
     m_price->setText(card_parts::price(m_package.price.value_or(QString())));
     for (QLabel* label : {m_oldPrice, m_discount, m_price})
         label->setAccessibleName(label->text());
+    card_parts::placePrices(m_prices, m_prices->sizeHint().width() > m_priceRoom, m_row, m_priceLine);
 }
 
 QCoro::Task<> PackageWidget::cardTap() {

@@ -1,0 +1,363 @@
+#include "page_tour.h"
+
+#include "core/fake_stores.h"
+#include "support/test_host.h"
+
+#include "sandbox/http_front.h"
+#include "sandbox/pictures.h"
+#include "sandbox/sandbox.h"
+#include "sandbox/seed.h"
+
+#include "Controller/connection_manager_controller.h"
+#include "Controller/controller_views.h"
+#include "constants/app_state.h"
+#include "constants/route_names.h"
+#include "engine/async/detach.h"
+#include "engine/async/later_turn.h"
+#include "engine/host/host.h"
+#include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
+#include "engine/story/story_view.h"
+#include "main.h"
+#include "models/name_model.h"
+#include "models/selected_sections.h"
+#include "my_app.h"
+#include "pages/Initial/splash.h"
+#include "pages/student/stories/story.h"
+#include "pages/student/stories/story_page.h"
+#include "services/local_storage_service.h"
+#include "services/local_storge.h"
+#include "services/network_service/status_hooks.h"
+#include "services/selection_store.h"
+#include "services/service_locator.h"
+#include "utils/translation.h"
+#include "widgets/app_image.h"
+#include "widgets/app_loading.h"
+#include "widgets/kit_pages.h"
+#include "widgets/loader.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+namespace tour {
+
+namespace {
+
+constexpr int studentId = 7; // Noura, in the seed's accounts
+constexpr int teacherId = 2; // Ahmad
+
+// Connected by Wi-Fi, as far as the connectivity monitor can tell; it answers on a later turn.
+class Connected final : public ConnectivitySource {
+public:
+    [[nodiscard]] QCoro::Task<std::optional<ConnectivityState>> checkConnectivity() override {
+        auto later = engine::laterTurn();
+        co_await later;
+        co_return ConnectivityState::Wifi;
+    }
+};
+
+// One short wait on the event loop: animations and pictures move on.
+void settle() {
+    QCoreApplication::processEvents();
+    QEventLoop loop;
+    QTimer::singleShot(40, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Whether something on the page still loads: a placeholder, the loading animation, a picture.
+bool stillLoading(const QWidget* window) {
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (qobject_cast<const AppLoading*>(w) || qobject_cast<const Loader*>(w))
+            return true;
+        if (const auto* image = qobject_cast<const AppImage*>(w);
+            image && image->state() == AppImage::State::Loading)
+            return true;
+    }
+    return false;
+}
+
+// The first visible widget of type W under the current page whose accessible name passes `test`.
+template <class W> W* first(QWidget* page, const std::function<bool(W*)>& test = {}) {
+    for (W* w : page->findChildren<W*>())
+        if (w->isVisible() && (!test || test(w)))
+            return w;
+    return nullptr;
+}
+
+void push(const QString& route, const QVariant& arguments = {}) {
+    engine::detach(nullptr, engine::navigator().pushNamed(route, arguments));
+}
+
+// Types a search as a person does and sends it with Return.
+void typeSearch(QWidget* page) {
+    if (auto* field =
+            first<QLineEdit>(page, [](QLineEdit* f) { return f->objectName() == u"searchField"; })) {
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("sta"));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+}
+
+// Taps the first category tile of the first-run wizard.
+void tapFirstTile(QWidget* page) {
+    if (auto* tile =
+            first<QPushButton>(page, [](QPushButton* b) { return b->findChild<AppImage*>() != nullptr; }))
+        QTest::mouseClick(tile, Qt::LeftButton);
+}
+
+void seeAll(const char* key, bool isCourse, bool isPackages) {
+    // Not awaited: it completes when the page closes.
+    engine::detach(nullptr, kitPages().pushSeeAll(QString::fromLatin1(key), isCourse, isPackages));
+}
+
+models::Name bilingual(const char* en, const char* ar) {
+    models::Name name;
+    name.en = QString::fromUtf8(en);
+    name.ar = QString::fromUtf8(ar);
+    return name;
+}
+
+} // namespace
+
+const QList<Page>& pages() {
+    static const QList<Page> table{
+        {QStringLiteral("splash"), Visitor::FirstRun, {}},
+        {QStringLiteral("wizard_levels"), Visitor::FirstRun, [] {}},
+        {QStringLiteral("wizard_universities"), Visitor::FirstRun, [] {}, {tapFirstTile}},
+        {QStringLiteral("wizard_subjects"), Visitor::FirstRun, [] {}, {tapFirstTile, tapFirstTile}},
+        {QStringLiteral("versioning"), Visitor::Guest,
+         [] { engine::detach(nullptr, engine::navigator().clearAndOpen(RouteName::versioning)); }},
+        {QStringLiteral("login"), Visitor::Guest, [] { push(RouteName::login); }},
+        {QStringLiteral("phone_number"), Visitor::Guest, [] { push(RouteName::signup); }},
+        {QStringLiteral("verification"), Visitor::Guest,
+         [] {
+             push(RouteName::verification, QVariantMap{{QStringLiteral("seconds"), 60}});
+         }},
+        {QStringLiteral("sign_up_form"), Visitor::Guest, [] { push(RouteName::signUpForm); }},
+        {QStringLiteral("home_student"), Visitor::Student, [] {}},
+        {QStringLiteral("home_guest"), Visitor::Guest, [] {}},
+        {QStringLiteral("see_all_courses"), Visitor::Student, [] { seeAll("Courses", true, false); }},
+        {QStringLiteral("see_all_packages"), Visitor::Student, [] { seeAll("Packages", false, true); }},
+        {QStringLiteral("see_all_teachers"), Visitor::Student,
+         [] { seeAll("Teachers' Guide", false, false); }},
+        {QStringLiteral("teacher_details"), Visitor::Student,
+         [] {
+             engine::detach(nullptr,
+                            kitPages().pushTeacherDetails(QStringLiteral("Ahmad Haddad"), {}, teacherId));
+         }},
+        {QStringLiteral("search"), Visitor::Student, [] { push(RouteName::search); }, {typeSearch}},
+        {QStringLiteral("search_adv"), Visitor::Student, [] { push(RouteName::searchAdv); }, {typeSearch}},
+        {QStringLiteral("search_teacher"),
+         Visitor::Teacher,
+         [] { push(RouteName::searchTeacherPage); },
+         {typeSearch}},
+        {QStringLiteral("notifications"), Visitor::Student,
+         [] { engine::detach(nullptr, kitPages().pushNotifications(false)); }},
+        {QStringLiteral("story"), Visitor::Student, [] {}, {[](QWidget* page) {
+             if (auto* circle = first<Story>(page))
+                 QTest::mouseClick(circle, Qt::LeftButton);
+         }}},
+    };
+    return table;
+}
+
+struct World::Parts {
+    testing::TestHost host;
+    sandbox::Seed seed;
+    sandbox::Pictures pictures;
+    std::unique_ptr<sandbox::Sandbox> api;
+    std::unique_ptr<sandbox::HttpFront> front;
+    std::unique_ptr<MyApp> app;
+    QString failure;
+    bool ready = false;
+
+    // Everything the last page left: pages, controllers, services, hooks and app-wide values.
+    void forget() {
+        app.reset();
+        engine::navigator().reset();
+        engine::resetOverlays();
+        engine::registry().reset();
+        locator.reset();
+        kitPages() = KitPages{};
+        controllerViews() = ControllerViews{};
+        setLanguageStore(nullptr);
+        setStatusDialogPresenter({});
+        setRegisterOtpSend({});
+        sessionToken = QString();
+        guestSessionToken = QString();
+        currentRoleId = 0;
+        deviceNumber = QString();
+        cartCount = 0;
+        notificationCount = 0;
+        homeRedirectDone = false;
+        after403Res = false;
+        sectionData = unvData = subjectData = models::SelectedSections::none();
+        QCoreApplication::processEvents();
+    }
+
+    bool waitFor(const std::function<bool()>& done, int rounds = 400) {
+        for (int i = 0; i < rounds; ++i) {
+            if (done())
+                return true;
+            settle();
+        }
+        return done();
+    }
+
+    // Waits until the window shows the same page, with nothing loading, three looks in a row.
+    bool waitUntilLoaded() {
+        QWidget* last = nullptr;
+        int quiet = 0;
+        return waitFor([&] {
+            QWidget* page = engine::navigator().currentPage();
+            const bool calm = page && page == last && !stillLoading(host.window());
+            quiet = calm ? quiet + 1 : 0;
+            last = page;
+            return quiet >= 3;
+        });
+    }
+
+    bool answered(const QString& path) const {
+        for (const QJsonValue& entry : api->requests())
+            if (entry[QStringLiteral("path")].toString() == path)
+                return true;
+        return false;
+    }
+};
+
+World::World()
+    : d(std::make_unique<Parts>()) {
+    d->host.window()->resize(windowWidth, windowHeight);
+    engine::attachHost(&d->host);
+    d->host.window()->show();
+    auto* tcp = new QTcpServer; // the front takes it over
+    if (!tcp->listen(QHostAddress::LocalHost, 0)) {
+        d->failure = QStringLiteral("the sandbox cannot listen: ") + tcp->errorString();
+        delete tcp;
+        return;
+    }
+    const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(tcp->serverPort());
+    if (!d->seed.load(QStringLiteral(VASK_SANDBOX_SEED_DIR), origin, &d->failure)) {
+        delete tcp;
+        return;
+    }
+    const sandbox::Seed& s = d->seed;
+    d->pictures.drawAll(s.pictures, sandbox::pictureKeys({s.app, s.categories, s.accounts, s.teachers,
+                                                          s.courses, s.packages, s.stories}));
+    d->api = std::make_unique<sandbox::Sandbox>(d->seed);
+    d->front = std::make_unique<sandbox::HttpFront>(*d->api, d->pictures);
+    d->front->bind(tcp);
+    apiBaseUrl = origin + QStringLiteral("/public/api/");
+    d->ready = true;
+}
+
+World::~World() {
+    d->forget();
+    d->front.reset();
+    d->api.reset();
+    engine::attachHost(nullptr);
+}
+
+QWidget* World::window() const {
+    return d->host.window();
+}
+
+QString World::failure() const {
+    return d->failure;
+}
+
+QWidget* World::show(const Page& page, bool arabic) {
+    if (!d->ready)
+        return nullptr;
+    d->forget();
+    d->api->state() = sandbox::State(d->seed);
+    d->api->clearRequests();
+    sandbox::State& state = d->api->state();
+    apiBaseUrl = d->seed.origin() + QStringLiteral("/public/api/");
+
+    // The stores as an earlier run left them: the language, the device, the session and the levels.
+    const QString language = arabic ? QStringLiteral("ar") : QStringLiteral("en");
+    auto preferences = std::make_shared<testing::MemoryKeyValueStore>();
+    auto second = std::make_shared<testing::MemoryKeyValueStore>();
+    auto credentials = std::make_shared<testing::MemoryCredentialStore>();
+    preferences->values.insert(QStringLiteral("lang"), language);
+    second->values.insert(QStringLiteral("lang"), language);
+    QCoro::waitFor(setupAppCore(preferences, second, credentials));
+    LocalStorageService& storage = *locator.get<LocalStorageService>();
+    storage.saveToDisk(QStringLiteral("isCleared"), true);
+    if (page.visitor != Visitor::FirstRun) {
+        storage.saveToDisk(QStringLiteral("device_number"), state.newDeviceNumber());
+        selection_store::store(storage, QStringLiteral("sectionData"), {bilingual("University", "جامعة"), 1});
+        selection_store::store(storage, QStringLiteral("unvData"),
+                               {bilingual("Kuwait University", "جامعة الكويت"), 11});
+        selection_store::store(storage, QStringLiteral("subjectData"),
+                               {bilingual("Engineering", "هندسة"), 111});
+    }
+    if (page.visitor == Visitor::Guest)
+        guestSessionToken = state.createGuest();
+    if (page.visitor == Visitor::Student || page.visitor == Visitor::Teacher) {
+        const int user = page.visitor == Visitor::Student ? studentId : teacherId;
+        storage.saveToDisk(QStringLiteral("token"), state.openSession(user));
+        storage.saveToDisk(QStringLiteral("role_id"), page.visitor == Visitor::Student ? 3 : 2);
+    }
+
+    // The program's root object: theme, faces, routes, wiring, and the splash.
+    MyApp::Options options;
+    options.device.currentLocale = [language] { return std::optional(language); };
+    options.device.preferredLanguages = [language] { return std::optional(QStringList{language}); };
+    options.connectivity = std::make_shared<Connected>();
+    d->app = std::make_unique<MyApp>(std::move(options));
+    d->app->start();
+    if (!page.open) // the splash's first frame
+        return d->waitUntilLoaded() ? window() : nullptr;
+
+    // The start-up sequence at once, without the splash's wait; it ends on the page the session
+    // needs (the teacher's home is not built: the splash stays under the teacher's pages).
+    auto* splash = qobject_cast<Splash*>(engine::navigator().currentPage());
+    if (!splash) {
+        d->failure = QStringLiteral("the program did not open on its splash");
+        return nullptr;
+    }
+    splash->start();
+    const bool started = d->waitFor([this] { return d->answered(QStringLiteral("phone_numbers")); }) &&
+                         (page.visitor == Visitor::Teacher ||
+                          d->waitFor([] { return engine::navigator().currentRoute() != RouteName::splash; }));
+    if (!started) {
+        d->failure =
+            QStringLiteral("the start-up did not end; at %1").arg(engine::navigator().currentRoute());
+        return nullptr;
+    }
+    if (!d->waitUntilLoaded()) {
+        d->failure = QStringLiteral("%1 did not finish loading").arg(engine::navigator().currentRoute());
+        return nullptr;
+    }
+    page.open();
+    if (!d->waitUntilLoaded()) {
+        d->failure = QStringLiteral("%1 did not finish loading").arg(engine::navigator().currentRoute());
+        return nullptr;
+    }
+    for (const auto& step : page.steps) {
+        step(engine::navigator().currentPage());
+        if (!d->waitUntilLoaded()) {
+            d->failure = QStringLiteral("%1 did not finish loading").arg(engine::navigator().currentRoute());
+            return nullptr;
+        }
+    }
+    // A story stands still for its picture.
+    if (auto* story = qobject_cast<StoryPage*>(engine::navigator().currentPage()))
+        story->controller()->pause();
+    return window();
+}
+
+} // namespace tour
