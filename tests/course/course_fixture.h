@@ -70,7 +70,8 @@ inline QByteArray courseData(const CourseShape& c) {
                     ",\"course_id\":" + QByteArray::number(c.id) + ",\"name\":" +
                     (attendance ? nameOf("Attendance", "الحضور") : nameOf("Lab kit", "أدوات المختبر")) +
                     ",\"description\":" + nameOf("<p>Extra</p>", "<p>إضافي</p>") +
-                    ",\"price\":\"5.000\",\"attendance_price\":\"0\",\"for_sale\":1,\"is_purchased\":0,\"in_cart\":0,\"classes\":[]}";
+                    ",\"price\":\"5.000\",\"attendance_price\":\"0\",\"for_sale\":1,\"is_purchased\":0,\"in_"
+                    "cart\":0,\"classes\":[]}";
     }
     QByteArray data = "{\"id\":" + QByteArray::number(c.id) +
                       ",\"name\":" + nameOf("Algebra (Grade 10) 2024", "الجبر (الصف العاشر) 2024") +
