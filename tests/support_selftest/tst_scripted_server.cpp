@@ -320,10 +320,12 @@ private slots:
         QTest::newRow("delayed, within the client's patience")
             << ScriptedReply::text(200, "late").delayedBy(50ms) << 20000 << int(QNetworkReply::NoError)
             << QByteArray("late");
+        // The client's patience is long enough for the request to reach the server on a loaded
+        // machine: a shorter one gave up before it connected, and the server saw nothing.
         QTest::newRow("delayed beyond the client's patience")
-            << ScriptedReply::text(200, "late").delayedBy(60s) << 100
+            << ScriptedReply::text(200, "late").delayedBy(60s) << 1000
             << int(QNetworkReply::OperationCanceledError) << QByteArray();
-        QTest::newRow("stalled") << ScriptedReply::stalled() << 100
+        QTest::newRow("stalled") << ScriptedReply::stalled() << 1000
                                  << int(QNetworkReply::OperationCanceledError) << QByteArray();
         QTest::newRow("dropped") << ScriptedReply::dropped() << 20000
                                  << int(QNetworkReply::RemoteHostClosedError) << QByteArray();

@@ -281,6 +281,8 @@ QWidget* World::show(const Page& page, bool arabic) {
     if (!d->ready)
         return nullptr;
     d->forget();
+    // A page taller than the window grows it (the notifications, the story): the next starts afresh.
+    d->host.window()->resize(windowWidth, windowHeight);
     d->api->state() = sandbox::State(d->seed);
     d->api->clearRequests();
     sandbox::State& state = d->api->state();
