@@ -131,9 +131,11 @@ private slots:
         engine::detach(this, engine::navigator().pushNamed(QStringLiteral("/Search")));
         QVERIFY(page()->findChild<NoItemsWidget*>(QStringLiteral("noResult"))); // no search yet
         QTest::keyClicks(fieldOf(page()), QStringLiteral("sta"));
+        // Idle before the search has even gone out says nothing: wait for its request first.
+        QTRY_VERIFY(!f.server.requestsTo(QStringLiteral("home_search")).isEmpty());
         QTRY_VERIFY(!f.search->isLoading.value());
         QTRY_COMPARE(headerTitles(page()), headers);
-        QCOMPARE(page()->findChild<NoItemsWidget*>(QStringLiteral("noResult")) != nullptr, empty);
+        QTRY_COMPARE(page()->findChild<NoItemsWidget*>(QStringLiteral("noResult")) != nullptr, empty);
         // The rows of the list being replaced go on the next turn.
         QTRY_COMPARE(visibleRows<SearchCourse>(page()).size(), reply["courses"].toArray().size());
         QTRY_COMPARE(visibleRows<SearchTeacher>(page()).size(), reply["teachers"].toArray().size());
