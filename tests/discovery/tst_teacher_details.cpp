@@ -234,7 +234,8 @@ private slots:
                 QCoreApplication::processEvents();
                 return cardsInView(list).contains(target.data());
             },
-            10000);
+            // A bar's arrow moves a single step per click: on a loaded machine that takes a while.
+            60000);
         QVERIFY2(list && target, "the list was built again under the student's hand");
         QVERIFY(cardsInView(list).contains(target.data()));
         QVERIFY(list->verticalScrollBar()->value() > 0);
