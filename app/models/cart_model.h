@@ -44,6 +44,7 @@ struct Media {
 
     static Media fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Media&, const Media&) = default;
 };
 
 // One instalment of a debt.

@@ -58,6 +58,49 @@ private slots:
         QCOMPARE(data["courses_count"].toInt(), 3);
     }
 
+    void theTeachersOwnListsPage_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("courses, first page") << "teacher/courses?limit=25&offset=0"
+                                             << "courses"
+                                             << "total_courses" << QList<int>{101, 102, 103};
+        QTest::newRow("courses, second page of 2") << "teacher/courses?limit=2&offset=1"
+                                                   << "courses"
+                                                   << "total_courses" << QList<int>{103};
+        QTest::newRow("classes, first page of 2") << "teacher/active_classes?limit=2&offset=0"
+                                                  << "active_classes"
+                                                  << "total" << QList<int>{501, 502};
+        QTest::newRow("classes, past the end") << "teacher/active_classes?limit=25&offset=1"
+                                               << "active_classes"
+                                               << "total" << QList<int>{};
+    }
+    void theTeachersOwnListsPage() {
+        QFETCH(QString, path);
+        QFETCH(QString, list);
+        QFETCH(QString, total);
+        QFETCH(QList<int>, ids);
+        SandboxClient client;
+        client.signIn(testing::teacherPhone, "teacher123");
+        const QJsonObject data = client.get(path).json()["data"].toObject();
+        QCOMPARE(testing::ids(data[list].toArray()), ids);
+        QCOMPARE(data[total].toInt(), 3);
+    }
+
+    // Twelve months for every year: zeros before the teacher's first income.
+    void theTeacherHomeHoldsAYearOfIncome() {
+        SandboxClient client;
+        client.signIn(testing::teacherPhone, "teacher123");
+        const QJsonArray y2025 = client.get("teacher/home?year=2025").json()["data"]["chart"].toArray();
+        QCOMPARE(y2025.size(), 12);
+        QVERIFY(y2025[0].toInt() > 0);
+        const QJsonArray y2020 = client.get("teacher/home?year=2020").json()["data"]["chart"].toArray();
+        QCOMPARE(y2020, QJsonArray({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        client.signIn(testing::studentPhone, "student123");
+        QCOMPARE(client.get("teacher/home?year=2025").status, 411); // a student is sent home
+    }
+
     void packagePages_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QList<int>>("packages");

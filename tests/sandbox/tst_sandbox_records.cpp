@@ -202,6 +202,24 @@ private slots:
                                                  "active:f is_featured:i is_recommended:i created_at:t "
                                                  "updated_at:t second_category_name:n subscribers_count:i "
                                                  "discount_percentage:t is_purchased:i has_media:f media:l";
+        QTest::newRow("teacher home") << "teacher"
+                                      << "teacher/home?year=2025"
+                                      << ""
+                                      << "notification_count:i active_semesters:i stories:l chart:l "
+                                         "courses:l active_classes:l";
+        QTest::newRow("teacher's active class") << "teacher"
+                                                << "teacher/home?year=2025"
+                                                << "active_classes/0"
+                                                << "id:i name:n course_name:n price:t date:t "
+                                                   "second_category_name:n current_students_number:i";
+        QTest::newRow("teacher's courses page") << "teacher"
+                                                << "teacher/courses?limit=25&offset=0"
+                                                << ""
+                                                << "courses:l total_courses:i";
+        QTest::newRow("teacher's classes page") << "teacher"
+                                                << "teacher/active_classes?limit=25&offset=0"
+                                                << ""
+                                                << "active_classes:l total:i";
         QTest::newRow("teacher's own term") << "teacher"
                                             << "teacher/home_search?key=term"
                                             << "sub_courses/0"

@@ -7,6 +7,7 @@ Sandbox::Sandbox(Seed seed)
     addStartRoutes(m_router);
     addHomeRoutes(m_router);
     addCourseRoutes(m_router);
+    addTeacherRoutes(m_router);
 }
 
 Reply Sandbox::handle(const Request& request) {

@@ -1,4 +1,272 @@
 #include "Controller/teacherController/home_teacher_controller.h"
 
-HomeTeacherController::HomeTeacherController() = default;
+#include "Controller/startup_reply.h"
+#include "constants/app_state.h"
+#include "engine/async/final_step.h"
+#include "services/network_service/network_service.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
+#include <stdexcept>
+
+using startup_reply::dataOf;
+using startup_reply::succeeded;
+
+namespace {
+
+static_assert(QTypeTraits::has_operator_equal_v<models::home_teacher::HomeTeacher>);
+static_assert(QTypeTraits::has_operator_equal_v<models::all_course::AllCourse>);
+static_assert(QTypeTraits::has_operator_equal_v<models::all_active_course::AllActiveCourse>);
+
+int thisYear() {
+    return QDate::currentDate().year();
+}
+
+QString homePath(int year) {
+    return QStringLiteral("teacher/home?year=") + QString::number(year);
+}
+
+QString pagePath(const QString& route, int page) {
+    return route + QStringLiteral("?limit=") + QString::number(HomeTeacherController::pageSize) +
+           QStringLiteral("&offset=") + QString::number(page);
+}
+
+// The rows of `arrived` whose id is not among `held` yet (a row the server moved between pages
+// would show twice otherwise).
+template <typename Row> void appendNew(QList<Row>& held, const QList<Row>& arrived) {
+    QSet<qint64> ids;
+    for (const Row& row : held)
+        if (row.id)
+            ids.insert(*row.id);
+    for (const Row& row : arrived) {
+        if (row.id && ids.contains(*row.id))
+            continue;
+        if (row.id)
+            ids.insert(*row.id);
+        held.append(row);
+    }
+}
+
+// A page's "data" with its list and its total, or nothing: a half page changes nothing held.
+bool wholePage(const ApiResponse& reply, QStringView list, QStringView total) {
+    const models::JsonValue& data = dataOf(reply);
+    const models::JsonValue* rows = data.member(list);
+    const models::JsonValue* count = data.member(total);
+    return rows && rows->isArray() && count && count->isNumber();
+}
+
+} // namespace
+
+HomeTeacherController::HomeTeacherController()
+    : year(thisYear()) {}
+
 HomeTeacherController::~HomeTeacherController() = default;
+
+QCoro::Task<> HomeTeacherController::getHome() {
+    auto self = shared_from_this();
+    isLoading = true;
+    isLoadingChart = true;
+    if (!homeData.value().stories)
+        isLoadingStories = true;
+    const int asked = thisYear();
+    const quint64 ticket = ++m_homeTicket;
+    {
+        const auto ending = engine::finalStep([this] {
+            isLoading = false;
+            isLoadingStories = false;
+            isLoadingChart = false;
+            update();
+        });
+        NetworkService network;
+        auto request = network.getwithToken(homePath(asked));
+        const ApiResponse reply = co_await request;
+        if (!reply || ticket != m_homeTicket)
+            co_return;
+        if (!succeeded(reply))
+            co_return; // the REST client has said why
+        if (!dataOf(reply).isObject())
+            throw std::runtime_error("the teacher home came without its data");
+        homeData = models::home_teacher::HomeTeacher::fromJson(dataOf(reply));
+        year = asked;
+        if (homeData.value().notificationCount)
+            notificationCount = int(*homeData.value().notificationCount);
+    }
+}
+
+QCoro::Task<> HomeTeacherController::getChart(int wanted) {
+    auto self = shared_from_this();
+    isLoadingChart = true;
+    const quint64 ticket = ++m_homeTicket;
+    {
+        const auto ending = engine::finalStep([this] {
+            isLoadingChart = false;
+            update();
+        });
+        NetworkService network;
+        auto request = network.getwithToken(homePath(wanted));
+        const ApiResponse reply = co_await request;
+        if (!reply || ticket != m_homeTicket)
+            co_return;
+        if (!succeeded(reply))
+            co_return;
+        if (!dataOf(reply).isObject())
+            throw std::runtime_error("the teacher's chart came without its data");
+        homeData = models::home_teacher::HomeTeacher::fromJson(dataOf(reply));
+        year = wanted;
+    }
+}
+
+QCoro::Task<> HomeTeacherController::getCourses(int page) {
+    auto self = shared_from_this();
+    const bool further = page > 0;
+    std::optional<engine::InFlight::Scope> alone;
+    if (further) {
+        alone = m_furtherCourses.enter();
+        if (!alone)
+            co_return;
+    }
+    const quint64 generation = further ? m_courseGeneration : ++m_courseGeneration;
+    QProperty<bool>& flag = further ? isLoadingMore : isLoading;
+    flag = true;
+    {
+        const auto ending = engine::finalStep([this, &flag] {
+            flag = false;
+            update();
+        });
+        NetworkService network;
+        auto request = network.getwithToken(pagePath(QStringLiteral("teacher/courses"), page));
+        const ApiResponse reply = co_await request;
+        if (!reply || generation != m_courseGeneration)
+            co_return;
+        if (!succeeded(reply))
+            co_return;
+        if (!wholePage(reply, u"courses", u"total_courses"))
+            throw std::runtime_error("a page of the teacher's courses came without its list or total");
+        const auto arrived = models::all_course::AllCourse::fromJson(dataOf(reply));
+        if (!further) {
+            allCourses = arrived;
+            coursePagesLoaded = 1;
+        } else if (page == coursePagesLoaded.value()) {
+            models::all_course::AllCourse held = allCourses.value();
+            QList<models::courses::Courses> rows = held.courses.value_or(QList<models::courses::Courses>());
+            appendNew(rows, arrived.courses.value_or(QList<models::courses::Courses>()));
+            held.courses = rows;
+            allCourses = held;
+            coursePagesLoaded = page + 1;
+        }
+    }
+}
+
+QCoro::Task<> HomeTeacherController::getActiveCourses(int page) {
+    auto self = shared_from_this();
+    const bool further = page > 0;
+    std::optional<engine::InFlight::Scope> alone;
+    if (further) {
+        alone = m_furtherActive.enter();
+        if (!alone)
+            co_return;
+    }
+    const quint64 generation = further ? m_activeGeneration : ++m_activeGeneration;
+    QProperty<bool>& flag = further ? isLoadingMore : isLoading;
+    flag = true;
+    {
+        const auto ending = engine::finalStep([this, &flag] {
+            flag = false;
+            update();
+        });
+        NetworkService network;
+        auto request = network.getwithToken(pagePath(QStringLiteral("teacher/active_classes"), page));
+        const ApiResponse reply = co_await request;
+        if (!reply || generation != m_activeGeneration)
+            co_return;
+        if (!succeeded(reply))
+            co_return;
+        if (!wholePage(reply, u"active_classes", u"total"))
+            throw std::runtime_error("a page of the teacher's classes came without its list or total");
+        const auto arrived = models::all_active_course::AllActiveCourse::fromJson(dataOf(reply));
+        if (!further) {
+            allActiveCourses = arrived;
+            activeClassPagesLoaded = 1;
+        } else if (page == activeClassPagesLoaded.value()) {
+            models::all_active_course::AllActiveCourse held = allActiveCourses.value();
+            QList<models::home_teacher::ActiveClass> rows =
+                held.activeClasses.value_or(QList<models::home_teacher::ActiveClass>());
+            appendNew(rows, arrived.activeClasses.value_or(QList<models::home_teacher::ActiveClass>()));
+            held.activeClasses = rows;
+            allActiveCourses = held;
+            activeClassPagesLoaded = page + 1;
+        }
+    }
+}
+
+int HomeTeacherController::earliestYear() const {
+    int earliest = thisYear();
+    for (const models::courses::Courses& course :
+         homeData.value().courses.value_or(QList<models::courses::Courses>())) {
+        const QDateTime made = QDateTime::fromString(course.createdAt.value_or(QString()), Qt::ISODateWithMs);
+        if (made.isValid())
+            earliest = std::min(earliest, made.date().year());
+    }
+    return earliest;
+}
+
+bool HomeTeacherController::hasMoreCourses() const {
+    const models::all_course::AllCourse& list = allCourses.value();
+    return list.courses.value_or(QList<models::courses::Courses>()).size() < list.totalCourses.value_or(0);
+}
+
+bool HomeTeacherController::hasMoreActiveClasses() const {
+    const models::all_active_course::AllActiveCourse& list = allActiveCourses.value();
+    return list.activeClasses.value_or(QList<models::home_teacher::ActiveClass>()).size() <
+           list.total.value_or(0);
+}
+
+std::optional<bool> HomeTeacherController::getNextStory(const models::home::Storys& story) {
+    const QList<models::home::Storys> stories =
+        homeData.value().stories.value_or(QList<models::home::Storys>());
+    if (!stories.isEmpty() && story.url == stories.last().url)
+        return false;
+    const qsizetype at = stories.indexOf(story);
+    if (at < 0)
+        return std::nullopt;
+    currentStory = stories.at(at + 1);
+    update();
+    return true;
+}
+
+std::optional<bool> HomeTeacherController::getPrevStory(const models::home::Storys& story) {
+    const QList<models::home::Storys> stories =
+        homeData.value().stories.value_or(QList<models::home::Storys>());
+    if (!stories.isEmpty() && story.url == stories.first().url) {
+        currentStory = story;
+        return false;
+    }
+    const qsizetype at = stories.lastIndexOf(story);
+    if (at < 0)
+        return std::nullopt;
+    currentStory = stories.at(at - 1);
+    update();
+    return true;
+}
+
+void HomeTeacherController::updateVisibleCourse(qint64 courseId) {
+    models::all_course::AllCourse held = allCourses.value();
+    if (held.courses)
+        for (models::courses::Courses& course : *held.courses)
+            if (course.id == courseId)
+                course.active = !course.active.value_or(false);
+    allCourses = held;
+    update();
+}
+
+void HomeTeacherController::deleteCousre(qint64 courseId) {
+    models::all_course::AllCourse held = allCourses.value();
+    if (held.courses)
+        held.courses->removeIf(
+            [courseId](const models::courses::Courses& course) { return course.id == courseId; });
+    allCourses = held;
+    update();
+}

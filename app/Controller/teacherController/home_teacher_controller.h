@@ -1,13 +1,20 @@
 #pragma once
 
+#include "engine/async/in_flight.h"
 #include "engine/registry/controller.h"
 #include "models/home.h"
+#include "models/teacherModels/all_active_course.h"
+#include "models/teacherModels/all_course.h"
 #include "models/teacherModels/home_teacher.h"
 
-#include <QList>
 #include <QProperty>
 
-// The teacher dashboard: the teacher's courses, paid classes and stories.
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// The teacher's side after sign-in: the home record (a year's income, stories, the strips of courses
+// and paid classes), the two paged full lists behind the see-all list, and the story viewer's cursor.
 class HomeTeacherController : public engine::Controller {
     Q_OBJECT
 
@@ -15,7 +22,52 @@ public:
     HomeTeacherController();
     ~HomeTeacherController() override;
 
-    QProperty<QList<models::home::Course>> courses;
-    QProperty<QList<models::home_teacher::ActiveClass>> activeClasses;
-    QProperty<models::home::Storys> story;
+    // Lists are paged 25 at a time; "offset" is the page number.
+    static constexpr int pageSize = 25;
+
+    QProperty<bool> isLoading{true};
+    QProperty<bool> isLoadingMore{false};
+    QProperty<bool> isLoadingChart{true};
+    QProperty<bool> isLoadingStories{true};
+    QProperty<models::home_teacher::HomeTeacher> homeData;
+    // The year whose income homeData holds: it moves with the data, so a failed step leaves the year
+    // that is shown.
+    QProperty<int> year;
+    QProperty<models::all_course::AllCourse> allCourses;
+    QProperty<models::all_active_course::AllActiveCourse> allActiveCourses;
+    // Pages of each list that arrived since its last first page; the next page to ask for.
+    QProperty<int> coursePagesLoaded{0};
+    QProperty<int> activeClassPagesLoaded{0};
+    QProperty<models::home::Storys> currentStory;
+
+    // The home of the current year (every refresh starts there again), and the notification count.
+    [[nodiscard]] QCoro::Task<> getHome();
+    // The home record of another year, for the income chart.
+    [[nodiscard]] QCoro::Task<> getChart(int year);
+    // Page 0 replaces the list, a later page appends what is not held yet; one further page at a time.
+    [[nodiscard]] QCoro::Task<> getCourses(int page);
+    [[nodiscard]] QCoro::Task<> getActiveCourses(int page);
+
+    // The earliest year the chart steps back to: the year the teacher's first course was made, from
+    // the home record; the current year when it names none.
+    int earliestYear() const;
+    // Whether the full lists hold fewer rows than the server has.
+    bool hasMoreCourses() const;
+    bool hasMoreActiveClasses() const;
+
+    // Moves currentStory to the story after (before) `story` among the home's stories: false at the
+    // end (start), none when `story` is not one of them.
+    std::optional<bool> getNextStory(const models::home::Storys& story);
+    std::optional<bool> getPrevStory(const models::home::Storys& story);
+
+    // Local edits of the full list after the server took the change.
+    void updateVisibleCourse(qint64 courseId);
+    void deleteCousre(qint64 courseId);
+
+private:
+    quint64 m_homeTicket = 0;
+    quint64 m_courseGeneration = 0;
+    quint64 m_activeGeneration = 0;
+    engine::InFlight m_furtherCourses;
+    engine::InFlight m_furtherActive;
 };

@@ -16,6 +16,7 @@ struct AllActiveCourse {
 
     static AllActiveCourse fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const AllActiveCourse&, const AllActiveCourse&) = default;
 };
 
 } // namespace models::all_active_course

@@ -16,6 +16,7 @@ struct AllCourse {
 
     static AllCourse fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const AllCourse&, const AllCourse&) = default;
 };
 
 } // namespace models::all_course

@@ -47,6 +47,7 @@ struct Courses {
 
     static Courses fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Courses&, const Courses&) = default;
 };
 
 } // namespace models::courses

@@ -25,6 +25,7 @@ struct ActiveClass {
 
     static ActiveClass fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const ActiveClass&, const ActiveClass&) = default;
 };
 
 struct HomeTeacher {
@@ -38,6 +39,7 @@ struct HomeTeacher {
 
     static HomeTeacher fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const HomeTeacher&, const HomeTeacher&) = default;
 };
 
 } // namespace models::home_teacher

@@ -1,0 +1,93 @@
+// The teacher's side after sign-in: the home with a year's income, stories and strips, and the two
+// full lists behind its see-all pages.
+#include "sandbox/records.h"
+#include "sandbox/router.h"
+
+#include <QDate>
+
+namespace sandbox {
+namespace {
+
+Viewer viewerOf(const Call& c) {
+    return Viewer{c.state, c.caller.userId, c.caller.cartOwner()};
+}
+
+QJsonArray coursesOf(const Seed& seed, int teacherId) {
+    QJsonArray out;
+    for (const QJsonValue& course : seed.courses)
+        if (course["teacher_id"].toInt() == teacherId)
+            out.append(teacherSideCourse(seed, course.toObject(), course["subscribers_count"].toInt()));
+    return out;
+}
+
+QJsonArray activeClassesOf(const Seed& seed, int teacherId) {
+    QJsonArray out;
+    for (const QJsonValue& a : seed.teacher(teacherId)["active_classes"].toArray()) {
+        const QJsonObject course = seed.course(a["course_id"].toInt());
+        out.append(QJsonObject{
+            {"id", a["id"]},
+            {"name", name(a["name"])},
+            {"course_name", name(course["name"])},
+            {"price", a["price"]},
+            {"date", a["date"]},
+            {"second_category_name", secondCategoryName(seed, course["second_category_id"].toInt())},
+            {"current_students_number", a["current_students_number"]}});
+    }
+    return out;
+}
+
+// A page of `all`: "offset" counts pages of "limit" rows (or of the sandbox's own page size, so
+// that a short list still pages in a demo).
+QJsonArray pageOf(const QJsonArray& all, const Call& c) {
+    bool ok = false;
+    int limit = c.request.queryValue("limit").toInt(&ok);
+    if (!ok || limit <= 0)
+        limit = 25;
+    if (c.state.catalogPageSize > 0)
+        limit = c.state.catalogPageSize;
+    const Request& request = c.request;
+    const int offset = std::max(0, request.queryValue("offset").toInt());
+    QJsonArray out;
+    for (qsizetype i = qsizetype(offset) * limit; i < all.size() && out.size() < limit; ++i)
+        out.append(all[i]);
+    return out;
+}
+
+} // namespace
+
+void addTeacherRoutes(Router& r) {
+    r.add("GET", "teacher/home", Access::Teacher, [](Call& c) {
+        const Seed& seed = c.state.seed();
+        const QJsonObject teacher = seed.teacher(c.caller.userId);
+        bool known = false;
+        const int year = c.request.queryValue("year").toInt(&known);
+        if (!known)
+            return refuse(c.say("The year is missing.", "السنة غير محددة."));
+        // A year without income (before the first course, or still to come) is twelve zeros.
+        QJsonArray chart = teacher["income"][QString::number(year)].toArray();
+        while (chart.size() < 12)
+            chart.append(0);
+        QJsonArray stories;
+        for (const QJsonValue& s : seed.stories)
+            if (seed.course(s["course_id"].toInt())["teacher_id"].toInt() == c.caller.userId)
+                stories.append(story(viewerOf(c), s.toObject(), c.arabic()));
+        const QJsonArray courses = coursesOf(seed, c.caller.userId);
+        const QJsonArray classes = activeClassesOf(seed, c.caller.userId);
+        return ok(QJsonObject{{"notification_count", teacher["unread_notifications"].toInt()},
+                              {"active_semesters", 1},
+                              {"stories", stories},
+                              {"chart", chart},
+                              {"courses", courses},
+                              {"active_classes", classes}});
+    });
+    r.add("GET", "teacher/courses", Access::Teacher, [](Call& c) {
+        const QJsonArray all = coursesOf(c.state.seed(), c.caller.userId);
+        return ok(QJsonObject{{"courses", pageOf(all, c)}, {"total_courses", all.size()}});
+    });
+    r.add("GET", "teacher/active_classes", Access::Teacher, [](Call& c) {
+        const QJsonArray all = activeClassesOf(c.state.seed(), c.caller.userId);
+        return ok(QJsonObject{{"active_classes", pageOf(all, c)}, {"total", all.size()}});
+    });
+}
+
+} // namespace sandbox
