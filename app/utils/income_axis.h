@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The arithmetic of the teacher's income chart: a year's twelve monthly values shown a third of a
+// year (four months) at a time, and the arrows that step through the thirds and the years.
+namespace income_axis {
+
+struct Label {
+    double at = 0;
+    QString text;
+    friend bool operator==(const Label&, const Label&) = default;
+};
+
+struct Third {
+    QList<QPointF> points;     // four, at x = 4t … 4t + 3
+    double minX = 0, maxX = 0; // 4t to 4t + 4: the last unit has no point
+    double minY = 0, maxY = 0; // the values' range, padded when they are all equal
+    QList<Label> left;         // one per distinct value of the third, in whole numbers
+    QStringList monthKeys;     // the translation keys of x = 4t … 4t + 4 ("" past December)
+};
+
+// The visible third `third` (0, 1 or 2) of `chart`; months the record lacks count as 0.
+Third third(const QList<qint64>& chart, int third);
+
+// The translation key of the month at x ("JAN" … "DEC"), empty for any other x.
+QString monthKey(int x);
+
+struct Step {
+    int third = 0;
+    std::optional<int> loadYear; // a year to load; its chart opens at its first third
+    friend bool operator==(const Step&, const Step&) = default;
+};
+
+Step forward(int third, int year);
+// Nothing moves at the first third of `earliestYear`.
+Step back(int third, int year, int earliestYear);
+
+} // namespace income_axis
