@@ -631,6 +631,7 @@ std::optional<QString> lookUp(const QLocale& locale, const QString& key) {
 const QHash<QString, QString>& arabicSupplement() {
     static const QHash<QString, QString> table{
         {QStringLiteral("No Data"), QStringLiteral("لا توجد بيانات")},
+        {QStringLiteral("Previous"), QStringLiteral("السابق")},
         {QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة")},
         {QStringLiteral("No Internet connection"), QStringLiteral("لا يوجد اتصال بالإنترنت")},
         {QStringLiteral("Connection timedout"), QStringLiteral("انتهت مهلة الاتصال")},

@@ -1,0 +1,97 @@
+// The income chart on the teacher home: what a third shows on its axes and where its arrows lead,
+// against a scripted server for the years they load.
+#include "../network/network_fixture.h"
+
+#include "Controller/keep_registered.h"
+#include "Controller/teacherController/home_teacher_controller.h"
+#include "pages/teacher/chart_widget.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QToolButton>
+
+using testing::ScriptedReply;
+
+namespace {
+
+QByteArray homeOf(int year) {
+    QJsonArray chart;
+    for (int month = 0; month < 12; ++month)
+        chart.append(year % 100 * 100 + month); // every value of every year differs
+    const QJsonObject data{
+        {"chart", chart},
+        {"courses", QJsonArray{QJsonObject{{"id", 31}, {"created_at", "2024-02-01T10:00:00.000000Z"}}}}};
+    return QJsonDocument(QJsonObject{{"success", true}, {"message", ""}, {"data", data}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QStringList axisLabels(const ChartWidget& chart, Qt::Alignment side) {
+    const QList<QAbstractAxis*> axes =
+        chart.chart()->axes(side == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
+    return axes.isEmpty() ? QStringList() : qobject_cast<QCategoryAxis*>(axes.first())->categoriesLabels();
+}
+
+} // namespace
+
+class IncomeChart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theArrowsWalkThroughTheThirdsAndTheYears() {
+        testing::NetworkFixture f;
+        sessionToken = QStringLiteral("T-2");
+        f.signIn(sessionToken.value());
+        auto teacher = registerOrKeep<HomeTeacherController>();
+        const int now = QDate::currentDate().year();
+        f.server.on(QStringLiteral("teacher/home"), ScriptedReply::json(200, homeOf(now)));
+        testing::await(teacher->getHome());
+
+        auto chart = std::make_unique<ChartWidget>();
+        QCOMPARE(chart->yearLabel()->text(), QString::number(now));
+        QCOMPARE(axisLabels(*chart, Qt::AlignBottom), (QStringList{"JAN", "FEB", "MAR", "APR", "MAY"}));
+        const int base = now % 100 * 100;
+        QCOMPARE(axisLabels(*chart, Qt::AlignLeft),
+                 (QStringList{QString::number(base), QString::number(base + 1), QString::number(base + 2),
+                              QString::number(base + 3)}));
+
+        chart->forwardButton()->click();
+        chart->forwardButton()->click();
+        QCOMPARE(chart->third(), 2);
+        QCOMPARE(axisLabels(*chart, Qt::AlignBottom), (QStringList{"SEP", "OCT", "NOV", "DEC", " "}));
+        QCOMPARE(axisLabels(*chart, Qt::AlignLeft).first(), QString::number(base + 8));
+        QCOMPARE(f.server.requestsTo(QStringLiteral("teacher/home")).size(), 1); // no load within a year
+
+        // Past December: the next year loads.
+        f.server.on(QStringLiteral("teacher/home"), ScriptedReply::json(200, homeOf(now + 1)));
+        chart->forwardButton()->click();
+        QTRY_COMPARE(teacher->year.value(), now + 1);
+        QCOMPARE(f.server.requestsTo(QStringLiteral("teacher/home")).last().queryValue("year"),
+                 QString::number(now + 1));
+        QCOMPARE(chart->third(), 0);
+
+        // Back down to the earliest year, the first course's, and no further.
+        for (int year = now; year >= 2024; --year) {
+            f.server.on(QStringLiteral("teacher/home"), ScriptedReply::json(200, homeOf(year)));
+            const auto fresh = std::make_unique<ChartWidget>(); // the page builds a new chart per load
+            QVERIFY(fresh->backButton()->isEnabled());
+            fresh->backButton()->click();
+            QTRY_COMPARE(teacher->year.value(), year);
+        }
+        const auto earliest = std::make_unique<ChartWidget>();
+        QCOMPARE(earliest->yearLabel()->text(), QStringLiteral("2024"));
+        QVERIFY(!earliest->backButton()->isEnabled());
+        const qsizetype sent = f.server.requestsTo(QStringLiteral("teacher/home")).size();
+        earliest->stepBack();
+        QTest::qWait(50);
+        QCOMPARE(f.server.requestsTo(QStringLiteral("teacher/home")).size(), sent);
+        teacher.reset();
+    }
+};
+
+QTEST_MAIN(IncomeChart)
+#include "tst_income_chart.moc"
