@@ -653,7 +653,6 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Play"), QStringLiteral("تشغيل")},
         {QStringLiteral("WhatsApp"), QStringLiteral("واتساب")},
         {QStringLiteral("Help"), QStringLiteral("مساعدة")},
-        {QStringLiteral("Back"), QStringLiteral("رجوع")},
         {QStringLiteral("The course could not be loaded"), QStringLiteral("تعذر تحميل الكورس")},
     };
     return table;
