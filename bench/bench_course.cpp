@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
               testing::ScriptedReply::json(200,
                                            "{\"success\":true,\"message\":\"\",\"data\":{\"id\":1,\"name\":"
                                            "{\"en\":\"Statics\",\"ar\":\"الاستاتيكا\"},\"sub_courses\":[],"
-                                           "\"services\":[],\"add_ons\":[]}}"));
+                                           "\"services\":[],\"add_ons\":[],\"media\":[]}}"));
     apiBaseUrl = server.baseUrl().toString();
     setLanguageStore(std::make_shared<testing::MemoryKeyValueStore>());
     locator.registerLazySingleton<LogService>([] { return std::make_shared<LogService>(); });
