@@ -94,6 +94,17 @@ public:
     // Clears the viewing state; the records and lists stay.
     void resetData();
 
+    // The course's intro as the course page plays it: its link, its thumbnail and name, a marker that
+    // makes it a hosted video and the scripts that hide the player's debug, captions and transcript
+    // buttons. None when the course has no intro.
+    static std::optional<models::lecture_details::Video>
+    introVideoOf(const models::course_details::CourseDetails& course);
+    // Opens the hosted-video window on the intro held as the current video; its watching is not
+    // reported.
+    [[nodiscard]] QCoro::Task<> openIntro();
+    // The course page header's play: the intro while no lecture video was chosen, else that video.
+    [[nodiscard]] QCoro::Task<> playCurrent();
+
     // Plays video `index` of the lecture: a bought hosted video opens in the hosted-video window,
     // and what the window hands back is reported. An index outside the videos does nothing.
     [[nodiscard]] QCoro::Task<> openVideoByIndex(int index);

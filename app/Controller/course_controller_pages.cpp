@@ -258,6 +258,58 @@ QCoro::Task<> CourseController::openVideoByIndex(int index) {
     co_await saving;
 }
 
+namespace {
+
+// A script that hides one control of the hosted player now and again every `everyMs`: the player
+// draws its controls late and again after each seek.
+QString hidingScript(const QString& function, const QString& selector, int everyMs) {
+    return QStringLiteral("function %1() { var e = document.querySelector(%2); if (e) e.style.display = "
+                          "'none'; } %1(); setInterval(%1, %3);")
+        .arg(function, selector)
+        .arg(everyMs);
+}
+
+} // namespace
+
+std::optional<models::lecture_details::Video>
+CourseController::introVideoOf(const models::course_details::CourseDetails& course) {
+    if (!course.introVideo || course.introVideo->isEmpty())
+        return std::nullopt;
+    models::lecture_details::Video intro(*course.introVideo);
+    // Not read from the server: the marker makes the page treat it as a hosted video.
+    intro.vimeoUri = QStringLiteral(" jjjj");
+    intro.hideDebugJs =
+        hidingScript(QStringLiteral("hide_debug"),
+                     QStringLiteral("'.DebugPanelButton_module_debugPanelButton__b625b798'"), 100);
+    intro.captionButtonJs = hidingScript(QStringLiteral("hide_caption"),
+                                         QStringLiteral("'[aria-label=\"Choose captions\"]'"), 1000);
+    intro.transcriptButtonJs = hidingScript(QStringLiteral("hide_transcript"),
+                                            QStringLiteral("'[aria-label=\"Transcript\"]'"), 1000);
+    intro.thumbnail = course.thumbnail;
+    intro.name = course.name;
+    return intro;
+}
+
+QCoro::Task<> CourseController::openIntro() {
+    auto self = shared_from_this();
+    const std::optional<models::lecture_details::Video> intro = currentVideo.value();
+    const auto& open = controllerViews().videoWebView;
+    if (!intro || !open)
+        co_return;
+    auto window = open(intro->url.value_or(QString()), *intro);
+    co_await window; // the intro's watching is not reported
+}
+
+QCoro::Task<> CourseController::playCurrent() {
+    if (currentVideoIndex.value() < 0) {
+        auto intro = openIntro();
+        co_await intro;
+        co_return;
+    }
+    auto playing = openVideoByIndex(currentVideoIndex.value());
+    co_await playing;
+}
+
 QCoro::Task<> CourseController::saveDuration(JsResult result) {
     const std::optional<models::lecture_details::Video> video = currentVideo.value();
     if (!video || !video->id)

@@ -12,6 +12,7 @@ struct RouteName {
     static constexpr QLatin1StringView chatPage{"/ChatPage"};
     static constexpr QLatin1StringView coupon{"/Coupon"};
     static constexpr QLatin1StringView courseDetails{"/CourseDetails"};
+    static constexpr QLatin1StringView favorites{"/Favorites"};
     static constexpr QLatin1StringView helpCenter{"/HelpCenter"};
     static constexpr QLatin1StringView home{"/home"};
     static constexpr QLatin1StringView homePageTeacher{"/HomePageTeacher"};

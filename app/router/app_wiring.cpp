@@ -7,9 +7,11 @@
 #include "Controller/subscriptions_controller.h"
 #include "binding/course_binding.h"
 #include "binding/notification_binding.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
+#include "pages/student/CourseDetails/course_details.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/search/search_bar.h"
 #include "pages/student/see_all/see_all.h"
@@ -17,6 +19,7 @@
 #include "widgets/cards/card_requests.h"
 #include "widgets/cart/addation_basket.h"
 #include "widgets/cart/alert_to_add_cart_bottom_sheet.h"
+#include "widgets/cart/attendens_basket.h"
 #include "widgets/cart/continue_shopping.h"
 #include "widgets/kit_pages.h"
 
@@ -38,6 +41,47 @@ void installCards() {
         place.fromTeach = request.place.fromTeach;
         place.fromseeAll = request.place.fromSeeAll;
         return new AddationBasket(request.course, place, request.fromdet, request.onChanged);
+    };
+    kitPages().attendanceBasket = [](const models::course_details::SubCourse& sub,
+                                     std::function<void()> onAdded) -> QWidget* {
+        return new AttendensBasket(sub, std::nullopt, std::move(onAdded));
+    };
+}
+
+// The course page opens on its placeholder: the load it starts lowers the flag.
+void raiseCourseLoading() {
+    if (engine::registry().isRegistered<CourseController>())
+        engine::registry().find<CourseController>()->courseDetailsLoading = true;
+}
+
+void installCourse() {
+    KitPages& kit = kitPages();
+    kit.courseDetails = [](const CoursePageRequest& request) -> QWidget* {
+        CourseDetails::Options options;
+        options.courseId = request.courseId;
+        options.subCourseId = request.subCourseId;
+        options.classId = request.classId;
+        options.refreshCaller = request.onChanged;
+        options.openedFromSeeAll = request.fromSeeAll;
+        auto* page = new CourseDetails(options);
+        raiseCourseLoading();
+        return page;
+    };
+    kit.openCourseDetails = [](qint64 courseId, qint64 subCourseId, qint64 classId) {
+        CourseDetails::Options options;
+        // No course: the page finds the lecture's course, or shows the current one.
+        if (courseId >= 0)
+            options.courseId = courseId;
+        if (courseId < 0 && classId != -1)
+            options.subCourseId = std::nullopt;
+        else
+            options.subCourseId = subCourseId;
+        options.classId = classId;
+        const QVariant argument = courseId >= 0 ? QVariant::fromValue(courseId) : QVariant();
+        engine::detach(nullptr, engine::navigator().pushPage(
+                                    RouteName::courseDetails, [options] { return new CourseDetails(options); },
+                                    argument, bindingOf<CourseBinding>())); // the page lives on the stack
+        raiseCourseLoading();
     };
 }
 
@@ -89,6 +133,7 @@ void installKit() {
 void installAppWiring() {
     installControllerViews();
     installCards();
+    installCourse();
     installHome();
     installKit();
 }

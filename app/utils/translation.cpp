@@ -646,6 +646,15 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("You have a debt of "), QStringLiteral("عليك دين بقيمة ")},
         {QStringLiteral("Your next instalment is "), QStringLiteral("قسطك القادم ")},
         {QStringLiteral("Your account is blocked until you pay "), QStringLiteral("حسابك موقوف حتى تدفع ")},
+        {QStringLiteral("Free"), QStringLiteral("مجاني")},
+        {QStringLiteral("Subscribed"), QStringLiteral("مشترك")},
+        {QStringLiteral("With Course"), QStringLiteral("مع الكورس")},
+        {QStringLiteral("Description"), QStringLiteral("الوصف")},
+        {QStringLiteral("Could not launch "), QStringLiteral("تعذر فتح ")},
+        {QStringLiteral("Play"), QStringLiteral("تشغيل")},
+        {QStringLiteral("WhatsApp"), QStringLiteral("واتساب")},
+        {QStringLiteral("Help"), QStringLiteral("مساعدة")},
+        {QStringLiteral("The course could not be loaded"), QStringLiteral("تعذر تحميل الكورس")},
     };
     return table;
 }

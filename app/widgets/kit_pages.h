@@ -13,6 +13,9 @@
 class QWidget;
 struct CoursePageRequest;
 struct AddOnBasketRequest;
+namespace models::course_details {
+struct SubCourse;
+}
 
 // The pages, views and controllers of other areas that views open or call: the one place where an
 // area reaches another's page or sheet. installAppWiring sets them once; one left unset does
@@ -27,6 +30,10 @@ struct KitPages {
     // The add-on chooser (`AddationBasket`); the card shows it as a dialog that a click outside
     // closes.
     std::function<QWidget*(const AddOnBasketRequest&)> addOnBasket;
+    // The attendance chooser of a course page's term (`AttendensBasket`), shown as a dialog;
+    // `onAdded` runs after the add.
+    std::function<QWidget*(const models::course_details::SubCourse& sub, std::function<void()> onAdded)>
+        attendanceBasket;
     // The search bar that the home's search strip holds.
     std::function<QWidget*()> searchBar;
     // Loads the courses locked with `courseId` and shows their sheet, under the busy overlay.

@@ -73,7 +73,8 @@ private slots:
                                                    .queryValue(QStringLiteral("course_id"));
         }
         QCOMPARE(seen, opened);
-        QCOMPARE(course->courseDetailsLoading.value(), opened == u"course:7,-1,-1");
+        // Raising the page's placeholder is the hook's own step (tst_course_page covers it).
+        QVERIFY(!course->courseDetailsLoading.value());
         QTRY_VERIFY(!engine::isBusy());
     }
 

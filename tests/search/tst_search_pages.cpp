@@ -306,7 +306,8 @@ private slots:
             QCOMPARE(f.opened[0].subCourse, -1);
             QCOMPARE(f.opened[0].klass, -1);
             QCOMPARE(currentCourseId, 101);
-            QVERIFY(courses->courseDetailsLoading.value());
+            // Raising the page's placeholder is the hook's own step (tst_course_page covers it).
+            QVERIFY(!courses->courseDetailsLoading.value());
         }
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("courses/locked_courses")).size(),
                      asksLocked ? 1 : 0);

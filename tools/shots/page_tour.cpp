@@ -164,6 +164,18 @@ const QList<Page>& pages() {
          {typeSearch}},
         {QStringLiteral("notifications"), Visitor::Student,
          [] { engine::detach(nullptr, kitPages().pushNotifications(false)); }},
+        // Noura bought course 103 (it has a WhatsApp link); course 101 has terms, services and an
+        // attendance offer. The first term's lectures are shown open.
+        {QStringLiteral("course_bought"), Visitor::Student,
+         [] { kitPages().openCourseDetails(103, -1, -1); }},
+        {QStringLiteral("course_not_bought"),
+         Visitor::Student,
+         [] { kitPages().openCourseDetails(101, -1, -1); },
+         {[](QWidget* page) {
+             if (auto* term =
+                     first<QWidget>(page, [](QWidget* w) { return w->objectName() == u"subCourseCard"; }))
+                 QTest::mouseClick(term, Qt::LeftButton, {}, QPoint(4, 4));
+         }}},
         {QStringLiteral("story"), Visitor::Student, [] {}, {[](QWidget* page) {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);

@@ -279,9 +279,6 @@ void CourseWidget::cardTap() {
                                      QVariant::fromValue(m_data.id.value_or(0)),
                                      bindingOf<CourseBinding>())); // not awaited
         }
-        // The page opens on its placeholder.
-        if (engine::registry().isRegistered<CourseController>())
-            engine::registry().find<CourseController>()->courseDetailsLoading = true;
         return;
     }
     if (!m_isLocked)

@@ -104,8 +104,6 @@ void HomeSubscriptionWidget::onTap() {
     if (type == u"Course") {
         if (const auto& open = kitPages().openCourseDetails)
             open(modelId, -1, -1);
-        if (engine::registry().isRegistered<CourseController>())
-            engine::registry().find<CourseController>()->courseDetailsLoading = true;
     } else if (type == u"ClassCourse") {
         // No course id: the course page finds the lecture's course itself.
         if (const auto& open = kitPages().openCourseDetails)

@@ -91,8 +91,6 @@ void SearchCourse::onTap() {
             fromSubscription = true;
         if (const auto& open = kitPages().openCourseDetails)
             open(id, -1, -1);
-        if (engine::registry().isRegistered<CourseController>())
-            engine::registry().find<CourseController>()->courseDetailsLoading = true;
     } else if (m_isLocked) {
         engine::detach(this,
                        showLockedCourses(id)); // the sheet opens when the courses have loaded

@@ -74,6 +74,4 @@ void SubCourseLectureWidget::onTap() {
         currentLectureId = int(classId);
     if (const auto& open = kitPages().openCourseDetails)
         open(courseId, subCourseId, classId);
-    if (engine::registry().isRegistered<CourseController>())
-        engine::registry().find<CourseController>()->courseDetailsLoading = true;
 }

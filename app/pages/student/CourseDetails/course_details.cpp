@@ -1,0 +1,684 @@
+#include "pages/student/CourseDetails/course_details.h"
+
+#include "Controller/course_controller.h"
+#include "Controller/keep_registered.h"
+#include "constants/app_state.h"
+#include "constants/route_names.h"
+#include "engine/async/detach.h"
+#include "engine/navigation/back_keys.h"
+#include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
+#include "engine/observable/rebuild.h"
+#include "pages/student/CourseDetails/course_details_loading.h"
+#include "services/local_storage_service.h"
+#include "services/network_service/api_exception.h"
+#include "services/service_locator.h"
+#include "utils/safe_links.h"
+#include "utils/translation.h"
+#include "widgets/app_image.h"
+#include "widgets/cards/card_parts.h"
+#include "widgets/cart/bottom_floating_widget.h"
+#include "widgets/course/add_ons_course_widget.h"
+#include "widgets/course/lecture_card.h"
+#include "widgets/course/sub_course_widget.h"
+#include "widgets/kit_pages.h"
+#include "widgets/kit_support.h"
+#include "widgets/my_divider.h"
+#include "widgets/theme.h"
+
+#include <QDebug>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using CourseRecord = models::course_details::CourseDetails;
+
+namespace {
+
+QLabel* text(const QString& shown, double size, int weight, const QColor& colour, const char* name,
+             QWidget* parent) {
+    auto* label = new QLabel(shown, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAccessibleName(shown);
+    label->setFont(theme::font(size, weight));
+    card_parts::setTextColour(label, colour);
+    return label;
+}
+
+// One of the two tabs: its icon and label, and an underline while selected.
+class CourseTab : public QAbstractButton {
+public:
+    CourseTab(const QString& label, const QString& asset, bool selected, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_asset(asset)
+        , m_selected(selected) {
+        setText(label);
+        setAccessibleName(label);
+        setCheckable(true);
+        setChecked(selected);
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+        setFont(theme::font(kitW() / 28, selected ? QFont::Bold : QFont::Medium));
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        const int icon = metrics.height();
+        return {icon + 6 + metrics.horizontalAdvance(text()) + 8, metrics.height() + 16};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = m_selected ? theme::tabIndicator : QColor(0x35, 0x35, 0x35);
+        const QFontMetrics metrics(font());
+        const int icon = metrics.height();
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const int top = (height() - 4 - icon) / 2;
+        QRect iconBox(rtl ? width() - 4 - icon : 4, top, icon, icon);
+        QPixmap picture = assetPixmap(m_asset, iconBox.size(), false, devicePixelRatioF());
+        if (m_selected && !picture.isNull()) {
+            QPainter tint(&picture);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(picture.rect(), colour);
+        }
+        painter.drawPixmap(iconBox, picture);
+        painter.setPen(colour);
+        painter.setFont(font());
+        const QRect label = rtl ? QRect(0, 0, width() - icon - 10, height() - 4)
+                                : QRect(icon + 10, 0, width() - icon - 10, height() - 4);
+        painter.drawText(label, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+        if (m_selected)
+            painter.fillRect(QRect(0, height() - 2, width(), 2), theme::tabIndicator);
+    }
+
+private:
+    QString m_asset;
+    bool m_selected;
+};
+
+// A round button of one colour with a white picture.
+class RoundButton : public QAbstractButton {
+public:
+    RoundButton(const QColor& colour, const QString& asset, int side, const QString& name, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_colour(colour)
+        , m_asset(asset) {
+        setFixedSize(side, side);
+        setAccessibleName(name);
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_colour);
+        painter.drawEllipse(rect());
+        const int inset = width() / 4;
+        const QRect icon = rect().adjusted(inset, inset, -inset, -inset);
+        painter.drawPixmap(icon, assetPixmap(m_asset, icon.size(), false, devicePixelRatioF()));
+    }
+
+private:
+    QColor m_colour;
+    QString m_asset;
+};
+
+// The grey ground of the header, behind the video area.
+class HeaderGround : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QColor grey(Qt::gray);
+        grey.setAlphaF(0.8);
+        painter.fillRect(rect(), grey);
+    }
+};
+
+// The 20 % black veil over the thumbnail.
+class Veil : public QWidget {
+public:
+    explicit Veil(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 51));
+    }
+};
+
+// The description's HTML as the server writes it: its line breaks are paragraphs.
+QString descriptionHtml(const models::Name& description) {
+    QString html = description.translated();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<p>"));
+    return html;
+}
+
+int storedRole() {
+    if (!locator.isRegistered<LocalStorageService>())
+        return 0;
+    const QVariant value = locator.get<LocalStorageService>()->getFromDisk(QStringLiteral("role_id"));
+    return value.isNull() ? 0 : value.toInt();
+}
+
+} // namespace
+
+CourseDetails::CourseDetails(Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_course(registerOrKeep<CourseController>()) {
+    setObjectName(QStringLiteral("CourseDetails"));
+    setAccessibleName(QStringLiteral("Course"));
+    setLayoutDirection(kitDirection());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xF5, 0xF6, 0xF8));
+    setPalette(palette);
+
+    m_course->resetData();
+    m_course->isVideoEnlarged = false;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("courseBody"));
+    layout->addWidget(body, 1);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("courseBar"));
+    layout->addWidget(bar);
+    engine::rebuildLater(body, [this](QWidget* container) { buildBody(container); });
+    engine::rebuildLater(bar, [this](QWidget* container) { buildBar(container); });
+    // The page's in-cart flag follows the record; the bar flips it after its own changes.
+    engine::watch(this, [this] {
+        const CourseDetails::State shown = State(m_state.value());
+        const bool inCart = m_course->courseDetails.value().inCart == 1;
+        if (shown == Shown)
+            isInCart = inCart;
+    });
+    // The system back never runs the came-from rules.
+    engine::setBackHandler(this, [self = QPointer<CourseDetails>(this)] {
+        if (self)
+            self->showExitPopup();
+    });
+
+    QTimer::singleShot(0, this, [this] {
+        engine::detach(this, start()); // the body follows the page's state
+    });
+}
+
+CourseDetails::~CourseDetails() {
+    // The links read this page's fields: they go before the fields do.
+    engine::deleteChildren(this);
+    m_course->resetData();
+}
+
+QCoro::Task<> CourseDetails::start() {
+    if (m_starting)
+        co_return;
+    QPointer<CourseDetails> self(this);
+    const std::shared_ptr<CourseController> course = m_course;
+    m_starting = true;
+    m_failure.clear();
+    m_state = Waiting;
+    course->courseDetailsLoading = true;
+    std::optional<qint64> subCourseId = m_options.subCourseId;
+    const qint64 classId = m_options.classId;
+    const std::optional<qint64> givenCourse = m_options.courseId;
+    bool loaded = false;
+    std::exception_ptr error;
+    try {
+        bool lectureCame = true;
+        // Opened for a lecture alone: the lecture names its course and its term.
+        if (!subCourseId && !givenCourse && classId != -1) {
+            auto lecture = course->getLectureDetails(classId, true);
+            lectureCame = co_await lecture;
+            if (lectureCame)
+                subCourseId = course->lectureData.value().lecture.subCourseId;
+        }
+        if (lectureCame) {
+            const qint64 id = givenCourse.value_or(qint64(currentCourseId));
+            auto loading = course->getCourseDetails(id);
+            loaded = co_await loading;
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_starting = false;
+    if (!loaded) {
+        m_failure = error ? failureMessage(error) : course->courseDetailsError.value();
+        if (m_failure.isEmpty())
+            m_failure = QStringLiteral("The course could not be loaded");
+        course->courseDetailsLoading = false;
+        m_state = Failed;
+        co_return;
+    }
+    const CourseRecord record = course->courseDetails.value();
+    // Every lecture list starts closed.
+    course->subCoursesOpacity = QList<double>(record.subCourses.size(), 0.0);
+    course->servicesOpacity = QList<double>(record.services.size(), 0.0);
+    if (const auto intro = CourseController::introVideoOf(record)) {
+        course->currentVideo = intro;
+        if (record.autoIntro == 1)
+            engine::detach(this, course->openIntro()); // its result is not used
+    } else {
+        qInfo().noquote() << "course" << record.id.value_or(0) << "has no intro video";
+    }
+    isFavorite = record.isFavorite.value_or(0) != 0;
+    isInCart = record.inCart == 1;
+    // Opened at a lecture of a term: its positions, when both match.
+    if (subCourseId && *subCourseId != -1 && classId != -1) {
+        for (qsizetype i = 0; i < record.subCourses.size(); ++i) {
+            if (record.subCourses[i].id != *subCourseId)
+                continue;
+            const auto& lectures = record.subCourses[i].classes;
+            for (qsizetype j = 0; j < lectures.size(); ++j) {
+                if (lectures[j].id == classId) {
+                    selectedListKind = 1;
+                    selectedSubCourseIndex = int(i);
+                    selectedLectureIndex = int(j);
+                }
+            }
+            break;
+        }
+        if (selectedSubCourseIndex.value() >= 0 && selectedLectureIndex.value() >= 0)
+            qInfo().noquote() << "course page lecture view: no route"; // the tabs stay
+    }
+    m_state = Shown;
+}
+
+void CourseDetails::redraw() {
+    m_revision = m_revision.value() + 1;
+}
+
+void CourseDetails::lectureChosen(int listPosition, int lecturePosition, int listKind) {
+    // The lecture view of the course page is not part of the client yet: the page stays as it is.
+    qInfo().noquote() << QStringLiteral("course page lecture %1/%2 (%3): no route")
+                             .arg(listPosition)
+                             .arg(lecturePosition)
+                             .arg(listKind == 1 ? QStringLiteral("term") : QStringLiteral("service"));
+}
+
+void CourseDetails::backButtonClick() {
+    if (lectureOpen.value()) {
+        lectureOpen = false;
+        return;
+    }
+    card_parts::runHook(m_options.refreshCaller);
+    // Each came-from flag is cleared once its rule has used it.
+    engine::Navigator& navigator = engine::navigator();
+    if (fromHome.value()) {
+        navigator.back();
+    } else if (fromFav.value()) {
+        fromFav = false;
+        navigator.backUntil(RouteName::favorites);
+    } else if (fromSubscription.value()) {
+        fromSubscription = false;
+        navigator.backUntil(RouteName::subscriptions);
+    } else if (fromSearchPage.value()) {
+        navigator.backUntil(RouteName::searchAdv);
+        fromSearchPage = false;
+    } else if (fromSearchPur.value()) {
+        fromSearchPur = false;
+        navigator.back();
+    } else {
+        navigator.back();
+    }
+    // This page may be gone from here on: only app-wide values are touched.
+    currentRoleId = storedRole();
+    fromHome = false;
+}
+
+void CourseDetails::showExitPopup() {
+    if (lectureOpen.value()) {
+        lectureOpen = false;
+        return;
+    }
+    engine::navigator().back();
+}
+
+QWidget* CourseDetails::failureView(QWidget* parent) {
+    const double w = kitW();
+    auto* view = new QWidget(parent);
+    view->setObjectName(QStringLiteral("courseFailure"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(px(w / 20), px(w / 20), px(w / 20), px(w / 20));
+    const int side = px(isLargeScreen ? w / 23.8 : w / 10.35);
+    auto* back = new IconButton(QStringLiteral("assets/images/course_back_button.svg"), {side, side},
+                                Translation::translate(QStringLiteral("Back")), true, view);
+    back->setObjectName(QStringLiteral("courseBack"));
+    connect(back, &QAbstractButton::clicked, this, [this] { backButtonClick(); });
+    column->addWidget(back, 0, Qt::AlignLeading | Qt::AlignTop);
+    column->addStretch(1);
+    QLabel* message =
+        text(Translation::translate(m_failure), w / 24, QFont::DemiBold, theme::error, "courseError", view);
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    column->addWidget(message);
+    auto* retry = kitButton(Translation::translate(QStringLiteral("Retry")), theme::darkBlue, Qt::white, {},
+                            w / 9, w / 26, 10, QFont::Medium, view);
+    retry->setObjectName(QStringLiteral("courseRetry"));
+    connect(retry, &QAbstractButton::clicked, this, [this] {
+        engine::detach(this, start()); // the body follows the page's state
+    });
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    return view;
+}
+
+void CourseDetails::buildBody(QWidget* body) {
+    auto* layout = qobject_cast<QVBoxLayout*>(body->layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    const int state = m_state.value();
+    const bool loading = m_course->courseDetailsLoading.value();
+    if (state == Failed) {
+        layout->addWidget(failureView(body), 1);
+        return;
+    }
+    if (state == Waiting || loading) {
+        auto* scroll = new QScrollArea(body);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(new CourseDetailsLoading(scroll));
+        layout->addWidget(scroll, 1);
+        return;
+    }
+    auto* scroll = new QScrollArea(body);
+    scroll->setObjectName(QStringLiteral("courseScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget(scroll);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QWidget(page);
+    header->setObjectName(QStringLiteral("courseHeader"));
+    column->addWidget(header);
+    engine::rebuildLater(header, [this](QWidget* container) { buildHeader(container); });
+    auto* tabs = new QWidget(page);
+    tabs->setObjectName(QStringLiteral("courseTabs"));
+    column->addWidget(tabs);
+    engine::rebuildLater(tabs, [this](QWidget* container) { buildTabs(container); });
+    column->addStretch(1);
+    scroll->setWidget(page);
+    layout->addWidget(scroll, 1);
+}
+
+void CourseDetails::buildHeader(QWidget* header) {
+    auto* layout = qobject_cast<QVBoxLayout*>(header->layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    const double w = kitW();
+    const double h = kitH();
+    const std::optional<models::lecture_details::Video> video = m_course->currentVideo.value();
+    const bool enlarged = m_course->isVideoEnlarged.value();
+    const int height = px(enlarged && video ? h / 2 : (isLargeScreen ? h / 2.75 : h / 3.25));
+
+    auto* ground = new HeaderGround(header);
+    ground->setFixedHeight(height);
+    auto* grid = new QGridLayout(ground);
+    grid->setContentsMargins(0, 0, 0, 0);
+    if (video && video->vimeoUri) {
+        auto* thumbnail = new AppImage(video->thumbnail.value_or(QString()), w, height, 0, nullptr, ground);
+        thumbnail->setObjectName(QStringLiteral("courseThumbnail"));
+        thumbnail->setAccessibleName(video->name.translated());
+        grid->addWidget(thumbnail, 0, 0);
+        grid->addWidget(new Veil(ground), 0, 0);
+        const int play = px(w / 6);
+        auto* playButton = new IconButton(QStringLiteral("assets/images/ic_play.svg"), {play, play},
+                                          Translation::translate(QStringLiteral("Play")), false, ground);
+        playButton->setObjectName(QStringLiteral("coursePlay"));
+        connect(playButton, &QAbstractButton::clicked, this, [this] {
+            engine::detach(this, m_course->playCurrent()); // the window is a page of its own
+        });
+        grid->addWidget(playButton, 0, 0, Qt::AlignCenter);
+    }
+    const int side = px(isLargeScreen ? w / 23.8 : w / 10.35);
+    auto* back = new IconButton(QStringLiteral("assets/images/course_back_button.svg"), {side, side},
+                                Translation::translate(QStringLiteral("Back")), true, ground);
+    back->setObjectName(QStringLiteral("courseBack"));
+    connect(back, &QAbstractButton::clicked, this, [this] { backButtonClick(); });
+    auto* corner = new QWidget(ground);
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(px(w / 25), px(w / 25), px(w / 25), 0);
+    cornerLayout->addWidget(back);
+    grid->addWidget(corner, 0, 0, Qt::AlignLeading | Qt::AlignTop);
+    layout->addWidget(ground);
+}
+
+void CourseDetails::buildTabs(QWidget* tabs) {
+    auto* layout = qobject_cast<QVBoxLayout*>(tabs->layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (lectureOpen.value())
+        return; // the lecture view stands here once it exists
+    const bool contents = showContents.value();
+    const double w = kitW();
+    auto* strip = new QWidget(tabs);
+    strip->setObjectName(QStringLiteral("courseTabBar"));
+    strip->setAutoFillBackground(true);
+    QPalette white = strip->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    strip->setPalette(white);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(px(w / 25), px(w / 60), px(w / 25), 0);
+    row->setSpacing(px(w / 25));
+    const int logo = px(w / 12);
+    row->addWidget(card_parts::picture(QStringLiteral("assets/images/vask_logo.svg"), {logo, logo},
+                                       QStringLiteral("Vask"), strip));
+    auto* contentsTab = new CourseTab(Translation::translate(QStringLiteral("Contents")),
+                                      QStringLiteral("assets/images/contents_icon.svg"), contents, strip);
+    contentsTab->setObjectName(QStringLiteral("contentsTab"));
+    auto* aboutTab = new CourseTab(Translation::translate(QStringLiteral("About Course")),
+                                   QStringLiteral("assets/images/about_course_icon.svg"), !contents, strip);
+    aboutTab->setObjectName(QStringLiteral("aboutTab"));
+    // A tap on the tab already shown keeps it.
+    connect(contentsTab, &QAbstractButton::clicked, this, [this] { showContents = true; });
+    connect(aboutTab, &QAbstractButton::clicked, this, [this] { showContents = false; });
+    row->addWidget(contentsTab);
+    row->addWidget(aboutTab);
+    row->addStretch(1);
+    layout->addWidget(strip);
+
+    auto* shown = new QWidget(tabs);
+    shown->setObjectName(contents ? QStringLiteral("courseContents") : QStringLiteral("courseAbout"));
+    layout->addWidget(shown);
+    if (contents)
+        engine::rebuildLater(shown, [this](QWidget* container) { buildContents(container); });
+    else
+        engine::rebuildLater(shown, [this](QWidget* container) { buildAbout(container); });
+}
+
+void CourseDetails::buildContents(QWidget* contents) {
+    auto* layout = qobject_cast<QVBoxLayout*>(contents->layout());
+    const double w = kitW();
+    layout->setContentsMargins(px(w / 25), px(w / 30), px(w / 25), px(w / 20));
+    layout->setSpacing(0);
+    const CourseRecord record = m_course->courseDetails.value();
+    const QList<double> termsOpen = m_course->subCoursesOpacity.value();
+    const QList<double> servicesOpen = m_course->servicesOpacity.value();
+    (void)m_revision.value(); // a card's change redraws the lists
+    const bool purchased = record.isPurchased == 1;
+    const bool courseInCart = record.inCart == 1;
+    const auto redraw = [self = QPointer<CourseDetails>(this)] {
+        if (self)
+            self->redraw();
+    };
+    const auto open = [](const QList<double>& list, qsizetype i) {
+        return i < list.size() && list[i] == 1.0;
+    };
+    const auto lectureCards = [&](const models::course_details::SubCourse& group, int position, bool service,
+                                  bool lastGroup) {
+        layout->addWidget(new MyDivider(true, true, contents));
+        for (qsizetype j = 0; j < group.classes.size(); ++j) {
+            LectureCardInputs inputs;
+            inputs.lecture = group.classes[j];
+            inputs.onChanged = redraw;
+            inputs.last = j == group.classes.size() - 1 && (!service || lastGroup);
+            inputs.service = service;
+            inputs.parentInCart = service ? group.inCart == 1 : (courseInCart || group.inCart == 1);
+            inputs.courseLocked = record.isLocked.value_or(0);
+            inputs.courseBlocked = record.isBlocked.value_or(0);
+            inputs.groupPosition = position;
+            inputs.position = int(j);
+            auto* card = new LectureItem(inputs, contents);
+            connect(card, &LectureItem::clicked, this, [this, position, lecture = int(j), service] {
+                lectureChosen(position, lecture, service ? 0 : 1);
+            });
+            layout->addWidget(card);
+        }
+    };
+
+    for (qsizetype i = 0; i < record.subCourses.size(); ++i) {
+        const auto& sub = record.subCourses[i];
+        const bool expanded = open(termsOpen, i);
+        auto* card = new SubCourseWidget(sub, purchased, redraw, expanded, courseInCart, contents);
+        if (!sub.classes.isEmpty())
+            connect(card, &SubCourseWidget::clicked, this,
+                    [this, i] { m_course->onChaangeOpacityValue(int(i)); });
+        layout->addWidget(card);
+        if (expanded) {
+            lectureCards(sub, int(i), false, false);
+            layout->addSpacing(px(w / 20));
+        }
+    }
+    if (!record.services.isEmpty()) {
+        layout->addSpacing(px(w / 40));
+        layout->addWidget(text(Translation::translate(QStringLiteral("Services")), w / 24, QFont::Bold,
+                               theme::darkGrey, "servicesHeading", contents));
+        layout->addSpacing(px(w / 60));
+    }
+    for (qsizetype i = 0; i < record.services.size(); ++i) {
+        const auto& service = record.services[i];
+        const bool last = i == record.services.size() - 1;
+        const bool expanded = open(servicesOpen, i);
+        auto* card = new AddOnsCourseWidget(service, redraw, last && !expanded, contents);
+        if (!service.classes.isEmpty())
+            connect(card, &AddOnsCourseWidget::clicked, this,
+                    [this, i] { m_course->onChaangeServisesOpacityValue(int(i)); });
+        layout->addWidget(card);
+        if (expanded)
+            lectureCards(service, int(i), true, last);
+        if (!last)
+            layout->addWidget(new MyDivider(true, true, contents));
+    }
+}
+
+void CourseDetails::buildAbout(QWidget* about) {
+    auto* layout = qobject_cast<QVBoxLayout*>(about->layout());
+    const double w = kitW();
+    layout->setContentsMargins(px(w / 25), px(w / 30), px(w / 25), px(w / 20));
+    layout->setSpacing(px(w / 40));
+    const CourseRecord record = m_course->courseDetails.value();
+
+    auto* figures = new QHBoxLayout;
+    const auto figure = [&](const QString& value, const QString& key, const char* name) {
+        QLabel* label = text(value + u'\n' + Translation::translate(key), w / 28, QFont::Bold,
+                             theme::darkGrey, name, about);
+        label->setAlignment(Qt::AlignCenter);
+        figures->addWidget(label, 1);
+    };
+    figure(QString::number(record.subscribersCount.value_or(0)), QStringLiteral("Subscribers"),
+           "courseSubscribers");
+    figure(record.duration.value_or(QString()), QStringLiteral("Total Duration"), "courseDuration");
+    figure(QString::number(record.termsCount.value_or(0)), QStringLiteral("Terms"), "courseTerms");
+    layout->addLayout(figures);
+    layout->addWidget(new MyDivider(false, false, about));
+
+    const QString teacher =
+        (record.teacherFirstName.value_or(QString()) + u' ' + record.teacherLastName.value_or(QString()))
+            .trimmed();
+    auto* teacherRow = new QHBoxLayout;
+    const int photo = px(w / 8);
+    auto* image = new AppImage(record.teacherImage.value_or(QString()), photo, photo, isLargeScreen ? 25 : 20,
+                               nullptr, about);
+    image->setAccessibleName(teacher);
+    teacherRow->addWidget(image);
+    auto* name = new TapLabel(teacher, about);
+    name->setObjectName(QStringLiteral("courseTeacher"));
+    name->setAccessibleName(teacher);
+    name->setFont(theme::font(w / 26, QFont::Bold));
+    card_parts::setTextColour(name, theme::darkGrey);
+    const qint64 teacherId = record.teacherId.value_or(0);
+    connect(name, &TapLabel::clicked, this, [teacher, teacherId] {
+        if (const auto& push = kitPages().pushTeacherDetails)
+            engine::detach(nullptr, push(teacher, QString(), teacherId)); // a page of its own
+    });
+    teacherRow->addWidget(name, 1);
+    layout->addLayout(teacherRow);
+    layout->addWidget(new MyDivider(false, false, about));
+
+    layout->addWidget(text(Translation::translate(QStringLiteral("Description")), w / 24, QFont::Bold,
+                           theme::darkGrey, "courseDescriptionTitle", about));
+    auto* description = new QLabel(descriptionHtml(record.description), about);
+    description->setObjectName(QStringLiteral("courseDescription"));
+    description->setTextFormat(Qt::RichText);
+    description->setWordWrap(true);
+    description->setOpenExternalLinks(false);
+    description->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    description->setAccessibleName(record.description.translated());
+    description->setFont(theme::font(w / 28));
+    // Links of the server's HTML leave only as web addresses.
+    connect(description, &QLabel::linkActivated, this, [](const QString& link) { openWebLink(link); });
+    layout->addWidget(description);
+}
+
+void CourseDetails::buildBar(QWidget* bar) {
+    auto* layout = qobject_cast<QVBoxLayout*>(bar->layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    const int state = m_state.value();
+    const bool loading = m_course->courseDetailsLoading.value();
+    if (state != Shown || loading || lectureOpen.value())
+        return; // the lecture's own bar comes with the lecture view
+    const CourseRecord record = m_course->courseDetails.value();
+    const double w = kitW();
+    if (record.isPurchased == 1) {
+        if (!record.whatsappLink || record.whatsappLink->isEmpty())
+            return;
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(px(w / 20), px(w / 40), px(w / 20), px(w / 30));
+        row->addStretch(1);
+        auto* whatsapp =
+            new RoundButton(QColor(0x25, 0xD3, 0x66), QStringLiteral("assets/images/whatsapp.svg"), px(w / 7),
+                            Translation::translate(QStringLiteral("WhatsApp")), bar);
+        whatsapp->setObjectName(QStringLiteral("courseWhatsApp"));
+        connect(whatsapp, &QAbstractButton::clicked, this,
+                [link = *record.whatsappLink] { openWebLink(link); });
+        row->addWidget(whatsapp);
+        layout->addLayout(row);
+        return;
+    }
+    const std::function<void()> refresh = m_options.refreshCaller;
+    auto* floating = new BottomFloatingWidget(
+        isInCart, isFavorite,
+        [self = QPointer<CourseDetails>(this), refresh] {
+            if (self)
+                self->redraw();
+            card_parts::runHook(refresh);
+        },
+        bar);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(px(w / 30), px(w / 60), px(w / 30), px(w / 40));
+    row->addWidget(floating);
+    layout->addLayout(row);
+}

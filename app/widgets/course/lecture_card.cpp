@@ -1,0 +1,232 @@
+#include "widgets/course/lecture_card.h"
+
+#include "Controller/home_controller.h"
+#include "Controller/keep_registered.h"
+#include "constants/cart_kinds.h"
+#include "engine/async/detach.h"
+#include "utils/translation.h"
+#include "widgets/cards/card_parts.h"
+#include "widgets/course/course_card_parts.h"
+#include "widgets/kit_support.h"
+#include "widgets/theme.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using course_card_parts::freeOrange;
+using course_card_parts::unavailableGrey;
+
+LecturePriceState lecturePriceState(const models::course_details::SubCourseLecture& lecture) {
+    // A price that is absent or not a number cannot be bought: no label, no toggle.
+    const std::optional<double> price = card_parts::number(lecture.price);
+    if (!price)
+        return LecturePriceState::None;
+    if (*price == 0.0)
+        return LecturePriceState::Free;
+    if (lecture.isPurchased == 0 && lecture.forSale == 1)
+        return LecturePriceState::Price;
+    if (lecture.forSale == 0)
+        return LecturePriceState::NotAvailable;
+    return LecturePriceState::None;
+}
+
+LectureItem::LectureItem(LectureCardInputs inputs, QWidget* parent)
+    : QFrame(parent)
+    , m_inputs(std::move(inputs)) {
+    const auto& lecture = m_inputs.lecture;
+    const double w = kitW();
+    const double text = w / 30;
+    setObjectName(QStringLiteral("lectureCard"));
+    setFocusPolicy(Qt::TabFocus);
+    const QString name = lecture.name.translated();
+    setAccessibleName(name);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(px(w / 30), px(w / 40), px(w / 30), px(w / 40) + (m_inputs.last ? 4 : 1));
+    row->setSpacing(px(w / 60));
+
+    if (m_inputs.position) {
+        const QString number = QString::number(*m_inputs.position + 1);
+        auto* position = new QLabel(number, this);
+        position->setObjectName(QStringLiteral("lecturePosition"));
+        position->setAccessibleName(number);
+        position->setFont(theme::font(text, QFont::Bold));
+        card_parts::setTextColour(position, theme::darkGrey);
+        row->addWidget(position);
+        const int side = px(w / 28);
+        auto* arrow = new IconButton(QStringLiteral("assets/images/lecture_arrow.svg"), {side, side}, number,
+                                     true, this);
+        arrow->setObjectName(QStringLiteral("lectureArrow"));
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(arrow);
+    }
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(px(w / 80));
+    auto* head = new QHBoxLayout;
+    head->setSpacing(px(w / 80));
+    if (m_inputs.courseBlocked == 1 || m_inputs.courseLocked == 1)
+        head->addWidget(course_card_parts::lockIcon(w / 28, this));
+    auto* title = new ElidedLabel(name, this);
+    title->setObjectName(QStringLiteral("lectureName"));
+    title->setAccessibleName(name);
+    title->setFont(theme::font(text, QFont::DemiBold));
+    card_parts::setTextColour(title, Qt::black);
+    head->addWidget(title, 1);
+    column->addLayout(head);
+
+    auto* facts = new QHBoxLayout;
+    facts->setSpacing(px(w / 50));
+    const LecturePriceState state = lecturePriceState(lecture);
+    if (state != LecturePriceState::None) {
+        QLabel* chip = nullptr;
+        if (state == LecturePriceState::Free) {
+            chip = card_parts::chip(freeOrange, freeOrange, text * 0.9, QFont::Bold, this);
+            chip->setText(Translation::translate(QStringLiteral("Free")));
+        } else if (state == LecturePriceState::Price) {
+            chip = card_parts::chip(Qt::black, theme::subtleGrey, text * 0.9, QFont::Bold, this);
+            chip->setText(card_parts::price(lecture.price.value_or(QString())));
+        } else {
+            chip = card_parts::chip(unavailableGrey, unavailableGrey, text * 0.9, QFont::Normal, this);
+            chip->setText(QStringLiteral("Not Available"));
+        }
+        chip->setObjectName(QStringLiteral("lecturePrice"));
+        chip->setAccessibleName(chip->text());
+        // Prices read left to right in both languages.
+        chip->setLayoutDirection(Qt::LeftToRight);
+        facts->addWidget(chip);
+    }
+    const int iconSide = px(w / 30);
+    const QString notes = QString::number(lecture.notesCount.value_or(0)) + u' ' +
+                          Translation::translate(QStringLiteral("Notes"));
+    facts->addWidget(card_parts::picture(QStringLiteral("assets/images/new_note_icon.svg"),
+                                         {iconSide, iconSide}, notes, this));
+    auto* notesLabel = new QLabel(notes, this);
+    notesLabel->setObjectName(QStringLiteral("lectureNotes"));
+    notesLabel->setAccessibleName(notes);
+    notesLabel->setFont(theme::font(text * 0.85));
+    card_parts::setTextColour(notesLabel, theme::subtleGrey);
+    facts->addWidget(notesLabel);
+    if (lecture.duration && !lecture.duration->isEmpty()) {
+        facts->addWidget(card_parts::picture(QStringLiteral("assets/images/new_duration.svg"),
+                                             {iconSide, iconSide}, *lecture.duration, this));
+        auto* duration = new QLabel(*lecture.duration, this);
+        duration->setObjectName(QStringLiteral("lectureDuration"));
+        duration->setAccessibleName(*lecture.duration);
+        duration->setFont(theme::font(text * 0.85));
+        card_parts::setTextColour(duration, theme::subtleGrey);
+        facts->addWidget(duration);
+    }
+    facts->addStretch(1);
+    column->addLayout(facts);
+    row->addLayout(column, 1);
+
+    // The place of the favourite heart, which this card does not show.
+    const int side = px(w / 14);
+    row->addSpacing(side);
+    const bool buyable = !m_inputs.parentInCart && lecture.isPurchased == 0;
+    const std::optional<double> price = card_parts::number(lecture.price);
+    if (buyable && lecture.forSale.value_or(0) != 0 && price && *price != 0.0) {
+        m_toggle = course_card_parts::cartToggle(lecture.inCart == 1,
+                                                 QStringLiteral("assets/images/cart.svg"), side, this);
+        m_toggle->setObjectName(QStringLiteral("lectureCart"));
+        connect(m_toggle, &QAbstractButton::clicked, this, [this] {
+            engine::detach(this, cartTap()); // the page redraws from the records
+        });
+        row->addWidget(m_toggle);
+    } else if (buyable) {
+        row->addSpacing(side); // keeps the rows of one list aligned
+    }
+}
+
+QCoro::Task<> LectureItem::cartTap() {
+    if (m_running)
+        co_return;
+    QPointer<LectureItem> self(this);
+    // The page may rebuild and delete this card while the request runs.
+    const std::function<void()> changed = m_inputs.onChanged;
+    const qint64 id = m_inputs.lecture.id.value_or(0);
+    const bool inCart = m_inputs.lecture.inCart.value_or(0) != 0;
+    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    m_running = true;
+    if (m_toggle)
+        m_toggle->setEnabled(false);
+    try {
+        // HomeController marks the lecture in the course page's record when the server took it.
+        if (inCart) {
+            CartRemoveOptions options;
+            options.isService = m_inputs.service;
+            options.subCourseId = m_inputs.groupPosition;
+            auto removing = home->removeFromCart(id, CartKind::lecture, options);
+            co_await removing;
+        } else {
+            CartAddOptions options;
+            options.isService = m_inputs.service;
+            options.subCourseId = m_inputs.groupPosition;
+            auto adding = home->addToCartNew(id, CartKind::lecture, options);
+            co_await adding;
+        }
+    } catch (const std::exception& error) {
+        qInfo().noquote() << "lecture cart:" << error.what();
+        if (self) {
+            m_running = false;
+            if (m_toggle)
+                m_toggle->setEnabled(true);
+        }
+        co_return; // the flag stays as it was; nothing redraws
+    }
+    if (self) {
+        m_running = false;
+        if (m_toggle)
+            m_toggle->setEnabled(true);
+    }
+    card_parts::runHook(changed);
+}
+
+void LectureItem::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    if (m_inputs.last) {
+        const QRectF box(rect());
+        const qreal r = 20;
+        QPainterPath path;
+        path.moveTo(box.topLeft());
+        path.lineTo(box.topRight());
+        path.lineTo(box.right(), box.bottom() - r);
+        path.quadTo(box.bottomRight(), QPointF(box.right() - r, box.bottom()));
+        path.lineTo(box.left() + r, box.bottom());
+        path.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - r));
+        path.closeSubpath();
+        painter.drawPath(path);
+        return;
+    }
+    painter.drawRect(rect());
+    painter.setBrush(theme::dividerGrey.darker(106));
+    painter.drawRect(QRect(px(kitW() / 30), height() - 1, width() - 2 * px(kitW() / 30), 1));
+}
+
+void LectureItem::mouseReleaseEvent(QMouseEvent* event) {
+    const bool tap = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    QFrame::mouseReleaseEvent(event);
+    // Last: what the tap opens may rebuild the list and delete this card.
+    if (tap)
+        emit clicked();
+}
+
+void LectureItem::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
