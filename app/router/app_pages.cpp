@@ -4,6 +4,7 @@
 #include "binding/sign_in_binding.h"
 #include "pages/Auth/auth_routes.h"
 #include "pages/Initial/startup_routes.h"
+#include "pages/student/CourseDetails/sub_course_routes.h"
 #include "pages/student/home/home_routes.h"
 #include "pages/student/notifications/discovery_routes.h"
 #include "pages/student/search/search_routes.h"
@@ -16,7 +17,8 @@ std::vector<engine::RouteEntry> build() {
     for (engine::RouteEntry& route : authRoutes(bindingOf<SignInBinding>()))
         routes.push_back(std::move(route));
     // Each area's routes, one function an area.
-    for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes})
+    for (auto area :
+         {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, subCourseRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;
