@@ -29,6 +29,7 @@ VideoWebView::VideoWebView(QString address, models::lecture_details::Video video
     setPalette(palette);
     auto* layout = new QVBoxLayout(this);
     const QString playing = Translation::translate(QStringLiteral("Video is playing"));
+    setAccessibleName(playing);
     auto* label = new QLabel(playing, this);
     label->setObjectName(QStringLiteral("videoPlaying"));
     label->setAccessibleName(playing);

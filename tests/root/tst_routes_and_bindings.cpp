@@ -72,6 +72,7 @@ private slots:
             {QStringLiteral("/Search"), QStringLiteral("Search")},
             {QStringLiteral("/SearchAdv"), QStringLiteral("SearchAdv")},
             {QStringLiteral("/SearchTeacherPage"), QStringLiteral("SearchTeacherPage")},
+            {QStringLiteral("/SubCourseDetails"), QStringLiteral("SubCourseDetails")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

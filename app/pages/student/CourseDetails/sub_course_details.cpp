@@ -54,6 +54,7 @@ SubCourseDetails::SubCourseDetails(std::optional<qint64> id, QWidget* parent)
     , m_id(id)
     , m_course(engine::registry().find<CourseController>()) {
     setObjectName(QStringLiteral("SubCourseDetails"));
+    setAccessibleName(Translation::translate(QStringLiteral("Sub-Courses")));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, theme::background);
@@ -119,6 +120,7 @@ void SubCourseDetails::buildBar(QWidget* container) {
     options.withInit = true;
     options.idCourses = currentCourseId;
     container->layout()->addWidget(new MyCusAppbar(targets, titles, name, options, container));
+    setAccessibleName(name.isEmpty() ? Translation::translate(QStringLiteral("Sub-Courses")) : name);
 }
 
 void SubCourseDetails::buildBody(QWidget* container) {
