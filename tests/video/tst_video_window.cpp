@@ -9,9 +9,11 @@
 #include "sandbox/pictures.h"
 #include "sandbox/sandbox.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
 
@@ -204,6 +206,43 @@ private slots:
         QVERIFY(engine::goBackOn(videoPage()));
         QTRY_VERIFY_WITH_TIMEOUT(shown.isReady(), slow);
         QVERIFY(f.reports().isEmpty()); // only the course controller reports
+    }
+
+    // A link off the host goes to the system browser only as a web address; the window stays.
+    void aLinkOffTheHostOpensOutsideOnlyAsAWebAddress() {
+        WindowFixture f;
+        std::unique_ptr<VideoWindow> window = videoWindowFactory()();
+        QVERIFY(window);
+        QList<QUrl> outside;
+        VideoWindow::Options options;
+        options.address = QUrl(f.sandbox.origin + QStringLiteral("/player/881"));
+        options.title = QStringLiteral("Limits");
+        options.hostedOrigin = QUrl(f.sandbox.origin);
+        options.dataFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                 .filePath(QStringLiteral("vask-video-test"));
+        options.openOutside = [&outside](const QUrl& url) { outside.append(url); };
+        window->open(options);
+        const auto follow = [&window](const char* href) {
+            window->runScript(QStringLiteral("(() => { const a = document.createElement('a'); a.href = '%1';"
+                                             " document.body.appendChild(a); a.click(); })()")
+                                  .arg(QString::fromLatin1(href)),
+                              {});
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                std::optional<QString> path;
+                window->runScript(QStringLiteral("document.readyState"),
+                                  [&path](std::optional<QString> v) { path = v; });
+                return QTest::qWaitFor([&] { return path.has_value(); }, 5000) && path == u"complete";
+            }(),
+            slow);
+        follow("file:///etc/passwd");
+        follow("https://example.org/notes");
+        QTRY_COMPARE_WITH_TIMEOUT(outside.size(), 1, slow);
+        QCOMPARE(outside.at(0), QUrl(QStringLiteral("https://example.org/notes")));
+        QVERIFY(window->isOpen());
+        window->close();
+        QVERIFY(!window->isOpen());
     }
 
     // An address off the hosted-video host opens no window at all.
