@@ -187,7 +187,7 @@ private slots:
         const auto evaluate = [window](const QString& script) {
             std::optional<std::optional<QString>> answer;
             window->runScript(script, [&answer](std::optional<QString> value) { answer = value; });
-            if (!QTest::qWaitFor([&] { return answer.has_value(); }, slow))
+            if (!QTest::qWaitFor([&] { return answer.has_value(); }, 5000))
                 return QStringLiteral("no answer");
             return answer->value_or(QStringLiteral("nothing"));
         };
@@ -228,14 +228,22 @@ private slots:
                                   .arg(QString::fromLatin1(href)),
                               {});
         };
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                std::optional<QString> path;
-                window->runScript(QStringLiteral("document.readyState"),
-                                  [&path](std::optional<QString> v) { path = v; });
-                return QTest::qWaitFor([&] { return path.has_value(); }, 5000) && path == u"complete";
-            }(),
-            slow);
+        const auto ask = [&window](const QString& script) {
+            std::optional<std::optional<QString>> answer;
+            window->runScript(script, [&answer](std::optional<QString> value) { answer = value; });
+            if (!QTest::qWaitFor([&] { return answer.has_value(); }, 5000))
+                return QString();
+            return answer && *answer ? **answer : QString();
+        };
+        // Until the player's page has loaded: a script sent while it loads may go unanswered.
+        bool loaded = false;
+        for (int i = 0; i < 100 && !loaded; ++i) {
+            loaded = ask(QStringLiteral("document.readyState")) == u"complete" &&
+                     ask(QStringLiteral("location.pathname")) == u"/player/881";
+            if (!loaded)
+                QTest::qWait(100);
+        }
+        QVERIFY(loaded);
         follow("file:///etc/passwd");
         follow("https://example.org/notes");
         QTRY_COMPARE_WITH_TIMEOUT(outside.size(), 1, slow);
