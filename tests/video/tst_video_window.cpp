@@ -187,7 +187,7 @@ private slots:
         const auto evaluate = [window](const QString& script) {
             std::optional<std::optional<QString>> answer;
             window->runScript(script, [&answer](std::optional<QString> value) { answer = value; });
-            if (!QTest::qWaitFor([&] { return answer.has_value(); }, 5000))
+            if (!QTest::qWaitFor([&] { return answer.has_value(); }, slow))
                 return QStringLiteral("no answer");
             return answer->value_or(QStringLiteral("nothing"));
         };
