@@ -9,7 +9,17 @@ QString builtInApiBaseUrl() {
     return QStringLiteral("https://api.vask.example/public/api/");
 }
 
+QUrl builtInHostedVideoOrigin() {
+    return QUrl(QStringLiteral("https://player.vask.example"));
+}
+
 namespace {
+QUrl initialHostedVideoOrigin() {
+    const QUrl fromEnvironment(qEnvironmentVariable("VASK_VIDEO_HOST"));
+    return fromEnvironment.isValid() && !fromEnvironment.host().isEmpty() ? fromEnvironment
+                                                                          : builtInHostedVideoOrigin();
+}
+
 QString initialApiBaseUrl() {
     const QString fromEnvironment = qEnvironmentVariable("VASK_API_BASE");
     if (fromEnvironment.isEmpty())
@@ -19,6 +29,7 @@ QString initialApiBaseUrl() {
 } // namespace
 
 QString apiBaseUrl = initialApiBaseUrl();
+QUrl hostedVideoOrigin = initialHostedVideoOrigin();
 const QString appVersionNumber = QStringLiteral("12");
 QProperty<QString> sessionToken;
 QString guestSessionToken;

@@ -9,6 +9,7 @@
 #include <QProperty>
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 #include <optional>
@@ -21,6 +22,11 @@
 // Base of every request address; ends in "/public/api/". VASK_API_BASE in the environment overrides
 // the built-in address.
 extern QString apiBaseUrl;
+// Scheme, host and port of the hosted-video service whose pages the hosted-video window shows (its
+// subdomains serve the player's assets); VASK_VIDEO_HOST in the environment overrides the built-in
+// one (the sandbox serves its stand-in player on loopback).
+extern QUrl hostedVideoOrigin;
+QUrl builtInHostedVideoOrigin();
 // Sent as "version" and "number" in the two version requests.
 extern const QString appVersionNumber;
 // Bearer token of the signed-in user; empty for a guest.

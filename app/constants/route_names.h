@@ -29,6 +29,7 @@ struct RouteName {
     static constexpr QLatin1StringView signUpForm{"/SignUpForm"};
     static constexpr QLatin1StringView signup{"/Signup"};
     static constexpr QLatin1StringView splash{"/Splash"};
+    static constexpr QLatin1StringView subCourseDetails{"/SubCourseDetails"};
     static constexpr QLatin1StringView subscriptions{"/Subscriptions"};
     static constexpr QLatin1StringView verification{"/Verification"};
     static constexpr QLatin1StringView versioning{"/Versioning"};

@@ -1,9 +1,12 @@
 #include "media/story_media.h"
 #include "pages/student/stories/story_web_view.h"
+#include "pages/video_window.h"
 
 // The library's one exported symbol.
 extern "C" __attribute__((visibility("default"))) const StoryMediaFactories* vaskStoryMedia() {
-    static const StoryMediaFactories factories{
-        .abi = StoryMediaAbi, .webView = makeIsolatedStoryWebView, .videoPlayer = makeStoryVideoPlayer};
+    static const StoryMediaFactories factories{.abi = StoryMediaAbi,
+                                               .webView = makeIsolatedStoryWebView,
+                                               .videoPlayer = makeStoryVideoPlayer,
+                                               .videoWindow = makeHostedVideoWindow};
     return &factories;
 }

@@ -6,6 +6,7 @@
 
 class QWidget;
 class StoryWebView;
+class VideoWindow;
 
 // A video file played in the story viewer. The widget shows it; the item owns the player.
 class StoryVideoPlayer {
@@ -24,11 +25,16 @@ struct StoryMediaFactories {
     int abi;
     std::unique_ptr<StoryWebView> (*webView)();
     std::unique_ptr<StoryVideoPlayer> (*videoPlayer)(const QString& url, QWidget* parent);
+    // The hosted-video window of the course pages.
+    std::unique_ptr<VideoWindow> (*videoWindow)();
 };
 
-inline constexpr int StoryMediaAbi = 1;
+inline constexpr int StoryMediaAbi = 2;
 inline constexpr auto StoryMediaSymbol = "vaskStoryMedia";
 using StoryMediaEntryPoint = const StoryMediaFactories* (*)();
 
 // The Qt Multimedia player of a video file.
 std::unique_ptr<StoryVideoPlayer> makeStoryVideoPlayer(const QString& url, QWidget* parent);
+// The Qt WebEngine window of a hosted video; null (with a console line) where WebEngine would refuse
+// to start.
+std::unique_ptr<VideoWindow> makeHostedVideoWindow();

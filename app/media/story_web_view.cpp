@@ -1,12 +1,12 @@
 #include "pages/student/stories/story_web_view.h"
 
+#include "media/isolated_web.h"
 #include "media/web_engine_launch.h"
 
 #include <QDebug>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <utility>
@@ -94,21 +94,13 @@ public:
 private:
     void build() {
         // No storage name: off the record, nothing kept between stories.
-        m_profile = new QWebEngineProfile(this);
-        m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        m_profile = makeIsolatedProfile(this);
         m_view = new QWebEngineView;
         m_view->setObjectName(QStringLiteral("storyWebView"));
         m_view->setAccessibleName(QStringLiteral("Story video"));
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
         m_page = new OnePage(m_profile, m_view);
-        QWebEngineSettings* settings = m_page->settings();
-        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-        settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+        applyIsolatedSettings(m_page);
         m_page->setBackgroundColor(Qt::black);
         m_view->setPage(m_page);
         connect(m_page, &QWebEnginePage::loadStarted, this, [this] {

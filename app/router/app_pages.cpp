@@ -5,6 +5,7 @@
 #include "pages/Auth/auth_routes.h"
 #include "pages/Initial/startup_routes.h"
 #include "pages/student/CourseDetails/course_routes.h"
+#include "pages/student/CourseDetails/sub_course_routes.h"
 #include "pages/student/home/home_routes.h"
 #include "pages/student/notifications/discovery_routes.h"
 #include "pages/student/search/search_routes.h"
@@ -17,7 +18,8 @@ std::vector<engine::RouteEntry> build() {
     for (engine::RouteEntry& route : authRoutes(bindingOf<SignInBinding>()))
         routes.push_back(std::move(route));
     // Each area's routes, one function an area.
-    for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes})
+    for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes,
+                      subCourseRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;

@@ -16,6 +16,7 @@
 #include "pages/student/search/search_bar.h"
 #include "pages/student/see_all/see_all.h"
 #include "pages/student/teacher/teacher_details.h"
+#include "pages/video_webview.h"
 #include "widgets/cards/card_requests.h"
 #include "widgets/cart/addation_basket.h"
 #include "widgets/cart/alert_to_add_cart_bottom_sheet.h"
@@ -91,6 +92,7 @@ void installControllerViews() {
         return new AlertToAddCartBottomSheet(id, type, options);
     };
     views.continueShopping = []() -> QWidget* { return new ContinueShopping; };
+    views.videoWebView = VideoWebView::open;
 }
 
 void installHome() {

@@ -73,6 +73,7 @@ private slots:
             {QStringLiteral("/SearchAdv"), QStringLiteral("SearchAdv")},
             {QStringLiteral("/SearchTeacherPage"), QStringLiteral("SearchTeacherPage")},
             {QStringLiteral("/CourseDetails"), QStringLiteral("CourseDetails")},
+            {QStringLiteral("/SubCourseDetails"), QStringLiteral("SubCourseDetails")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

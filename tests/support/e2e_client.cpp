@@ -100,6 +100,7 @@ QProcessEnvironment E2eClient::freshEnvironment() const {
     // A device that speaks English, whatever the machine running the tests says.
     e.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     e.insert(QStringLiteral("VASK_API_BASE"), m_sandbox.apiBase().toString());
+    e.insert(QStringLiteral("VASK_VIDEO_HOST"), m_sandbox.apiBase().adjusted(QUrl::RemovePath).toString());
 
     e.insert(QStringLiteral("HOME"), home().path());
     e.insert(QStringLiteral("XDG_DATA_HOME"), dataHome().path());

@@ -39,9 +39,11 @@ QByteArray page(const QString& title, const QString& text) {
         .toUtf8();
 }
 
-// A stand-in of the hosted-video player: its control bar with the progress slider (the share played,
-// as the player's own slider says it) and, when a recorded video has played (a live one never ends;
-// a recorded one lasts 8 s here), its replay button, under the class names the client looks for.
+// A stand-in of the hosted-video player: its control bar with the progress slider and, when a
+// recorded video has played (a live one never ends; a recorded one lasts 8 s here), its replay
+// button, under the class names the client looks for. The slider holds the share played
+// (aria-valuenow) and, for a recorded video, how far it has played as the player writes it, in
+// double quotes (aria-valuetext): the client must take the quotes off before it reports the time.
 QByteArray playerPage(const QString& video) {
     const bool live = video.startsWith(QLatin1String("live"));
     return QStringLiteral(
@@ -53,15 +55,26 @@ QByteArray playerPage(const QString& video) {
                "style=\"position:absolute;left:0;"
                "right:0;bottom:0;padding:1em;background:#333\">&#9654; <span id=\"time\">0:00</span>"
                "<div id=\"progress\" role=\"slider\" aria-label=\"Progress Bar\" aria-valuemin=\"0\" "
-               "aria-valuemax=\"100\" aria-valuenow=\"0\" style=\"height:4px;background:#555\"></div></div>"
+               "aria-valuemax=\"100\" aria-valuenow=\"0\" style=\"height:4px;background:#555\"></div>"
+               "<button aria-label=\"Enter Picture-in-Picture\">PiP</button>"
+               "<button aria-label=\"Choose captions\">CC</button>"
+               "<button aria-label=\"Transcript\">T</button></div>"
                "<script>(() => {"
-               "  const live = %3; let seconds = 0;"
+               "  const live = %3, length = 8; let seconds = 0;"
+               "  const slider = document.getElementById('progress');"
+               "  const hms = s => [Math.floor(s / 3600), Math.floor(s % 3600 / 60), s % 60]"
+               "    .map(n => String(n).padStart(2, '0')).join(':');"
+               "  const show = () => {"
+               "    document.getElementById('time').textContent = '0:' + String(seconds).padStart(2, '0');"
+               "    if (live) return;"
+               "    slider.setAttribute('aria-valuenow', String(Math.min(100, seconds * 100 / length)));"
+               "    slider.setAttribute('aria-valuetext', '\"' + hms(seconds) + ' of ' + hms(length) + '\"');"
+               "  };"
+               "  show();"
                "  const timer = setInterval(() => {"
                "    seconds += 1;"
-               "    document.getElementById('time').textContent = '0:' + String(seconds).padStart(2, '0');"
-               "    if (!live) document.getElementById('progress').setAttribute('aria-valuenow',"
-               "      String(Math.min(100, seconds * 100 / 8)));"
-               "    if (!live && seconds >= 8) {"
+               "    show();"
+               "    if (!live && seconds >= length) {"
                "      clearInterval(timer);"
                "      const replay = document.createElement('div');"
                "      replay.className = 'PlayButton_module_replayIcon__fc6bec57';"

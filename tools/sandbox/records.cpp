@@ -594,13 +594,14 @@ QJsonObject courseDetails(const Viewer& v, const QJsonObject& c) {
     return record;
 }
 
-QJsonObject subCourseDetails(const Viewer& v, const QJsonObject& term, const QJsonObject& course) {
+QJsonObject subCourseDetails(const Viewer& v, const QJsonObject& term, const QJsonObject& course,
+                             bool arabic) {
     const int id = integer(term, "id");
     const int courseId = integer(course, "id");
     QJsonArray lectures;
     for (const QJsonValue& l : term["lectures"].toArray())
         lectures.append(QJsonObject{{"id", integer(l.toObject(), "id")},
-                                    {"name", name(l["name"])["en"]},
+                                    {"name", name(l["name"])[arabic ? "ar" : "en"]},
                                     {"course_id", courseId},
                                     {"sub_course_id", id},
                                     {"price", text(l.toObject(), "price")},
@@ -608,11 +609,12 @@ QJsonObject subCourseDetails(const Viewer& v, const QJsonObject& term, const QJs
                                     {"in_cart", v.inCart("ClassCourse", integer(l.toObject(), "id"))}});
     const QJsonObject names = name(term["name"]);
     const QJsonObject courseNames = name(course["name"]);
-    // The term's own names are plain texts here, in English.
+    // The term's own names are plain texts here, in the caller's language.
+    const char* language = arabic ? "ar" : "en";
     const QJsonObject sub{{"id", id},
                           {"course_id", courseId},
-                          {"name", names["en"]},
-                          {"course_name", courseNames["en"]},
+                          {"name", names[language]},
+                          {"course_name", courseNames[language]},
                           {"for_sale", 1},
                           {"is_purchased", v.purchased("SubCourse", id)},
                           {"is_purchased_attendance", v.purchased("SubAttendance", id)},

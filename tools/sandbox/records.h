@@ -53,7 +53,9 @@ QJsonObject termOfCourse(const Viewer& v, const QJsonObject& term, const QJsonOb
 QJsonObject lectureOfTerm(const Viewer& v, const QJsonObject& lecture, int termId, const QJsonObject& course);
 // The course, term and lecture pages' records.
 QJsonObject courseDetails(const Viewer& v, const QJsonObject& course);
-QJsonObject subCourseDetails(const Viewer& v, const QJsonObject& term, const QJsonObject& course);
+// The term's and its course's names in the caller's language (`arabic`).
+QJsonObject subCourseDetails(const Viewer& v, const QJsonObject& term, const QJsonObject& course,
+                             bool arabic);
 QJsonObject lectureDetails(const Viewer& v, const QJsonObject& lecture, int termId,
                            const QJsonObject& course);
 QJsonObject teacherDetails(const Viewer& v, const QJsonObject& teacher, const Levels& levels, int limit,

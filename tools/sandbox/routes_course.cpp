@@ -55,7 +55,8 @@ void addCourseRoutes(Router& r) {
         const QJsonObject term = seed.subCourse(c.arg(0));
         if (term.isEmpty())
             return refuse(c.say("This term was not found.", "لم يتم العثور على هذا الفصل."), 404);
-        return ok(subCourseDetails(viewerOf(c), term, seed.course(seed.courseOfSubCourse(c.arg(0)))));
+        return ok(
+            subCourseDetails(viewerOf(c), term, seed.course(seed.courseOfSubCourse(c.arg(0))), c.arabic()));
     });
     r.add("GET", "lecture/:id", Access::Caller, [](Call& c) {
         const Seed& seed = c.state.seed();

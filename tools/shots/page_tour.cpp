@@ -176,6 +176,17 @@ const QList<Page>& pages() {
                      first<QWidget>(page, [](QWidget* w) { return w->objectName() == u"subCourseCard"; }))
                  QTest::mouseClick(term, Qt::LeftButton, {}, QPoint(4, 4));
          }}},
+        // A term the seed student bought, with its attendance; and one she has not bought.
+        {QStringLiteral("sub_course_bought"), Visitor::Student,
+         [] {
+             currentSubCourseId = 204;
+             push(RouteName::subCourseDetails);
+         }},
+        {QStringLiteral("sub_course"), Visitor::Student,
+         [] {
+             currentSubCourseId = 201;
+             push(RouteName::subCourseDetails);
+         }},
         {QStringLiteral("story"), Visitor::Student, [] {}, {[](QWidget* page) {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);
