@@ -147,6 +147,8 @@ void CourseWidget::build() {
     m_cartIcon = cart.icon;
     buttonColumn->addWidget(m_cartButton);
     buttonColumn->addStretch(1);
+    for (WidgetButton* button : {m_heartButton, m_cartButton})
+        button->setBackdrop({m_image, m_wash});
     const int edge = px(w / 60);
     const QSize buttonsSize(m_heartButton->sizeHint().width(), pictureHeight - 2 * edge);
     buttons->setGeometry(pictureWidth - buttonsSize.width() - edge, edge, buttonsSize.width(),
