@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -109,6 +110,11 @@ void WidgetButton::setBackdrop(QList<QWidget*> layers) {
     m_backdrop.clear();
     for (QWidget* layer : layers)
         m_backdrop.append(layer);
+    refreshBackdrop();
+}
+
+void WidgetButton::refreshBackdrop() {
+    m_blurredAt.clear();
     update();
 }
 
@@ -117,21 +123,31 @@ QImage WidgetButton::blurredBackdrop() const {
     // Beyond the button by three deviations, so that its edges blur with what lies around it.
     const int margin = int(std::ceil(3 * frostSigma));
     const QRect around = rect().adjusted(-margin, -margin, margin, margin);
+    QList<QPoint> at; // where `around` starts in each shown layer
+    for (const QPointer<QWidget>& layer : m_backdrop)
+        at.append(layer && layer->isVisible() ? layer->mapFrom(window(), mapTo(window(), around.topLeft()))
+                                              : QPoint(INT_MIN, INT_MIN));
+    at.append(QPoint(width(), height()));
+    if (!m_blurredAt.isEmpty() && at == m_blurredAt && qFuzzyCompare(m_blurred.devicePixelRatio(), ratio))
+        return m_blurred;
     QImage image(around.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     bool any = false;
-    for (const QPointer<QWidget>& layer : m_backdrop) {
-        if (!layer || !layer->isVisible())
+    for (qsizetype i = 0; i < m_backdrop.size(); ++i) {
+        if (at[i].x() == INT_MIN)
             continue;
-        const QPoint from = layer->mapFrom(window(), mapTo(window(), around.topLeft()));
-        layer->render(&image, {}, QRegion(QRect(from, around.size())), QWidget::DrawChildren);
+        m_backdrop[i]->render(&image, {}, QRegion(QRect(at[i], around.size())), QWidget::DrawChildren);
         any = true;
     }
-    if (!any)
-        return {};
-    blur(image, frostSigma * ratio);
-    return image.copy(QRect(QPoint(margin, margin) * ratio, size() * ratio));
+    if (any) {
+        blur(image, frostSigma * ratio);
+        m_blurred = image.copy(QRect(QPoint(margin, margin) * ratio, size() * ratio));
+    } else {
+        m_blurred = QImage();
+    }
+    m_blurredAt = at;
+    return m_blurred;
 }
 
 void WidgetButton::paintEvent(QPaintEvent*) {

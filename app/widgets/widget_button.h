@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QList>
 #include <QMargins>
 #include <QPointer>
@@ -23,6 +24,8 @@ public:
     void setBackdrop(QList<QWidget*> layers);
     // The blurred backdrop as drawn under the frost, in the button's coordinates (null without one).
     QImage blurredBackdrop() const;
+    // A layer now shows something else (a picture has loaded): the frost blurs it again.
+    void refreshBackdrop();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -30,4 +33,8 @@ protected:
 private:
     int m_side;
     QList<QPointer<QWidget>> m_backdrop;
+    // The last blur and where the layers stood for it: a list scrolled moves the button with its
+    // picture, which needs no new blur.
+    mutable QImage m_blurred;
+    mutable QList<QPoint> m_blurredAt;
 };
