@@ -133,6 +133,41 @@ private slots:
         QCOMPARE(f.server.requestsTo(QStringLiteral("guest/change_language")).size(), 1);
     }
 
+    // The language box shows the language the wizard is drawn in, on a first run too (nothing
+    // stored yet), and an arrow key switches it as a choice from its list does.
+    void languageBoxShowsTheShownLanguageAndArrowsSwitchIt_data() {
+        QTest::addColumn<QString>("stored"); // empty: a first run
+        QTest::addColumn<bool>("arabic");    // the language the wizard is drawn in
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("tile"); // the first level's tile afterwards
+        QTest::newRow("first run") << "" << false << int(Qt::Key_Down) << QString::fromUtf8("جامعة");
+        QTest::newRow("English stored") << "en" << false << int(Qt::Key_Down) << QString::fromUtf8("جامعة");
+        QTest::newRow("Arabic stored") << "ar" << true << int(Qt::Key_Up) << "University";
+    }
+    void languageBoxShowsTheShownLanguageAndArrowsSwitchIt() {
+        QFETCH(QString, stored);
+        QFETCH(bool, arabic);
+        QFETCH(int, key);
+        QFETCH(QString, tile);
+        StartupFixture f;
+        f.server.on(QStringLiteral("guest/change_language"),
+                    ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":null}"));
+        if (stored.isEmpty())
+            f.second->values.remove(QStringLiteral("lang"));
+        else
+            f.second->values.insert(QStringLiteral("lang"), stored);
+        if (arabic)
+            Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
+        openWizard(f);
+        auto* language = engine::navigator().currentPage()->findChild<QComboBox*>(QStringLiteral("language"));
+        QVERIFY(language);
+        QCOMPARE(language->currentIndex(), arabic ? 1 : 0);
+        language->setFocus();
+        QTest::keyClick(language, Qt::Key(key));
+        QTRY_VERIFY(button(tile));
+        QCOMPARE(language->currentIndex(), arabic ? 0 : 1);
+    }
+
     void guestIsOfferedSignIn_data() {
         QTest::addColumn<QString>("token");
         QTest::addColumn<bool>("offered");

@@ -5,11 +5,15 @@
 
 #include "pages/Initial/initial_settings.h"
 #include "pages/student/home/home_subscription_widget.h"
+#include "widgets/app_image.h"
 #include "widgets/cards/course_widget.h"
 #include "widgets/kit_support.h"
 #include "widgets/widget_button.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace testing;
 
@@ -23,6 +27,54 @@ QRect inkOf(const QImage& image) {
             if (qAlpha(image.pixel(x, y)) > 0)
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+// A course card whose picture is `picture`, shown once the picture has loaded.
+struct PictureCard {
+    explicit PictureCard(const QImage& picture) {
+        const QString file = folder.filePath(QStringLiteral("picture.png"));
+        picture.save(file);
+        models::home::Course course;
+        course.id = 7;
+        course.name.en = QStringLiteral("Statics 101");
+        course.price = QStringLiteral("20");
+        course.forSale = 1;
+        course.isPurchased = 0;
+        course.isFavorite = 0;
+        models::home::Media media;
+        media.url = QUrl::fromLocalFile(file).toString();
+        course.media = {media};
+        card = std::make_unique<CourseWidget>(course, false, false, CourseCardPlace{.fromHome = true},
+                                              std::function<void()>{});
+        card->show();
+    }
+    bool loaded() const {
+        auto* image = card->findChild<AppImage*>(QStringLiteral("courseCardImage"));
+        return image && image->state() == AppImage::State::Loaded;
+    }
+    WidgetButton* heart() const { return card->findChild<WidgetButton*>(QStringLiteral("courseCardHeart")); }
+    // What the card shows where `part` of it stands.
+    QImage seen(QWidget* part) const {
+        QImage image(part->size(), QImage::Format_RGB32);
+        card->render(&image, {}, QRegion(QRect(part->mapTo(card.get(), QPoint()), part->size())));
+        return image;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<CourseWidget> card;
+};
+
+// The relative luminance of a colour, and the contrast of two colours, as WCAG defines them.
+double luminance(QRgb colour) {
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -125,6 +177,59 @@ private slots:
             QVERIFY2(frost.contains(drawn), name);
             QVERIFY2(qAbs(drawn.center().x() - button->rect().center().x()) <= 1, name);
         }
+    }
+
+    // Stripes of the picture do not show through the heart's frost: it blurs what is behind it.
+    void cardHeartFrostBlursThePicture() {
+        ViewsFixture f;
+        QImage stripes(400, 400, QImage::Format_RGB32);
+        for (int x = 0; x < stripes.width(); ++x)
+            for (int y = 0; y < stripes.height(); ++y)
+                stripes.setPixel(x, y, (x / 4) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        PictureCard shown(stripes);
+        QVERIFY(QTest::qWaitForWindowExposed(shown.card.get()));
+        QTRY_VERIFY(shown.loaded());
+        WidgetButton* heart = shown.heart();
+        QVERIFY(heart);
+        const QImage drawn = shown.seen(heart);
+        // A row across the frost above the heart drawing, clear of the rounded corners.
+        QWidget* icon = heart->findChildren<QWidget*>().last();
+        const int y = (icon->mapTo(heart, QPoint()).y() + 2) / 2;
+        int lightest = 0, darkest = 255;
+        for (int x = 12; x < heart->width() - 12; ++x) {
+            const int grey = qGray(drawn.pixel(x, y));
+            lightest = std::max(lightest, grey);
+            darkest = std::min(darkest, grey);
+        }
+        QVERIFY2(lightest - darkest <= 16, qPrintable(QStringLiteral("%1 to %2").arg(darkest).arg(lightest)));
+    }
+
+    // The plain heart stands out from its frost on a light picture as on a dark one.
+    void cardHeartStandsOutOnAnyPicture_data() {
+        QTest::addColumn<QColor>("picture");
+        QTest::newRow("white") << QColor(Qt::white);
+        QTest::newRow("light grey") << QColor(0xDD, 0xDD, 0xDD);
+        QTest::newRow("black") << QColor(Qt::black);
+    }
+    void cardHeartStandsOutOnAnyPicture() {
+        QFETCH(QColor, picture);
+        ViewsFixture f;
+        QImage plain(400, 400, QImage::Format_RGB32);
+        plain.fill(picture);
+        PictureCard shown(plain);
+        QVERIFY(QTest::qWaitForWindowExposed(shown.card.get()));
+        QTRY_VERIFY(shown.loaded());
+        WidgetButton* heart = shown.heart();
+        QVERIFY(heart);
+        const QImage drawn = shown.seen(heart);
+        QWidget* icon = heart->findChildren<QWidget*>().last();
+        const QRect inside(icon->mapTo(heart, QPoint()), icon->size());
+        const QRgb frost = drawn.pixel(heart->width() / 2, inside.top() / 2 + 1);
+        double strongest = 1;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                strongest = std::max(strongest, contrast(drawn.pixel(x, y), frost));
+        QVERIFY2(strongest >= 3, qPrintable(QString::number(strongest)));
     }
 };
 

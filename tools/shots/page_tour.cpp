@@ -304,7 +304,7 @@ QWidget* World::show(const Page& page, bool arabic) {
     if (!d->ready)
         return nullptr;
     d->forget();
-    // A page taller than the window grows it (the notifications, the story): the next starts afresh.
+    // Each page starts in a window of the tour's size, whatever the last one left.
     d->host.window()->resize(windowWidth, windowHeight);
     d->api->state() = sandbox::State(d->seed);
     d->api->clearRequests();

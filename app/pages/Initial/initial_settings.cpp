@@ -116,8 +116,9 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     palette.setColor(QPalette::Window, theme::background);
     setPalette(palette);
 
-    const engine::KeyValueStore* second = languageStore();
-    languageIndex = second && second->value(QStringLiteral("lang")).toString() == u"en" ? 0 : 1;
+    // The language the wizard is drawn in: on a first run the store holds none yet, and a box
+    // showing Arabic over English texts left the arrow keys nowhere to go.
+    languageIndex = kitIsArabic() ? 1 : 0;
     if (startStep >= 0 && startStep <= 2)
         pageIndex = startStep;
 

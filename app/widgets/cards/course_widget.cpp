@@ -147,6 +147,11 @@ void CourseWidget::build() {
     m_cartIcon = cart.icon;
     buttonColumn->addWidget(m_cartButton);
     buttonColumn->addStretch(1);
+    for (WidgetButton* button : {m_heartButton, m_cartButton}) {
+        button->setBackdrop({m_image, m_wash});
+        if (m_image)
+            connect(m_image, &AppImage::stateChanged, button, &WidgetButton::refreshBackdrop);
+    }
     const int edge = px(w / 60);
     const QSize buttonsSize(m_heartButton->sizeHint().width(), pictureHeight - 2 * edge);
     buttons->setGeometry(pictureWidth - buttonsSize.width() - edge, edge, buttonsSize.width(),

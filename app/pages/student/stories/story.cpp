@@ -6,6 +6,7 @@
 #include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
+#include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QFontMetrics>
@@ -59,7 +60,9 @@ Story::Story(models::home::Storys story, bool teacher, QWidget* parent)
     }
     column->addWidget(circle, 0, Qt::AlignHCenter);
 
-    auto* title = new QLabel(this);
+    // Elided to the width it is given, in the face it is drawn with (Arabic comes from a face loaded
+    // after the page is built).
+    auto* title = new ElidedLabel(QString(), this);
     title->setObjectName(QStringLiteral("storyName"));
     title->setAccessibleName(name);
     title->setAlignment(Qt::AlignCenter);
@@ -69,7 +72,7 @@ Story::Story(models::home::Storys story, bool teacher, QWidget* parent)
     QPalette colours = title->palette();
     colours.setColor(QPalette::WindowText, QColor(0x33, 0x35, 0x34));
     title->setPalette(colours);
-    title->setText(QFontMetrics(title->font()).elidedText(name, Qt::ElideRight, textWidth));
+    title->setFullText(name);
     title->setToolTip(name);
     column->addWidget(title);
 }
