@@ -311,6 +311,9 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(bool, stall);
         QFETCH(QString, text);
+        // Long enough for the request to reach the server on a loaded machine before the client
+        // gives up on it; the limit's length is not what this test is about.
+        NetworkService::timing().writeIdle = std::chrono::milliseconds(2000);
         testing::LogCapture quiet;
         if (stall)
             f->server.on(QStringLiteral("x"), ScriptedReply::stalled());
@@ -320,8 +323,10 @@ private slots:
         const Outcome outcome = run(call(service, operation, QStringLiteral("x")));
         QCOMPARE(outcome.text, text);
         QVERIFY(f->waits.isEmpty());
-        if (stall)
+        if (stall) {
+            QTest::qWait(100); // a second try would have arrived by now
             QCOMPARE(f->server.requests().size(), 1);
+        }
     }
 
     void formDataReportsFailuresDistinctly_data() {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,8 +38,10 @@ QLabel* heading(const QString& key, QWidget* parent) {
 
 void addPlaceholders(QVBoxLayout* column, int count, double height, QWidget* parent) {
     const double radius = isLargeScreen ? 25 : 20;
+    // As wide as the body between its side margins.
+    const double width = kitW() - 2 * px(kitW() / 25);
     for (int i = 0; i < count; ++i)
-        column->addWidget(new AppLoading(kitW(), height, radius, QMargins(0, 4, 0, 4), parent));
+        column->addWidget(new AppLoading(width, height, radius, QMargins(0, 4, 0, 4), parent));
 }
 
 } // namespace
@@ -70,11 +73,22 @@ SubCourseDetails::SubCourseDetails(std::optional<qint64> id, QWidget* parent)
     bar->setFixedHeight(px(kitW() / 3.13));
     layout->addWidget(bar);
     engine::rebuild(bar, [this](QWidget* container) { buildBar(container); });
-    auto* body = new QWidget(this);
+    // The body scrolls: neither its placeholders nor a long list of services may grow the window.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("subCourseScroll"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
     body->setObjectName(QStringLiteral("subCourseBody"));
-    layout->addWidget(body);
-    engine::rebuild(body, [this](QWidget* container) { buildBody(container); });
-    layout->addStretch(1);
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    auto* rebuilt = new QWidget(body);
+    bodyColumn->addWidget(rebuilt);
+    bodyColumn->addStretch(1);
+    scroller->setWidget(body);
+    layout->addWidget(scroller, 1);
+    engine::rebuild(rebuilt, [this](QWidget* container) { buildBody(container); });
     auto* floating = new QWidget(this);
     floating->setObjectName(QStringLiteral("subCourseFloating"));
     layout->addWidget(floating, 0, Qt::AlignHCenter);
