@@ -318,6 +318,35 @@ private slots:
         }
         QVERIFY(read > 0); // the stores were written there
     }
+
+    // The student of the first walk, signed in still: a bought course from the home, its intro in
+    // the hosted-video window, closed as a window manager closes it; the course page stays, and the
+    // intro's watching is not reported.
+    void aBoughtCoursePlaysItsIntroInAWindowOfItsOwn() {
+        const QString course = QStringLiteral("Engineering Mathematics 1");
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        QVERIFY2(click(course, {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> opened =
+            m_sandbox->waitForRequest(QStringLiteral("course/103"), shows);
+        WALK_VERIFY(opened && opened->status == 200,
+                    QStringLiteral("the course page did not load course 103"));
+        QVERIFY2(click(QStringLiteral("Play"), button), qPrintable(m_why));
+        // The window is the video's: titled with its name, over the course page.
+        const qint64 pid = m_atspi->applicationPid();
+        WALK_VERIFY(
+            testing::E2eProcess::waitUntil([&] { return m_desktop->showsWindow(pid, course); }, shows),
+            QStringLiteral("no window \"%1\" opened").arg(course));
+        QTest::qWait(3000); // the window probes the player meanwhile
+        WALK_VERIFY(m_desktop->closeWindowsOf(pid, course), m_desktop->failure());
+        WALK_VERIFY(
+            testing::E2eProcess::waitUntil([&] { return !m_desktop->showsWindow(pid, course); }, shows),
+            QStringLiteral("the window \"%1\" did not close").arg(course));
+        QVERIFY2(shown(QStringLiteral("Play"), button), qPrintable(m_why));
+        WALK_VERIFY(m_vask->isRunning(), QStringLiteral("Vask ended when the video window closed"));
+        QVERIFY(m_sandbox->requestsTo(QStringLiteral("video/change_watch_percentage")).isEmpty());
+        QVERIFY2(quit(), qPrintable(m_why));
+    }
 };
 
 QTEST_MAIN(DesktopWalk)

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <unistd.h>
+
 namespace testing {
 
 namespace {
@@ -101,6 +103,10 @@ QProcessEnvironment E2eClient::freshEnvironment() const {
     e.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     e.insert(QStringLiteral("VASK_API_BASE"), m_sandbox.apiBase().toString());
     e.insert(QStringLiteral("VASK_VIDEO_HOST"), m_sandbox.apiBase().adjusted(QUrl::RemovePath).toString());
+    // Chromium has no sandbox for root (the CI machine's user): the web views start without it there,
+    // as the in-process suites' do.
+    if (::geteuid() == 0)
+        e.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
 
     e.insert(QStringLiteral("HOME"), home().path());
     e.insert(QStringLiteral("XDG_DATA_HOME"), dataHome().path());

@@ -137,7 +137,7 @@ bool E2eDesktop::key(const QString& keys) {
     return xdotool({QStringLiteral("key"), QStringLiteral("--"), keys});
 }
 
-bool E2eDesktop::closeWindowsOf(qint64 pid) {
+bool E2eDesktop::windowsOf(qint64 pid, const QString& title, bool close) {
     const XConnection x(m_display);
     xcb_screen_t* screen = x.isOk() ? x.screen() : nullptr;
     if (!screen) {
@@ -148,6 +148,8 @@ bool E2eDesktop::closeWindowsOf(qint64 pid) {
     const xcb_atom_t processId = x.atom("_NET_WM_PID");
     const xcb_atom_t protocols = x.atom("WM_PROTOCOLS");
     const xcb_atom_t deleteWindow = x.atom("WM_DELETE_WINDOW");
+    const xcb_atom_t nameAtom = x.atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = x.atom("UTF8_STRING");
     const auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr));
     if (!tree) {
         m_failure = QStringLiteral("cannot list the windows of %1").arg(m_display);
@@ -167,6 +169,19 @@ bool E2eDesktop::closeWindowsOf(qint64 pid) {
         if (!owner || xcb_get_property_value_length(owner.get()) != 4 ||
             *static_cast<const uint32_t*>(xcb_get_property_value(owner.get())) != uint32_t(pid))
             continue;
+        if (!title.isEmpty()) {
+            const auto name = owned(
+                xcb_get_property_reply(c, xcb_get_property(c, 0, window, nameAtom, utf8, 0, 1024), nullptr));
+            const QString shown =
+                name ? QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name.get())),
+                                         xcb_get_property_value_length(name.get()))
+                     : QString();
+            if (shown != title)
+                continue;
+        }
+        ++asked;
+        if (!close)
+            continue;
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
@@ -175,13 +190,22 @@ bool E2eDesktop::closeWindowsOf(qint64 pid) {
         event.data.data32[0] = deleteWindow;
         event.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-        ++asked;
     }
     // A round trip: the server has handled the requests above before the connection closes.
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (asked == 0)
-        m_failure = QStringLiteral("process %1 shows no window on %2").arg(pid).arg(m_display);
+        m_failure = QStringLiteral("process %1 shows no window%3 on %2")
+                        .arg(pid)
+                        .arg(m_display, title.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(title));
     return asked > 0;
+}
+
+bool E2eDesktop::closeWindowsOf(qint64 pid, const QString& title) {
+    return windowsOf(pid, title, true);
+}
+
+bool E2eDesktop::showsWindow(qint64 pid, const QString& title) {
+    return windowsOf(pid, title, false);
 }
 
 QImage E2eDesktop::screenshot() {

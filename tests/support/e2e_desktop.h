@@ -46,9 +46,12 @@ public:
     bool type(const QString& text);
     // Presses one key by its X name ("Return", "Escape", "ctrl+a").
     bool key(const QString& keys);
-    // Asks the shown top-level windows of process `pid` to close (WM_DELETE_WINDOW, as a window
-    // manager's close button does). False when it has no such window.
-    bool closeWindowsOf(qint64 pid);
+    // Asks the shown top-level windows of process `pid` (only the one titled `title`, when given) to
+    // close (WM_DELETE_WINDOW, as a window manager's close button does). False when it has no such
+    // window.
+    bool closeWindowsOf(qint64 pid, const QString& title = {});
+    // Whether process `pid` shows a top-level window titled `title`.
+    bool showsWindow(qint64 pid, const QString& title);
     // The whole screen now; a null image when it cannot be read.
     QImage screenshot();
 
@@ -57,6 +60,8 @@ public:
 
 private:
     bool xdotool(const QStringList& arguments);
+    // The shown top-level windows of `pid` (titled `title` when given): found, and asked to close.
+    bool windowsOf(qint64 pid, const QString& title, bool close);
 
     Options m_options;
     E2eProcess m_xvfb{QStringLiteral("Xvfb")};
