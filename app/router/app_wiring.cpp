@@ -79,9 +79,10 @@ void installCourse() {
             options.subCourseId = subCourseId;
         options.classId = classId;
         const QVariant argument = courseId >= 0 ? QVariant::fromValue(courseId) : QVariant();
-        engine::detach(nullptr, engine::navigator().pushPage(
-                                    RouteName::courseDetails, [options] { return new CourseDetails(options); },
-                                    argument, bindingOf<CourseBinding>())); // the page lives on the stack
+        engine::detach(nullptr,
+                       engine::navigator().pushPage(
+                           RouteName::courseDetails, [options] { return new CourseDetails(options); },
+                           argument, bindingOf<CourseBinding>())); // the page lives on the stack
         raiseCourseLoading();
     };
 }

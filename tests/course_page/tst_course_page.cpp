@@ -5,24 +5,24 @@
 #include "course_page_fixture.h"
 
 #include "constants/route_names.h"
-#include "router/app_pages.h"
-#include "widgets/cards/card_requests.h"
-#include "widgets/course/sub_course_widget.h"
 #include "pages/student/CourseDetails/course_details.h"
+#include "router/app_pages.h"
 #include "utils/safe_links.h"
+#include "widgets/cards/card_requests.h"
 #include "widgets/course/lecture_card.h"
+#include "widgets/course/sub_course_widget.h"
 #include "widgets/kit_support.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QLabel>
 
-using testing::CourseShape;
-using testing::CoursePageFixture;
-using testing::ScriptedReply;
 using testing::courseData;
 using testing::courseEnvelope;
+using testing::CoursePageFixture;
+using testing::CourseShape;
 using testing::part;
+using testing::ScriptedReply;
 
 namespace {
 
@@ -45,13 +45,16 @@ public:
             opened.append(url.toString());
             return true;
         };
-        controllerViews().videoWebView = [this](QString url, const models::lecture_details::Video&)
-            -> QCoro::Task<std::optional<JsResult>> {
+        controllerViews().videoWebView =
+            [this](QString url,
+                   const models::lecture_details::Video&) -> QCoro::Task<std::optional<JsResult>> {
             windows.append(url);
             co_return std::nullopt;
         };
     }
-    ~PageFixture() { webLinkOpener() = [](const QUrl& url) { return QDesktopServices::openUrl(url); }; }
+    ~PageFixture() {
+        webLinkOpener() = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    }
 
     void serve(const CourseShape& shape) {
         server.on(QStringLiteral("course/") + QString::number(shape.id),
@@ -102,7 +105,9 @@ private slots:
         QVERIFY(f.course->courseDetailsLoading.value());
         QVERIFY(part(page, "CourseDetailsLoading"));
         QTRY_VERIFY(shown(page));
-        QCOMPARE(f.server.requestsTo(QStringLiteral("course/7")).first().queryValue(QStringLiteral("device_number")),
+        QCOMPARE(f.server.requestsTo(QStringLiteral("course/7"))
+                     .first()
+                     .queryValue(QStringLiteral("device_number")),
                  QStringLiteral("D-1"));
 
         // A card opens it through its own hook, which raises the placeholder as well.
@@ -123,9 +128,11 @@ private slots:
                               << "assets/images/add_to_cart.svg";
         QTest::newRow("in the cart") << 0 << 1 << QByteArray("30.000") << QByteArray() << "bar"
                                      << "assets/images/cartfill.svg";
-        QTest::newRow("free") << 0 << 0 << QByteArray("0.00") << QByteArray() << "bar" << "<none>";
-        QTest::newRow("bought, with WhatsApp") << 1 << 0 << QByteArray("30.000")
-                                               << QByteArray("https://wa.me/96550000000") << "whatsapp" << "<none>";
+        QTest::newRow("free") << 0 << 0 << QByteArray("0.00") << QByteArray() << "bar"
+                              << "<none>";
+        QTest::newRow("bought, with WhatsApp")
+            << 1 << 0 << QByteArray("30.000") << QByteArray("https://wa.me/96550000000") << "whatsapp"
+            << "<none>";
         QTest::newRow("bought, without WhatsApp") << 1 << 0 << QByteArray("30.000") << QByteArray() << "none"
                                                   << "<none>";
     }
@@ -246,9 +253,10 @@ private slots:
         QTest::newRow("home") << "fromHome" << QStringList{"/Favorites", "/home"} << "/home";
         QTest::newRow("favourites") << "fromFav" << QStringList{"/Favorites", "/home"} << "/Favorites";
         QTest::newRow("favourites not below") << "fromFav" << QStringList{"/home", "/SearchAdv"} << "/";
-        QTest::newRow("subscriptions") << "fromSubscription" << QStringList{"/Subscriptions", "/home"}
-                                       << "/Subscriptions";
-        QTest::newRow("advanced search") << "fromSearchPage" << QStringList{"/SearchAdv", "/home"} << "/SearchAdv";
+        QTest::newRow("subscriptions")
+            << "fromSubscription" << QStringList{"/Subscriptions", "/home"} << "/Subscriptions";
+        QTest::newRow("advanced search")
+            << "fromSearchPage" << QStringList{"/SearchAdv", "/home"} << "/SearchAdv";
         QTest::newRow("search result") << "fromSearchPur" << QStringList{"/SearchAdv", "/home"} << "/home";
     }
     void theBackButtonFollowsTheCameFromFlags() {
@@ -267,9 +275,10 @@ private slots:
         if (!flag.isEmpty())
             *flags.value(flag) = true;
         int refreshes = 0;
-        CourseDetails* page = qobject_cast<CourseDetails*>(kitPages().courseDetails(
-            CoursePageRequest{7, [&refreshes] { ++refreshes; }, false, -1, -1}));
-        engine::detach(nullptr, engine::navigator().pushPage(QString(RouteName::courseDetails), [page] { return page; }));
+        CourseDetails* page = qobject_cast<CourseDetails*>(
+            kitPages().courseDetails(CoursePageRequest{7, [&refreshes] { ++refreshes; }, false, -1, -1}));
+        engine::detach(nullptr, engine::navigator().pushPage(QString(RouteName::courseDetails),
+                                                             [page] { return page; }));
         QTRY_COMPARE(f.route(), QString(RouteName::courseDetails));
         QTRY_VERIFY(shown(page));
         f.storage->saveToDisk(QStringLiteral("role_id"), 3);
@@ -331,9 +340,9 @@ private slots:
         CourseShape previous;
         previous.id = 9;
         f.holdCourse(previous);
-        f.server.on(QStringLiteral("course/7"), transport
-                                                    ? ScriptedReply::dropped()
-                                                    : ScriptedReply::json(200, courseEnvelope("null", false)));
+        f.server.on(QStringLiteral("course/7"),
+                    transport ? ScriptedReply::dropped()
+                              : ScriptedReply::json(200, courseEnvelope("null", false)));
         CourseDetails* page = f.open();
         QTRY_COMPARE(page->state(), CourseDetails::Failed);
         QTRY_VERIFY(part(page, "courseRetry"));
@@ -367,7 +376,8 @@ private slots:
         const auto intro = f.course->currentVideo.value();
         QVERIFY(intro);
         QCOMPARE(intro->vimeoUri, std::optional<QString>(QStringLiteral(" jjjj")));
-        QVERIFY(intro->hideDebugJs->contains(QStringLiteral("DebugPanelButton_module_debugPanelButton__b625b798")));
+        QVERIFY(intro->hideDebugJs->contains(
+            QStringLiteral("DebugPanelButton_module_debugPanelButton__b625b798")));
         QTRY_VERIFY(part(page, "coursePlay"));
         click(part(page, "coursePlay"));
         QTRY_COMPARE(f.windows.size(), atOnce + 1);

@@ -56,9 +56,9 @@ private:
     QList<Route> m_routes;
 };
 
-void addStartRoutes(Router& router);  // version gate, device number, sign-in and registration
-void addHomeRoutes(Router& router);   // student home, discovery, favourites, cart, search
-void addCourseRoutes(Router& router); // the course, term and lecture pages and their reports
+void addStartRoutes(Router& router);   // version gate, device number, sign-in and registration
+void addHomeRoutes(Router& router);    // student home, discovery, favourites, cart, search
+void addCourseRoutes(Router& router);  // the course, term and lecture pages and their reports
 void addTeacherRoutes(Router& router); // the teacher home and the teacher's full lists
 
 } // namespace sandbox
