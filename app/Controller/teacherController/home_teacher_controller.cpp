@@ -119,16 +119,16 @@ QCoro::Task<> HomeTeacherController::getChart(int wanted) {
     }
 }
 
-QCoro::Task<> HomeTeacherController::getCourses(int page) {
+QCoro::Task<> HomeTeacherController::loadPage(ListPaging& list, int page, PageApply apply) {
     auto self = shared_from_this();
     const bool further = page > 0;
     std::optional<engine::InFlight::Scope> alone;
     if (further) {
-        alone = m_furtherCourses.enter();
+        alone = list.further.enter();
         if (!alone)
             co_return;
     }
-    const quint64 generation = further ? m_courseGeneration : ++m_courseGeneration;
+    const quint64 generation = further ? list.generation : ++list.generation;
     QProperty<bool>& flag = further ? isLoadingMore : isLoading;
     flag = true;
     {
@@ -137,69 +137,54 @@ QCoro::Task<> HomeTeacherController::getCourses(int page) {
             update();
         });
         NetworkService network;
-        auto request = network.getwithToken(pagePath(QStringLiteral("teacher/courses"), page));
+        auto request = network.getwithToken(pagePath(list.route, page));
         const ApiResponse reply = co_await request;
-        if (!reply || generation != m_courseGeneration)
+        if (!reply || generation != list.generation)
             co_return;
         if (!succeeded(reply))
             co_return;
-        if (!wholePage(reply, u"courses", u"total_courses"))
-            throw std::runtime_error("a page of the teacher's courses came without its list or total");
-        const auto arrived = models::all_course::AllCourse::fromJson(dataOf(reply));
-        if (!further) {
-            allCourses = arrived;
-            coursePagesLoaded = 1;
-        } else if (page == coursePagesLoaded.value()) {
-            models::all_course::AllCourse held = allCourses.value();
-            QList<models::courses::Courses> rows = held.courses.value_or(QList<models::courses::Courses>());
-            appendNew(rows, arrived.courses.value_or(QList<models::courses::Courses>()));
-            held.courses = rows;
-            allCourses = held;
-            coursePagesLoaded = page + 1;
-        }
+        if (!wholePage(reply, list.rowsKey, list.totalKey))
+            throw std::runtime_error("a page of " + list.route.toStdString() +
+                                     " came without its list or total");
+        // A later page only right after the one before it; the counter moves once a page is in.
+        if (further && page != list.pagesLoaded->value())
+            co_return;
+        apply(dataOf(reply), further);
+        *list.pagesLoaded = page + 1;
     }
 }
 
+namespace {
+
+// Page 0 replaces the held list; a later one appends its new rows and keeps the first page's total.
+template <typename Record, typename Row>
+void takePage(QProperty<Record>& held, std::optional<QList<Row>> Record::*rows, const Record& arrived,
+              bool further) {
+    if (!further) {
+        held = arrived;
+        return;
+    }
+    Record merged = held.value();
+    QList<Row> all = (merged.*rows).value_or(QList<Row>());
+    appendNew(all, (arrived.*rows).value_or(QList<Row>()));
+    merged.*rows = all;
+    held = merged;
+}
+
+} // namespace
+
+QCoro::Task<> HomeTeacherController::getCourses(int page) {
+    return loadPage(m_courses, page, [this](const models::JsonValue& data, bool further) {
+        takePage(allCourses, &models::all_course::AllCourse::courses,
+                 models::all_course::AllCourse::fromJson(data), further);
+    });
+}
+
 QCoro::Task<> HomeTeacherController::getActiveCourses(int page) {
-    auto self = shared_from_this();
-    const bool further = page > 0;
-    std::optional<engine::InFlight::Scope> alone;
-    if (further) {
-        alone = m_furtherActive.enter();
-        if (!alone)
-            co_return;
-    }
-    const quint64 generation = further ? m_activeGeneration : ++m_activeGeneration;
-    QProperty<bool>& flag = further ? isLoadingMore : isLoading;
-    flag = true;
-    {
-        const auto ending = engine::finalStep([this, &flag] {
-            flag = false;
-            update();
-        });
-        NetworkService network;
-        auto request = network.getwithToken(pagePath(QStringLiteral("teacher/active_classes"), page));
-        const ApiResponse reply = co_await request;
-        if (!reply || generation != m_activeGeneration)
-            co_return;
-        if (!succeeded(reply))
-            co_return;
-        if (!wholePage(reply, u"active_classes", u"total"))
-            throw std::runtime_error("a page of the teacher's classes came without its list or total");
-        const auto arrived = models::all_active_course::AllActiveCourse::fromJson(dataOf(reply));
-        if (!further) {
-            allActiveCourses = arrived;
-            activeClassPagesLoaded = 1;
-        } else if (page == activeClassPagesLoaded.value()) {
-            models::all_active_course::AllActiveCourse held = allActiveCourses.value();
-            QList<models::home_teacher::ActiveClass> rows =
-                held.activeClasses.value_or(QList<models::home_teacher::ActiveClass>());
-            appendNew(rows, arrived.activeClasses.value_or(QList<models::home_teacher::ActiveClass>()));
-            held.activeClasses = rows;
-            allActiveCourses = held;
-            activeClassPagesLoaded = page + 1;
-        }
-    }
+    return loadPage(m_activeClasses, page, [this](const models::JsonValue& data, bool further) {
+        takePage(allActiveCourses, &models::all_active_course::AllActiveCourse::activeClasses,
+                 models::all_active_course::AllActiveCourse::fromJson(data), further);
+    });
 }
 
 int HomeTeacherController::earliestYear() const {

@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // The teacher's side after sign-in: the home record (a year's income, stories, the strips of courses
@@ -65,9 +66,21 @@ public:
     void deleteCousre(qint64 courseId);
 
 private:
+    // One of the two full lists: where its pages come from and how far they got.
+    struct ListPaging {
+        QString route;
+        QString rowsKey;
+        QString totalKey;
+        QProperty<int>* pagesLoaded;
+        quint64 generation = 0; // of the last first page asked for
+        engine::InFlight further;
+    };
+    using PageApply = std::function<void(const models::JsonValue& data, bool further)>;
+    [[nodiscard]] QCoro::Task<> loadPage(ListPaging& list, int page, PageApply apply);
+
     quint64 m_homeTicket = 0;
-    quint64 m_courseGeneration = 0;
-    quint64 m_activeGeneration = 0;
-    engine::InFlight m_furtherCourses;
-    engine::InFlight m_furtherActive;
+    ListPaging m_courses{QStringLiteral("teacher/courses"), QStringLiteral("courses"),
+                         QStringLiteral("total_courses"), &coursePagesLoaded};
+    ListPaging m_activeClasses{QStringLiteral("teacher/active_classes"), QStringLiteral("active_classes"),
+                               QStringLiteral("total"), &activeClassPagesLoaded};
 };
