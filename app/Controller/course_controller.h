@@ -16,7 +16,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
+
+class ApiResponse;
+enum class ReplyLog;
 
 // The student's course content: course lists, packages and the course, term and lecture pages.
 class CourseController : public engine::Controller {
@@ -140,6 +144,22 @@ private:
     quint64 m_detailsIssued = 0;
     quint64 m_subIssued = 0;
     quint64 m_lectureIssued = 0;
+    // What one of the course, sub-course and lecture page loads asks for and which fields show it.
+    struct PageLoad {
+        QString key; // of its in-flight flag
+        QString path;
+        ReplyLog replyLog;
+        quint64* issued;
+        QProperty<QString>* error;
+        // courseDetailsLoading is lowered by every load, raised only when this says so.
+        bool raisesPlaceholder = true;
+        QProperty<bool>* ownLoading = nullptr; // raised and lowered with it
+    };
+    // Takes in a reply that says "success" and is the latest of its kind.
+    using PageKeep = std::function<void(const ApiResponse& reply)>;
+    // Told of a reply that came back and was not taken in: a refusal, or one a later load overtook.
+    using PageRefused = std::function<void(const ApiResponse& reply)>;
+    [[nodiscard]] QCoro::Task<bool> loadPage(PageLoad load, PageKeep keep, PageRefused refused = {});
     // The page loads and the reports, one at a time for each item.
     engine::InFlightKeys m_pageLoads;
     // One paged list: page 0 starts a new generation, and replies of an older one are dropped.

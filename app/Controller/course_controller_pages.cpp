@@ -33,41 +33,50 @@ QString idText(const std::optional<qint64>& id) {
 // The text a page shows for a load that ended with nothing new.
 const QString somethingWrong = QStringLiteral("Something went wrong");
 
+// An app-wide id or count follows a page's record; one the record leaves out stays as it was.
+template <class Field> void follow(Field& field, const std::optional<qint64>& value) {
+    if (value)
+        field = int(*value);
+}
+
 } // namespace
 
-QCoro::Task<bool> CourseController::getCourseDetails(qint64 courseId) {
+QCoro::Task<bool> CourseController::loadPage(PageLoad load, PageKeep keep, PageRefused refused) {
     auto self = shared_from_this();
-    auto flight = m_pageLoads.enter(QStringLiteral("course/") + QString::number(courseId));
+    auto flight = m_pageLoads.enter(load.key);
     if (!flight)
         co_return false;
-    courseDetailsLoading = true;
-    courseDetailsError = QString();
-    const quint64 ticket = ++m_detailsIssued;
+    if (load.raisesPlaceholder)
+        courseDetailsLoading = true;
+    if (load.ownLoading)
+        *load.ownLoading = true;
+    *load.error = QString();
+    const quint64 ticket = ++*load.issued;
     QString failure = somethingWrong;
     bool loaded = false;
     {
-        const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
-            // A later load of another course wins over an earlier one that answers late.
-            if (ticket != m_detailsIssued)
+        const auto ending = engine::finalStep([this, &load, ticket, &failure, &loaded] {
+            // A later load of another item wins over an earlier one that answers late.
+            if (ticket != *load.issued)
                 return;
             courseDetailsLoading = false;
-            courseDetailsError = loaded ? QString() : failure;
+            if (load.ownLoading)
+                *load.ownLoading = false;
+            *load.error = loaded ? QString() : failure;
         });
         NetworkService network;
-        auto request = network.getwithToken(courseDetailsPath(courseId));
+        auto request = network.getwithToken(load.path, load.replyLog);
         try {
             const ApiResponse reply = co_await request;
             if (!reply)
                 co_return false; // a status handler took over and left this page
             failure = failureOf(reply);
-            if (succeeded(reply) && ticket == m_detailsIssued) {
-                auto course = models::course_details::CourseDetails::fromJson(dataOf(reply));
-                if (course.id)
-                    currentCourseId = int(*course.id);
-                if (course.cartCount)
-                    cartCount = int(*course.cartCount);
-                courseDetails = std::move(course);
+            // A refusal's "data" is not the page's record: it replaces nothing.
+            if (succeeded(reply) && ticket == *load.issued) {
+                keep(reply);
                 loaded = true;
+            } else if (refused) {
+                refused(reply);
             }
         } catch (const ApiException& e) {
             failure = e.message();
@@ -76,113 +85,65 @@ QCoro::Task<bool> CourseController::getCourseDetails(qint64 courseId) {
     }
     update();
     co_return loaded;
+}
+
+QCoro::Task<bool> CourseController::getCourseDetails(qint64 courseId) {
+    PageLoad load{.key = QStringLiteral("course/") + QString::number(courseId),
+                  .path = courseDetailsPath(courseId),
+                  .replyLog = ReplyLog::Shown,
+                  .issued = &m_detailsIssued,
+                  .error = &courseDetailsError};
+    return loadPage(std::move(load), [this](const ApiResponse& reply) {
+        auto course = models::course_details::CourseDetails::fromJson(dataOf(reply));
+        follow(currentCourseId, course.id);
+        follow(cartCount, course.cartCount);
+        courseDetails = std::move(course);
+    });
 }
 
 QCoro::Task<bool> CourseController::getSubCourseDetails(qint64 subCourseId) {
-    auto self = shared_from_this();
-    auto flight = m_pageLoads.enter(QStringLiteral("sub/") + QString::number(subCourseId));
-    if (!flight)
-        co_return false;
-    courseDetailsLoading = true;
-    subCourseDetailsError = QString();
-    const quint64 ticket = ++m_subIssued;
-    QString failure = somethingWrong;
-    bool loaded = false;
-    {
-        const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
-            if (ticket != m_subIssued)
-                return;
-            courseDetailsLoading = false;
-            subCourseDetailsError = loaded ? QString() : failure;
-        });
-        NetworkService network;
-        auto request =
-            network.getwithToken(idPath(QStringLiteral("lectures_by_sub_course_id/"), subCourseId));
-        try {
-            const ApiResponse reply = co_await request;
-            if (!reply)
-                co_return false;
-            failure = failureOf(reply);
-            // A refusal's "data" is not a term: it replaces nothing.
-            if (succeeded(reply) && ticket == m_subIssued) {
-                auto page = models::sub_course_details::SubCourseDetails::fromJson(dataOf(reply));
-                if (page.subCourse.courseId)
-                    currentCourseId = int(*page.subCourse.courseId);
-                if (page.subCourse.id)
-                    currentSubCourseId = int(*page.subCourse.id);
-                if (page.cartCount)
-                    cartCount = int(*page.cartCount);
-                subCourseDetails = std::move(page);
-                loaded = true;
-            }
-        } catch (const ApiException& e) {
-            failure = e.message();
-            throw;
-        }
-    }
-    update();
-    co_return loaded;
+    PageLoad load{.key = QStringLiteral("sub/") + QString::number(subCourseId),
+                  .path = idPath(QStringLiteral("lectures_by_sub_course_id/"), subCourseId),
+                  .replyLog = ReplyLog::Shown,
+                  .issued = &m_subIssued,
+                  .error = &subCourseDetailsError};
+    return loadPage(std::move(load), [this](const ApiResponse& reply) {
+        auto page = models::sub_course_details::SubCourseDetails::fromJson(dataOf(reply));
+        follow(currentCourseId, page.subCourse.courseId);
+        follow(currentSubCourseId, page.subCourse.id);
+        follow(cartCount, page.cartCount);
+        subCourseDetails = std::move(page);
+    });
 }
 
 QCoro::Task<bool> CourseController::getLectureDetails(qint64 lectureId, bool hasLoader) {
-    auto self = shared_from_this();
-    auto flight = m_pageLoads.enter(QStringLiteral("lecture/") + QString::number(lectureId));
-    if (!flight)
-        co_return false;
-    if (hasLoader)
-        courseDetailsLoading = true;
-    isLectureLoading = true;
-    lectureError = QString();
-    const quint64 ticket = ++m_lectureIssued;
-    QString failure = somethingWrong;
-    bool loaded = false;
-    {
-        const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
-            if (ticket != m_lectureIssued)
-                return;
-            courseDetailsLoading = false;
-            isLectureLoading = false;
-            lectureError = loaded ? QString() : failure;
-        });
-        NetworkService network;
-        // The reply carries the links of bought videos: the console gets its status and ids only.
-        auto request = network.getwithToken(idPath(QStringLiteral("lecture/"), lectureId), ReplyLog::Hidden);
-        try {
-            const ApiResponse reply = co_await request;
-            if (!reply)
-                co_return false;
-            failure = failureOf(reply);
-            if (succeeded(reply) && ticket == m_lectureIssued) {
-                auto page = models::lecture_details::LectureDetailsModel::fromJson(dataOf(reply));
-                qInfo().noquote() << QStringLiteral(
-                                         "Response Deep Liniking Lecture Details: status %1, lecture "
-                                         "%2, course %3, sub-course %4, %5 videos")
-                                         .arg(reply.statusCode())
-                                         .arg(idText(page.lecture.id), idText(page.lecture.courseId),
-                                              idText(page.lecture.subCourseId))
-                                         .arg(page.videos.size());
-                if (page.lecture.id)
-                    currentLectureId = int(*page.lecture.id);
-                if (page.lecture.courseId)
-                    currentCourseId = int(*page.lecture.courseId);
-                if (page.lecture.subCourseId)
-                    currentSubCourseId = int(*page.lecture.subCourseId);
-                if (page.cartCount)
-                    cartCount = int(*page.cartCount);
-                lectureData = std::move(page);
-                loaded = true;
-            } else {
-                qInfo().noquote() << QStringLiteral(
-                                         "Response Deep Liniking Lecture Details: status %1, refused")
-                                         .arg(reply.statusCode());
-            }
-        } catch (const ApiException& e) {
-            failure = e.message();
-            throw;
-        }
-    }
-    update();
-    co_return loaded;
+    // The reply carries the links of bought videos: the console gets its status and ids only.
+    PageLoad load{.key = QStringLiteral("lecture/") + QString::number(lectureId),
+                  .path = idPath(QStringLiteral("lecture/"), lectureId),
+                  .replyLog = ReplyLog::Hidden,
+                  .issued = &m_lectureIssued,
+                  .error = &lectureError,
+                  .raisesPlaceholder = hasLoader,
+                  .ownLoading = &isLectureLoading};
+    const auto keep = [this](const ApiResponse& reply) {
+        auto page = models::lecture_details::LectureDetailsModel::fromJson(dataOf(reply));
+        qInfo().noquote() << QStringLiteral("Response Deep Liniking Lecture Details: status %1, lecture %2, "
+                                            "course %3, sub-course %4, %5 videos")
+                                 .arg(reply.statusCode())
+                                 .arg(idText(page.lecture.id), idText(page.lecture.courseId),
+                                      idText(page.lecture.subCourseId))
+                                 .arg(page.videos.size());
+        follow(currentLectureId, page.lecture.id);
+        follow(currentCourseId, page.lecture.courseId);
+        follow(currentSubCourseId, page.lecture.subCourseId);
+        follow(cartCount, page.cartCount);
+        lectureData = std::move(page);
+    };
+    const auto refused = [](const ApiResponse& reply) {
+        qInfo().noquote() << QStringLiteral("Response Deep Liniking Lecture Details: status %1, refused")
+                                 .arg(reply.statusCode());
+    };
+    return loadPage(std::move(load), keep, refused);
 }
 
 QCoro::Task<CourseController::CommentThreads> CourseController::getCommentsByLecture(qint64 lectureId) {

@@ -137,6 +137,62 @@ private slots:
         QVERIFY(f.server.unexpected().isEmpty());
     }
 
+    // A first load whose reply comes late, and a second one sent while it runs: a later load of the
+    // same kind overtakes the first, the same item is asked for once, and loads of other kinds (of
+    // the same number too) run side by side.
+    void twoLoadsAtOnceKeepTheLatestOfEachKind_data() {
+        QTest::addColumn<QString>("firstKind");
+        QTest::addColumn<int>("firstId");
+        QTest::addColumn<QString>("secondKind");
+        QTest::addColumn<int>("secondId");
+        QTest::addColumn<bool>("firstKept");
+        QTest::addColumn<bool>("secondKept");
+        QTest::newRow("a course overtaken") << "course" << 20 << "course" << 30 << false << true;
+        QTest::newRow("a term overtaken") << "sub" << 200 << "sub" << 300 << false << true;
+        QTest::newRow("a lecture overtaken") << "lecture" << 2005 << "lecture" << 3007 << false << true;
+        QTest::newRow("the same course twice") << "course" << 20 << "course" << 20 << true << false;
+        QTest::newRow("the same lecture twice") << "lecture" << 2005 << "lecture" << 2005 << true << false;
+        QTest::newRow("a course beside a term") << "course" << 30 << "sub" << 30 << true << true;
+        QTest::newRow("a term beside a lecture") << "sub" << 30 << "lecture" << 30 << true << true;
+        QTest::newRow("a lecture beside a course") << "lecture" << 30 << "course" << 30 << true << true;
+    }
+    void twoLoadsAtOnceKeepTheLatestOfEachKind() {
+        QFETCH(QString, firstKind);
+        QFETCH(int, firstId);
+        QFETCH(QString, secondKind);
+        QFETCH(int, secondId);
+        QFETCH(bool, firstKept);
+        QFETCH(bool, secondKept);
+        CourseFixture f;
+        const QString firstPath = pathOf(firstKind, firstId);
+        const QString secondPath = pathOf(secondKind, secondId);
+        f.server.on(firstPath, ScriptedReply::json(200, courseEnvelope(dataOf(firstKind, firstId, 2)))
+                                   .delayedBy(std::chrono::milliseconds(600)));
+        if (secondPath != firstPath)
+            f.server.on(secondPath,
+                        ScriptedReply::json(200, courseEnvelope(dataOf(secondKind, secondId, 9))));
+
+        auto first = load(*f.course, firstKind, firstId);
+        auto second = load(*f.course, secondKind, secondId);
+        const bool secondLoaded = await(std::move(second));
+        const bool firstLoaded = await(std::move(first));
+
+        QCOMPARE(firstLoaded, firstKept);
+        QCOMPARE(secondLoaded, secondKept);
+        if (firstKept)
+            QCOMPARE(heldId(*f.course, firstKind), qint64(firstId));
+        if (secondKept)
+            QCOMPARE(heldId(*f.course, secondKind), qint64(secondId));
+        for (const QString& kind : {firstKind, secondKind})
+            QCOMPARE(errorOf(*f.course, kind), QString());
+        QVERIFY(!f.course->courseDetailsLoading.value());
+        if (firstKind == u"lecture" || secondKind == u"lecture")
+            QVERIFY(!f.course->isLectureLoading.value());
+        QCOMPARE(f.server.requestsTo(firstPath).size(), 1);
+        QCOMPARE(f.server.requestsTo(secondPath).size(), 1);
+        QVERIFY(f.server.unexpected().isEmpty());
+    }
+
     void aCourseWithoutACartCountLeavesTheBadge() {
         CourseFixture f;
         testing::CourseShape shape;

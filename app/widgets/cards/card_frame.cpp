@@ -3,22 +3,19 @@
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace card_parts {
 
 CardFrame::CardFrame(const QString& name, QWidget* parent)
-    : QFrame(parent) {
+    : TapFrame(parent) {
     setObjectName(name);
+    connect(this, &TapFrame::tapped, this, &CardFrame::onTapped);
 }
 
 QVBoxLayout* CardFrame::layOut(double width) {
     setFixedWidth(px(width));
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
     // The border's pixel, inside which the column lies.
     setContentsMargins(1, 1, 1, 1);
     auto* column = new QVBoxLayout(this);
@@ -27,20 +24,6 @@ QVBoxLayout* CardFrame::layOut(double width) {
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(px(w / 90));
     return column;
-}
-
-void CardFrame::mouseReleaseEvent(QMouseEvent* event) {
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        tapped();
-}
-
-void CardFrame::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        tapped();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 void CardFrame::paintEvent(QPaintEvent*) {

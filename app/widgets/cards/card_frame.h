@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QFrame>
+#include "widgets/tap_frame.h"
+
 #include <QString>
 
-class QKeyEvent;
-class QMouseEvent;
 class QPaintEvent;
 class QVBoxLayout;
 
 namespace card_parts {
 
-// The white rounded frame of a catalogue card, named `name`. A left click inside it, Return, Enter or
-// Space is its tap. The frame is painted, not styled by a style sheet: a style sheet on the card
-// would have Qt style the card and every widget in it through its style-sheet style, which cost a
-// list of cards most of its first paint.
-class CardFrame : public QFrame {
+// The white rounded frame of a catalogue card, named `name`; its tap opens what onTapped() opens.
+// The frame is painted, not styled by a style sheet: a style sheet on the card would have Qt style
+// the card and every widget in it through its style-sheet style, which cost a list of cards most of
+// its first paint.
+class CardFrame : public TapFrame {
     Q_OBJECT
 public:
     CardFrame(const QString& name, QWidget* parent);
@@ -22,9 +21,7 @@ public:
 protected:
     // Fixes the card's width and gives it its column, inset by the kit's margin.
     QVBoxLayout* layOut(double width);
-    virtual void tapped() = 0;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    virtual void onTapped() = 0;
     void paintEvent(QPaintEvent* event) override;
 };
 

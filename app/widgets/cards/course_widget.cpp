@@ -362,6 +362,6 @@ QCoro::Task<> CourseWidget::cartTap() {
     card_parts::runHook(m_onChanged);
 }
 
-void CourseWidget::tapped() {
+void CourseWidget::onTapped() {
     cardTap();
 }

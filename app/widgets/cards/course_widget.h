@@ -46,7 +46,7 @@ public:
     static bool showsCart(const models::home::Course& course);
 
 protected:
-    void tapped() override;
+    void onTapped() override;
 
 private:
     void build();

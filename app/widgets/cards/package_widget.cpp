@@ -190,6 +190,6 @@ QCoro::Task<> PackageWidget::cartTap() {
     card_parts::runHook(m_onChanged);
 }
 
-void PackageWidget::tapped() {
+void PackageWidget::onTapped() {
     engine::detach(this, cardTap());
 }

@@ -40,7 +40,7 @@ public:
     card_parts::CategoryRow* categoryNameWidget() const { return m_category; }
 
 protected:
-    void tapped() override;
+    void onTapped() override;
 
 private:
     void refresh();

@@ -158,6 +158,6 @@ QCoro::Task<> TeacherBox::followTap() {
     }
 }
 
-void TeacherBox::tapped() {
+void TeacherBox::onTapped() {
     engine::detach(this, cardTap());
 }

@@ -43,7 +43,7 @@ public:
     QString fullName() const;
 
 protected:
-    void tapped() override;
+    void onTapped() override;
 
 private:
     void showTeacher();

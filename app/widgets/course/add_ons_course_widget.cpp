@@ -16,9 +16,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -36,14 +34,16 @@ bool isAttendanceOffer(const models::course_details::SubCourse& service) {
 
 AddOnsCourseWidget::AddOnsCourseWidget(models::course_details::SubCourse service,
                                        std::function<void()> onChanged, bool isLastCollapsed, QWidget* parent)
-    : QFrame(parent)
+    : TapFrame(parent)
     , m_service(std::move(service))
     , m_onChanged(std::move(onChanged))
     , m_lastCollapsed(isLastCollapsed) {
     const double w = kitW();
     const double size = w / 28;
     setObjectName(QStringLiteral("serviceCard"));
+    // The page decides whether a tap opens anything: no hand cursor, and focus by Tab only.
     setFocusPolicy(Qt::TabFocus);
+    unsetCursor();
     const QString name = m_service.name.translated();
     setAccessibleName(name);
     auto* row = new QHBoxLayout(this);
@@ -215,20 +215,4 @@ void AddOnsCourseWidget::paintEvent(QPaintEvent*) {
     path.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - r));
     path.closeSubpath();
     painter.drawPath(path);
-}
-
-void AddOnsCourseWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const bool tap = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    QFrame::mouseReleaseEvent(event);
-    // Last: what the tap opens may rebuild the list and delete this card.
-    if (tap)
-        emit clicked();
-}
-
-void AddOnsCourseWidget::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        emit clicked();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "models/course_details.h"
-
-#include <QFrame>
+#include "widgets/tap_frame.h"
 
 #include <QCoro/QCoroTask>
 
@@ -13,7 +12,7 @@ class IconButton;
 // The card of one service of a course under the course page's "Services" heading, with its help
 // text and its own cart toggle. The service with id 0 is the course's attendance offer: it goes to
 // the cart by its course's id as an attendance.
-class AddOnsCourseWidget : public QFrame {
+class AddOnsCourseWidget : public TapFrame {
     Q_OBJECT
 
 public:
@@ -27,13 +26,8 @@ public:
     QString helpText() const;
     [[nodiscard]] QCoro::Task<> cartTap();
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     models::course_details::SubCourse m_service;

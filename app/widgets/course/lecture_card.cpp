@@ -12,9 +12,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -38,13 +36,15 @@ LecturePriceState lecturePriceState(const models::course_details::SubCourseLectu
 }
 
 LectureItem::LectureItem(LectureCardInputs inputs, QWidget* parent)
-    : QFrame(parent)
+    : TapFrame(parent)
     , m_inputs(std::move(inputs)) {
     const auto& lecture = m_inputs.lecture;
     const double w = kitW();
     const double text = w / 30;
     setObjectName(QStringLiteral("lectureCard"));
+    // The page decides whether a tap opens anything: no hand cursor, and focus by Tab only.
     setFocusPolicy(Qt::TabFocus);
+    unsetCursor();
     const QString name = lecture.name.translated();
     setAccessibleName(name);
 
@@ -213,20 +213,4 @@ void LectureItem::paintEvent(QPaintEvent*) {
     painter.drawRect(rect());
     painter.setBrush(theme::dividerGrey.darker(106));
     painter.drawRect(QRect(px(kitW() / 30), height() - 1, width() - 2 * px(kitW() / 30), 1));
-}
-
-void LectureItem::mouseReleaseEvent(QMouseEvent* event) {
-    const bool tap = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    QFrame::mouseReleaseEvent(event);
-    // Last: what the tap opens may rebuild the list and delete this card.
-    if (tap)
-        emit clicked();
-}
-
-void LectureItem::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        emit clicked();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "models/course_details.h"
-
-#include <QFrame>
+#include "widgets/tap_frame.h"
 
 #include <QCoro/QCoroTask>
 
@@ -33,8 +32,8 @@ struct LectureCardInputs {
 
 // The card of one lecture in a course's term or service list: its number, name, price state, notes
 // and duration, and its cart toggle through HomeController's cart operations. The card has no tap of
-// its own; the page that lists it decides what a click on it (clicked()) opens.
-class LectureItem : public QFrame {
+// its own; the page that lists it decides what a tap on it (tapped()) opens.
+class LectureItem : public TapFrame {
     Q_OBJECT
 
 public:
@@ -47,13 +46,8 @@ public:
     // answer, and the owning page redraws from them.
     [[nodiscard]] QCoro::Task<> cartTap();
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     LectureCardInputs m_inputs;

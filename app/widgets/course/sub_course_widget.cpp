@@ -15,9 +15,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -52,14 +50,16 @@ QLabel* lectureCount(qint64 count, double size, QWidget* parent) {
 SubCourseWidget::SubCourseWidget(models::course_details::SubCourse sub, bool isCoursePurchased,
                                  std::function<void()> onChanged, bool isExpanded, bool isCourseInCart,
                                  QWidget* parent)
-    : QFrame(parent)
+    : TapFrame(parent)
     , m_sub(std::move(sub))
     , m_onChanged(std::move(onChanged))
     , m_expanded(isExpanded) {
     const double w = kitW();
     const double size = w / 28;
     setObjectName(QStringLiteral("subCourseCard"));
+    // The page decides whether a tap opens anything: no hand cursor, and focus by Tab only.
     setFocusPolicy(Qt::TabFocus);
+    unsetCursor();
     const QString name = m_sub.name.translated();
     setAccessibleName(name);
     auto* row = new QHBoxLayout(this);
@@ -214,20 +214,4 @@ void SubCourseWidget::paintEvent(QPaintEvent*) {
     path.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - bottom));
     path.closeSubpath();
     painter.drawPath(path);
-}
-
-void SubCourseWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const bool tap = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    QFrame::mouseReleaseEvent(event);
-    // Last: what the tap opens may rebuild the list and delete this card.
-    if (tap)
-        emit clicked();
-}
-
-void SubCourseWidget::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        emit clicked();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "models/course_details.h"
-
-#include <QFrame>
+#include "widgets/tap_frame.h"
 
 #include <QCoro/QCoroTask>
 
@@ -13,7 +12,7 @@ class IconButton;
 // The card of one term of a course on the course page: name, lock, price or state and lecture
 // count, and the term's own cart toggle through HomeController's cart operations. Opening its
 // lecture list belongs to the page; the card only joins it (square bottom corners, no margin).
-class SubCourseWidget : public QFrame {
+class SubCourseWidget : public TapFrame {
     Q_OBJECT
 
 public:
@@ -29,13 +28,8 @@ public:
     // course page's record follows the server's answer, and `onChanged` redraws the page.
     [[nodiscard]] QCoro::Task<> cartTap();
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     models::course_details::SubCourse m_sub;

@@ -542,7 +542,7 @@ void CourseDetails::buildContents(QWidget* contents) {
             inputs.groupPosition = position;
             inputs.position = int(j);
             auto* card = new LectureItem(inputs, contents);
-            connect(card, &LectureItem::clicked, this, [this, position, lecture = int(j), service] {
+            connect(card, &LectureItem::tapped, this, [this, position, lecture = int(j), service] {
                 lectureChosen(position, lecture, service ? 0 : 1);
             });
             layout->addWidget(card);
@@ -554,7 +554,7 @@ void CourseDetails::buildContents(QWidget* contents) {
         const bool expanded = open(termsOpen, i);
         auto* card = new SubCourseWidget(sub, purchased, redraw, expanded, courseInCart, contents);
         if (!sub.classes.isEmpty())
-            connect(card, &SubCourseWidget::clicked, this,
+            connect(card, &SubCourseWidget::tapped, this,
                     [this, i] { m_course->onChaangeOpacityValue(int(i)); });
         layout->addWidget(card);
         if (expanded) {
@@ -574,7 +574,7 @@ void CourseDetails::buildContents(QWidget* contents) {
         const bool expanded = open(servicesOpen, i);
         auto* card = new AddOnsCourseWidget(service, redraw, last && !expanded, contents);
         if (!service.classes.isEmpty())
-            connect(card, &AddOnsCourseWidget::clicked, this,
+            connect(card, &AddOnsCourseWidget::tapped, this,
                     [this, i] { m_course->onChaangeServisesOpacityValue(int(i)); });
         layout->addWidget(card);
         if (expanded)

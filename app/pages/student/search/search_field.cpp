@@ -11,9 +11,7 @@
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -56,26 +54,12 @@ void SearchField::search() {
 }
 
 SearchCard::SearchCard(QWidget* parent)
-    : QFrame(parent) {
-    setCursor(Qt::PointingHandCursor);
+    : TapFrame(parent) {
     setFocusPolicy(Qt::TabFocus);
     setObjectName(QStringLiteral("searchCard"));
     setStyleSheet(
         QStringLiteral("SearchCard { background: white; border: 1px solid %1; border-radius: 8px; }")
             .arg(theme::css(theme::dividerGrey)));
-}
-
-void SearchCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped();
-}
-
-void SearchCard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit tapped();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 QWidget* searchTopRow(SearchField* field, std::function<void()> onBack, std::function<void()> onFilter,

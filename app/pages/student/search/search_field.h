@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/tap_frame.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QLineEdit>
@@ -33,18 +35,11 @@ private:
 };
 
 // A card row that runs tapped() when clicked, or on Space or Enter while focused.
-class SearchCard : public QFrame {
+class SearchCard : public TapFrame {
     Q_OBJECT
 
 public:
     explicit SearchCard(QWidget* parent = nullptr);
-
-signals:
-    void tapped();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A search page's frame: its name (object and accessible), the page background and an empty column.
