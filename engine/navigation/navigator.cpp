@@ -61,13 +61,11 @@ private:
 }
 
 // The dimmed layer of a dialog or a sheet; the content sits centred (dialog) or at the bottom (sheet).
-class Barrier : public CoverWidget {
+class Barrier : public DimmedCover {
 public:
     Barrier(QWidget* over, QWidget* content, bool sheet, bool dismissible, std::function<void()> dismiss)
-        : CoverWidget(over)
-        , m_content(content)
-        , m_dismissible(dismissible)
-        , m_dismiss(std::move(dismiss)) {
+        : DimmedCover(over, std::move(dismiss), dismissible) {
+        setContent(content);
         setAccessibleName(sheet ? QStringLiteral("Bottom sheet") : QStringLiteral("Dialog"));
         setFocusPolicy(Qt::StrongFocus);
         auto* layout = new QVBoxLayout(this);
@@ -82,28 +80,14 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 138));
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-        if (m_dismissible && m_content && !m_content->geometry().contains(event->position().toPoint()))
-            m_dismiss();
-    }
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape && m_dismissible) {
+        if (event->key() == Qt::Key_Escape && isDismissible()) {
             event->accept();
-            m_dismiss();
+            dismiss();
             return;
         }
-        CoverWidget::keyPressEvent(event);
+        DimmedCover::keyPressEvent(event);
     }
-
-private:
-    QPointer<QWidget> m_content;
-    bool m_dismissible;
-    std::function<void()> m_dismiss;
 };
 
 // Hands every key press of the application to the navigator first (answerBackKey).

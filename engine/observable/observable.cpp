@@ -1,5 +1,7 @@
 #include "engine/observable/observable.h"
 
+#include <QPointer>
+
 #include <QDebug>
 
 #include <memory>
@@ -126,8 +128,12 @@ void untracked(const std::function<void()>& work) {
 }
 
 void deleteChildren(QObject* owner) {
-    const QObjectList children = owner->children();
-    qDeleteAll(children);
+    // A child may delete a sibling as it goes (a drawer its veil): only those still there.
+    QList<QPointer<QObject>> children;
+    for (QObject* child : owner->children())
+        children.append(child);
+    for (const QPointer<QObject>& child : children)
+        delete child.data();
 }
 
 } // namespace engine
