@@ -1,5 +1,5 @@
-#include "fake_web_view.h"
 #include "network/network_fixture.h"
+#include "story_stand_ins.h"
 
 #include "Controller/home_controller.h"
 #include "engine/power/wake_lock.h"
@@ -56,6 +56,7 @@ class TestStoryPage : public QObject {
 
     std::unique_ptr<testing::NetworkFixture> fixture;
     std::shared_ptr<HomeController> home;
+    std::unique_ptr<testing::StoryStandIns> media;
     std::shared_ptr<testing::FakeStoryWebView::Log> web;
 
     // The home's stories, then a page for the one at `index` opened from its story circle.
@@ -68,33 +69,21 @@ class TestStoryPage : public QObject {
         return page();
     }
     static StoryPage* page() { return qobject_cast<StoryPage*>(navigator().currentPage()); }
-    static void tap(StoryPage* p, bool right) {
-        auto* layer = p->findChild<QWidget*>(QStringLiteral("storyTapLayer"));
-        QVERIFY(layer && layer->width() > 0);
-        QTest::mouseClick(layer, Qt::LeftButton, {},
-                          QPoint(right ? layer->width() * 3 / 4 : layer->width() / 4, layer->height() / 2));
-    }
     static StoryVimeo* vimeo(StoryPage* p) { return p->findChild<StoryVimeo*>(); }
 
 private slots:
     void init() {
         fixture = std::make_unique<testing::NetworkFixture>();
         home = engine::registry().put(std::make_shared<HomeController>());
-        web = std::make_shared<testing::FakeStoryWebView::Log>();
-        storyWebViewFactory() = [log = web] { return std::make_unique<testing::FakeStoryWebView>(log); };
+        media = std::make_unique<testing::StoryStandIns>();
+        web = media->web;
         installAppWiring();
-        // Qt Multimedia's player cannot start without the desktop's media plugins.
-        StoryItem::videoViewFactory() = [](const QString&, engine::StoryController&) {
-            auto* video = new QWidget;
-            video->setObjectName(QStringLiteral("storyVideo"));
-            return video;
-        };
     }
     void cleanup() {
-        StoryItem::videoViewFactory() = StoryItem::mediaPlayerView;
         fixture.reset();
         home.reset();
-        storyWebViewFactory() = makeIsolatedStoryWebView;
+        web.reset();
+        media.reset();
     }
 
     void parseDurationReadsHoursMinutesSeconds_data() {
@@ -174,17 +163,7 @@ private slots:
         QVERIFY(p);
         QCOMPARE(navigator().depth(), 2);
         QPointer<StoryPage> first = p;
-        if (step == QLatin1String("right") || step == QLatin1String("left")) {
-            tap(p, step == QLatin1String("right"));
-        } else if (step == QLatin1String("end")) {
-            p->controller()->next();
-        } else if (step == QLatin1String("swipe")) {
-            auto* layer = p->findChild<QWidget*>(QStringLiteral("storyTapLayer"));
-            QTest::mousePress(layer, Qt::LeftButton, {}, QPoint(50, 50));
-            QTest::mouseRelease(layer, Qt::LeftButton, {}, QPoint(50, 250));
-        } else {
-            QTest::mouseClick(p->findChild<QWidget*>(QStringLiteral("storyBack")), Qt::LeftButton);
-        }
+        testing::stepStory(p, step);
         QTRY_VERIFY(!first);
         if (shown == 0) {
             QCOMPARE(navigator().depth(), 1);
@@ -213,7 +192,7 @@ private slots:
         if (changed)
             again.stories[2].name = QStringLiteral("Story 3, renamed");
         home->homeData = again;
-        tap(p, true);
+        testing::tapStory(p, true);
         QTRY_VERIFY(!opened);
         if (changed) {
             QCOMPARE(navigator().depth(), 1);
@@ -297,7 +276,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!navigator().isOverlayOpen());
         QCOMPARE(page(), p);
-        tap(p, true);
+        testing::tapStory(p, true);
         QTRY_COMPARE(page()->story().id.value_or(-1), qint64(2));
     }
 
@@ -430,10 +409,11 @@ private slots:
 
     void teacherCircleOpensTheTeachersViewer() {
         qint64 opened = -1;
-        Story::openTeacherStory = [&opened](const Storys& s) { opened = s.id.value_or(0); };
+        // The teacher's viewer and its controller are another suite's: only the hook is watched here.
+        kitPages().openTeacherStory = [&opened](const Storys& s) { opened = s.id.value_or(0); };
         Story circle(story(9), true);
         QTest::mouseClick(&circle, Qt::LeftButton);
-        Story::openTeacherStory = {};
+        installAppWiring();
         QCOMPARE(opened, qint64(9));
         QCOMPARE(navigator().depth(), 1);
     }

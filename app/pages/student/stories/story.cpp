@@ -6,6 +6,7 @@
 #include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
+#include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -15,8 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-
-std::function<void(const models::home::Storys& story)> Story::openTeacherStory;
 
 namespace {
 constexpr int ring = 3;
@@ -110,7 +109,7 @@ void Story::keyPressEvent(QKeyEvent* event) {
 
 void Story::open() {
     if (m_teacher) {
-        if (openTeacherStory)
+        if (const auto& openTeacherStory = kitPages().openTeacherStory)
             openTeacherStory(m_story);
         return;
     }

@@ -4,8 +4,6 @@
 
 #include <QFrame>
 
-#include <functional>
-
 class QLabel;
 
 // The round entry of a story bar; a tap opens the story viewer on this story. `teacher` is set on
@@ -18,9 +16,6 @@ public:
     ~Story() override;
 
     const models::home::Storys& story() const { return m_story; }
-
-    // Opens the teacher's story viewer; filled by the teacher home when it exists.
-    static std::function<void(const models::home::Storys& story)> openTeacherStory;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

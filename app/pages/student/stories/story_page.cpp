@@ -48,23 +48,37 @@ bool sameStory(const models::home::Storys& a, const models::home::Storys& b) {
     }
 }
 
-QPixmap whiteIcon(const QString& path, int side) {
+QPixmap tintedIcon(const QString& path, int side, const QColor& colour) {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(path);
     QPainter p(&pixmap);
     renderer.render(&p);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(pixmap.rect(), Qt::white);
+    p.fillRect(pixmap.rect(), colour);
+    return pixmap;
+}
+
+// White over a soft dark shadow, so that it shows on a light picture too. Drawn into the pixmap:
+// a graphics effect on the button would not be drawn where the button is rendered alone.
+QPixmap shadowedWhiteIcon(const QString& path, int side) {
+    const QPixmap shadow = tintedIcon(path, side, QColor(0, 0, 0, 70));
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    for (const int dx : {-1, 0, 1})
+        p.drawPixmap(dx, 2, shadow);
+    p.drawPixmap(0, 0, tintedIcon(path, side, Qt::white));
     return pixmap;
 }
 
 // Taps on its halves step through the stories; a vertical drag closes the page.
 class TapLayer : public QWidget {
 public:
-    TapLayer(StoryPage* page, QWidget* parent)
+    TapLayer(StoryPage* page, bool backWhereReadingStarts, QWidget* parent)
         : QWidget(parent)
-        , m_page(page) {
+        , m_page(page)
+        , m_backWhereReadingStarts(backWhereReadingStarts) {
         setObjectName(QStringLiteral("storyTapLayer"));
         setAccessibleName(QStringLiteral("Next or previous story"));
     }
@@ -73,9 +87,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { m_pressAt = event->position().toPoint(); }
     void mouseReleaseEvent(QMouseEvent* event) override {
         const QPoint moved = event->position().toPoint() - m_pressAt;
-        if (std::abs(moved.y()) > 20 && std::abs(moved.y()) > std::abs(moved.x()))
+        if (std::abs(moved.y()) > 20 && std::abs(moved.y()) > std::abs(moved.x())) {
             m_page->close();
-        else if (m_pressAt.x() >= width() / 2)
+            return;
+        }
+        const bool right = m_pressAt.x() >= width() / 2;
+        const bool mirrored = m_backWhereReadingStarts && kitDirection() == Qt::RightToLeft;
+        if (right != mirrored)
             m_page->nextStory();
         else
             m_page->previousStory();
@@ -83,7 +101,66 @@ protected:
 
 private:
     StoryPage* m_page;
+    bool m_backWhereReadingStarts;
     QPoint m_pressAt;
+};
+
+// The student home's stories, stepped by identity through the list the home held on entry.
+class HomeCursor : public StoryCursor {
+public:
+    explicit HomeCursor(qsizetype position)
+        : m_home(engine::registry().find<HomeController>())
+        , m_position(position) {}
+
+    models::home::Storys enter(const models::home::Storys& story) override {
+        // The page shows the home's own record, which a time-up changes for later openings.
+        m_stories = m_home->homeData.value().stories;
+        const qsizetype given = m_position;
+        m_position = -1;
+        if (given >= 0 && given < m_stories.size() && sameStory(m_stories.at(given), story))
+            m_position = given;
+        else
+            for (qsizetype i = 0; i < m_stories.size() && m_position < 0; ++i)
+                if (sameStory(m_stories.at(i), story))
+                    m_position = i;
+        m_home->currentStory = m_position >= 0 ? m_stories.at(m_position) : story;
+        return m_home->currentStory;
+    }
+
+    std::function<void()> step(const models::home::Storys& shown, bool forward) override {
+        // The home steps by identity: hand it the element of its own list this page stands for.
+        const models::home::Storys& current = m_position >= 0 ? m_stories.at(m_position) : shown;
+        const std::optional<bool> moved =
+            forward ? m_home->getNextStory(current) : m_home->getPrevStory(current);
+        if (!moved.value_or(false))
+            return {};
+        const models::home::Storys next = m_home->currentStory;
+        const qsizetype position = m_position < 0 ? -1 : m_position + (forward ? 1 : -1);
+        return [next, position] {
+            engine::detach(nullptr, engine::navigator().replace<StoryPage>(
+                                        [next, position] { return new StoryPage(next, position); }));
+        };
+    }
+
+    // The story shows no more free time until the home is loaded again.
+    void timeToShowCleared() override {
+        m_home->currentStory.timeToShow = 0;
+        const QList<models::home::Storys>& held = m_home->homeData.value().stories;
+        // Only while the home holds the very list this page was opened on.
+        if (m_position < 0 || m_position >= held.size() || &held.at(m_position) != &m_stories.at(m_position))
+            return;
+        models::home::Home home = m_home->homeData.value();
+        home.stories[m_position].timeToShow = 0;
+        m_home->homeData = home;
+        m_stories = m_home->homeData.value().stories;
+    }
+
+private:
+    std::shared_ptr<HomeController> m_home;
+    // The home's story list as it was on entry: its elements are the home's own, by identity, for as
+    // long as the home is not loaded again.
+    QList<models::home::Storys> m_stories;
+    qsizetype m_position;
 };
 
 } // namespace
@@ -111,9 +188,20 @@ std::optional<std::chrono::microseconds> StoryPage::parseDuration(const QString&
 }
 
 StoryPage::StoryPage(models::home::Storys story, qsizetype position, QWidget* parent)
+    : StoryPage(std::move(story), std::make_unique<HomeCursor>(position),
+                Form{.headerTop = 20,
+                     .thumbDivisor = 10,
+                     .liveMark = true,
+                     .backWhereReadingStarts = false,
+                     .unmarkedIsVideo = false},
+                parent) {}
+
+StoryPage::StoryPage(models::home::Storys story, std::unique_ptr<StoryCursor> cursor, Form form,
+                     QWidget* parent)
     : QWidget(parent)
-    , m_home(engine::registry().find<HomeController>())
-    , m_story(std::move(story))
+    , m_cursor(std::move(cursor))
+    , m_story(m_cursor->enter(story))
+    , m_form(form)
     , m_controller(new engine::StoryController(this))
     , m_viewer(new engine::StoryView(m_controller, this))
     , m_tapLayer(nullptr)
@@ -122,25 +210,13 @@ StoryPage::StoryPage(models::home::Storys story, qsizetype position, QWidget* pa
     setObjectName(QStringLiteral("StoryPage"));
     setAccessibleName(QStringLiteral("Story"));
 
-    // The page shows the home's own record, which a time-up changes for later openings.
-    m_stories = m_home->homeData.value().stories;
-    if (position >= 0 && position < m_stories.size() && sameStory(m_stories.at(position), m_story))
-        m_position = position;
-    else
-        for (qsizetype i = 0; i < m_stories.size() && m_position < 0; ++i)
-            if (sameStory(m_stories.at(i), m_story))
-                m_position = i;
-    if (m_position >= 0)
-        m_story = m_stories.at(m_position);
-    m_home->currentStory = m_story;
-
     m_viewer->setIgnoreGestures(yes(m_story.isLive) || yes(m_story.isVimeo));
     m_viewer->setOnComplete([this] { nextStory(); });
     m_viewer->setOnVerticalSwipeComplete([this](engine::SwipeDirection direction) {
         if (direction == engine::SwipeDirection::Down)
             close();
     });
-    m_tapLayer = new TapLayer(this, this);
+    m_tapLayer = new TapLayer(this, m_form.backWhereReadingStarts, this);
     buildHeader();
 
     m_viewer->setStoryItems({buildItem()});
@@ -171,7 +247,7 @@ engine::StoryItem StoryPage::buildItem() {
             },
             m_story.timeToShow.value_or(0));
     }
-    if (m_story.isVideo.value_or(0) == 0)
+    if (m_story.isVideo.value_or(m_form.unmarkedIsVideo ? 1 : 0) == 0)
         return StoryItem::pageImage(url, m_controller, imageDuration);
     const auto duration = parseDuration(m_story.duration.value_or(QString()));
     using std::chrono::milliseconds;
@@ -188,23 +264,11 @@ void StoryPage::timeUp() {
                              [self] {
                                  if (!self)
                                      return;
-                                 self->clearTimeToShow();
+                                 self->m_story.timeToShow = 0;
+                                 self->m_cursor->timeToShowCleared();
                                  self->m_controller->next();
                              },
                              m_story.id.value_or(0), m_story.subCourseId.value_or(0)));
-}
-
-void StoryPage::clearTimeToShow() {
-    m_story.timeToShow = 0;
-    m_home->currentStory.timeToShow = 0;
-    const QList<models::home::Storys>& held = m_home->homeData.value().stories;
-    // Only while the home holds the very list this page was opened on.
-    if (m_position < 0 || m_position >= held.size() || &held.at(m_position) != &m_stories.at(m_position))
-        return;
-    models::home::Home home = m_home->homeData.value();
-    home.stories[m_position].timeToShow = 0;
-    m_home->homeData = home;
-    m_stories = m_home->homeData.value().stories;
 }
 
 void StoryPage::nextStory() {
@@ -220,27 +284,24 @@ void StoryPage::move(bool forward) {
         return;
     if (m_story.isVideo.value_or(0) == 1)
         m_controller->pause();
-    // The home steps by identity: hand it the element of its own list this page stands for.
-    const models::home::Storys& current = m_position >= 0 ? m_stories.at(m_position) : m_story;
-    const std::optional<bool> moved = forward ? m_home->getNextStory(current) : m_home->getPrevStory(current);
-    m_leaving = true;
-    if (!moved.value_or(false)) {
-        QTimer::singleShot(0, this, [] { engine::navigator().back(); });
+    std::function<void()> open = m_cursor->step(m_story, forward);
+    if (!open) {
+        leave();
         return;
     }
-    const models::home::Storys next = m_home->currentStory;
-    const qsizetype position = m_position < 0 ? -1 : m_position + (forward ? 1 : -1);
+    m_leaving = true;
     // Later, so that no callback of this page's viewer is still running when it goes.
-    QTimer::singleShot(0, this, [next, position] {
-        engine::detach(nullptr, engine::navigator().replace<StoryPage>(
-                                    [next, position] { return new StoryPage(next, position); }));
-    });
+    QTimer::singleShot(0, this, std::move(open));
 }
 
 void StoryPage::close() {
-    if (m_leaving)
-        return;
+    if (!m_leaving)
+        leave();
+}
+
+void StoryPage::leave() {
     m_leaving = true;
+    m_wakeLock->release();
     QTimer::singleShot(0, this, [] { engine::navigator().back(); });
 }
 
@@ -249,7 +310,7 @@ void StoryPage::buildHeader() {
     m_header->setObjectName(QStringLiteral("storyHeader"));
     m_header->setLayoutDirection(kitDirection());
     auto* row = new QHBoxLayout(m_header);
-    row->setContentsMargins(8, 20, 8, 4);
+    row->setContentsMargins(8, m_form.headerTop, 8, 4);
     row->setSpacing(8);
 
     auto* back = new QToolButton(m_header);
@@ -257,13 +318,14 @@ void StoryPage::buildHeader() {
     engine::markBackControl(back);
     back->setAccessibleName(QStringLiteral("Back"));
     back->setAutoRaise(true);
-    back->setIcon(QIcon(respectRtLWidget(whiteIcon(QStringLiteral(":/assets/images/arrow-left.svg"), 48))));
+    back->setIcon(
+        QIcon(respectRtLWidget(shadowedWhiteIcon(QStringLiteral(":/assets/images/arrow-left.svg"), 48))));
     back->setIconSize(QSize(24, 24));
     back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     connect(back, &QToolButton::clicked, this, &StoryPage::close);
     row->addWidget(back);
 
-    const double side = w / 10;
+    const double side = w / m_form.thumbDivisor;
     auto* thumb = new AppImage(m_story.thumb.value_or(QString()), side, side, side / 2, nullptr, m_header);
     thumb->setObjectName(QStringLiteral("storyThumb"));
     thumb->setAccessibleName(QStringLiteral("Story picture"));
@@ -280,7 +342,7 @@ void StoryPage::buildHeader() {
     name->setGraphicsEffect(shadow);
     row->addWidget(name, 1);
 
-    if (yes(m_story.isLive)) {
+    if (m_form.liveMark && yes(m_story.isLive)) {
         auto* live = new QLabel(m_header);
         live->setObjectName(QStringLiteral("storyLive"));
         live->setAccessibleName(QStringLiteral("Live"));
