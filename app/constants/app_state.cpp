@@ -13,7 +13,28 @@ QUrl builtInHostedVideoOrigin() {
     return QUrl(QStringLiteral("https://player.vask.example"));
 }
 
+QUrl builtInDynamicLinkOrigin() {
+    return QUrl(QStringLiteral("https://vask.page.link"));
+}
+
+QString builtInMobileAppIdentifier() {
+    return QStringLiteral("com.marlo.zeph");
+}
+
 namespace {
+QUrl initialDynamicLinkOrigin() {
+    // Only a web address: the link is handed to other people, who open it in a browser.
+    const QUrl fromEnvironment(qEnvironmentVariable("VASK_LINK_HOST"));
+    const bool web = fromEnvironment.scheme() == u"https" || fromEnvironment.scheme() == u"http";
+    return fromEnvironment.isValid() && web && !fromEnvironment.host().isEmpty() ? fromEnvironment
+                                                                                 : builtInDynamicLinkOrigin();
+}
+
+QString initialMobileAppIdentifier() {
+    const QString fromEnvironment = qEnvironmentVariable("VASK_LINK_APP_ID");
+    return fromEnvironment.isEmpty() ? builtInMobileAppIdentifier() : fromEnvironment;
+}
+
 QUrl initialHostedVideoOrigin() {
     const QUrl fromEnvironment(qEnvironmentVariable("VASK_VIDEO_HOST"));
     return fromEnvironment.isValid() && !fromEnvironment.host().isEmpty() ? fromEnvironment
@@ -30,6 +51,8 @@ QString initialApiBaseUrl() {
 
 QString apiBaseUrl = initialApiBaseUrl();
 QUrl hostedVideoOrigin = initialHostedVideoOrigin();
+QUrl dynamicLinkOrigin = initialDynamicLinkOrigin();
+QString mobileAppIdentifier = initialMobileAppIdentifier();
 const QString appVersionNumber = QStringLiteral("12");
 QProperty<QString> sessionToken;
 QString guestSessionToken;

@@ -27,6 +27,14 @@ extern QString apiBaseUrl;
 // one (the sandbox serves its stand-in player on loopback).
 extern QUrl hostedVideoOrigin;
 QUrl builtInHostedVideoOrigin();
+// Scheme and host of the dynamic-link service that the share links (the teacher's pay link) live on;
+// VASK_LINK_HOST in the environment overrides the built-in one.
+extern QUrl dynamicLinkOrigin;
+QUrl builtInDynamicLinkOrigin();
+// The product's mobile app identifier that the share links carry; VASK_LINK_APP_ID in the
+// environment overrides the built-in one.
+extern QString mobileAppIdentifier;
+QString builtInMobileAppIdentifier();
 // Sent as "version" and "number" in the two version requests.
 extern const QString appVersionNumber;
 // Bearer token of the signed-in user; empty for a guest.

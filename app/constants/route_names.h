@@ -6,7 +6,9 @@
 // so that a mistyped name fails the build instead of opening nothing. Pages pushed by type take
 // their class's name and need none.
 struct RouteName {
+    static constexpr QLatin1StringView activeClassDetails{"/ActiveClassDetails"};
     static constexpr QLatin1StringView basicInformation{"/BasicInformation"};
+    static constexpr QLatin1StringView billingTeacher{"/BillingTeacher"};
     static constexpr QLatin1StringView billing{"/Billing"};
     static constexpr QLatin1StringView cart{"/Cart"};
     static constexpr QLatin1StringView chatPage{"/ChatPage"};
@@ -14,23 +16,25 @@ struct RouteName {
     static constexpr QLatin1StringView courseDetails{"/CourseDetails"};
     static constexpr QLatin1StringView favorites{"/Favorites"};
     static constexpr QLatin1StringView helpCenter{"/HelpCenter"};
-    static constexpr QLatin1StringView home{"/home"};
     static constexpr QLatin1StringView homePageTeacher{"/HomePageTeacher"};
+    static constexpr QLatin1StringView home{"/home"};
     static constexpr QLatin1StringView initialSettings{"/InitialSettings"};
     static constexpr QLatin1StringView login{"/Login"};
     static constexpr QLatin1StringView newActiveCourse{"/NewActiveCourse"};
     static constexpr QLatin1StringView newCourse{"/NewCourse"};
+    static constexpr QLatin1StringView notificationCenter{"/NotificationCenter"};
     static constexpr QLatin1StringView notificationsHistory{"/NotificationsHistory"};
-    static constexpr QLatin1StringView search{"/Search"};
     static constexpr QLatin1StringView searchAdv{"/SearchAdv"};
     static constexpr QLatin1StringView searchTeacherPage{"/SearchTeacherPage"};
-    static constexpr QLatin1StringView seeAll{"/SeeAll"};
+    static constexpr QLatin1StringView search{"/Search"};
     static constexpr QLatin1StringView seeAllTeacher{"/SeeAllTeacher"};
+    static constexpr QLatin1StringView seeAll{"/SeeAll"};
     static constexpr QLatin1StringView signUpForm{"/SignUpForm"};
     static constexpr QLatin1StringView signup{"/Signup"};
     static constexpr QLatin1StringView splash{"/Splash"};
     static constexpr QLatin1StringView subCourseDetails{"/SubCourseDetails"};
     static constexpr QLatin1StringView subscriptions{"/Subscriptions"};
+    static constexpr QLatin1StringView teacherDetailsPage{"/TeacherDetailsPage"};
     static constexpr QLatin1StringView verification{"/Verification"};
     static constexpr QLatin1StringView versioning{"/Versioning"};
 };

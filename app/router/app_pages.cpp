@@ -10,6 +10,7 @@
 #include "pages/student/notifications/discovery_routes.h"
 #include "pages/student/search/search_routes.h"
 #include "pages/student/see_all/see_all_routes.h"
+#include "pages/teacher/teacher_routes.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::vector<engine::RouteEntry> build() {
         routes.push_back(std::move(route));
     // Each area's routes, one function an area.
     for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes,
-                      subCourseRoutes})
+                      subCourseRoutes, teacherRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;

@@ -5,24 +5,31 @@
 #include "Controller/home_controller.h"
 #include "Controller/noification_controller.h"
 #include "Controller/subscriptions_controller.h"
+#include "Controller/teacherController/home_teacher_controller.h"
 #include "binding/course_binding.h"
+#include "binding/home_teacher_controller_binding.h"
 #include "binding/notification_binding.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
+#include "engine/share/share.h"
 #include "pages/student/CourseDetails/course_details.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/search/search_bar.h"
 #include "pages/student/see_all/see_all.h"
 #include "pages/student/teacher/teacher_details.h"
+#include "pages/teacher/see_all_teacher.h"
+#include "pages/teacher/story_page_teacher.h"
 #include "pages/video_webview.h"
+#include "utils/translation.h"
 #include "widgets/cards/card_requests.h"
 #include "widgets/cart/addation_basket.h"
 #include "widgets/cart/alert_to_add_cart_bottom_sheet.h"
 #include "widgets/cart/attendens_basket.h"
 #include "widgets/cart/continue_shopping.h"
 #include "widgets/kit_pages.h"
+#include "widgets/share_sheet.h"
 
 namespace {
 
@@ -131,6 +138,30 @@ void installKit() {
     };
 }
 
+// The teacher home's story circles open the teacher's story viewer.
+void installTeacherStories() {
+    kitPages().openTeacherStory = [](const models::home::Storys& story) {
+        engine::detach(nullptr, engine::navigator().push<StoryPageTeacher>(
+                                    [story] { return new StoryPageTeacher(story); }));
+    };
+}
+
+// The teacher drawer's entries and its pay-link sheet: the share sheet the pay link goes to.
+void installTeacherDrawer() {
+    engine::setShareBackend(showShareSheet);
+}
+
+// The teacher home's section titles open the teacher's full lists.
+void installTeacherLists() {
+    // The section title hands over its key: the list shows it translated.
+    kitPages().pushSeeAllTeacher = [](QString title, bool isCourseActive) {
+        const QString shown = Translation::translate(title);
+        return engine::navigator().push<SeeAllTeacher>(
+            [shown, isCourseActive] { return new SeeAllTeacher(shown, isCourseActive); }, {},
+            bindingOf<HomeTeacherControllerBinding>());
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -139,4 +170,7 @@ void installAppWiring() {
     installCourse();
     installHome();
     installKit();
+    installTeacherStories();
+    installTeacherDrawer();
+    installTeacherLists();
 }

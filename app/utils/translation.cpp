@@ -626,8 +626,16 @@ std::optional<QString> lookUp(const QLocale& locale, const QString& key) {
     return rowOf(Translation::fallbackTable().section(u'_', 0, 0), key);
 }
 
-// Texts the shared tables lack, in Arabic; in English the key is the text, and other languages fall
-// to Arabic as the shared lookup does.
+// The English texts of the supplement's keys that are not English wording.
+const QHash<QString, QString>& englishSupplement() {
+    static const QHash<QString, QString> table{
+        {QStringLiteral("Not.Center"), QStringLiteral("Notification Center")},
+    };
+    return table;
+}
+
+// Texts the shared tables lack, in Arabic; in English the key is the text (or the English
+// supplement's), and other languages fall to Arabic as the shared lookup does.
 const QHash<QString, QString>& arabicSupplement() {
     static const QHash<QString, QString> table{
         {QStringLiteral("No Data"), QStringLiteral("لا توجد بيانات")},
@@ -661,6 +669,19 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("WhatsApp"), QStringLiteral("واتساب")},
         {QStringLiteral("Help"), QStringLiteral("مساعدة")},
         {QStringLiteral("The course could not be loaded"), QStringLiteral("تعذر تحميل الكورس")},
+        {QStringLiteral("No Activities"), QStringLiteral("لا توجد أنشطة")},
+        {QStringLiteral("Not.Center"), QStringLiteral("مركز الإشعارات")},
+        {QStringLiteral("New course"), QStringLiteral("كورس جديد")},
+        {QStringLiteral(" New active class"), QStringLiteral(" حصة جديدة")},
+        {QStringLiteral("New active class"), QStringLiteral("حصة جديدة")},
+        {QStringLiteral("My Pay link"), QStringLiteral("رابط الدفع الخاص بي")},
+        {QStringLiteral("Share"), QStringLiteral("مشاركة")},
+        {QStringLiteral("Pending"), QStringLiteral("قيد المراجعة")},
+        {QStringLiteral("Copy link"), QStringLiteral("نسخ الرابط")},
+        {QStringLiteral("Send by e-mail"), QStringLiteral("إرسال بالبريد الإلكتروني")},
+        {QStringLiteral("The link was copied"), QStringLiteral("تم نسخ الرابط")},
+        {QStringLiteral("Copied"), QStringLiteral("تم النسخ")},
+        {QStringLiteral("Current Courses"), QStringLiteral("الكورسات الحالية")},
     };
     return table;
 }
@@ -713,9 +734,10 @@ QString Translation::translate(const QString& key) {
         return key;
     if (auto text = lookUp(*locale, key))
         return *text;
-    if (locale->language() != QLocale::English)
-        if (const auto text = arabicSupplement().constFind(key); text != arabicSupplement().cend())
-            return *text;
+    const QHash<QString, QString>& supplement =
+        locale->language() == QLocale::English ? englishSupplement() : arabicSupplement();
+    if (const auto text = supplement.constFind(key); text != supplement.cend())
+        return *text;
     // Some pages type an apostrophe as the curly one; the tables only know the straight one.
     if (key.contains(u'\u2019')) {
         QString straight = key;

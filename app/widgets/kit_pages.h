@@ -2,6 +2,7 @@
 
 #include "engine/navigation/navigator.h"
 
+#include <QSize>
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +17,10 @@ struct AddOnBasketRequest;
 namespace models::course_details {
 struct SubCourse;
 }
+namespace models::home {
+struct Storys;
+}
+struct TeacherItemSettingsRequest;
 
 // The pages, views and controllers of other areas that views open or call: the one place where an
 // area reaches another's page or sheet. installAppWiring sets them once; one left unset does
@@ -56,6 +61,11 @@ struct KitPages {
         pushSeeAll;
     // The teacher's see-all page, with the binding of the teacher home controller.
     std::function<QCoro::Task<QVariant>(QString title, bool isCourseActive)> pushSeeAllTeacher;
+    // The teacher's story viewer on that very story of the teacher home's list.
+    std::function<void(const models::home::Storys& story)> openTeacherStory;
+    // The contact page and the settings page, in their teacher-drawer form when the flag is set.
+    std::function<void(bool fromTeacherDrawer)> openContactUs;
+    std::function<void(bool fromTeacherDrawer)> openSettings;
     // The teacher's page from a teacher card; `prePage` names the page it came from (empty from home).
     std::function<QCoro::Task<QVariant>(QString name, QString prePage, qint64 id)> pushTeacherDetails;
     // Clears the billing pay-all mark and its selected total (the due-instalment page's back).
@@ -69,6 +79,10 @@ struct KitPages {
     engine::Binding courseBinding;
     // Ends the process; by default the event loop is left with `code`.
     std::function<void(int code)> endProcess;
+    // The teacher's current-courses page (reordering), for a window of that size.
+    std::function<void(QSize windowSize)> openCurrentCourses;
+    // The item settings sheet of a teacher's course or active class.
+    std::function<void(const TeacherItemSettingsRequest&)> teacherItemSettings;
 };
 
 KitPages& kitPages();

@@ -6,13 +6,14 @@
 //
 // It fails on a crash or a non-zero exit, on a secret (the password, the token the sandbox issued,
 // the guest token, a one-time code) in Vask's console or in any plain file of its home, and on a
-// request that no route of the sandbox took.
+// request that no route of the sandbox took. Last, a teacher signs in and lands on the teacher home.
 #include "engine/store/platform_credential_store.h"
 #include "support/e2e_atspi.h"
 #include "support/e2e_client.h"
 #include "support/e2e_desktop.h"
 #include "support/e2e_sandbox.h"
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -179,6 +180,19 @@ class DesktopWalk : public QObject {
         return true;
     }
 
+    // Every request so far was taken by a route of the sandbox.
+    bool nothingUnexpected() {
+        const std::optional<QList<SandboxRequest>> unexpected = m_sandbox->unexpectedRequests();
+        if (!unexpected)
+            return fail(m_sandbox->failure());
+        QStringList described;
+        for (const SandboxRequest& r : *unexpected)
+            described.append(r.describe());
+        if (!described.isEmpty())
+            return fail(QStringLiteral("requests no route took:\n") + described.join(u'\n'));
+        return true;
+    }
+
     std::optional<QString> keyringEntry(const QString& key) {
         engine::KeychainCredentialStore keyring(QStringLiteral("Vask")); // Vask's own entries
         std::optional<QString> value = QCoro::waitFor(keyring.read(key));
@@ -283,13 +297,7 @@ private slots:
         QVERIFY2(quit(), qPrintable(m_why));
 
         // Nothing the sandbox did not expect.
-        const std::optional<QList<SandboxRequest>> unexpected = m_sandbox->unexpectedRequests();
-        QVERIFY2(unexpected, qPrintable(m_sandbox->failure()));
-        QStringList described;
-        for (const SandboxRequest& r : *unexpected)
-            described.append(r.describe());
-        QVERIFY2(described.isEmpty(),
-                 qPrintable(QStringLiteral("requests no route took:\n") + described.join(u'\n')));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
 
         // No secret in what Vask printed nor in a plain file of its home.
         QStringList secrets{password, *token};
@@ -346,6 +354,52 @@ private slots:
         WALK_VERIFY(m_vask->isRunning(), QStringLiteral("Vask ended when the video window closed"));
         QVERIFY(m_sandbox->requestsTo(QStringLiteral("video/change_watch_percentage")).isEmpty());
         QVERIFY2(quit(), qPrintable(m_why));
+    }
+
+    // The student signed out (her session gone from the keyring), a teacher signs in on the same
+    // desktop and lands on the teacher home: its strips and the income chart of the current year.
+    void aTeacherSignsInAndLandsOnTheTeacherHomeWithItsChart() {
+        {
+            engine::KeychainCredentialStore keyring(QStringLiteral("Vask"));
+            for (const char* key : {"token", "guestToken", "code", "password"})
+                QCoro::waitFor(keyring.remove(QString::fromLatin1(key)));
+        }
+        const qsizetype before = m_sandbox->requests().value_or(QList<SandboxRequest>()).size();
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Add to favourites"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Login")), qPrintable(m_why));
+        QVERIFY2(
+            typeInto(QStringLiteral("Your Phone Number"), QStringLiteral("text"), QStringLiteral("66654321")),
+            qPrintable(m_why));
+        const QString teacherPassword = QStringLiteral("teacher123");
+        QVERIFY2(typeInto(QStringLiteral("Password"), QStringLiteral("text"), teacherPassword, true),
+                 qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Login"), button), qPrintable(m_why));
+
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        const int year = QDate::currentDate().year();
+        WALK_VERIFY(
+            testing::E2eProcess::waitUntil(
+                [&] {
+                    const QList<SandboxRequest> all = m_sandbox->requests().value_or(QList<SandboxRequest>());
+                    for (qsizetype i = before; i < all.size(); ++i)
+                        if (all[i].path == u"teacher/home" && all[i].userId == 2 && all[i].status == 200 &&
+                            all[i].queryValue(QStringLiteral("year")) == QString::number(year))
+                            return true;
+                    return false;
+                },
+                shows),
+            QStringLiteral("the teacher home of %1 was not loaded as the teacher").arg(year));
+        QVERIFY2(shown(QStringLiteral("Active Class")), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("My Courses")), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Chart")), qPrintable(m_why));
+        QVERIFY2(shown(QString::number(year)), qPrintable(m_why));
+        QVERIFY2(quit(), qPrintable(m_why));
+
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+        const QString console = m_consoles.last();
+        QVERIFY2(!console.contains(teacherPassword), qPrintable(QStringLiteral("Vask printed the password")));
     }
 };
 

@@ -102,13 +102,11 @@ private slots:
             QCOMPARE(asked, device);
         else
             QVERIFY(!asked.isEmpty());
-        // A restored session routes to its role's home. The student home opens without a warning;
-        // the teacher home comes with later work, so the navigator names the route it was sent to
-        // and nothing else goes wrong.
-        QStringList expectedWarnings;
+        // A restored session routes to its role's home, the student's or the teacher's, and the
+        // start-up ends without a warning.
         if (role == 2)
-            expectedWarnings << QStringLiteral("warning: Navigator: no route named /HomePageTeacher");
-        QTRY_COMPARE_WITH_TIMEOUT(vask.warnings(), expectedWarnings, 10000);
+            QVERIFY2(vask.waitForRequest(QStringLiteral("teacher/home"), 20s), qPrintable(vask.console()));
+        QTRY_COMPARE_WITH_TIMEOUT(vask.warnings(), QStringList(), 10000);
     }
 };
 

@@ -74,6 +74,8 @@ private slots:
             {QStringLiteral("/SearchTeacherPage"), QStringLiteral("SearchTeacherPage")},
             {QStringLiteral("/CourseDetails"), QStringLiteral("CourseDetails")},
             {QStringLiteral("/SubCourseDetails"), QStringLiteral("SubCourseDetails")},
+            {QStringLiteral("/HomePageTeacher"), QStringLiteral("HomePageTeacher")},
+            {QStringLiteral("/SeeAllTeacher"), QStringLiteral("SeeAllTeacher")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

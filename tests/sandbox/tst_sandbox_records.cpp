@@ -210,8 +210,8 @@ private slots:
         QTest::newRow("teacher's active class") << "teacher"
                                                 << "teacher/home?year=2025"
                                                 << "active_classes/0"
-                                                << "id:i name:n course_name:n price:t date:t "
-                                                   "second_category_name:n current_students_number:i";
+                                                << "id:i name:t course_name:t price:t date:t "
+                                                   "second_category_name:t current_students_number:i";
         QTest::newRow("teacher's courses page") << "teacher"
                                                 << "teacher/courses?limit=25&offset=0"
                                                 << ""

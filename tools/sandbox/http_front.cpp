@@ -32,7 +32,8 @@ QByteArray methodName(QHttpServerRequest::Method m) {
 }
 
 QByteArray page(const QString& title, const QString& text) {
-    return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+    return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
+                          "href=\"data:,\"><title>%1</title></head>"
                           "<body style=\"font-family:sans-serif;margin:3em\"><h1>%1</h1><p>%2</p>"
                           "</body></html>")
         .arg(title.toHtmlEscaped(), text.toHtmlEscaped())
@@ -44,10 +45,12 @@ QByteArray page(const QString& title, const QString& text) {
 // button, under the class names the client looks for. The slider holds the share played
 // (aria-valuenow) and, for a recorded video, how far it has played as the player writes it, in
 // double quotes (aria-valuetext): the client must take the quotes off before it reports the time.
+// The sandbox pages name an empty icon, so that a web view asks for no "/favicon.ico".
 QByteArray playerPage(const QString& video) {
     const bool live = video.startsWith(QLatin1String("live"));
     return QStringLiteral(
-               "<!doctype html><html><head><meta charset=\"utf-8\"><title>Video %1</title></head>"
+               "<!doctype html><html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
+               "<title>Video %1</title></head>"
                "<body style=\"margin:0;background:#000;color:#fff;font-family:sans-serif\">"
                "<div id=\"screen\" style=\"position:absolute;inset:0;display:flex;align-items:center;"
                "justify-content:center;font-size:2em\">%2</div>"

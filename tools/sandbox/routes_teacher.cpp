@@ -14,23 +14,36 @@ Viewer viewerOf(const Call& c) {
 
 QJsonArray coursesOf(const Seed& seed, int teacherId) {
     QJsonArray out;
-    for (const QJsonValue& course : seed.courses)
-        if (course["teacher_id"].toInt() == teacherId)
-            out.append(teacherSideCourse(seed, course.toObject(), course["subscribers_count"].toInt()));
+    for (const QJsonValue& course : seed.courses) {
+        if (course["teacher_id"].toInt() != teacherId)
+            continue;
+        QJsonObject row = teacherSideCourse(seed, course.toObject(), course["subscribers_count"].toInt());
+        // A course is approved and shown unless its seed says otherwise: the teacher's lists show
+        // a pending and a hidden one.
+        if (course["is_approved"].isDouble())
+            row["is_approved"] = course["is_approved"];
+        if (course["active"].isBool())
+            row["active"] = course["active"];
+        out.append(row);
+    }
     return out;
 }
 
-QJsonArray activeClassesOf(const Seed& seed, int teacherId) {
+// The names of an active class are plain texts in the caller's language.
+QJsonArray activeClassesOf(const Seed& seed, int teacherId, bool arabic) {
+    const auto in = [arabic](const QJsonValue& bilingual) {
+        return bilingual[arabic ? "ar" : "en"].toString();
+    };
     QJsonArray out;
     for (const QJsonValue& a : seed.teacher(teacherId)["active_classes"].toArray()) {
         const QJsonObject course = seed.course(a["course_id"].toInt());
         out.append(QJsonObject{
             {"id", a["id"]},
-            {"name", name(a["name"])},
-            {"course_name", name(course["name"])},
+            {"name", in(a["name"])},
+            {"course_name", in(course["name"])},
             {"price", a["price"]},
             {"date", a["date"]},
-            {"second_category_name", secondCategoryName(seed, course["second_category_id"].toInt())},
+            {"second_category_name", in(secondCategoryName(seed, course["second_category_id"].toInt()))},
             {"current_students_number", a["current_students_number"]}});
     }
     return out;
@@ -72,7 +85,7 @@ void addTeacherRoutes(Router& r) {
             if (seed.course(s["course_id"].toInt())["teacher_id"].toInt() == c.caller.userId)
                 stories.append(story(viewerOf(c), s.toObject(), c.arabic()));
         const QJsonArray courses = coursesOf(seed, c.caller.userId);
-        const QJsonArray classes = activeClassesOf(seed, c.caller.userId);
+        const QJsonArray classes = activeClassesOf(seed, c.caller.userId, c.arabic());
         return ok(QJsonObject{{"notification_count", teacher["unread_notifications"].toInt()},
                               {"active_semesters", 1},
                               {"stories", stories},
@@ -85,7 +98,7 @@ void addTeacherRoutes(Router& r) {
         return ok(QJsonObject{{"courses", pageOf(all, c)}, {"total_courses", all.size()}});
     });
     r.add("GET", "teacher/active_classes", Access::Teacher, [](Call& c) {
-        const QJsonArray all = activeClassesOf(c.state.seed(), c.caller.userId);
+        const QJsonArray all = activeClassesOf(c.state.seed(), c.caller.userId, c.arabic());
         return ok(QJsonObject{{"active_classes", pageOf(all, c)}, {"total", all.size()}});
     });
 }

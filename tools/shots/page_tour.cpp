@@ -26,6 +26,7 @@
 #include "pages/Initial/splash.h"
 #include "pages/student/stories/story.h"
 #include "pages/student/stories/story_page.h"
+#include "pages/teacher/home_page_teacher.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/network_service/status_hooks.h"
@@ -34,8 +35,11 @@
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
+#include "widgets/drawer_item.h"
 #include "widgets/kit_pages.h"
+#include "widgets/kit_support.h"
 #include "widgets/loader.h"
+#include "widgets/my_appbar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -121,6 +125,17 @@ void seeAll(const char* key, bool isCourse, bool isPackages) {
     engine::detach(nullptr, kitPages().pushSeeAll(QString::fromLatin1(key), isCourse, isPackages));
 }
 
+void seeAllTeacher(const char* key, bool isActive) {
+    // Not awaited: it completes when the page closes.
+    engine::detach(nullptr, kitPages().pushSeeAllTeacher(QString::fromLatin1(key), isActive));
+}
+
+// Opens the side menu with the app bar's logo, as a person does.
+void openTeacherDrawer(QWidget* page) {
+    if (auto* home = qobject_cast<HomePageTeacher*>(page))
+        QTest::mouseClick(home->appBar()->logo(), Qt::LeftButton);
+}
+
 models::Name bilingual(const char* en, const char* ar) {
     models::Name name;
     name.en = QString::fromUtf8(en);
@@ -188,6 +203,27 @@ const QList<Page>& pages() {
              push(RouteName::subCourseDetails);
          }},
         {QStringLiteral("story"), Visitor::Student, [] {}, {[](QWidget* page) {
+             if (auto* circle = first<Story>(page))
+                 QTest::mouseClick(circle, Qt::LeftButton);
+         }}},
+        // The teacher's side: Ahmad's home with his strips and this year's income, his drawer, his
+        // two full lists and one of his stories.
+        {QStringLiteral("home_teacher"), Visitor::Teacher, [] {}},
+        {QStringLiteral("teacher_drawer"), Visitor::Teacher, [] {}, {openTeacherDrawer}},
+        {QStringLiteral("pay_link_sheet"),
+         Visitor::Teacher,
+         [] {},
+         {openTeacherDrawer,
+          [](QWidget* page) {
+              if (auto* entry = first<DrawerItem>(
+                      page, [](DrawerItem* item) { return item->titleKey() == u"My Pay link"; }))
+                  QTest::mouseClick(entry, Qt::LeftButton);
+          }}},
+        {QStringLiteral("see_all_teacher_courses"), Visitor::Teacher,
+         [] { seeAllTeacher("My Courses", false); }},
+        {QStringLiteral("see_all_teacher_classes"), Visitor::Teacher,
+         [] { seeAllTeacher("Active Class", true); }},
+        {QStringLiteral("story_teacher"), Visitor::Teacher, [] {}, {[](QWidget* page) {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);
          }}},
@@ -348,7 +384,7 @@ QWidget* World::show(const Page& page, bool arabic) {
         return d->waitUntilLoaded() ? window() : nullptr;
 
     // The start-up sequence at once, without the splash's wait; it ends on the page the session
-    // needs (the teacher's home is not built: the splash stays under the teacher's pages).
+    // needs.
     auto* splash = qobject_cast<Splash*>(engine::navigator().currentPage());
     if (!splash) {
         d->failure = QStringLiteral("the program did not open on its splash");
@@ -356,8 +392,7 @@ QWidget* World::show(const Page& page, bool arabic) {
     }
     splash->start();
     const bool started = d->waitFor([this] { return d->answered(QStringLiteral("phone_numbers")); }) &&
-                         (page.visitor == Visitor::Teacher ||
-                          d->waitFor([] { return engine::navigator().currentRoute() != RouteName::splash; }));
+                         d->waitFor([] { return engine::navigator().currentRoute() != RouteName::splash; });
     if (!started) {
         d->failure =
             QStringLiteral("the start-up did not end; at %1").arg(engine::navigator().currentRoute());

@@ -198,6 +198,11 @@ int HomeTeacherController::earliestYear() const {
     return earliest;
 }
 
+bool HomeTeacherController::hasActivity() const {
+    const std::optional<qint64>& semesters = homeData.value().activeSemesters;
+    return !semesters || *semesters > 0;
+}
+
 bool HomeTeacherController::hasMoreCourses() const {
     const models::all_course::AllCourse& list = allCourses.value();
     return list.courses.value_or(QList<models::courses::Courses>()).size() < list.totalCourses.value_or(0);

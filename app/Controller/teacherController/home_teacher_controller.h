@@ -52,6 +52,10 @@ public:
     // The earliest year the chart steps back to: the year the teacher's first course was made, from
     // the home record; the current year when it names none.
     int earliestYear() const;
+    // Whether the teacher has run anything yet, by the home record's "active_semesters": without it
+    // the home shows "No Activities" and the drawer lists no notification centre. A record that does
+    // not say (none loaded yet, or the key missing) counts as active.
+    bool hasActivity() const;
     // Whether the full lists hold fewer rows than the server has.
     bool hasMoreCourses() const;
     bool hasMoreActiveClasses() const;

@@ -32,6 +32,8 @@
 #include "widgets/levels/level_three_widget.h"
 #include "widgets/my_appbar.h"
 #include "widgets/my_divider.h"
+#include "widgets/page_sections.h"
+#include "widgets/pull_to_refresh.h"
 #include "widgets/theme.h"
 #include "widgets/title_widget.h"
 
@@ -44,10 +46,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <exception>
 #include <optional>
@@ -83,9 +83,6 @@ protected:
         return QScrollArea::focusNextPrevChild(next);
     }
 };
-
-// Wheel steps pulled at the top of the list that start a refresh.
-constexpr int pullThreshold = 240;
 
 QWidget* named(QWidget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -129,25 +126,6 @@ struct Banner {
     std::optional<qint64> toDebt;
     friend bool operator==(const Banner&, const Banner&) = default;
 };
-
-// A section of the column, filled again on the next turn whenever a field that `state` read
-// changes. `state` reads what the section shows; `fill` adds its widgets from that, untracked, so
-// that the section follows the fields it read and nothing its widgets read on the way. A section
-// that shows nothing is hidden.
-template <class State, class Fill>
-void addSection(QVBoxLayout* column, const char* name, State state, Fill fill) {
-    auto* box = named(new QWidget(column->parentWidget()), name);
-    auto* rows = new QVBoxLayout(box);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    column->addWidget(box);
-    engine::rebuildLater(box, [state = std::move(state), fill = std::move(fill)](QWidget* container) {
-        const auto shown = state();
-        auto* layout = static_cast<QVBoxLayout*>(container->layout());
-        engine::untracked([&] { fill(layout, shown); });
-        container->setVisible(layout->count() > 0);
-    });
-}
 
 } // namespace
 
@@ -200,8 +178,7 @@ HomePage::HomePage(QWidget* parent)
     , m_refreshIndicator(new QProgressBar(this))
     , m_scroll(new HomeList(this))
     , m_sections(new QWidget(m_scroll))
-    , m_noData(new QWidget(this))
-    , m_refreshAction(new QAction(this)) {
+    , m_noData(new QWidget(this)) {
     setObjectName(QStringLiteral("HomePage"));
     setAccessibleName(QStringLiteral("Home"));
     setLayoutDirection(kitIsArabic() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -230,7 +207,7 @@ HomePage::HomePage(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_scroll->setWidget(m_sections);
-    m_scroll->viewport()->installEventFilter(this);
+    new ListPull(m_scroll, ListPull::Edge::Top, [this] { m_refreshAction->trigger(); });
     m_layout->addWidget(m_scroll, 1);
 
     // "No Data": the 411 state. Its text does not scroll, so pulling does nothing; the retry runs
@@ -273,12 +250,7 @@ HomePage::HomePage(QWidget* parent)
             [] { engine::detach(nullptr, engine::navigator().pushNamed(RouteName::helpCenter)); });
     m_support = support;
 
-    m_refreshAction->setObjectName(QStringLiteral("refreshAction"));
-    m_refreshAction->setText(QStringLiteral("Refresh"));
-    m_refreshAction->setShortcut(QKeySequence::Refresh);
-    m_refreshAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(m_refreshAction);
-    connect(m_refreshAction, &QAction::triggered, this, [this] { engine::detach(this, runRefresh()); });
+    m_refreshAction = addRefreshAction(this, [this] { engine::detach(this, runRefresh()); });
 
     // The back keys ask to quit here, as the root page has nowhere to go back to.
     engine::setBackHandler(this, [this] { engine::detach(this, showExitPopup()); });
@@ -364,23 +336,6 @@ QCoro::Task<> HomePage::retryHome() {
 QCoro::Task<bool> HomePage::showExitPopup() {
     engine::detach(nullptr, showExitSheet()); // one sheet for the process, whoever asks
     co_return false;
-}
-
-bool HomePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const QScrollBar* bar = m_scroll->verticalScrollBar();
-        if (wheel->angleDelta().y() > 0 && bar->value() == bar->minimum()) {
-            m_pull += wheel->angleDelta().y();
-            if (m_pull >= pullThreshold) {
-                m_pull = 0;
-                m_refreshAction->trigger();
-            }
-        } else {
-            m_pull = 0;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void HomePage::resizeEvent(QResizeEvent* event) {

@@ -51,7 +51,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Parts;
@@ -79,10 +78,9 @@ private:
     QLabel* m_noDataText = nullptr;
     QAbstractButton* m_retry = nullptr;
     QAbstractButton* m_support;
-    QAction* m_refreshAction;
+    QAction* m_refreshAction = nullptr;
     bool m_started = false;
     bool m_refreshing = false;
     bool m_retrying = false;
     bool m_shownRedirect = false;
-    int m_pull = 0;
 };

@@ -15,6 +15,7 @@
 #include "widgets/kit_support.h"
 #include "widgets/levels/level_three_widget.h"
 #include "widgets/levels/wrap_layout.h"
+#include "widgets/pull_to_refresh.h"
 #include "widgets/theme.h"
 
 #include <QDebug>
@@ -29,7 +30,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <QWheelEvent>
 
 #include <QCoro/QCoroTask>
 
@@ -205,7 +205,7 @@ SeeAll::SeeAll(QString title, bool isCourses, bool isPackages, QWidget* parent)
     column->addStretch(1);
     m_list->setWidget(content);
     layout->addWidget(m_list, 1);
-    m_list->viewport()->installEventFilter(this);
+    new ListPull(m_list, ListPull::Edge::End, [this] { endNear(); });
 
     QScrollBar* bar = m_list->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
@@ -388,17 +388,6 @@ void SeeAll::restoreTeacherOffset() {
         connect(move, &QAbstractAnimation::finished, this, [this] { m_placing = false; });
         move->start(QAbstractAnimation::DeleteWhenStopped);
     });
-}
-
-bool SeeAll::eventFilter(QObject* watched, QEvent* event) {
-    // Pulling past the end (a list shorter than its view cannot scroll at all).
-    if (watched == m_list->viewport() && event->type() == QEvent::Wheel) {
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const QScrollBar* bar = m_list->verticalScrollBar();
-        if (wheel->angleDelta().y() < 0 && bar->value() >= bar->maximum())
-            endNear();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void SeeAll::checkEnd() {

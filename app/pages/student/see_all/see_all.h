@@ -30,9 +30,6 @@ public:
     static Kind kindOf(bool isCourses, bool isPackages);
     Kind kind() const { return m_kind; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void firstLoad();
     // Asks again for the page whose load failed.
