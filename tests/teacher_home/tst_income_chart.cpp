@@ -58,6 +58,9 @@ private slots:
         QCOMPARE(axisLabels(*chart, Qt::AlignLeft),
                  (QStringList{QString::number(base), QString::number(base + 1), QString::number(base + 2),
                               QString::number(base + 3)}));
+        // A label on the very edge of the range is not drawn: the lowest and highest lie inside.
+        const auto* left = qobject_cast<QCategoryAxis*>(chart->chart()->axes(Qt::Vertical).first());
+        QVERIFY(left->min() < base && left->max() > base + 3);
 
         chart->forwardButton()->click();
         chart->forwardButton()->click();

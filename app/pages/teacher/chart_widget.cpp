@@ -144,11 +144,15 @@ void ChartWidget::draw() {
     chart->setPlotAreaBackgroundPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
     chart->setPlotAreaBackgroundBrush(Qt::NoBrush);
 
+    // A little room above the highest value and below the lowest: a label on the range's very edge
+    // is not drawn, and the thick line would be cut there.
+    const double room = (shown.maxY - shown.minY) * 0.05;
+    const double bottom = shown.minY - room;
     auto* upper = new QLineSeries;
     auto* lower = new QLineSeries;
     for (const QPointF& p : shown.points) {
         upper->append(p);
-        lower->append(p.x(), shown.minY);
+        lower->append(p.x(), bottom);
     }
     auto* area = new QAreaSeries(upper, lower);
     QLinearGradient shade(QPointF(0, 0), QPointF(0, 1));
@@ -183,7 +187,7 @@ void ChartWidget::draw() {
     values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     for (const income_axis::Label& label : shown.left)
         values->append(label.text, label.at);
-    values->setRange(shown.minY, shown.maxY);
+    values->setRange(bottom, shown.maxY + room);
     values->setGridLineVisible(false);
     values->setLabelsFont(theme::font(kitW() / 34, QFont::Normal));
     values->setLabelsColor(grey);
