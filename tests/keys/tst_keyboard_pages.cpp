@@ -3,9 +3,11 @@
 #include "network/network_fixture.h"
 
 #include "Controller/home_controller.h"
+#include "Controller/keep_registered.h"
 #include "Controller/my_drawer_controller.h"
 #include "Controller/search_controller.h"
 #include "Controller/sign_in_controller.h"
+#include "Controller/teacherController/home_teacher_controller.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "models/name_model.h"
@@ -13,10 +15,13 @@
 #include "pages/Initial/initial_settings.h"
 #include "pages/student/stories/story_page.h"
 #include "pages/student/teacher/teacher_details.h"
+#include "pages/teacher/story_page_teacher.h"
 #include "router/app_pages.h"
 #include "router/app_wiring.h"
 #include "services/auth_service.h"
 #include "utils/translation.h"
+#include "widgets/cards/course_teacher.h"
+#include "widgets/kit_pages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -115,6 +120,25 @@ QWidget* open(KeysFixture& f, const QString& name) {
         record.stories = {story};
         f.home->homeData = record;
         engine::detach(nullptr, navigator.push<StoryPage>([story] { return new StoryPage(story, 0); }));
+    } else if (name == u"teacher story") {
+        models::home::Storys story;
+        story.id = 1;
+        story.name = QStringLiteral("Story 1");
+        story.url = QStringLiteral("http://127.0.0.1:9/story-1");
+        story.isVideo = story.isLive = story.isVimeo = story.isPurchased = 0;
+        models::home_teacher::HomeTeacher record;
+        record.stories = QList<models::home::Storys>{story};
+        registerOrKeep<HomeTeacherController>()->homeData = record;
+        engine::detach(nullptr,
+                       navigator.push<StoryPageTeacher>([story] { return new StoryPageTeacher(story); }));
+    } else if (name == u"teacher list") {
+        f.server.on(QStringLiteral("teacher/courses"),
+                    ScriptedReply::json(200, ok("{\"courses\":[{\"id\":31,\"name\":{\"en\":\"Statics\","
+                                                "\"ar\":\"س\"},\"is_approved\":1,\"price\":\"10\"}],"
+                                                "\"total_courses\":1}")));
+        engine::detach(nullptr, kitPages().pushSeeAllTeacher(QStringLiteral("My Courses"), false));
+        if (!QTest::qWaitFor([&] { return navigator.currentPage()->findChild<CourseTeacher*>() != nullptr; }))
+            return nullptr;
     } else if (name == u"see all") {
         engine::detach(nullptr, navigator.pushNamed(RouteName::seeAll,
                                                     QVariantList{QStringLiteral("Courses"), true, false}));
@@ -151,7 +175,9 @@ const QStringList pages{QStringLiteral("wizard step 1"),
                         QString(RouteName::search),
                         QString(RouteName::searchAdv),
                         QString(RouteName::notificationsHistory),
-                        QStringLiteral("story")};
+                        QStringLiteral("story"),
+                        QStringLiteral("teacher list"),
+                        QStringLiteral("teacher story")};
 
 } // namespace
 

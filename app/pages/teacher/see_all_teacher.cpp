@@ -130,7 +130,8 @@ SeeAllTeacher::SeeAllTeacher(std::optional<QString> title, std::optional<bool> i
     setObjectName(QStringLiteral("SeeAllTeacher"));
     setAccessibleName(seeAllTitle.value().isEmpty() ? modeName(seeAllIsActive.value()) : seeAllTitle.value());
     setLayoutDirection(kitDirection());
-    setFocusPolicy(Qt::StrongFocus);
+    // Keys reach the page after a click on its background; Tab walks only its controls.
+    setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, theme::background);
@@ -323,6 +324,13 @@ template <class Row> void SeeAllTeacher::showRows(const QList<Row>& rows, QList<
         m_cards->addWidget(new CourseTeacher(rows[i], options, m_cards->parentWidget()));
     shown = rows;
     m_endArmed = true;
+    // The floating button is read after the cards it floats over.
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w != m_new && (w->focusPolicy() & Qt::TabFocus))
+            last = w;
+    if (last)
+        QWidget::setTabOrder(last, m_new);
 }
 
 void SeeAllTeacher::showCourses(const QList<models::courses::Courses>& rows) {
