@@ -11,6 +11,7 @@
 #include "engine/host/host.h"
 #include "engine/host/startup_trace.h"
 #include "engine/navigation/navigator.h"
+#include "engine/overlay/focus_ring.h"
 #include "engine/registry/registry.h"
 #include "engine/window/window_manager.h"
 #include "pages/Initial/splash.h"
@@ -340,6 +341,7 @@ void MyApp::buildOnce() {
     loadFacesOnce(m_facesAfterFirstPage);
     engine::startupMark("fonts");
     m_scrollBehavior.install();
+    engine::FocusRing::install();
     setStatusDialogPresenter([](int status, const QString& message) { showStatusDialog(status, message); });
     // 443 at a one-time-code sign-in sends the registration code at once (not awaited).
     setRegisterOtpSend([] {
