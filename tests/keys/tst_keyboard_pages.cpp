@@ -94,6 +94,16 @@ QAbstractButton* backArrow(QWidget* page) {
     return nullptr;
 }
 
+// A picture story, from a host where nothing answers.
+models::home::Storys pictureStory() {
+    models::home::Storys story;
+    story.id = 1;
+    story.name = QStringLiteral("Story 1");
+    story.url = QStringLiteral("http://127.0.0.1:9/story-1");
+    story.isVideo = story.isLive = story.isVimeo = story.isPurchased = 0;
+    return story;
+}
+
 // Opens the page of `name` over the root and waits until it shows its controls.
 QWidget* open(KeysFixture& f, const QString& name) {
     auto& navigator = engine::navigator();
@@ -111,21 +121,13 @@ QWidget* open(KeysFixture& f, const QString& name) {
             return new TeacherDetails(QStringLiteral("Ahmad"), QString(), 7);
         }));
     } else if (name == u"story") {
-        models::home::Storys story;
-        story.id = 1;
-        story.name = QStringLiteral("Story 1");
-        story.url = QStringLiteral("http://127.0.0.1:9/story-1");
-        story.isVideo = story.isLive = story.isVimeo = story.isPurchased = 0;
+        const models::home::Storys story = pictureStory();
         models::home::Home record;
         record.stories = {story};
         f.home->homeData = record;
         engine::detach(nullptr, navigator.push<StoryPage>([story] { return new StoryPage(story, 0); }));
     } else if (name == u"teacher story") {
-        models::home::Storys story;
-        story.id = 1;
-        story.name = QStringLiteral("Story 1");
-        story.url = QStringLiteral("http://127.0.0.1:9/story-1");
-        story.isVideo = story.isLive = story.isVimeo = story.isPurchased = 0;
+        const models::home::Storys story = pictureStory();
         models::home_teacher::HomeTeacher record;
         record.stories = QList<models::home::Storys>{story};
         registerOrKeep<HomeTeacherController>()->homeData = record;
