@@ -179,8 +179,9 @@ SeeAllTeacher::SeeAllTeacher(std::optional<QString> title, std::optional<bool> i
 
     m_refreshAction = addRefreshAction(this, [this] { engine::detach(this, refresh()); });
 
-    auto* button = kitButton(QString(), theme::darkBlue, Qt::white, QColor(), w / 8, w / 28, px(w / 16),
-                             QFont::Bold, this);
+    // A pill: Qt draws no rounding at all for a radius of half the height or more.
+    auto* button = kitButton(QString(), theme::darkBlue, Qt::white, QColor(), w / 8, w / 28,
+                             px(w / 8) / 2 - 1, QFont::Bold, this);
     button->setObjectName(QStringLiteral("seeAllTeacherNew"));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(button, &QAbstractButton::clicked, this, &SeeAllTeacher::openNew);
