@@ -18,6 +18,23 @@
 
 namespace card_parts {
 
+ToggleHold::ToggleHold(QWidget* card, bool& running, QWidget* toggle)
+    : m_card(card)
+    , m_running(&running)
+    , m_toggle(toggle) {
+    running = true;
+    if (m_toggle)
+        m_toggle->setEnabled(false);
+}
+
+ToggleHold::~ToggleHold() {
+    if (!m_card)
+        return;
+    *m_running = false;
+    if (m_toggle)
+        m_toggle->setEnabled(true);
+}
+
 void runHook(std::function<void()> hook) {
     if (hook)
         hook();
@@ -264,15 +281,13 @@ QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, in
 [[nodiscard]] QCoro::Task<bool> toggleCartOf(QWidget* card, QWidget* button, bool& running, qint64 id,
                                              int type, bool inCart, CartAddOptions options) {
     QPointer<QWidget> self(card);
-    running = true;
-    button->setEnabled(false);
-    auto toggle = toggleInCart(id, type, inCart, std::move(options));
-    const bool done = co_await toggle;
-    if (!self)
-        co_return false;
-    running = false;
-    button->setEnabled(true);
-    co_return done;
+    bool done = false;
+    {
+        const ToggleHold hold(card, running, button);
+        auto toggle = toggleInCart(id, type, inCart, std::move(options));
+        done = co_await toggle;
+    }
+    co_return self&& done;
 }
 
 } // namespace card_parts

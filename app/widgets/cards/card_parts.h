@@ -4,6 +4,7 @@
 #include "models/name_model.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,21 @@ namespace card_parts {
 
 // Runs a hosting page's hook from a copy: the page may rebuild and delete the card that holds it.
 void runHook(std::function<void()> hook);
+
+// A card's cart request in flight: `running` is set and the toggle switched off from here to the end
+// of the scope, however the request ends; then both are undone, unless the card went meanwhile.
+class ToggleHold {
+public:
+    ToggleHold(QWidget* card, bool& running, QWidget* toggle);
+    ~ToggleHold();
+    ToggleHold(const ToggleHold&) = delete;
+    ToggleHold& operator=(const ToggleHold&) = delete;
+
+private:
+    QPointer<QWidget> m_card;
+    bool* m_running;
+    QPointer<QWidget> m_toggle;
+};
 
 // A decimal text as a number; none when absent or not a decimal number.
 std::optional<double> number(const std::optional<QString>& text);

@@ -153,7 +153,6 @@ QString AddOnsCourseWidget::helpText() const {
 QCoro::Task<> AddOnsCourseWidget::cartTap() {
     if (m_running || m_service.isBlocked == 1 || m_service.isLocked == 1)
         co_return;
-    QPointer<AddOnsCourseWidget> self(this);
     const std::function<void()> changed = m_onChanged;
     const bool attendance = isAttendanceOffer(m_service);
     // The attendance offer goes by its course's id.
@@ -161,35 +160,25 @@ QCoro::Task<> AddOnsCourseWidget::cartTap() {
     const int kind = attendance ? CartKind::attendance : CartKind::subCourse;
     const bool inCart = m_service.inCart.value_or(0) != 0;
     const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
-    m_running = true;
-    if (m_toggle)
-        m_toggle->setEnabled(false);
-    bool done = false;
-    try {
-        if (inCart) {
-            auto removing = home->removeFromCart(id, kind);
-            done = co_await removing;
-        } else {
-            auto adding = home->addToCartNew(id, kind);
-            done = co_await adding;
+    {
+        const card_parts::ToggleHold hold(this, m_running, m_toggle);
+        bool done = false;
+        try {
+            if (inCart) {
+                auto removing = home->removeFromCart(id, kind);
+                done = co_await removing;
+            } else {
+                auto adding = home->addToCartNew(id, kind);
+                done = co_await adding;
+            }
+        } catch (const std::exception& error) {
+            qInfo().noquote() << "service cart:" << error.what();
+            co_return;
         }
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "service cart:" << error.what();
-        if (self) {
-            m_running = false;
-            if (m_toggle)
-                m_toggle->setEnabled(true);
-        }
-        co_return;
-    }
-    // A service of its own id is marked by HomeController; the attendance offer only here, and
-    // only when the server took the change.
-    if (attendance && done)
-        registerOrKeep<CourseController>()->updateSubCourseCart(0, inCart ? 0 : 1);
-    if (self) {
-        m_running = false;
-        if (m_toggle)
-            m_toggle->setEnabled(true);
+        // A service of its own id is marked by HomeController; the attendance offer only here, and
+        // only when the server took the change.
+        if (attendance && done)
+            registerOrKeep<CourseController>()->updateSubCourseCart(0, inCart ? 0 : 1);
     }
     card_parts::runHook(changed);
 }

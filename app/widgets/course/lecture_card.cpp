@@ -150,43 +150,32 @@ LectureItem::LectureItem(LectureCardInputs inputs, QWidget* parent)
 QCoro::Task<> LectureItem::cartTap() {
     if (m_running)
         co_return;
-    QPointer<LectureItem> self(this);
     // The page may rebuild and delete this card while the request runs.
     const std::function<void()> changed = m_inputs.onChanged;
     const qint64 id = m_inputs.lecture.id.value_or(0);
     const bool inCart = m_inputs.lecture.inCart.value_or(0) != 0;
     const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
-    m_running = true;
-    if (m_toggle)
-        m_toggle->setEnabled(false);
-    try {
-        // HomeController marks the lecture in the course page's record when the server took it.
-        if (inCart) {
-            CartRemoveOptions options;
-            options.isService = m_inputs.service;
-            options.subCourseId = m_inputs.groupPosition;
-            auto removing = home->removeFromCart(id, CartKind::lecture, options);
-            co_await removing;
-        } else {
-            CartAddOptions options;
-            options.isService = m_inputs.service;
-            options.subCourseId = m_inputs.groupPosition;
-            auto adding = home->addToCartNew(id, CartKind::lecture, options);
-            co_await adding;
+    {
+        const card_parts::ToggleHold hold(this, m_running, m_toggle);
+        try {
+            // HomeController marks the lecture in the course page's record when the server took it.
+            if (inCart) {
+                CartRemoveOptions options;
+                options.isService = m_inputs.service;
+                options.subCourseId = m_inputs.groupPosition;
+                auto removing = home->removeFromCart(id, CartKind::lecture, options);
+                co_await removing;
+            } else {
+                CartAddOptions options;
+                options.isService = m_inputs.service;
+                options.subCourseId = m_inputs.groupPosition;
+                auto adding = home->addToCartNew(id, CartKind::lecture, options);
+                co_await adding;
+            }
+        } catch (const std::exception& error) {
+            qInfo().noquote() << "lecture cart:" << error.what();
+            co_return; // the flag stays as it was; nothing redraws
         }
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "lecture cart:" << error.what();
-        if (self) {
-            m_running = false;
-            if (m_toggle)
-                m_toggle->setEnabled(true);
-        }
-        co_return; // the flag stays as it was; nothing redraws
-    }
-    if (self) {
-        m_running = false;
-        if (m_toggle)
-            m_toggle->setEnabled(true);
     }
     card_parts::runHook(changed);
 }

@@ -145,7 +145,6 @@ SubCourseWidget::SubCourseWidget(models::course_details::SubCourse sub, bool isC
 QCoro::Task<> SubCourseWidget::cartTap() {
     if (m_running)
         co_return;
-    QPointer<SubCourseWidget> self(this);
     // Copies: the page may rebuild and delete this card while the request runs.
     const std::function<void()> changed = m_onChanged;
     const models::course_details::SubCourse sub = m_sub;
@@ -164,33 +163,23 @@ QCoro::Task<> SubCourseWidget::cartTap() {
         co_return;
     }
     const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
-    m_running = true;
-    if (m_toggle)
-        m_toggle->setEnabled(false);
-    try {
-        // HomeController marks the term in the course page's record when the server took it.
-        if (sub.inCart.value_or(0) != 0) {
-            auto removing = home->removeFromCart(id, CartKind::subCourse);
-            co_await removing;
-        } else {
-            CartAddOptions options;
-            options.sub = sub;
-            auto adding = home->addToCartNew(id, CartKind::subCourse, options);
-            co_await adding;
+    {
+        const card_parts::ToggleHold hold(this, m_running, m_toggle);
+        try {
+            // HomeController marks the term in the course page's record when the server took it.
+            if (sub.inCart.value_or(0) != 0) {
+                auto removing = home->removeFromCart(id, CartKind::subCourse);
+                co_await removing;
+            } else {
+                CartAddOptions options;
+                options.sub = sub;
+                auto adding = home->addToCartNew(id, CartKind::subCourse, options);
+                co_await adding;
+            }
+        } catch (const std::exception& error) {
+            qInfo().noquote() << "term cart:" << error.what();
+            co_return;
         }
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "term cart:" << error.what();
-        if (self) {
-            m_running = false;
-            if (m_toggle)
-                m_toggle->setEnabled(true);
-        }
-        co_return;
-    }
-    if (self) {
-        m_running = false;
-        if (m_toggle)
-            m_toggle->setEnabled(true);
     }
     card_parts::runHook(changed);
 }
