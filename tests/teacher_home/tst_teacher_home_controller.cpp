@@ -153,6 +153,37 @@ private slots:
         QCOMPARE(f.teacher->homeData.value().chart.value(0), now - 2);
     }
 
+    // A load overtaken by a later one does not end the later one's loading: the page would show the
+    // older record, then the newer, and the chart would be built twice.
+    void anOvertakenLoadLeavesTheFlagsToTheLaterOne_data() {
+        QTest::addColumn<bool>("laterIsHome");
+        QTest::newRow("home, then home") << true;
+        QTest::newRow("home, then a chart year") << false;
+    }
+    void anOvertakenLoadLeavesTheFlagsToTheLaterOne() {
+        QFETCH(bool, laterIsHome);
+        Fixture f;
+        const int now = thisYear();
+        f.server.on(
+            QStringLiteral("teacher/home"),
+            QList<ScriptedReply>{
+                ScriptedReply::json(200, envelope(home(now))).delayedBy(std::chrono::milliseconds(300)),
+                ScriptedReply::json(200, envelope(home(now - 1)))
+                    .delayedBy(std::chrono::milliseconds(3000))});
+        auto first = f.teacher->getHome();
+        QVERIFY(f.server.waitForRequests(1)); // the first reply is the first request's
+        auto later = laterIsHome ? f.teacher->getHome() : f.teacher->getChart(now - 1);
+        await(std::move(first));
+        QVERIFY(f.teacher->isLoadingChart.value());
+        QCOMPARE(f.teacher->isLoading.value(), laterIsHome);
+        await(std::move(later));
+        QVERIFY(!f.teacher->isLoadingChart.value());
+        QVERIFY(!f.teacher->isLoading.value());
+        QVERIFY(!f.teacher->isLoadingStories.value());
+        QCOMPARE(f.teacher->year.value(), laterIsHome ? now : now - 1);
+        QVERIFY2(f.server.unexpected().isEmpty(), qPrintable(f.server.unexpected().join(u'\n')));
+    }
+
     void thePagesOfTheCoursesList() {
         Fixture f;
         f.server.on(QStringLiteral("teacher/courses"),

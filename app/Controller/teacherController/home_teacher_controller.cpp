@@ -73,11 +73,16 @@ QCoro::Task<> HomeTeacherController::getHome() {
         isLoadingStories = true;
     const int asked = thisYear();
     const quint64 ticket = ++m_homeTicket;
+    const quint64 homeTicket = ++m_fullHomeTicket;
     {
-        const auto ending = engine::finalStep([this] {
-            isLoading = false;
-            isLoadingStories = false;
-            isLoadingChart = false;
+        // A load overtaken by a later one leaves the flags to that one.
+        const auto ending = engine::finalStep([this, ticket, homeTicket] {
+            if (homeTicket == m_fullHomeTicket) {
+                isLoading = false;
+                isLoadingStories = false;
+            }
+            if (ticket == m_homeTicket)
+                isLoadingChart = false;
             update();
         });
         NetworkService network;
@@ -101,8 +106,9 @@ QCoro::Task<> HomeTeacherController::getChart(int wanted) {
     isLoadingChart = true;
     const quint64 ticket = ++m_homeTicket;
     {
-        const auto ending = engine::finalStep([this] {
-            isLoadingChart = false;
+        const auto ending = engine::finalStep([this, ticket] {
+            if (ticket == m_homeTicket)
+                isLoadingChart = false;
             update();
         });
         NetworkService network;

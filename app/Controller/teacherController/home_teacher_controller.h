@@ -82,7 +82,10 @@ private:
     using PageApply = std::function<void(const models::JsonValue& data, bool further)>;
     [[nodiscard]] QCoro::Task<> loadPage(ListPaging& list, int page, PageApply apply);
 
+    // The last home or chart load, and the last home load: each lowers only the flags no later load
+    // has raised again.
     quint64 m_homeTicket = 0;
+    quint64 m_fullHomeTicket = 0;
     ListPaging m_courses{QStringLiteral("teacher/courses"), QStringLiteral("courses"),
                          QStringLiteral("total_courses"), &coursePagesLoaded};
     ListPaging m_activeClasses{QStringLiteral("teacher/active_classes"), QStringLiteral("active_classes"),
