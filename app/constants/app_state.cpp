@@ -121,6 +121,7 @@ QProperty<bool> shareIns(false);
 QString qrReturnText;
 bool qrScanHandled = false;
 bool lectureMediaLeft = false;
+bool exitVideoRequested = false;
 const QString format = QStringLiteral("yyyy/MM/dd");
 
 const QString& helpInfoAttend() {

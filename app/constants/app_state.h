@@ -138,6 +138,9 @@ extern QProperty<bool> shareIns;
 extern QString qrReturnText;
 extern bool qrScanHandled;
 extern bool lectureMediaLeft;
+// Set by the lecture's back handling: a video player page that opens while it is set leaves at
+// once, and clears it.
+extern bool exitVideoRequested;
 // The one date format of the billing, subscriber and course-card pages.
 extern const QString format;
 // The translated attendance help text, in the language current at its first use.

@@ -19,6 +19,7 @@ struct RouteName {
     static constexpr QLatin1StringView homePageTeacher{"/HomePageTeacher"};
     static constexpr QLatin1StringView home{"/home"};
     static constexpr QLatin1StringView initialSettings{"/InitialSettings"};
+    static constexpr QLatin1StringView lectureDetails{"/LectureDetails"};
     static constexpr QLatin1StringView login{"/Login"};
     static constexpr QLatin1StringView newActiveCourse{"/NewActiveCourse"};
     static constexpr QLatin1StringView newCourse{"/NewCourse"};

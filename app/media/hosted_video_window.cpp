@@ -6,45 +6,12 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QPointer>
-#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <utility>
 
 namespace {
-
-bool isWebAddress(const QUrl& url) {
-    return url.isValid() && !url.host().isEmpty() && (url.scheme() == u"https" || url.scheme() == u"http");
-}
-
-// Stays on the hosted-video host and its player assets. A link the student follows elsewhere goes
-// to the system browser when it is a web address; everything else (a script's redirect, another
-// scheme, a window of its own) is refused.
-class HostedPage : public QWebEnginePage {
-public:
-    HostedPage(QWebEngineProfile* profile, QObject* parent, VideoWindow::Options options)
-        : QWebEnginePage(profile, parent)
-        , m_options(std::move(options)) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        if (onHostedVideoHost(url, m_options.hostedOrigin))
-            return true;
-        if (!isMainFrame && url.scheme() == u"about")
-            return true; // an empty frame of the player's own
-        if (isMainFrame && type == NavigationTypeLinkClicked && isWebAddress(url) && m_options.openOutside) {
-            m_options.openOutside(url);
-            return false;
-        }
-        qInfo().noquote() << QStringLiteral("video window: navigation refused");
-        return false;
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-
-private:
-    VideoWindow::Options m_options;
-};
 
 // The top-level view; it tells its owner once that it closed.
 class WindowView : public QWebEngineView {
@@ -66,13 +33,14 @@ public:
     void open(const Options& options) override {
         if (m_view || m_closed)
             return;
-        m_profile = makeIsolatedProfile(nullptr, QStringLiteral("hosted-video"), options.dataFolder);
+        m_profile = holdHostedVideoProfile(options.dataFolder);
         m_view = new WindowView;
         m_view->setObjectName(QStringLiteral("hostedVideoWindow"));
         m_view->setAccessibleName(options.title);
         m_view->setWindowTitle(options.title);
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        m_page = new HostedPage(m_profile, m_view, options);
+        m_page = new HostedVideoPage(m_profile, m_view, options.hostedOrigin, options.openOutside,
+                                     QStringLiteral("video window"));
         applyIsolatedSettings(m_page);
         m_page->setBackgroundColor(Qt::black);
         m_view->setPage(m_page);
@@ -126,14 +94,12 @@ private:
             m_view->deleteLater();
             m_view = nullptr;
         }
-        if (m_profile) {
-            m_profile->deleteLater();
-            m_profile = nullptr;
-        }
+        if (m_profile)
+            releaseHostedVideoProfile(std::exchange(m_profile, nullptr));
     }
 
     QPointer<WindowView> m_view;
-    HostedPage* m_page = nullptr;
+    HostedVideoPage* m_page = nullptr;
     QWebEngineProfile* m_profile = nullptr;
     bool m_closed = false;
 };

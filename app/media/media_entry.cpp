@@ -1,5 +1,7 @@
 #include "media/story_media.h"
+#include "pages/inline_video_view.h"
 #include "pages/student/stories/story_web_view.h"
+#include "pages/student/videos/network_video_player.h"
 #include "pages/video_window.h"
 
 // The library's one exported symbol.
@@ -7,6 +9,8 @@ extern "C" __attribute__((visibility("default"))) const StoryMediaFactories* vas
     static const StoryMediaFactories factories{.abi = StoryMediaAbi,
                                                .webView = makeIsolatedStoryWebView,
                                                .videoPlayer = makeStoryVideoPlayer,
-                                               .videoWindow = makeHostedVideoWindow};
+                                               .videoWindow = makeHostedVideoWindow,
+                                               .inlineVideoView = makeInlineVideoView,
+                                               .networkVideoPlayer = makeNetworkVideoPlayer};
     return &factories;
 }

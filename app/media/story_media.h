@@ -1,9 +1,13 @@
 #pragma once
 
+#include "pages/inline_video_view.h"
+
 #include <QString>
 
 #include <memory>
 
+class NetworkVideoPlayer;
+class QUrl;
 class QWidget;
 class StoryWebView;
 class VideoWindow;
@@ -27,9 +31,15 @@ struct StoryMediaFactories {
     std::unique_ptr<StoryVideoPlayer> (*videoPlayer)(const QString& url, QWidget* parent);
     // The hosted-video window of the course pages.
     std::unique_ptr<VideoWindow> (*videoWindow)();
+    // The hosted video embedded in the lecture page.
+    std::unique_ptr<InlineVideoView> (*inlineVideoView)(const InlineVideoView::Options& options,
+                                                        QWidget* parent);
+    // A video file of a lecture played from its address.
+    std::unique_ptr<NetworkVideoPlayer> (*networkVideoPlayer)(const QUrl& address, qint64 startMs,
+                                                              QWidget* parent);
 };
 
-inline constexpr int StoryMediaAbi = 2;
+inline constexpr int StoryMediaAbi = 3;
 inline constexpr auto StoryMediaSymbol = "vaskStoryMedia";
 using StoryMediaEntryPoint = const StoryMediaFactories* (*)();
 
@@ -38,3 +48,10 @@ std::unique_ptr<StoryVideoPlayer> makeStoryVideoPlayer(const QString& url, QWidg
 // The Qt WebEngine window of a hosted video; null (with a console line) where WebEngine would refuse
 // to start.
 std::unique_ptr<VideoWindow> makeHostedVideoWindow();
+// The Qt WebEngine view of a hosted video inside `parent`; null (with a console line) where
+// WebEngine would refuse to start.
+std::unique_ptr<InlineVideoView> makeInlineVideoView(const InlineVideoView::Options& options,
+                                                     QWidget* parent);
+// The Qt Multimedia player of a lecture's video file.
+std::unique_ptr<NetworkVideoPlayer> makeNetworkVideoPlayer(const QUrl& address, qint64 startMs,
+                                                           QWidget* parent);

@@ -1,3 +1,4 @@
+#include "media/media_backend.h"
 #include "media/story_media.h"
 
 #include <QAudioOutput>
@@ -37,5 +38,6 @@ private:
 } // namespace
 
 std::unique_ptr<StoryVideoPlayer> makeStoryVideoPlayer(const QString& url, QWidget* parent) {
+    chooseMediaBackend();
     return std::make_unique<MediaPlayer>(url, parent);
 }

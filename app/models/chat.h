@@ -22,6 +22,8 @@ struct Chat {
 
     static Chat fromJson(const JsonValue& json);
     JsonValue toJson() const;
+
+    friend bool operator==(const Chat&, const Chat&) = default;
 };
 
 } // namespace models::chat

@@ -40,6 +40,8 @@ struct Lecture {
 
     static Lecture fromJson(const JsonValue& json);
     JsonValue toJson() const;
+
+    friend bool operator==(const Lecture&, const Lecture&) = default;
 };
 
 // A wrapper of one lecture.

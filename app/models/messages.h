@@ -24,6 +24,8 @@ struct Messages {
 
     static Messages fromJson(const JsonValue& json);
     JsonValue toJson() const;
+
+    friend bool operator==(const Messages&, const Messages&) = default;
 };
 
 } // namespace models::messages

@@ -1,11 +1,13 @@
 #include "router/app_wiring.h"
 
+#include "Controller/chat_controller.h"
 #include "Controller/controller_views.h"
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/noification_controller.h"
 #include "Controller/subscriptions_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
+#include "binding/chat_binding.h"
 #include "binding/course_binding.h"
 #include "binding/home_teacher_controller_binding.h"
 #include "binding/notification_binding.h"
@@ -19,6 +21,7 @@
 #include "pages/student/search/search_bar.h"
 #include "pages/student/see_all/see_all.h"
 #include "pages/student/teacher/teacher_details.h"
+#include "pages/teacher/chat/chat_messages.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "pages/teacher/story_page_teacher.h"
 #include "pages/video_webview.h"
@@ -162,6 +165,19 @@ void installTeacherLists() {
     };
 }
 
+// The student's conversation about a lecture, from the lecture page and its comments.
+void installLectureChat() {
+    kitPages().openLectureChat = [](qint64 lectureId, QString title) {
+        ChatMessages::Options options;
+        options.lectureId = lectureId;
+        if (!title.isEmpty())
+            options.title = title; // else the lecture's name, once the first poll is in
+        engine::detach(nullptr, engine::navigator().push<ChatMessages>(
+                                    [options] { return new ChatMessages(options); }, {},
+                                    bindingOf<ChatBinding>())); // ends when the page closes
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -173,4 +189,5 @@ void installAppWiring() {
     installTeacherStories();
     installTeacherDrawer();
     installTeacherLists();
+    installLectureChat();
 }

@@ -629,6 +629,13 @@ std::optional<QString> lookUp(const QLocale& locale, const QString& key) {
 // The English texts of the supplement's keys that are not English wording.
 const QHash<QString, QString>& englishSupplement() {
     static const QHash<QString, QString> table{
+        {QStringLiteral("Loading"), QStringLiteral("Loading")},
+        {QStringLiteral("Pause"), QStringLiteral("Pause")},
+        {QStringLiteral("Full screen"), QStringLiteral("Full screen")},
+        {QStringLiteral("Exit full screen"), QStringLiteral("Exit full screen")},
+        {QStringLiteral("Video position"), QStringLiteral("Video position")},
+        {QStringLiteral("The video cannot be played"), QStringLiteral("The video cannot be played")},
+        {QStringLiteral("The video cannot be shown here"), QStringLiteral("The video cannot be shown here")},
         {QStringLiteral("Not.Center"), QStringLiteral("Notification Center")},
     };
     return table;
@@ -638,6 +645,25 @@ const QHash<QString, QString>& englishSupplement() {
 // supplement's), and other languages fall to Arabic as the shared lookup does.
 const QHash<QString, QString>& arabicSupplement() {
     static const QHash<QString, QString> table{
+        {QStringLiteral("Comments"), QStringLiteral("التعليقات")},
+        {QStringLiteral("Chat with instructor"), QStringLiteral("الدردشة مع المدرّس")},
+        {QStringLiteral("Loading"), QStringLiteral("جارٍ التحميل")},
+        {QStringLiteral("Pause"), QStringLiteral("إيقاف مؤقت")},
+        {QStringLiteral("Full screen"), QStringLiteral("ملء الشاشة")},
+        {QStringLiteral("Exit full screen"), QStringLiteral("الخروج من ملء الشاشة")},
+        {QStringLiteral("Video position"), QStringLiteral("موضع الفيديو")},
+        {QStringLiteral("The video cannot be played"), QStringLiteral("تعذر تشغيل الفيديو")},
+        {QStringLiteral("The video cannot be shown here"), QStringLiteral("تعذر عرض الفيديو هنا")},
+        {QStringLiteral("The note cannot be downloaded"), QStringLiteral("تعذر تنزيل الملاحظة")},
+        {QStringLiteral("The note was not found"), QStringLiteral("لم يتم العثور على الملاحظة")},
+        {QStringLiteral("The note's file is not a PDF"), QStringLiteral("ملف الملاحظة ليس بصيغة PDF")},
+        {QStringLiteral("The note cannot be shown"), QStringLiteral("تعذر عرض الملاحظة")},
+        {QStringLiteral("Open in a new page"), QStringLiteral("فتح في صفحة جديدة")},
+        {QStringLiteral("First page"), QStringLiteral("الصفحة الأولى")},
+        {QStringLiteral("Previous page"), QStringLiteral("الصفحة السابقة")},
+        {QStringLiteral("Next page"), QStringLiteral("الصفحة التالية")},
+        {QStringLiteral("Last page"), QStringLiteral("الصفحة الأخيرة")},
+        {QStringLiteral("Page picker"), QStringLiteral("اختيار الصفحة")},
         {QStringLiteral("No Data"), QStringLiteral("لا توجد بيانات")},
         {QStringLiteral("Previous"), QStringLiteral("السابق")},
         {QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة")},
@@ -681,7 +707,28 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Send by e-mail"), QStringLiteral("إرسال بالبريد الإلكتروني")},
         {QStringLiteral("The link was copied"), QStringLiteral("تم نسخ الرابط")},
         {QStringLiteral("Copied"), QStringLiteral("تم النسخ")},
+        {QStringLiteral("Share Link"), QStringLiteral("مشاركة الرابط")},
+        {QStringLiteral("Share QR"), QStringLiteral("مشاركة رمز QR")},
+        {QStringLiteral("Can't open QR right now please try again later"),
+         QStringLiteral("تعذر فتح رمز QR الآن، يرجى المحاولة لاحقاً")},
+        {QStringLiteral("Scan the qrcode to share the course"), QStringLiteral("امسح رمز QR لمشاركة الكورس")},
+        {QStringLiteral("Cancel"), QStringLiteral("إلغاء")},
+        {QStringLiteral("This video has no link to share"),
+         QStringLiteral("لا يوجد رابط لمشاركة هذا الفيديو")},
+        {QStringLiteral("Locked"), QStringLiteral("مقفل")},
+        {QStringLiteral("Watched"), QStringLiteral("تمت المشاهدة")},
+        {QStringLiteral("Save a copy"), QStringLiteral("حفظ نسخة")},
+        {QStringLiteral("Open"), QStringLiteral("فتح")},
+        {QStringLiteral("The file was saved"), QStringLiteral("تم حفظ الملف")},
+        {QStringLiteral("The file could not be saved"), QStringLiteral("تعذر حفظ الملف")},
+        {QStringLiteral("The file could not be opened"), QStringLiteral("تعذر فتح الملف")},
         {QStringLiteral("Current Courses"), QStringLiteral("الكورسات الحالية")},
+        {QStringLiteral("Write Message"), QStringLiteral("اكتب رسالة")},
+        {QStringLiteral("Today"), QStringLiteral("اليوم")},
+        {QStringLiteral("Sending"), QStringLiteral("جارٍ الإرسال")},
+        {QStringLiteral("Sent"), QStringLiteral("تم الإرسال")},
+        {QStringLiteral("Read"), QStringLiteral("تمت القراءة")},
+        {QStringLiteral("Pin"), QStringLiteral("تثبيت")},
     };
     return table;
 }

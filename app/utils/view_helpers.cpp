@@ -4,6 +4,7 @@
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
+#include "pages/student/CourseDetails/lecture_details.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/kit_pages.h"
@@ -116,6 +117,5 @@ QPixmap respectRtLWidget(const QPixmap& icon) {
 }
 
 void pauseVimeoVideo() {
-    // The course pages' hosted-video web view runs pauseVimeoScript when it is open; until
-    // CourseController and that view exist there is no player to pause.
+    LectureDetails::pausePlaying();
 }

@@ -20,6 +20,12 @@ struct SubCourse;
 namespace models::home {
 struct Storys;
 }
+namespace models::lecture_details {
+struct LectureDetailsModel;
+}
+namespace models {
+struct Quizze;
+}
 struct TeacherItemSettingsRequest;
 
 // The pages, views and controllers of other areas that views open or call: the one place where an
@@ -83,6 +89,14 @@ struct KitPages {
     std::function<void(QSize windowSize)> openCurrentCourses;
     // The item settings sheet of a teacher's course or active class.
     std::function<void(const TeacherItemSettingsRequest&)> teacherItemSettings;
+    // The student's conversation with the instructor of a lecture (`ChatMessages` with its
+    // binding), titled with the lecture's name.
+    std::function<void(qint64 lectureId, QString title)> openLectureChat;
+    // Starts or resumes a bought quiz of the lecture: clears the quiz controller's answer mark and
+    // opens the question the server holds as current (`QuizzeController::getCurrentQuession`, first).
+    std::function<void(const models::lecture_details::LectureDetailsModel& lecture,
+                       const models::Quizze& quiz)>
+        startQuiz;
 };
 
 KitPages& kitPages();

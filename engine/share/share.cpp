@@ -20,6 +20,10 @@ void share(const ShareRequest& request) {
         sheet(request);
         return;
     }
+    if (request.file) {
+        qInfo().noquote() << "share: no share sheet installed; the file is not offered";
+        return;
+    }
     if (auto* clipboard = QGuiApplication::clipboard())
         clipboard->setText(request.text);
     qInfo().noquote() << "share: no share sheet installed; the text is on the clipboard";

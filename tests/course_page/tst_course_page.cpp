@@ -221,11 +221,6 @@ private slots:
         QTRY_COMPARE(visibleLectureCards(page), 3);
         QCOMPARE(f.course->subCoursesOpacity.value(), (QList<double>{1.0, 0.0}));
         QVERIFY(page->findChildren<SubCourseWidget*>().first()->isExpanded());
-        // Choosing a lecture leaves the page as it is (the lecture view is not part of it).
-        click(page->findChildren<LectureItem*>().first());
-        QTest::qWait(0);
-        QVERIFY(!page->lectureOpen.value());
-        QCOMPARE(visibleLectureCards(page), 3);
         click(page->findChildren<SubCourseWidget*>().first());
         QTRY_COMPARE(visibleLectureCards(page), 0);
         QCOMPARE(f.course->subCoursesOpacity.value(), (QList<double>{0.0, 0.0}));

@@ -73,6 +73,7 @@ private slots:
             {QStringLiteral("/SearchAdv"), QStringLiteral("SearchAdv")},
             {QStringLiteral("/SearchTeacherPage"), QStringLiteral("SearchTeacherPage")},
             {QStringLiteral("/CourseDetails"), QStringLiteral("CourseDetails")},
+            {QStringLiteral("/LectureDetails"), QStringLiteral("LectureDetails")},
             {QStringLiteral("/SubCourseDetails"), QStringLiteral("SubCourseDetails")},
             {QStringLiteral("/HomePageTeacher"), QStringLiteral("HomePageTeacher")},
             {QStringLiteral("/SeeAllTeacher"), QStringLiteral("SeeAllTeacher")},

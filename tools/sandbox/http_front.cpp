@@ -1,5 +1,9 @@
 #include "sandbox/http_front.h"
 
+#include "sandbox/videos.h"
+
+#include "sandbox/files.h"
+
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
@@ -152,6 +156,10 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         send(request, socket, 200, "image/png", png);
         return true;
     }
+    if (isVideoFilePath(path)) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        return serveVideoFile(request, responder);
+    }
     if (path.startsWith(QLatin1String("/pages/"))) {
         send(request, socket, 200, "text/html; charset=utf-8",
              page(path.mid(7), QStringLiteral("A page of the Vask sandbox.")));
@@ -159,6 +167,10 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     }
     if (path.startsWith(QLatin1String("/player/"))) {
         send(request, socket, 200, "text/html; charset=utf-8", playerPage(path.mid(8)));
+        return true;
+    }
+    if (const std::optional<ServedFile> file = serveFile(m_sandbox.state().seed(), path)) {
+        send(request, socket, 200, file->type, file->body);
         return true;
     }
     if (path.startsWith(QLatin1String("/downloads/"))) {

@@ -632,38 +632,99 @@ QJsonObject subCourseDetails(const Viewer& v, const QJsonObject& term, const QJs
             {"lectures", lectures}};
 }
 
-QJsonObject lectureDetails(const Viewer& v, const QJsonObject& lecture, int termId,
-                           const QJsonObject& course) {
+QJsonArray commentThreads(const Seed& seed, int lectureId, bool arabic) {
+    const char* language = arabic ? "ar" : "en";
+    QJsonArray threads;
+    for (const QJsonValue& thread : seed.comments[QString::number(lectureId)].toArray()) {
+        QJsonArray comments;
+        for (const QJsonValue& c : thread.toArray())
+            comments.append(QJsonObject{{"id", integer(c.toObject(), "id")},
+                                        {"message", c["message"][QLatin1String(language)].toString()},
+                                        {"image", seed.pictureUrl(text(c.toObject(), "picture"))},
+                                        {"date", c["date"][QLatin1String(language)].toString()}});
+        threads.append(comments);
+    }
+    return threads;
+}
+
+namespace {
+
+// The newest comment of the threads, which come oldest first: null when there is none.
+QJsonValue latestComment(const QJsonArray& threads) {
+    for (qsizetype i = threads.size() - 1; i >= 0; --i) {
+        const QJsonArray thread = threads.at(i).toArray();
+        if (!thread.isEmpty())
+            return thread.last();
+    }
+    return QJsonValue::Null;
+}
+
+} // namespace
+
+QJsonObject lectureDetails(const Viewer& v, const QJsonObject& lecture, int termId, const QJsonObject& course,
+                           bool arabic) {
     const int id = integer(lecture, "id");
     const int purchased = v.purchased("ClassCourse", id);
     QJsonArray videos, notes, others;
-    for (const QJsonValue& video : lecture["videos"].toArray())
-        videos.append(videoOf(video.toObject(), purchased));
-    for (const QJsonValue& n : lecture["notes"].toArray())
-        notes.append(QJsonObject{{"id", integer(n.toObject(), "id")},
-                                 {"name", name(n["name"])},
-                                 {"description", name(n["name"])},
-                                 {"url", purchased ? text(n.toObject(), "url") : QString()},
-                                 {"is_purchased", purchased},
-                                 {"is_watched", 0},
-                                 {"can_share", 1}});
+    const auto seen = [&v](const char* kind, int item) {
+        return v.userId && v.state.watched(v.userId, QLatin1String(kind), item) ? 1 : 0;
+    };
+    for (const QJsonValue& video : lecture["videos"].toArray()) {
+        QJsonObject shown = videoOf(video.toObject(), purchased);
+        const State::VideoProgress progress =
+            v.state.videoProgress(v.userId, integer(video.toObject(), "id"));
+        shown["watch_percentage"] = progress.percentage;
+        shown["current_duration"] = progress.reached;
+        videos.append(shown);
+    }
+    for (const QJsonValue& n : lecture["notes"].toArray()) {
+        const int noteId = integer(n.toObject(), "id");
+        notes.append(
+            QJsonObject{{"id", noteId},
+                        {"name", name(n["name"])},
+                        {"description", name(n["description"].isUndefined() ? n["name"] : n["description"])},
+                        {"url", purchased ? text(n.toObject(), "url") : QString()},
+                        {"is_purchased", purchased},
+                        {"is_watched", seen("note", noteId)},
+                        {"can_share", 1}});
+    }
+    for (const QJsonValue& o : lecture["others"].toArray()) {
+        const int otherId = integer(o.toObject(), "id");
+        others.append(QJsonObject{{"id", otherId},
+                                  {"name", name(o["name"])},
+                                  {"ext", text(o.toObject(), "ext")},
+                                  {"url", purchased ? text(o.toObject(), "url") : QString()},
+                                  {"is_purchased", purchased},
+                                  {"is_watched", seen("other", otherId)}});
+    }
+    QJsonArray quizzes;
+    for (const QJsonValue& q : lecture["quizzes"].toArray())
+        quizzes.append(QJsonObject{{"id", integer(q.toObject(), "id")},
+                                   {"name", name(q["name"])},
+                                   {"is_purchased", purchased},
+                                   {"total_questions", q["questions"].toArray().size()},
+                                   {"answered_questions", 0},
+                                   {"mark", 0}});
     return {{"cart_count", v.state.cartCount(v.cartOwner)},
-            {"lecture", QJsonObject{{"id", id},
-                                    {"course_id", integer(course, "id")},
-                                    {"sub_course_id", termId},
-                                    {"name", name(lecture["name"])},
-                                    {"description", name(lecture["name"])},
-                                    {"price", text(lecture, "price")},
-                                    {"for_sale", 1},
-                                    {"is_purchased", purchased},
-                                    {"is_blocked", 0},
-                                    {"is_locked", 0},
-                                    {"in_cart", v.inCart("ClassCourse", id)},
-                                    {"is_favorite", v.favourite("lecture", id)}}},
+            {"lecture",
+             QJsonObject{{"id", id},
+                         {"course_id", integer(course, "id")},
+                         {"sub_course_id", termId},
+                         {"name", name(lecture["name"])},
+                         {"description", name(lecture["description"].isUndefined() ? lecture["name"]
+                                                                                   : lecture["description"])},
+                         {"price", text(lecture, "price")},
+                         {"for_sale", 1},
+                         {"is_purchased", purchased},
+                         {"is_blocked", 0},
+                         {"is_locked", 0},
+                         {"in_cart", v.inCart("ClassCourse", id)},
+                         {"is_favorite", v.favourite("lecture", id)}}},
             {"videos", videos},
             {"notes", notes},
-            {"quizzes", QJsonArray()},
-            {"others", others}};
+            {"quizzes", quizzes},
+            {"others", others},
+            {"comment", latestComment(commentThreads(v.state.seed(), id, arabic))}};
 }
 
 } // namespace sandbox

@@ -56,8 +56,11 @@ QJsonObject courseDetails(const Viewer& v, const QJsonObject& course);
 // The term's and its course's names in the caller's language (`arabic`).
 QJsonObject subCourseDetails(const Viewer& v, const QJsonObject& term, const QJsonObject& course,
                              bool arabic);
-QJsonObject lectureDetails(const Viewer& v, const QJsonObject& lecture, int termId,
-                           const QJsonObject& course);
+// `arabic`: the latest comment in the caller's language.
+QJsonObject lectureDetails(const Viewer& v, const QJsonObject& lecture, int termId, const QJsonObject& course,
+                           bool arabic = false);
+// The lecture's comment threads of the seed (root first, then its replies), in the caller's language.
+QJsonArray commentThreads(const Seed& seed, int lectureId, bool arabic);
 QJsonObject teacherDetails(const Viewer& v, const QJsonObject& teacher, const Levels& levels, int limit,
                            int offset);
 

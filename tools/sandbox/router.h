@@ -60,5 +60,6 @@ void addStartRoutes(Router& router);   // version gate, device number, sign-in a
 void addHomeRoutes(Router& router);    // student home, discovery, favourites, cart, search
 void addCourseRoutes(Router& router);  // the course, term and lecture pages and their reports
 void addTeacherRoutes(Router& router); // the teacher home and the teacher's full lists
+void addChatRoutes(Router& router);    // the lecture conversations of both sides
 
 } // namespace sandbox

@@ -64,12 +64,13 @@ void addCourseRoutes(Router& r) {
         if (lecture.isEmpty())
             return refuse(c.say("This lecture was not found.", "لم يتم العثور على هذه المحاضرة."), 404);
         const int term = seed.subCourseOfLecture(c.arg(0));
-        return ok(lectureDetails(viewerOf(c), lecture, term, seed.course(seed.courseOfSubCourse(term))));
+        return ok(lectureDetails(viewerOf(c), lecture, term, seed.course(seed.courseOfSubCourse(term)),
+                                 c.arabic()));
     });
     r.add("GET", "comments_by_lecture/:id", Access::Caller, [](Call& c) {
         if (c.state.seed().lecture(c.arg(0)).isEmpty())
             return refuse(c.say("This lecture was not found.", "لم يتم العثور على هذه المحاضرة."), 404);
-        return ok(QJsonArray());
+        return ok(commentThreads(c.state.seed(), c.arg(0), c.arabic()));
     });
     r.add("POST", "video/change_watch_percentage", Access::Account, [](Call& c) {
         const QString watched = c.request.body.value("vimeo_duration").toString();
@@ -78,6 +79,9 @@ void addCourseRoutes(Router& r) {
             return refuse(c.say("The video is missing.", "الفيديو غير محدد."));
         const bool completed = c.request.body.value("completed").toInt() == 1;
         const QString reached = completed ? QString() : watched.section(QStringLiteral(" of "), 0, 0);
+        c.state.setVideoProgress(
+            c.caller.userId, int(id.toInteger()),
+            {completed ? 100 : percentOf(watched), reached.isEmpty() ? QStringLiteral("00:00:00") : reached});
         return ok(QJsonObject{{"watch_percentage", completed ? 100 : percentOf(watched)},
                               {"current_duration", reached.isEmpty() ? QStringLiteral("00:00:00") : reached},
                               {"url", videoUrl(c.state.seed(), int(id.toInteger()))}});
@@ -85,6 +89,8 @@ void addCourseRoutes(Router& r) {
     r.add("POST", "other_file/change_watch_state", Access::Account, [](Call& c) {
         if (!c.request.body.value("other_file_id").isDouble())
             return refuse(c.say("The file is missing.", "الملف غير محدد."));
+        c.state.markWatched(c.caller.userId, QStringLiteral("other"),
+                            int(c.request.body.value("other_file_id").toInteger()));
         return ok(QJsonValue::Null);
     });
     r.add("POST", "note/note_actions", Access::Account, [](Call& c) {

@@ -55,10 +55,10 @@ bool Seed::load(const QString& folder, const QString& origin, QString* error) {
         const char* name;
         QJsonValue value;
     };
-    File files[] = {{"app.json", {}},      {"categories.json", {}}, {"accounts.json", {}},
-                    {"teachers.json", {}}, {"courses.json", {}},    {"packages.json", {}},
-                    {"coupons.json", {}},  {"stories.json", {}},    {"notifications.json", {}},
-                    {"pictures.json", {}}};
+    File files[] = {{"app.json", {}},      {"categories.json", {}},   {"accounts.json", {}},
+                    {"teachers.json", {}}, {"courses.json", {}},      {"packages.json", {}},
+                    {"coupons.json", {}},  {"stories.json", {}},      {"notifications.json", {}},
+                    {"pictures.json", {}}, {"conversations.json", {}}};
     for (File& f : files)
         if (!readFile(dir, QString::fromLatin1(f.name), origin, &f.value, error))
             return false;
@@ -72,6 +72,11 @@ bool Seed::load(const QString& folder, const QString& origin, QString* error) {
     stories = files[7].value.toArray();
     notifications = files[8].value.toObject();
     pictures = files[9].value.toObject();
+    QJsonValue threads;
+    if (!readFile(dir, QStringLiteral("comments.json"), origin, &threads, error))
+        return false;
+    comments = threads.toObject();
+    conversations = files[10].value.toArray();
     index();
     return true;
 }

@@ -20,6 +20,10 @@ struct Seed {
     QJsonArray stories;
     QJsonObject notifications;
     QJsonObject pictures;
+    // Comment threads by lecture id: each a list of comments, the root first.
+    QJsonObject comments;
+    // The lecture conversations the run starts with (routes_chat.cpp).
+    QJsonArray conversations;
 
     // Reads every file; on failure returns false and says which file and why.
     bool load(const QString& folder, const QString& origin, QString* error);

@@ -116,6 +116,30 @@ public:
     void markNotificationsSeen(int userId) { m_notificationsSeen.insert(userId); }
     bool notificationsSeen(int userId) const { return m_notificationsSeen.contains(userId); }
 
+    // What a student has opened or watched: "note", "other" and "video" items. A video keeps the
+    // share watched and the position reached.
+    void markWatched(int userId, const QString& kind, int id) {
+        m_watched[userId].insert(kind + u':' + QString::number(id));
+    }
+    bool watched(int userId, const QString& kind, int id) const {
+        return m_watched.value(userId).contains(kind + u':' + QString::number(id));
+    }
+    struct VideoProgress {
+        int percentage = 0;
+        QString reached = QStringLiteral("00:00:00");
+    };
+    void setVideoProgress(int userId, int videoId, VideoProgress progress) {
+        m_progress[userId][videoId] = progress;
+    }
+    VideoProgress videoProgress(int userId, int videoId) const {
+        return m_progress.value(userId).value(videoId);
+    }
+
+    // The lecture conversations by "lecture:student", each message as routes_chat.cpp keeps it;
+    // one the seed has is copied in at its first request.
+    QHash<QString, QJsonArray> conversations;
+    int lastMessageId = 5000;
+
     // The second-level category an item belongs to; empty for an unknown item.
     std::optional<int> secondCategoryOf(const CartItem& item) const;
 
@@ -136,7 +160,9 @@ private:
     QHash<int, QSet<QString>> m_favourites; // "type:id"
     QHash<int, QSet<int>> m_follows;
     QSet<int> m_notificationsSeen;
-    QHash<int, QSet<QString>> m_owned; // "type:id"
+    QHash<int, QSet<QString>> m_owned;   // "type:id"
+    QHash<int, QSet<QString>> m_watched; // "kind:id"
+    QHash<int, QHash<int, VideoProgress>> m_progress;
     quint64 m_counter = 0;
 };
 

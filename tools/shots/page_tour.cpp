@@ -19,19 +19,25 @@
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "engine/story/story_view.h"
+#include "engine/window/window_manager.h"
 #include "main.h"
 #include "models/name_model.h"
 #include "models/selected_sections.h"
 #include "my_app.h"
 #include "pages/Initial/splash.h"
+#include "pages/pdf_document_view.h"
+#include "pages/student/CourseDetails/pdf_screen.h"
 #include "pages/student/stories/story.h"
 #include "pages/student/stories/story_page.h"
+#include "pages/student/videos/default_player.h"
+#include "pages/student/videos/network_video_player.h"
 #include "pages/teacher/home_page_teacher.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/network_service/status_hooks.h"
 #include "services/selection_store.h"
 #include "services/service_locator.h"
+#include "utils/note_file.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
@@ -143,6 +149,55 @@ models::Name bilingual(const char* en, const char* ar) {
     return name;
 }
 
+// The seed's first note, downloaded from the sandbox as the course pages do, then its full page;
+// a failed download opens the page on no file, which says so.
+void openSeedNote() {
+    models::lecture_details::Note note;
+    note.id = 901;
+    note.name = bilingual("Force vectors summary", "ملخص متجهات القوى");
+    note.url = QUrl(apiBaseUrl).resolved(QUrl(QStringLiteral("/files/notes-901.pdf"))).toString();
+    note.isPurchased = 1;
+    auto path = std::make_shared<std::optional<QString>>();
+    auto download = [](models::lecture_details::Note n,
+                       std::shared_ptr<std::optional<QString>> into) -> QCoro::Task<> {
+        try {
+            auto fetching = createFileOfPdfUrl(n);
+            *into = co_await fetching;
+        } catch (const NoteFileException&) {
+            *into = QString();
+        }
+    };
+    engine::detach(nullptr, download(note, path));
+    if (!QTest::qWaitFor([&path] { return path->has_value(); }, 10000))
+        *path = QString();
+    // Not awaited: it completes when the page is left.
+    engine::detach(nullptr, PDFScreen::open(note, path->value_or(QString())));
+}
+
+// The page maximises the window; the tour looks at every page in a window of its own size, once
+// Qt PDF has drawn the note's first page (it draws on later turns).
+void backToTheToursWindow(QWidget* page) {
+    if (engine::WindowManager* window = engine::windowManager()) {
+        window->unmaximize();
+        window->window()->resize(windowWidth, windowHeight);
+    }
+    auto* screen = qobject_cast<PDFScreen*>(page);
+    if (!screen || !screen->document())
+        return;
+    QWidget* drawn = screen->document()->widget();
+    const bool shown = QTest::qWaitFor(
+        [drawn] {
+            const QImage image = drawn->grab().toImage();
+            for (int y = 0; y < image.height(); y += 4)
+                for (int x = 0; x < image.width(); x += 4)
+                    if (qGray(image.pixel(x, y)) < 80)
+                        return true;
+            return false;
+        },
+        5000);
+    Q_UNUSED(shown); // a page still blank is drawn as it is
+}
+
 } // namespace
 
 const QList<Page>& pages() {
@@ -202,10 +257,32 @@ const QList<Page>& pages() {
              currentSubCourseId = 201;
              push(RouteName::subCourseDetails);
          }},
+        // A lecture of the course Noura bought (videos, notes, a quiz, other files), and one she has
+        // not bought; the first as the course page shows it in place of its tabs.
+        {QStringLiteral("lecture_bought"), Visitor::Student,
+         [] {
+             currentLectureId = 408;
+             push(RouteName::lectureDetails);
+         }},
+        {QStringLiteral("lecture_not_bought"), Visitor::Student,
+         [] {
+             currentLectureId = 401;
+             push(RouteName::lectureDetails);
+         }},
+        {QStringLiteral("course_lecture_view"), Visitor::Student,
+         [] { kitPages().openCourseDetails(103, 204, 408); }},
+        // The full page of the seed's first note, from the sandbox's own PDF.
+        {QStringLiteral("pdf_screen"), Visitor::Student, openSeedNote, {backToTheToursWindow}},
         {QStringLiteral("story"), Visitor::Student, [] {}, {[](QWidget* page) {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);
          }}},
+        // Noura's conversation with Ahmad about the lecture of the course she bought.
+        {QStringLiteral("chat_messages"), Visitor::Student,
+         [] {
+             kitPages().openLectureChat(408,
+                                        bilingual("Limits and continuity", "النهايات والاتصال").translated());
+         }},
         // The teacher's side: Ahmad's home with his strips and this year's income, his drawer, his
         // two full lists and one of his stories.
         {QStringLiteral("home_teacher"), Visitor::Teacher, [] {}},
@@ -226,6 +303,30 @@ const QList<Page>& pages() {
         {QStringLiteral("story_teacher"), Visitor::Teacher, [] {}, {[](QWidget* page) {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);
+         }}},
+        // A lecture's video file from the sandbox, as the teacher's lecture page plays it; paused
+        // once it plays, for a still picture.
+        {QStringLiteral("default_player"),
+         Visitor::Teacher,
+         [] {
+             const QString address =
+                 QUrl(apiBaseUrl).resolved(QUrl(QStringLiteral("/files/video-881.mp4"))).toString();
+             const QString title = bilingual("Limits, an introduction", "مقدمة في النهايات").translated();
+             engine::detach(nullptr, engine::navigator().push<DefaultPlayer>([address, title] {
+                 return new DefaultPlayer(address, title, QStringLiteral("00:00:02"), true, {});
+             }));
+         },
+         {[](QWidget* page) {
+             auto* player = qobject_cast<DefaultPlayer*>(page);
+             const auto started = [player] {
+                 return player && player->player() &&
+                        player->player()->status() != NetworkVideoPlayer::Status::Loading &&
+                        (player->player()->status() == NetworkVideoPlayer::Status::Failed ||
+                         player->player()->isPlaying());
+             };
+             if (QTest::qWaitFor(started, 30000) && player->player()->isPlaying())
+                 QTest::mouseClick(player->findChild<QAbstractButton*>(QStringLiteral("playPause")),
+                                   Qt::LeftButton);
          }}},
     };
     return table;

@@ -24,19 +24,66 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+namespace {
+
+// What the bar shows of its item, a course or a lecture.
+struct BarItem {
+    qint64 id = 0;
+    models::Name name;
+    std::optional<QString> price;
+    std::optional<QString> priceAfterDiscount;
+    std::optional<QString> discountPercentage;
+    std::optional<qint64> forSale;
+    std::optional<qint64> isPurchased;
+    std::optional<qint64> inCart;
+    bool lecture = false;
+};
+
+BarItem itemOf(const BottomFloatingWidget::Options& options) {
+    const std::shared_ptr<CourseController> controller = registerOrKeep<CourseController>();
+    const models::lecture_details::Lecture lecture = controller->lectureData.value().lecture;
+    if (options.fromLec && lecture.id)
+        return {*lecture.id,
+                lecture.name,
+                lecture.price,
+                lecture.priceAfterDiscount,
+                lecture.discountPercentage,
+                lecture.forSale,
+                lecture.isPurchased,
+                lecture.inCart,
+                true};
+    const models::course_details::CourseDetails course = controller->courseDetails.value();
+    return {course.id.value_or(0),
+            course.name,
+            course.price,
+            course.priceAfterDiscount,
+            course.discountPercentage,
+            course.forSale,
+            course.isPurchased,
+            course.inCart,
+            false};
+}
+
+} // namespace
+
 BottomFloatingWidget::BottomFloatingWidget(QProperty<bool>& inCart, QProperty<bool>& isFavorite,
                                            std::function<void()> onChanged, QWidget* parent)
+    : BottomFloatingWidget(inCart, isFavorite, std::move(onChanged), Options{}, parent) {}
+
+BottomFloatingWidget::BottomFloatingWidget(QProperty<bool>& inCart, QProperty<bool>& isFavorite,
+                                           std::function<void()> onChanged, Options options, QWidget* parent)
     : QFrame(parent)
     , m_inCart(inCart)
     , m_isFavorite(isFavorite)
-    , m_onChanged(std::move(onChanged)) {
+    , m_onChanged(std::move(onChanged))
+    , m_options(options) {
     const double w = kitW();
     const double size = w / 28;
     setObjectName(QStringLiteral("addToCartBar"));
-    const models::course_details::CourseDetails course =
-        registerOrKeep<CourseController>()->courseDetails.value();
-    const QString title =
-        Translation::translate(QStringLiteral("subscribe")) + u' ' + course.name.translated();
+    const BarItem course = itemOf(m_options);
+    QString title = Translation::translate(QStringLiteral("subscribe")) + u' ' + course.name.translated();
+    if (course.lecture)
+        title += u' ' + Translation::translate(QStringLiteral("only"));
     setAccessibleName(title);
 
     auto* row = new QHBoxLayout(this);
@@ -116,6 +163,12 @@ QCoro::Task<> BottomFloatingWidget::cartTap() {
         co_return;
     QPointer<BottomFloatingWidget> self(this);
     const std::function<void()> changed = m_onChanged;
+    const BarItem item = itemOf(m_options);
+    if (item.lecture) {
+        auto tap = lectureCartTap(item.id, item.inCart.value_or(0) != 0);
+        co_await tap;
+        co_return;
+    }
     const models::course_details::CourseDetails course =
         registerOrKeep<CourseController>()->courseDetails.value();
     const qint64 id = course.id.value_or(0);
@@ -163,6 +216,38 @@ QCoro::Task<> BottomFloatingWidget::cartTap() {
     card_parts::runHook(changed);
 }
 
+QCoro::Task<> BottomFloatingWidget::lectureCartTap(qint64 id, bool inCart) {
+    QPointer<BottomFloatingWidget> self(this);
+    const std::function<void()> changed = m_onChanged;
+    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    m_running = true;
+    if (m_cart)
+        m_cart->setEnabled(false);
+    bool done = false;
+    try {
+        if (inCart) {
+            auto removing = home->removeFromCart(id, CartKind::lecture);
+            done = co_await removing;
+        } else {
+            CartAddOptions options;
+            options.subCourseId = m_options.subCourseId;
+            auto adding = home->addToCartNew(id, CartKind::lecture, options);
+            done = co_await adding;
+        }
+    } catch (const std::exception& error) {
+        qInfo().noquote() << "lecture cart:" << error.what();
+    }
+    if (!self)
+        co_return;
+    m_running = false;
+    if (m_cart)
+        m_cart->setEnabled(true);
+    // HomeController marks the lecture it holds; the page's flag follows the server's answer.
+    if (done)
+        m_inCart = !inCart;
+    card_parts::runHook(changed);
+}
+
 QCoro::Task<> BottomFloatingWidget::heartTap() {
     if (sessionToken.value().isEmpty()) {
         engine::detach(nullptr, engine::navigator().pushNamed(RouteName::login));
@@ -172,13 +257,15 @@ QCoro::Task<> BottomFloatingWidget::heartTap() {
         co_return;
     QPointer<BottomFloatingWidget> self(this);
     const std::function<void()> changed = m_onChanged;
-    const qint64 id = registerOrKeep<CourseController>()->courseDetails.value().id.value_or(0);
+    const BarItem item = itemOf(m_options);
+    const qint64 id = item.id;
     const bool favourite = m_isFavorite.value();
     m_running = true;
     bool failed = false;
     try {
         auto toggling = registerOrKeep<HomeController>()->favorites(
-            QString::number(id), QStringLiteral("course"), favourite ? 1 : 0);
+            QString::number(id), item.lecture ? QStringLiteral("lecture") : QStringLiteral("course"),
+            favourite ? 1 : 0);
         co_await toggling;
     } catch (const std::exception& error) {
         qInfo().noquote() << "course favourite:" << error.what();

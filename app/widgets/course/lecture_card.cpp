@@ -1,16 +1,25 @@
 #include "widgets/course/lecture_card.h"
 
+#include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
+#include "binding/course_binding.h"
+#include "constants/app_state.h"
 #include "constants/cart_kinds.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
+#include "engine/navigation/navigator.h"
+#include "my_app.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
+#include "widgets/cards/card_requests.h"
 #include "widgets/course/course_card_parts.h"
+#include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -20,6 +29,46 @@
 
 using course_card_parts::freeOrange;
 using course_card_parts::unavailableGrey;
+
+namespace {
+
+// The favourite heart as a button: the heart's drawing over the whole of it.
+class HeartButton : public QAbstractButton {
+public:
+    HeartButton(int side, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_view(new card_parts::HeartView(true, side, this)) {
+        setFixedSize(side, side);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setFavourite(true);
+    }
+    void setFavourite(bool favourite) {
+        m_view->setFavourite(favourite);
+        setAccessibleName(favourite ? QStringLiteral("Remove from favourites")
+                                    : QStringLiteral("Add to favourites"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    card_parts::HeartView* m_view;
+};
+
+// Whether the favourite heart's drawing has the part that a tap plays ("State Machine 1"): the one
+// loaded at start, or the bundled file while that is not loaded yet.
+bool heartHasInput() {
+    if (heartArtboardFavourite)
+        return heartArtboardFavourite->hasStateMachine();
+    QFile file(QString::fromLatin1(heartFavouriteAsset));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<HeartArtboard> artboard = HeartArtboard::import(file.readAll());
+    return artboard && artboard->hasStateMachine();
+}
+
+} // namespace
 
 LecturePriceState lecturePriceState(const models::course_details::SubCourseLecture& lecture) {
     // A price that is absent or not a number cannot be bought: no label, no toggle.
@@ -42,9 +91,13 @@ LectureItem::LectureItem(LectureCardInputs inputs, QWidget* parent)
     const double w = kitW();
     const double text = w / 30;
     setObjectName(QStringLiteral("lectureCard"));
-    // The page decides whether a tap opens anything: no hand cursor, and focus by Tab only.
-    setFocusPolicy(Qt::TabFocus);
-    unsetCursor();
+    if (m_inputs.compact) {
+        connect(this, &TapFrame::tapped, this, &LectureItem::openCourse);
+    } else {
+        // The page decides whether a tap opens anything: no hand cursor, and focus by Tab only.
+        setFocusPolicy(Qt::TabFocus);
+        unsetCursor();
+    }
     const QString name = lecture.name.translated();
     setAccessibleName(name);
 
@@ -52,7 +105,7 @@ LectureItem::LectureItem(LectureCardInputs inputs, QWidget* parent)
     row->setContentsMargins(px(w / 30), px(w / 40), px(w / 30), px(w / 40) + (m_inputs.last ? 4 : 1));
     row->setSpacing(px(w / 60));
 
-    if (m_inputs.position) {
+    if (m_inputs.position && !m_inputs.compact) {
         const QString number = QString::number(*m_inputs.position + 1);
         auto* position = new QLabel(number, this);
         position->setObjectName(QStringLiteral("lecturePosition"));
@@ -129,46 +182,77 @@ LectureItem::LectureItem(LectureCardInputs inputs, QWidget* parent)
     column->addLayout(facts);
     row->addLayout(column, 1);
 
-    // The place of the favourite heart, which this card does not show.
     const int side = px(w / 14);
-    row->addSpacing(side);
+    m_side = side;
+    if (m_inputs.favouritesMode) {
+        // Every lecture of the favourites can leave them, on sale or not.
+        m_heartInput = heartHasInput();
+        auto* heart = new HeartButton(side, this);
+        heart->setObjectName(QStringLiteral("lectureHeart"));
+        connect(heart, &QAbstractButton::clicked, this, [this] {
+            engine::detach(this, heartTap()); // the page redraws from the records
+        });
+        m_heart = heart;
+        row->addWidget(heart);
+    } else {
+        row->addSpacing(side); // the heart's place
+    }
     const bool buyable = !m_inputs.parentInCart && lecture.isPurchased == 0;
     const std::optional<double> price = card_parts::number(lecture.price);
     if (buyable && lecture.forSale.value_or(0) != 0 && price && *price != 0.0) {
-        m_toggle = course_card_parts::cartToggle(lecture.inCart == 1,
-                                                 QStringLiteral("assets/images/cart.svg"), side, this);
-        m_toggle->setObjectName(QStringLiteral("lectureCart"));
-        connect(m_toggle, &QAbstractButton::clicked, this, [this] {
-            engine::detach(this, cartTap()); // the page redraws from the records
-        });
-        row->addWidget(m_toggle);
+        placeToggle(course_card_parts::cartToggle(lecture.inCart == 1,
+                                                  QStringLiteral("assets/images/cart.svg"), side, this));
     } else if (buyable) {
         row->addSpacing(side); // keeps the rows of one list aligned
     }
+}
+
+void LectureItem::placeToggle(IconButton* toggle) {
+    toggle->setObjectName(QStringLiteral("lectureCart"));
+    connect(toggle, &QAbstractButton::clicked, this, [this] {
+        engine::detach(this, cartTap()); // the page redraws from the records
+    });
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    if (m_toggle) {
+        delete row->replaceWidget(m_toggle, toggle);
+        m_toggle->deleteLater();
+    } else {
+        row->addWidget(toggle);
+    }
+    m_toggle = toggle;
 }
 
 QCoro::Task<> LectureItem::cartTap() {
     if (m_running)
         co_return;
     // The page may rebuild and delete this card while the request runs.
+    const QPointer<LectureItem> self(this);
     const std::function<void()> changed = m_inputs.onChanged;
     const qint64 id = m_inputs.lecture.id.value_or(0);
     const bool inCart = m_inputs.lecture.inCart.value_or(0) != 0;
+    // The numbered form names the lecture's place in the course page's record; the compact one has none.
+    const bool numbered = !m_inputs.compact;
     const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    bool removed = false;
     {
         const card_parts::ToggleHold hold(this, m_running, m_toggle);
         try {
             // HomeController marks the lecture in the course page's record when the server took it.
             if (inCart) {
                 CartRemoveOptions options;
-                options.isService = m_inputs.service;
-                options.subCourseId = m_inputs.groupPosition;
+                if (numbered) {
+                    options.isService = m_inputs.service;
+                    options.subCourseId = m_inputs.groupPosition;
+                }
                 auto removing = home->removeFromCart(id, CartKind::lecture, options);
-                co_await removing;
+                removed = co_await removing;
             } else {
                 CartAddOptions options;
-                options.isService = m_inputs.service;
-                options.subCourseId = m_inputs.groupPosition;
+                options.fromFav = m_inputs.fromFav;
+                if (numbered) {
+                    options.isService = m_inputs.service;
+                    options.subCourseId = m_inputs.groupPosition;
+                }
                 auto adding = home->addToCartNew(id, CartKind::lecture, options);
                 co_await adding;
             }
@@ -177,7 +261,70 @@ QCoro::Task<> LectureItem::cartTap() {
             co_return; // the flag stays as it was; nothing redraws
         }
     }
+    // A refused removal leaves the lecture in the cart: the card says so until its page reloads.
+    if (self && inCart && removed) {
+        m_inputs.lecture.inCart = 0;
+        placeToggle(
+            course_card_parts::cartToggle(false, QStringLiteral("assets/images/cart.svg"), m_side, this));
+    }
     card_parts::runHook(changed);
+}
+
+QCoro::Task<> LectureItem::heartTap() {
+    if (m_heartRunning)
+        co_return;
+    if (sessionToken.value().isEmpty()) {
+        engine::detach(this, engine::navigator().pushNamed(RouteName::login));
+        co_return;
+    }
+    const QPointer<LectureItem> self(this);
+    const std::function<void()> changed = m_inputs.onChanged;
+    const QString id = QString::number(m_inputs.lecture.id.value_or(0));
+    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    {
+        const card_parts::ToggleHold hold(this, m_heartRunning, m_heart);
+        try {
+            // The value the course copies take: the heart shows a favourite until it is flipped.
+            auto toggle = home->favorites(id, QStringLiteral("lecture"), m_pressed ? 1 : 0);
+            co_await toggle;
+        } catch (const std::exception& error) {
+            qInfo().noquote() << "lecture favourite:" << error.what();
+            co_return; // the heart stays as it was
+        }
+    }
+    if (self && m_heartInput) {
+        m_pressed = !m_pressed;
+        showHeart();
+    }
+    card_parts::runHook(changed);
+}
+
+void LectureItem::showHeart() {
+    if (m_heart)
+        static_cast<HeartButton*>(m_heart)->setFavourite(!m_pressed);
+}
+
+void LectureItem::openCourse() {
+    if (m_inputs.favouritesMode) {
+        ::fromFav = true;
+        fromSearchPage = false;
+        fromSubscription = false;
+        fromHome = false;
+    }
+    lectureTabIndex = 0; // Videos
+    const auto& page = kitPages().courseDetails;
+    if (!page)
+        return;
+    CoursePageRequest request;
+    request.courseId = m_inputs.courseId;
+    request.onChanged = m_inputs.onChanged;
+    request.subCourseId = int(m_inputs.subCourseId);
+    request.classId = int(m_inputs.lecture.id.value_or(-1));
+    // The page raises the course controller's loading flag, so it opens on its placeholder.
+    engine::detach(this,
+                   engine::navigator().pushPage(
+                       RouteName::courseDetails, [page, request] { return page(request); },
+                       QVariant::fromValue(m_inputs.courseId), bindingOf<CourseBinding>())); // not awaited
 }
 
 void LectureItem::paintEvent(QPaintEvent*) {

@@ -10,6 +10,9 @@
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "pages/student/CourseDetails/course_details_loading.h"
+#include "pages/student/CourseDetails/course_lecture_widget.h"
+#include "pages/student/CourseDetails/embedded_pdf_screen.h"
+#include "pages/student/CourseDetails/page_failure.h"
 #include "services/local_storage_service.h"
 #include "services/network_service/api_exception.h"
 #include "services/service_locator.h"
@@ -19,6 +22,7 @@
 #include "widgets/cards/card_parts.h"
 #include "widgets/cart/bottom_floating_widget.h"
 #include "widgets/course/add_ons_course_widget.h"
+#include "widgets/course/course_tab.h"
 #include "widgets/course/lecture_card.h"
 #include "widgets/course/sub_course_widget.h"
 #include "widgets/kit_pages.h"
@@ -52,59 +56,6 @@ QLabel* text(const QString& shown, double size, int weight, const QColor& colour
     card_parts::setTextColour(label, colour);
     return label;
 }
-
-// One of the two tabs: its icon and label, and an underline while selected.
-class CourseTab : public QAbstractButton {
-public:
-    CourseTab(const QString& label, const QString& asset, bool selected, QWidget* parent)
-        : QAbstractButton(parent)
-        , m_asset(asset)
-        , m_selected(selected) {
-        setText(label);
-        setAccessibleName(label);
-        setCheckable(true);
-        setChecked(selected);
-        setFocusPolicy(Qt::TabFocus);
-        setCursor(Qt::PointingHandCursor);
-        setFont(theme::font(kitW() / 28, selected ? QFont::Bold : QFont::Medium));
-    }
-    QSize sizeHint() const override {
-        const QFontMetrics metrics(font());
-        const int icon = metrics.height();
-        return {icon + 6 + metrics.horizontalAdvance(text()) + 8, metrics.height() + 16};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor colour = m_selected ? theme::tabIndicator : QColor(0x35, 0x35, 0x35);
-        const QFontMetrics metrics(font());
-        const int icon = metrics.height();
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const int top = (height() - 4 - icon) / 2;
-        QRect iconBox(rtl ? width() - 4 - icon : 4, top, icon, icon);
-        QPixmap picture = assetPixmap(m_asset, iconBox.size(), false, devicePixelRatioF());
-        if (m_selected && !picture.isNull()) {
-            QPainter tint(&picture);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(picture.rect(), colour);
-        }
-        painter.drawPixmap(iconBox, picture);
-        painter.setPen(colour);
-        painter.setFont(font());
-        const QRect label = rtl ? QRect(0, 0, width() - icon - 10, height() - 4)
-                                : QRect(icon + 10, 0, width() - icon - 10, height() - 4);
-        painter.drawText(label, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
-        if (m_selected)
-            painter.fillRect(QRect(0, height() - 2, width(), 2), theme::tabIndicator);
-    }
-
-private:
-    QString m_asset;
-    bool m_selected;
-};
 
 // A round button of one colour with a white picture.
 class RoundButton : public QAbstractButton {
@@ -214,6 +165,12 @@ CourseDetails::CourseDetails(Options options, QWidget* parent)
         if (shown == Shown)
             isInCart = inCart;
     });
+    // The lecture bar's flags follow the lecture held.
+    engine::watch(this, [this] {
+        const auto& lecture = m_course->lectureData.value().lecture;
+        lectureInCart = lecture.inCart == 1;
+        lectureFavorite = lecture.isFavorite.value_or(0) != 0;
+    });
     // The system back never runs the came-from rules.
     engine::setBackHandler(this, [self = QPointer<CourseDetails>(this)] {
         if (self)
@@ -302,7 +259,7 @@ QCoro::Task<> CourseDetails::start() {
             break;
         }
         if (selectedSubCourseIndex.value() >= 0 && selectedLectureIndex.value() >= 0)
-            qInfo().noquote() << "course page lecture view: no route"; // the tabs stay
+            lectureOpen = true;
     }
     m_state = Shown;
 }
@@ -312,11 +269,20 @@ void CourseDetails::redraw() {
 }
 
 void CourseDetails::lectureChosen(int listPosition, int lecturePosition, int listKind) {
-    // The lecture view of the course page is not part of the client yet: the page stays as it is.
-    qInfo().noquote() << QStringLiteral("course page lecture %1/%2 (%3): no route")
-                             .arg(listPosition)
-                             .arg(lecturePosition)
-                             .arg(listKind == 1 ? QStringLiteral("term") : QStringLiteral("service"));
+    selectedSubCourseIndex = listPosition;
+    selectedLectureIndex = lecturePosition;
+    selectedListKind = listKind;
+    lectureOpen = true;
+}
+
+std::optional<qint64> CourseDetails::chosenLectureId() const {
+    const CourseRecord record = m_course->courseDetails.value();
+    const auto& lists = selectedListKind.value() == 1 ? record.subCourses : record.services;
+    const int list = selectedSubCourseIndex.value();
+    const int lecture = selectedLectureIndex.value();
+    if (list < 0 || list >= lists.size() || lecture < 0 || lecture >= lists[list].classes.size())
+        return std::nullopt;
+    return lists[list].classes[lecture].id;
 }
 
 void CourseDetails::backButtonClick() {
@@ -358,32 +324,12 @@ void CourseDetails::showExitPopup() {
 }
 
 QWidget* CourseDetails::failureView(QWidget* parent) {
-    const double w = kitW();
-    auto* view = new QWidget(parent);
-    view->setObjectName(QStringLiteral("courseFailure"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(px(w / 20), px(w / 20), px(w / 20), px(w / 20));
-    const int side = px(isLargeScreen ? w / 23.8 : w / 10.35);
-    auto* back = new IconButton(QStringLiteral("assets/images/course_back_button.svg"), {side, side},
-                                Translation::translate(QStringLiteral("Back")), true, view);
-    back->setObjectName(QStringLiteral("courseBack"));
-    connect(back, &QAbstractButton::clicked, this, [this] { backButtonClick(); });
-    column->addWidget(back, 0, Qt::AlignLeading | Qt::AlignTop);
-    column->addStretch(1);
-    QLabel* message =
-        text(Translation::translate(m_failure), w / 24, QFont::DemiBold, theme::error, "courseError", view);
-    message->setAlignment(Qt::AlignCenter);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    auto* retry = kitButton(Translation::translate(QStringLiteral("Retry")), theme::darkBlue, Qt::white, {},
-                            w / 9, w / 26, 10, QFont::Medium, view);
-    retry->setObjectName(QStringLiteral("courseRetry"));
-    connect(retry, &QAbstractButton::clicked, this, [this] {
-        engine::detach(this, start()); // the body follows the page's state
-    });
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(2);
-    return view;
+    return pageFailureView(
+        m_failure, QStringLiteral("course"), [this] { backButtonClick(); },
+        [this] {
+            engine::detach(this, start()); // the body follows the page's state
+        },
+        parent);
 }
 
 void CourseDetails::buildBody(QWidget* body) {
@@ -404,6 +350,7 @@ void CourseDetails::buildBody(QWidget* body) {
         return;
     }
     auto* scroll = new QScrollArea(body);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("courseScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -452,8 +399,31 @@ void CourseDetails::buildHeader(QWidget* header) {
             engine::detach(this, m_course->playCurrent()); // the window is a page of its own
         });
         grid->addWidget(playButton, 0, 0, Qt::AlignCenter);
+        if (m_course->isVideoFinished.value())
+            grid->addWidget(endOfVideoPanel(ground), 0, 0);
+    } else if (!video) {
+        if (const auto note = m_course->currentNote.value()) {
+            auto* pdf = new EmbeddedPDFScreen(*note, m_course->notePdfPath.value(), ground);
+            pdf->setObjectName(QStringLiteral("courseEmbeddedPdf"));
+            grid->addWidget(pdf, 0, 0);
+        }
     }
     const int side = px(isLargeScreen ? w / 23.8 : w / 10.35);
+    // A portrait video can take half the window's height.
+    if (video && video->landscape == 0) {
+        auto* expand = new IconButton(QStringLiteral("assets/images/expand_video_icon.svg"), {side, side},
+                                      Translation::translate(enlarged ? QStringLiteral("Shrink video")
+                                                                      : QStringLiteral("Enlarge video")),
+                                      false, ground);
+        expand->setObjectName(QStringLiteral("courseExpand"));
+        connect(expand, &QAbstractButton::clicked, this,
+                [this] { m_course->isVideoEnlarged = !m_course->isVideoEnlarged.value(); });
+        auto* end = new QWidget(ground);
+        auto* endLayout = new QHBoxLayout(end);
+        endLayout->setContentsMargins(0, px(w / 25), 10, 0);
+        endLayout->addWidget(expand);
+        grid->addWidget(end, 0, 0, Qt::AlignTrailing | Qt::AlignTop);
+    }
     auto* back = new IconButton(QStringLiteral("assets/images/course_back_button.svg"), {side, side},
                                 Translation::translate(QStringLiteral("Back")), true, ground);
     back->setObjectName(QStringLiteral("courseBack"));
@@ -466,12 +436,84 @@ void CourseDetails::buildHeader(QWidget* header) {
     layout->addWidget(ground);
 }
 
+QWidget* CourseDetails::endOfVideoPanel(QWidget* parent) {
+    const double w = kitW();
+    const auto videos = m_course->lectureData.value().videos;
+    const int count = int(videos.size());
+    const int at = m_course->currentVideoIndex.value();
+    const bool hasNext = at >= 0 && at < count - 1;
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("courseVideoEnded"));
+    panel->setAutoFillBackground(true);
+    QPalette black = panel->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(black);
+    auto* column = new QVBoxLayout(panel);
+    column->addStretch(hasNext ? 2 : 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    const bool arabic = kitDirection() == Qt::RightToLeft;
+    const auto step = [this, panel, row, w, arabic](const char* asset, double size, const char* name,
+                                                    const char* label, int index, bool shown, bool mirror) {
+        const int side = px(w / size);
+        if (!shown) {
+            row->addSpacing(side);
+            return;
+        }
+        auto* button =
+            new IconButton(QString::fromLatin1(asset), {side, side},
+                           Translation::translate(QString::fromLatin1(label)), mirror && arabic, panel);
+        button->setObjectName(QString::fromLatin1(name));
+        connect(button, &QAbstractButton::clicked, this,
+                [this, index] { engine::detach(this, m_course->openVideoByIndex(index)); });
+        row->addWidget(button);
+    };
+    step("assets/images/ic_play_prev.svg", 7, "coursePreviousVideo", "Previous video", at - 1, at >= 1, true);
+    row->addSpacing(16);
+    step("assets/images/ic_replay.svg", 5, "courseReplay", "Replay", at, true, false);
+    row->addSpacing(16);
+    step("assets/images/ic_play_next.svg", 7, "courseNextVideo", "Next video", at + 1, hasNext, true);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    if (hasNext) {
+        const auto white = [panel](const QString& shown, double size, int weight, const char* name) {
+            auto* label = new QLabel(shown, panel);
+            label->setObjectName(QString::fromLatin1(name));
+            label->setAccessibleName(shown);
+            label->setAlignment(Qt::AlignCenter);
+            label->setFont(theme::font(size, weight));
+            card_parts::setTextColour(label, Qt::white);
+            return label;
+        };
+        column->addWidget(white(Translation::translate(QStringLiteral("Next Video")), w / 37, QFont::Bold,
+                                "courseNextLabel"));
+        QLabel* name = white(videos[at + 1].name.translated(), w / 22, QFont::Normal, "courseNextName");
+        name->setContentsMargins(8, 0, 8, 0);
+        column->addWidget(name);
+        column->addSpacing(24);
+    }
+    return panel;
+}
+
 void CourseDetails::buildTabs(QWidget* tabs) {
     auto* layout = qobject_cast<QVBoxLayout*>(tabs->layout());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (lectureOpen.value())
-        return; // the lecture view stands here once it exists
+    if (lectureOpen.value()) {
+        // Made once for the lecture chosen: the record's later changes (cart marks) keep it.
+        std::optional<qint64> id;
+        engine::untracked([&] { id = chosenLectureId(); });
+        selectedSubCourseIndex.value();
+        selectedLectureIndex.value();
+        selectedListKind.value();
+        // Positions that name no lecture leave the tabs.
+        if (id) {
+            layout->addWidget(new CourseLectureWidget(
+                id, m_scroll, [this] { lectureOpen = false; }, tabs));
+            return;
+        }
+    }
     const bool contents = showContents.value();
     const double w = kitW();
     auto* strip = new QWidget(tabs);
@@ -486,11 +528,14 @@ void CourseDetails::buildTabs(QWidget* tabs) {
     const int logo = px(w / 12);
     row->addWidget(card_parts::picture(QStringLiteral("assets/images/vask_logo.svg"), {logo, logo},
                                        QStringLiteral("Vask"), strip));
-    auto* contentsTab = new CourseTab(Translation::translate(QStringLiteral("Contents")),
-                                      QStringLiteral("assets/images/contents_icon.svg"), contents, strip);
+    const CourseTab::Look look{theme::tabIndicator, theme::tabIndicator, w / 28};
+    auto* contentsTab =
+        new CourseTab(Translation::translate(QStringLiteral("Contents")),
+                      QStringLiteral("assets/images/contents_icon.svg"), contents, look, strip);
     contentsTab->setObjectName(QStringLiteral("contentsTab"));
-    auto* aboutTab = new CourseTab(Translation::translate(QStringLiteral("About Course")),
-                                   QStringLiteral("assets/images/about_course_icon.svg"), !contents, strip);
+    auto* aboutTab =
+        new CourseTab(Translation::translate(QStringLiteral("About Course")),
+                      QStringLiteral("assets/images/about_course_icon.svg"), !contents, look, strip);
     aboutTab->setObjectName(QStringLiteral("aboutTab"));
     // A tap on the tab already shown keeps it.
     connect(contentsTab, &QAbstractButton::clicked, this, [this] { showContents = true; });
@@ -648,10 +693,38 @@ void CourseDetails::buildBar(QWidget* bar) {
     layout->setContentsMargins(0, 0, 0, 0);
     const int state = m_state.value();
     const bool loading = m_course->courseDetailsLoading.value();
-    if (state != Shown || loading || lectureOpen.value())
-        return; // the lecture's own bar comes with the lecture view
-    const CourseRecord record = m_course->courseDetails.value();
+    if (state != Shown || loading)
+        return;
     const double w = kitW();
+    if (lectureOpen.value()) {
+        // The lecture's own bar, once the lecture chosen is the one held.
+        const auto lecture = m_course->lectureData.value().lecture;
+        std::optional<qint64> chosen;
+        engine::untracked([&] { chosen = chosenLectureId(); });
+        if (m_course->isLectureLoading.value() || !lecture.id || lecture.id != chosen)
+            return;
+        const std::optional<double> price = card_parts::number(lecture.price);
+        if (lecture.isPurchased == 1 && price && *price > 0)
+            return;
+        BottomFloatingWidget::Options options;
+        options.itemKind = BottomFloatingWidget::Lecture;
+        options.fromLec = true;
+        options.subCourseId = selectedSubCourseIndex.value();
+        auto* floating = new BottomFloatingWidget(
+            lectureInCart, lectureFavorite,
+            [self = QPointer<CourseDetails>(this)] {
+                if (self)
+                    self->redraw();
+            },
+            options, bar);
+        floating->setObjectName(QStringLiteral("lectureCartBar"));
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(px(w / 30), px(w / 60), px(w / 30), px(w / 40));
+        row->addWidget(floating);
+        layout->addLayout(row);
+        return;
+    }
+    const CourseRecord record = m_course->courseDetails.value();
     if (record.isPurchased == 1) {
         if (!record.whatsappLink || record.whatsappLink->isEmpty())
             return;

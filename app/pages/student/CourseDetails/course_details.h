@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QProperty>
 #include <QWidget>
 
@@ -39,7 +40,10 @@ public:
 
     QProperty<bool> isFavorite{false};
     QProperty<bool> isInCart{false};
-    // The lecture view in place of the tabs (opened from a lecture, once that view exists).
+    // The flags of the lecture the lecture view shows, for its bar.
+    QProperty<bool> lectureInCart{false};
+    QProperty<bool> lectureFavorite{false};
+    // The lecture view in place of the tabs.
     QProperty<bool> lectureOpen{false};
     QProperty<bool> showContents{true};
     QProperty<int> selectedSubCourseIndex{-1};
@@ -62,13 +66,17 @@ private:
     void buildAbout(QWidget* about);
     void buildBar(QWidget* bar);
     QWidget* failureView(QWidget* parent);
+    QWidget* endOfVideoPanel(QWidget* parent);
     void redraw();
     void lectureChosen(int listPosition, int lecturePosition, int listKind);
+    // The lecture at the chosen positions; none when they name none.
+    std::optional<qint64> chosenLectureId() const;
 
     Options m_options;
     std::shared_ptr<CourseController> m_course;
     QProperty<int> m_state{Waiting};
     QProperty<int> m_revision{0};
     QString m_failure;
+    QPointer<QScrollArea> m_scroll;
     bool m_starting = false;
 };

@@ -4,6 +4,7 @@
 #include "binding/course_binding.h"
 #include "constants/route_names.h"
 #include "pages/student/CourseDetails/course_details.h"
+#include "pages/student/CourseDetails/lecture_details.h"
 
 std::vector<engine::RouteEntry> courseRoutes() {
     return {
@@ -16,6 +17,9 @@ std::vector<engine::RouteEntry> courseRoutes() {
                  options.courseId = id;
              return static_cast<QWidget*>(new CourseDetails(options));
          },
+         bindingOf<CourseBinding>()},
+        // The lecture of `currentLectureId`.
+        {RouteName::lectureDetails, [] { return static_cast<QWidget*>(new LectureDetails()); },
          bindingOf<CourseBinding>()},
     };
 }

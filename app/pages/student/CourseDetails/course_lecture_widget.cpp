@@ -1,0 +1,189 @@
+#include "pages/student/CourseDetails/course_lecture_widget.h"
+
+#include "Controller/course_controller.h"
+#include "Controller/keep_registered.h"
+#include "constants/app_state.h"
+#include "engine/async/detach.h"
+#include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
+#include "engine/observable/rebuild.h"
+#include "pages/student/CourseDetails/course_lecture_details_loading.h"
+#include "pages/student/CourseDetails/lecture_tabs.h"
+#include "pages/student/CourseDetails/page_failure.h"
+#include "pages/student/CourseDetails/pdf_screen.h"
+#include "services/network_service/api_exception.h"
+#include "widgets/app_loading.h"
+#include "widgets/kit_support.h"
+#include "widgets/lecture/comments_widget.h"
+#include "widgets/lecture/lecture_description.h"
+#include "widgets/my_divider.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+CourseLectureWidget::CourseLectureWidget(std::optional<qint64> lectureId, QScrollArea* pageScroll,
+                                         std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent)
+    , m_lectureId(lectureId)
+    , m_pageScroll(pageScroll)
+    , m_onClose(std::move(onClose))
+    , m_course(registerOrKeep<CourseController>())
+    , m_noteTicket(lecture_tabs::newNoteTicket()) {
+    setObjectName(QStringLiteral("CourseLectureWidget"));
+    setAccessibleName(QStringLiteral("Lecture"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget(this);
+    layout->addWidget(content);
+    engine::rebuildLater(content, [this](QWidget* container) { build(container); });
+    QTimer::singleShot(0, this, [this] {
+        engine::detach(this, start()); // the view follows its state
+    });
+}
+
+CourseLectureWidget::~CourseLectureWidget() {
+    engine::deleteChildren(this);
+}
+
+QCoro::Task<> CourseLectureWidget::start() {
+    if (m_starting)
+        co_return;
+    QPointer<CourseLectureWidget> self(this);
+    const std::shared_ptr<CourseController> course = m_course;
+    const qint64 id = m_lectureId.value_or(qint64(currentLectureId));
+    m_starting = true;
+    m_failure.clear();
+    m_state = Waiting;
+    bool loaded = false;
+    std::exception_ptr error;
+    try {
+        auto loading = course->getLectureDetails(id, false);
+        loaded = co_await loading;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_starting = false;
+    if (!loaded) {
+        m_failure = error ? failureMessage(error) : course->lectureError.value();
+        if (m_failure.isEmpty())
+            m_failure = QStringLiteral("The lecture could not be loaded");
+        m_state = Failed;
+        co_return;
+    }
+    m_state = Shown;
+    auto comments = course->getCommentsByLecture(id);
+    CourseController::CommentThreads threads = co_await comments;
+    if (!self)
+        co_return;
+    course->comments = std::move(threads);
+    m_commentsRevision = m_commentsRevision.value() + 1;
+}
+
+void CourseLectureWidget::build(QWidget* container) {
+    auto* layout = qobject_cast<QVBoxLayout*>(container->layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const int state = m_state.value();
+    if (state == Failed) {
+        layout->addWidget(pageFailureView(
+            m_failure, QStringLiteral("lectureView"), m_onClose,
+            [this] {
+                engine::detach(this, start()); // the view follows its state
+            },
+            container));
+        return;
+    }
+    if (state == Waiting || m_course->isLectureLoading.value()) {
+        layout->addWidget(new CourseLectureDetailsLoading(container));
+        return;
+    }
+    auto* about = new QWidget(container);
+    about->setObjectName(QStringLiteral("lectureViewAbout"));
+    layout->addWidget(about);
+    engine::rebuildLater(about, [this](QWidget* box) { buildAbout(box); });
+    auto* tabs = new QWidget(container);
+    tabs->setObjectName(QStringLiteral("lectureViewTabs"));
+    layout->addWidget(tabs);
+    engine::rebuildLater(tabs, [this](QWidget* box) { buildTabs(box); });
+}
+
+void CourseLectureWidget::buildAbout(QWidget* about) {
+    auto* layout = qobject_cast<QVBoxLayout*>(about->layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const double w = kitW();
+    m_commentsRevision.value();
+    if (m_course->isCommentsLoading.value()) {
+        auto* placeholder = new AppLoading(w, w / 3.5, 0, {}, about);
+        placeholder->setObjectName(QStringLiteral("lectureCommentsLoading"));
+        layout->addWidget(placeholder);
+        return;
+    }
+    const auto record = m_course->lectureData.value();
+    if (!record.lecture.id)
+        return;
+    layout->addWidget(new LectureDescription(record.lecture.name.translated(),
+                                             record.lecture.description.translated(), about));
+    layout->addWidget(new CommentsWidget(m_course->comments, record.comment, record.lecture.name.translated(),
+                                         record.lecture.id.value_or(0), record.lecture.isPurchased == 1,
+                                         about));
+}
+
+void CourseLectureWidget::buildTabs(QWidget* tabs) {
+    auto* layout = qobject_cast<QVBoxLayout*>(tabs->layout());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const int selected = m_course->tabIndex.value();
+    const auto record = m_course->lectureData.value();
+    layout->addWidget(lecture_tabs::tabRow(
+        selected, [this](int tab) { m_course->tabIndex = tab; }, tabs));
+    layout->addWidget(new MyDivider(true, true, tabs));
+    lecture_tabs::RowTaps taps;
+    taps.onVideo = [this](int video) { openVideo(video); };
+    taps.onNote = [this](int note) {
+        engine::detach(this, openNote(note)); // the header follows the current note
+    };
+    QWidget* contents = lecture_tabs::tabContents(selected, record, taps, true, tabs);
+    contents->setAutoFillBackground(selected != lecture_tabs::otherTab);
+    QPalette grey = contents->palette();
+    grey.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF7));
+    contents->setPalette(grey);
+    layout->addWidget(contents);
+    const bool closing = selected == lecture_tabs::videosTab ||
+                         (selected == lecture_tabs::quizzesTab && !record.quizzes.isEmpty());
+    if (closing)
+        layout->addSpacing(px(kitW() / 5));
+}
+
+void CourseLectureWidget::openVideo(int index) {
+    m_course->isVideoEnlarged = false;
+    engine::detach(this, m_course->openVideoByIndex(index)); // the window reports what was watched
+}
+
+QCoro::Task<> CourseLectureWidget::openNote(int index) {
+    QPointer<CourseLectureWidget> self(this);
+    const std::shared_ptr<CourseController> course = m_course;
+    course->currentVideoIndex = -1;
+    if (m_pageScroll)
+        m_pageScroll->verticalScrollBar()->setValue(0);
+    const QList<models::lecture_details::Note> notes = course->lectureData.value().notes;
+    if (index < 0 || index >= notes.size())
+        co_return;
+    const models::lecture_details::Note note = notes.at(index);
+    if (note.isPurchased.value_or(0) != 1)
+        co_return;
+    auto fetching = lecture_tabs::fetchNote(m_noteTicket, note);
+    const std::optional<QString> path = co_await fetching;
+    if (!self || !path)
+        co_return;
+    m_remotePdf = *path;
+    course->notePdfPath = *path;
+    course->currentVideo = std::nullopt;
+    course->currentNote = note;
+    engine::detach(nullptr, engine::navigator().push<PDFScreen>(
+                                [note, file = *path] { return new PDFScreen(note, file); }));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <QProperty>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CourseController;
+class QScrollArea;
+
+// The lecture the course page shows in place of its tabs: the description and comments, and the
+// "Videos", "Quizzes" and "Other" tabs. It has no player: a video it opens plays in the hosted-video
+// window, a note opens in the full-page viewer and stays in the course page's header.
+class CourseLectureWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    // Without an id, the lecture of `currentLectureId`. `pageScroll` is the course page's; `onClose`
+    // leaves the lecture view (its failure view's back).
+    CourseLectureWidget(std::optional<qint64> lectureId, QScrollArea* pageScroll,
+                        std::function<void()> onClose, QWidget* parent = nullptr);
+    ~CourseLectureWidget() override;
+
+    enum State { Waiting, Shown, Failed };
+    State state() const { return State(m_state.value()); }
+
+    [[nodiscard]] QCoro::Task<> start();
+    void openVideo(int index);
+    [[nodiscard]] QCoro::Task<> openNote(int index);
+    QString remotePdfPath() const { return m_remotePdf; }
+
+private:
+    void build(QWidget* container);
+    void buildAbout(QWidget* about);
+    void buildTabs(QWidget* tabs);
+
+    std::optional<qint64> m_lectureId;
+    QPointer<QScrollArea> m_pageScroll;
+    std::function<void()> m_onClose;
+    std::shared_ptr<CourseController> m_course;
+    QProperty<int> m_state{Waiting};
+    QProperty<int> m_commentsRevision{0};
+    QString m_failure;
+    QString m_remotePdf;
+    std::shared_ptr<quint64> m_noteTicket;
+    bool m_starting = false;
+};

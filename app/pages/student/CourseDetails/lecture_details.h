@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QPointer>
+#include <QProperty>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class CourseController;
+class InlineVideoView;
+class QScrollArea;
+class QTimer;
+
+// The student's page of one lecture ("/LectureDetails"): the current video playing inline or the
+// current note, the previous/next bar, the title and description, the comments, and the "Videos",
+// "Quizzes" and "Other" tabs; under them the add-to-cart bar or the chat with the instructor. The
+// records are CourseController's; the page shows the lecture only once its own load came through,
+// and after a failure a failure view with a retry.
+class LectureDetails : public QWidget {
+    Q_OBJECT
+
+public:
+    // Without an id, the lecture of `currentLectureId`.
+    explicit LectureDetails(std::optional<qint64> lectureId = std::nullopt, QWidget* parent = nullptr);
+    ~LectureDetails() override;
+
+    enum State { Waiting, Shown, Failed };
+    State state() const { return State(m_state.value()); }
+
+    QProperty<bool> isInCart{false};
+    QProperty<bool> isFavorite{false};
+
+    // Loads the lecture, then its comments; the retry runs it again.
+    [[nodiscard]] QCoro::Task<> start();
+    // Makes video `index` the highlighted row and, when it is bought, the one playing inline.
+    void openVideoByIndex(int index);
+    // (Re)starts the one-second probe that moves on to the next video when one has ended.
+    void checkIfVideoFinished();
+    bool isProbing() const;
+    // Opens note `index` in the header, once its file is downloaded.
+    [[nodiscard]] QCoro::Task<> openNote(int index);
+    // The local file of the note shown last.
+    QString remotePdfPath() const { return m_remotePdf.value(); }
+    // The inline view's script controller, once it exists.
+    InlineVideoView* inlineView() const;
+    // Pauses the video of the lecture page open last, if one plays.
+    static void pausePlaying();
+
+private:
+    enum HeaderKind { Nothing, Inline, NotVimeo, NoteShown };
+    void buildBody(QWidget* body);
+    void buildHeader(QWidget* header);
+    void buildTrackBar(QWidget* bar);
+    void buildAbout(QWidget* about);
+    void buildTabs(QWidget* tabs);
+    void buildBottom(QWidget* bottom);
+    void probeTick();
+    void scrollToTop();
+    void close();
+
+    std::optional<qint64> m_lectureId;
+    std::shared_ptr<CourseController> m_course;
+    QProperty<int> m_state{Waiting};
+    QProperty<int> m_headerKind{Nothing};
+    QProperty<int> m_commentsRevision{0};
+    QProperty<int> m_barRevision{0};
+    QProperty<QString> m_remotePdf;
+    QString m_failure;
+    QPointer<QScrollArea> m_scroll;
+    QPointer<InlineVideoView> m_view;
+    QTimer* m_probe = nullptr;
+    std::shared_ptr<quint64> m_noteTicket;
+    bool m_starting = false;
+};

@@ -1,0 +1,180 @@
+// The course page's lecture view against a scripted server: a lecture card opens it in place of the
+// tabs, a link to a lecture opens the page on it, the back closes it first, videos go to the
+// hosted-video window, notes open in the full-page viewer and stay in the header, and the bottom bar
+// follows the lecture's purchase state.
+#include "lecture_page_fixture.h"
+
+#include "constants/route_names.h"
+#include "pages/student/CourseDetails/course_details.h"
+#include "pages/student/CourseDetails/course_lecture_widget.h"
+#include "pages/student/CourseDetails/embedded_pdf_screen.h"
+#include "pages/student/CourseDetails/pdf_screen.h"
+#include "router/app_pages.h"
+#include "widgets/course/lecture_card.h"
+#include "widgets/course/sub_course_widget.h"
+#include "widgets/lecture/video_widget.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+using testing::courseData;
+using testing::courseEnvelope;
+using testing::CourseShape;
+using testing::LecturePageFixture;
+using testing::LectureShape;
+using testing::part;
+using testing::ScriptedReply;
+
+namespace {
+
+// Lecture 31 is the first lecture (1000) of the course's first term (100) in these tests.
+class ViewFixture : public LecturePageFixture {
+public:
+    ViewFixture() {
+        std::vector<engine::RouteEntry> routes;
+        routes.push_back({QStringLiteral("/"), [] { return new testing::StandIn(QStringLiteral("/")); }, {}});
+        for (const engine::RouteEntry& entry : AppPages::routes())
+            if (entry.path == RouteName::courseDetails)
+                routes.push_back(entry);
+        engine::navigator().setRoutes(std::move(routes));
+        controllerViews().videoWebView =
+            [this](QString url,
+                   const models::lecture_details::Video&) -> QCoro::Task<std::optional<JsResult>> {
+            windows.append(url);
+            co_return std::nullopt;
+        };
+        server.on(QStringLiteral("course/7"),
+                  ScriptedReply::json(200, courseEnvelope(courseData(CourseShape{}))));
+    }
+
+    void serveLecture(LectureShape shape) {
+        shape.id = 1000;
+        serve(shape);
+    }
+    CourseDetails* open(qint64 subCourseId = -1, qint64 classId = -1) {
+        kitPages().openCourseDetails(7, subCourseId, classId);
+        return qobject_cast<CourseDetails*>(engine::navigator().currentPage());
+    }
+
+    QStringList windows;
+};
+
+CourseLectureWidget* lectureView(CourseDetails* page) {
+    auto* view = page->findChild<CourseLectureWidget*>();
+    return view && view->isVisibleTo(page) && view->state() == CourseLectureWidget::Shown ? view : nullptr;
+}
+
+void click(QWidget* widget) {
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+}
+
+} // namespace
+
+class CourseLectureView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aLectureCardOpensTheViewAndTheBackClosesItFirst() {
+        ViewFixture f;
+        f.serveLecture(LectureShape{});
+        CourseDetails* page = f.open();
+        QTRY_VERIFY(page->state() == CourseDetails::Shown && !f.course->courseDetailsLoading.value());
+        // Open the first term's list, then tap its first lecture.
+        f.course->onChaangeOpacityValue(0);
+        QTRY_VERIFY(!page->findChildren<LectureItem*>().isEmpty());
+        LectureItem* card = page->findChildren<LectureItem*>().first();
+        QTRY_VERIFY(card->isVisibleTo(page));
+        click(card);
+        QTRY_VERIFY(lectureView(page));
+        QVERIFY(page->lectureOpen.value());
+        QVERIFY(!part(page, "courseTabBar"));
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("comments_by_lecture/1000")).size(), 1);
+        // The view keeps the tab chosen in another view.
+        const int depth = engine::navigator().depth();
+        click(part(page, "courseBack"));
+        QTRY_VERIFY(!page->lectureOpen.value());
+        QCOMPARE(engine::navigator().depth(), depth);
+        QTRY_VERIFY(part(page, "courseTabBar"));
+    }
+
+    void aLinkToALectureOpensThePageOnIt() {
+        ViewFixture f;
+        f.serveLecture(LectureShape{});
+        CourseDetails* page = f.open(100, 1000);
+        QTRY_VERIFY(lectureView(page));
+        QCOMPARE(page->selectedSubCourseIndex.value(), 0);
+        QCOMPARE(page->selectedLectureIndex.value(), 0);
+    }
+
+    void aLinkThatNamesNoLectureKeepsTheTabs() {
+        ViewFixture f;
+        CourseDetails* page = f.open(100, 4242);
+        QTRY_VERIFY(part(page, "courseTabBar"));
+        QVERIFY(!page->lectureOpen.value());
+        QVERIFY(!page->findChild<CourseLectureWidget*>());
+    }
+
+    void aVideoGoesToTheWindowAndANoteToTheViewer() {
+        ViewFixture f;
+        f.serveLecture(LectureShape{});
+        CourseDetails* page = f.open(100, 1000);
+        QTRY_VERIFY(lectureView(page));
+        CourseLectureWidget* view = lectureView(page);
+        f.course->isVideoEnlarged = true;
+        view->openVideo(0);
+        QTRY_COMPARE(f.windows.size(), 1);
+        QVERIFY(!f.course->isVideoEnlarged.value());
+        auto opening = view->openNote(1);
+        QCoro::waitFor(opening);
+        QCOMPARE(f.course->currentVideoIndex.value(), -1);
+        QCOMPARE(f.course->currentNote.value()->id, 71);
+        QVERIFY(!f.course->currentVideo.value());
+        QCOMPARE(f.course->notePdfPath.value(), view->remotePdfPath());
+        QTRY_VERIFY(qobject_cast<PDFScreen*>(engine::navigator().currentPage()));
+        engine::navigator().back();
+        QTRY_VERIFY(part<EmbeddedPDFScreen>(page, "courseEmbeddedPdf"));
+    }
+
+    void theBarFollowsTheLecturesPurchaseState_data() {
+        QTest::addColumn<int>("bought");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("not bought") << 0 << "2.000" << true;
+        QTest::newRow("bought and paid") << 1 << "2.000" << false;
+        QTest::newRow("bought and free") << 1 << "0.00" << true;
+    }
+    void theBarFollowsTheLecturesPurchaseState() {
+        QFETCH(int, bought);
+        QFETCH(QString, price);
+        QFETCH(bool, bar);
+        ViewFixture f;
+        LectureShape shape;
+        shape.bought = bought;
+        shape.price = price;
+        f.serveLecture(shape);
+        CourseDetails* page = f.open(100, 1000);
+        QTRY_VERIFY(lectureView(page));
+        QTRY_COMPARE(bool(part(page, "lectureCartBar")), bar);
+        QVERIFY(!part(page, "courseWhatsApp"));
+    }
+
+    void theEndOfAVideoOffersTheNextOne() {
+        ViewFixture f;
+        f.serveLecture(LectureShape{});
+        CourseDetails* page = f.open(100, 1000);
+        QTRY_VERIFY(lectureView(page));
+        lectureView(page)->openVideo(0);
+        QTRY_COMPARE(f.windows.size(), 1);
+        f.course->isVideoFinished = true;
+        QTRY_VERIFY(part(page, "courseVideoEnded"));
+        QVERIFY(!part(page, "coursePreviousVideo"));
+        QVERIFY(part(page, "courseNextLabel"));
+        click(part(page, "courseNextVideo"));
+        QTRY_COMPARE(f.course->currentVideoIndex.value(), 1);
+        QVERIFY(!f.course->isVideoFinished.value());
+    }
+};
+
+QTEST_MAIN(CourseLectureView)
+#include "tst_course_lecture_view.moc"
