@@ -56,21 +56,13 @@ QCoro::Task<> CourseLectureWidget::start() {
     m_starting = true;
     m_failure.clear();
     m_state = Waiting;
-    bool loaded = false;
-    std::exception_ptr error;
-    try {
-        auto loading = course->getLectureDetails(id, false);
-        loaded = co_await loading;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    auto loading = lecture_tabs::loadLecture(course, id, false);
+    const QString failure = co_await loading;
     if (!self)
         co_return;
     m_starting = false;
-    if (!loaded) {
-        m_failure = error ? failureMessage(error) : course->lectureError.value();
-        if (m_failure.isEmpty())
-            m_failure = QStringLiteral("The lecture could not be loaded");
+    if (!failure.isEmpty()) {
+        m_failure = failure;
         m_state = Failed;
         co_return;
     }

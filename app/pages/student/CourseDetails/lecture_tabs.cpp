@@ -157,4 +157,19 @@ QCoro::Task<std::optional<QString>> fetchNote(NoteTicket ticket, models::lecture
     co_return path;
 }
 
+QCoro::Task<QString> loadLecture(std::shared_ptr<CourseController> course, qint64 id, bool hasLoader) {
+    bool loaded = false;
+    std::exception_ptr error;
+    try {
+        auto loading = course->getLectureDetails(id, hasLoader);
+        loaded = co_await loading;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (loaded)
+        co_return QString();
+    QString failure = error ? failureMessage(error) : course->lectureError.value();
+    co_return failure.isEmpty() ? QStringLiteral("The lecture could not be loaded") : failure;
+}
+
 } // namespace lecture_tabs

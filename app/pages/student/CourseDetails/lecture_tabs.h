@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class CourseController;
 class QWidget;
 
 // What the lecture page and the course page's lecture view share: the row of the three tabs, the
@@ -42,5 +43,10 @@ inline NoteTicket newNoteTicket() {
 // snack bar says why) or a later one was asked for meanwhile.
 [[nodiscard]] QCoro::Task<std::optional<QString>> fetchNote(NoteTicket ticket,
                                                             models::lecture_details::Note note);
+
+// Loads lecture `id` for a lecture view: why it failed (a translation key, or the server's own
+// message); empty once it came through.
+[[nodiscard]] QCoro::Task<QString> loadLecture(std::shared_ptr<CourseController> course, qint64 id,
+                                               bool hasLoader);
 
 } // namespace lecture_tabs
