@@ -165,8 +165,10 @@ QCoro::Task<> BottomFloatingWidget::cartTap() {
     const std::function<void()> changed = m_onChanged;
     const BarItem item = itemOf(m_options);
     if (item.lecture) {
-        auto tap = lectureCartTap(item.id, item.inCart.value_or(0) != 0);
-        co_await tap;
+        CartAddOptions options;
+        options.subCourseId = m_options.subCourseId;
+        auto sending = sendCart(CartKind::lecture, item.id, item.inCart.value_or(0) != 0, options);
+        co_await sending;
         co_return;
     }
     const models::course_details::CourseDetails course =
@@ -188,35 +190,13 @@ QCoro::Task<> BottomFloatingWidget::cartTap() {
         }
         co_return;
     }
-    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
-    m_running = true;
-    if (m_cart)
-        m_cart->setEnabled(false);
-    bool done = false;
-    try {
-        if (inCart) {
-            auto removing = home->removeFromCart(id, CartKind::course);
-            done = co_await removing;
-        } else {
-            CartAddOptions options;
-            options.fromdet = true;
-            auto adding = home->addToCartNew(id, CartKind::course, options);
-            done = co_await adding;
-        }
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "course cart:" << error.what();
-    }
-    if (!self)
-        co_return;
-    m_running = false;
-    if (m_cart)
-        m_cart->setEnabled(true);
-    if (done)
-        m_inCart = !inCart;
-    card_parts::runHook(changed);
+    CartAddOptions options;
+    options.fromdet = true;
+    auto sending = sendCart(CartKind::course, id, inCart, options);
+    co_await sending;
 }
 
-QCoro::Task<> BottomFloatingWidget::lectureCartTap(qint64 id, bool inCart) {
+QCoro::Task<> BottomFloatingWidget::sendCart(int kind, qint64 id, bool inCart, CartAddOptions options) {
     QPointer<BottomFloatingWidget> self(this);
     const std::function<void()> changed = m_onChanged;
     const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
@@ -226,23 +206,21 @@ QCoro::Task<> BottomFloatingWidget::lectureCartTap(qint64 id, bool inCart) {
     bool done = false;
     try {
         if (inCart) {
-            auto removing = home->removeFromCart(id, CartKind::lecture);
+            auto removing = home->removeFromCart(id, kind);
             done = co_await removing;
         } else {
-            CartAddOptions options;
-            options.subCourseId = m_options.subCourseId;
-            auto adding = home->addToCartNew(id, CartKind::lecture, options);
+            auto adding = home->addToCartNew(id, kind, options);
             done = co_await adding;
         }
     } catch (const std::exception& error) {
-        qInfo().noquote() << "lecture cart:" << error.what();
+        qInfo().noquote() << "cart of" << CartKind::typeName(kind) << error.what();
     }
     if (!self)
         co_return;
     m_running = false;
     if (m_cart)
         m_cart->setEnabled(true);
-    // HomeController marks the lecture it holds; the page's flag follows the server's answer.
+    // HomeController marks the record it holds; the page's flag follows the server's answer.
     if (done)
         m_inCart = !inCart;
     card_parts::runHook(changed);

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractButton;
+struct CartAddOptions;
 class QLabel;
 
 // The add-to-cart bar under a course or lecture page that is not bought: "subscribe" and the item's
@@ -41,7 +42,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    [[nodiscard]] QCoro::Task<> lectureCartTap(qint64 id, bool inCart);
+    // Adds the item of `kind` to the cart or takes it out, the cart button disabled meanwhile.
+    [[nodiscard]] QCoro::Task<> sendCart(int kind, qint64 id, bool inCart, CartAddOptions options);
 
     QProperty<bool>& m_inCart;
     QProperty<bool>& m_isFavorite;

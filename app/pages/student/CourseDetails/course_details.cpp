@@ -424,15 +424,7 @@ void CourseDetails::buildHeader(QWidget* header) {
         endLayout->addWidget(expand);
         grid->addWidget(end, 0, 0, Qt::AlignTrailing | Qt::AlignTop);
     }
-    auto* back = new IconButton(QStringLiteral("assets/images/course_back_button.svg"), {side, side},
-                                Translation::translate(QStringLiteral("Back")), true, ground);
-    back->setObjectName(QStringLiteral("courseBack"));
-    connect(back, &QAbstractButton::clicked, this, [this] { backButtonClick(); });
-    auto* corner = new QWidget(ground);
-    auto* cornerLayout = new QHBoxLayout(corner);
-    cornerLayout->setContentsMargins(px(w / 25), px(w / 25), px(w / 25), 0);
-    cornerLayout->addWidget(back);
-    grid->addWidget(corner, 0, 0, Qt::AlignLeading | Qt::AlignTop);
+    addHeaderBackButton(grid, ground, QStringLiteral("courseBack"), [this] { backButtonClick(); });
     layout->addWidget(ground);
 }
 

@@ -283,16 +283,7 @@ void LectureDetails::buildHeader(QWidget* header) {
             grid->addWidget(pdf, 0, 0);
         }
     });
-    const int side = px(isLargeScreen ? w / 23.8 : w / 10.35);
-    auto* back = new IconButton(QStringLiteral("assets/images/course_back_button.svg"), {side, side},
-                                Translation::translate(QStringLiteral("Back")), true, box);
-    back->setObjectName(QStringLiteral("lectureBack"));
-    connect(back, &QAbstractButton::clicked, this, [this] { close(); });
-    auto* corner = new QWidget(box);
-    auto* cornerLayout = new QHBoxLayout(corner);
-    cornerLayout->setContentsMargins(px(w / 25), px(w / 25), px(w / 25), 0);
-    cornerLayout->addWidget(back);
-    grid->addWidget(corner, 0, 0, Qt::AlignLeading | Qt::AlignTop);
+    addHeaderBackButton(grid, box, QStringLiteral("lectureBack"), [this] { close(); });
     layout->addWidget(box);
 }
 

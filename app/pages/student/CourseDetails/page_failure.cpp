@@ -7,8 +7,30 @@
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+QWidget* pageBackButton(const QString& name, std::function<void()> onBack, QWidget* parent) {
+    const double w = kitW();
+    const int side = px(isLargeScreen ? w / 23.8 : w / 10.35);
+    auto* back = new IconButton(QStringLiteral("assets/images/course_back_button.svg"), {side, side},
+                                Translation::translate(QStringLiteral("Back")), true, parent);
+    back->setObjectName(name);
+    QObject::connect(back, &QAbstractButton::clicked, back, [onBack] { card_parts::runHook(onBack); });
+    return back;
+}
+
+void addHeaderBackButton(QGridLayout* grid, QWidget* ground, const QString& name,
+                         std::function<void()> onBack) {
+    const double w = kitW();
+    auto* corner = new QWidget(ground);
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(px(w / 25), px(w / 25), px(w / 25), 0);
+    cornerLayout->addWidget(pageBackButton(name, std::move(onBack), corner));
+    grid->addWidget(corner, 0, 0, Qt::AlignLeading | Qt::AlignTop);
+}
 
 QWidget* pageFailureView(const QString& message, const QString& prefix, std::function<void()> onBack,
                          std::function<void()> onRetry, QWidget* parent) {
@@ -17,12 +39,8 @@ QWidget* pageFailureView(const QString& message, const QString& prefix, std::fun
     view->setObjectName(prefix + QStringLiteral("Failure"));
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(px(w / 20), px(w / 20), px(w / 20), px(w / 20));
-    const int side = px(isLargeScreen ? w / 23.8 : w / 10.35);
-    auto* back = new IconButton(QStringLiteral("assets/images/course_back_button.svg"), {side, side},
-                                Translation::translate(QStringLiteral("Back")), true, view);
-    back->setObjectName(prefix + QStringLiteral("Back"));
-    QObject::connect(back, &QAbstractButton::clicked, view, [onBack] { card_parts::runHook(onBack); });
-    column->addWidget(back, 0, Qt::AlignLeading | Qt::AlignTop);
+    column->addWidget(pageBackButton(prefix + QStringLiteral("Back"), std::move(onBack), view), 0,
+                      Qt::AlignLeading | Qt::AlignTop);
     column->addStretch(1);
     const QString shown = Translation::translate(message);
     auto* label = new QLabel(shown, view);
