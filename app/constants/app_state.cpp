@@ -94,6 +94,7 @@ QProperty<bool> fromFav(false);
 QProperty<bool> fromSearchPage(false);
 QProperty<bool> fromSearchPur(false);
 QProperty<bool> fromSubscription(false);
+bool openedFromLink = false;
 
 int currentCourseId = 0;
 int currentSubCourseId = 0;

@@ -93,6 +93,10 @@ extern QProperty<bool> fromFav;
 extern QProperty<bool> fromSearchPage;
 extern QProperty<bool> fromSearchPur;
 extern QProperty<bool> fromSubscription;
+// The page on top was opened from a link into the application: leaving it through the course page's
+// back button or the inner-page app bar goes to the home of the stored role. Cleared when either is
+// disposed.
+extern bool openedFromLink;
 
 // --- Current content ---
 

@@ -3,6 +3,7 @@
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
+#include "engine/async/final_step.h"
 #include "engine/navigation/navigator.h"
 #include "services/local_storage_service.h"
 #include "services/service_locator.h"
@@ -22,6 +23,15 @@ void refreshCurrentRoleId() {
     if (locator.isRegistered<LocalStorageService>())
         stored = locator.get<LocalStorageService>()->getFromDisk(QStringLiteral("role_id"));
     currentRoleId = stored.isNull() ? 0 : stored.toInt();
+}
+
+void replaceByRolesHome(bool linked) {
+    if (!linked)
+        return;
+    if (currentRoleId.value() == 2)
+        engine::detach(nullptr, engine::navigator().replaceNamed(RouteName::homePageTeacher));
+    else if (currentRoleId.value() == 3)
+        engine::detach(nullptr, engine::navigator().replaceNamed(RouteName::home));
 }
 
 QString CusAppbar::titleCrumb(const QString& title) {
@@ -114,9 +124,16 @@ CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
     }
 }
 
+CusAppbar::~CusAppbar() {
+    openedFromLink = false;
+}
+
 void CusAppbar::goBack() {
     auto& navigator = engine::navigator();
     refreshCurrentRoleId();
+    // Going back may dispose of this bar, which clears the flag.
+    const bool linked = openedFromLink;
+    const auto leave = engine::finalStep([linked] { replaceByRolesHome(linked); });
     const auto is = [this](const QString& key) {
         return m_titleText == key || m_titleText == Translation::translate(key);
     };

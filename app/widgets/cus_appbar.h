@@ -34,6 +34,7 @@ public:
     using Options = CusAppbarOptions;
 
     explicit CusAppbar(const QString& title, Options options = {}, QWidget* parent = nullptr);
+    ~CusAppbar() override;
 
     IconButton* backButton() const { return m_back; }
     IconButton* homeButton() const { return m_home; }
@@ -63,3 +64,7 @@ private:
 
 // Sets `currentRoleId` from the typed store's "role_id" (0 when none is stored).
 void refreshCurrentRoleId();
+
+// For a page that was opened from a link (`linked`, read before the page went away): replaces the page
+// now on top by the home of `currentRoleId`, the teacher's or the student's; other roles change nothing.
+void replaceByRolesHome(bool linked);

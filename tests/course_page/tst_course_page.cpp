@@ -32,8 +32,9 @@ class PageFixture : public CoursePageFixture {
 public:
     PageFixture() {
         std::vector<engine::RouteEntry> routes;
-        for (const QLatin1StringView name : {RouteName::home, RouteName::favorites, RouteName::subscriptions,
-                                             RouteName::searchAdv, RouteName::login}) {
+        for (const QLatin1StringView name :
+             {RouteName::home, RouteName::favorites, RouteName::subscriptions, RouteName::searchAdv,
+              RouteName::login, RouteName::homePageTeacher}) {
             const QString route(name);
             routes.push_back({route, [route] { return new testing::StandIn(route); }, {}});
         }
@@ -285,6 +286,30 @@ private slots:
         for (QProperty<bool>* set : flags)
             QVERIFY(!set->value());
         QCOMPARE(currentRoleId.value(), 3);
+    }
+
+    // Opened from a link, the page leaves for the home of the stored role instead of what was below.
+    void theBackButtonOfALinkedPageLeavesForTheRolesHome_data() {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("teacher") << 2 << "/HomePageTeacher";
+        QTest::newRow("student") << 3 << "/home";
+        QTest::newRow("no role") << 0 << "/Favorites";
+    }
+    void theBackButtonOfALinkedPageLeavesForTheRolesHome() {
+        QFETCH(int, role);
+        QFETCH(QString, after);
+        PageFixture f;
+        f.serve(CourseShape{});
+        f.push(QStringLiteral("/Favorites"));
+        CourseDetails* page = f.open();
+        QTRY_VERIFY(shown(page));
+        openedFromLink = true;
+        f.storage->saveToDisk(QStringLiteral("role_id"), role);
+        click(part(page, "courseBack"));
+        QTRY_COMPARE(f.route(), after);
+        QCOMPARE(engine::navigator().depth(), 2);
+        QTRY_VERIFY(!openedFromLink);
     }
 
     void backWithTheLectureViewOpenOnlyClosesIt_data() {

@@ -103,6 +103,31 @@ private slots:
         QCOMPARE(currentRoleId.value(), 2);
     }
 
+    // A page opened from a link leaves for the home of the stored role; the bar clears the flag when
+    // it goes.
+    void cusAppbarOfALinkedPageLeavesForTheRolesHome_data() {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("teacher") << 2 << "/HomePageTeacher";
+        QTest::newRow("student") << 3 << "/home";
+        QTest::newRow("no role") << 0 << "/Wallet";
+    }
+    void cusAppbarOfALinkedPageLeavesForTheRolesHome() {
+        QFETCH(int, role);
+        QFETCH(QString, route);
+        kit::push({QStringLiteral("/Wallet"), QStringLiteral("/Billing")});
+        openedFromLink = true;
+        {
+            CusAppbar bar(QStringLiteral("Wallet"));
+            kit::preferences()->setValue(QStringLiteral("role_id"), role);
+            bar.backButton()->click();
+            kit::settle();
+            QCOMPARE(::route(), route);
+            QCOMPARE(navigator().depth(), 2);
+        }
+        QVERIFY(!openedFromLink);
+    }
+
     void cusAppbarHooksRunForInstalmentAndQuiz_data() {
         QTest::addColumn<bool>("frominstall");
         QTest::addColumn<bool>("fromQuizz");

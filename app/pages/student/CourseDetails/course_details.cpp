@@ -13,9 +13,7 @@
 #include "pages/student/CourseDetails/course_lecture_widget.h"
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
 #include "pages/student/CourseDetails/page_failure.h"
-#include "services/local_storage_service.h"
 #include "services/network_service/api_exception.h"
-#include "services/service_locator.h"
 #include "utils/safe_links.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
@@ -25,6 +23,7 @@
 #include "widgets/course/course_tab.h"
 #include "widgets/course/lecture_card.h"
 #include "widgets/course/sub_course_widget.h"
+#include "widgets/cus_appbar.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/my_divider.h"
@@ -123,13 +122,6 @@ QString descriptionHtml(const models::Name& description) {
     return html;
 }
 
-int storedRole() {
-    if (!locator.isRegistered<LocalStorageService>())
-        return 0;
-    const QVariant value = locator.get<LocalStorageService>()->getFromDisk(QStringLiteral("role_id"));
-    return value.isNull() ? 0 : value.toInt();
-}
-
 } // namespace
 
 CourseDetails::CourseDetails(Options options, QWidget* parent)
@@ -186,6 +178,7 @@ CourseDetails::~CourseDetails() {
     // The links read this page's fields: they go before the fields do.
     engine::deleteChildren(this);
     m_course->resetData();
+    openedFromLink = false;
 }
 
 QCoro::Task<> CourseDetails::start() {
@@ -291,6 +284,8 @@ void CourseDetails::backButtonClick() {
         return;
     }
     card_parts::runHook(m_options.refreshCaller);
+    // Going back disposes of this page, which clears the flag.
+    const bool linked = openedFromLink;
     // Each came-from flag is cleared once its rule has used it.
     engine::Navigator& navigator = engine::navigator();
     if (fromHome.value()) {
@@ -311,7 +306,8 @@ void CourseDetails::backButtonClick() {
         navigator.back();
     }
     // This page may be gone from here on: only app-wide values are touched.
-    currentRoleId = storedRole();
+    refreshCurrentRoleId();
+    replaceByRolesHome(linked);
     fromHome = false;
 }
 
