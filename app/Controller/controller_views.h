@@ -24,6 +24,20 @@ struct ControllerViews {
     std::function<QWidget*(qint64 id, int type, const CartAddOptions& options)> alertToAddCart;
     // The added-to-cart dialog.
     std::function<QWidget*()> continueShopping;
+    // The payment page of `link`, titled `title` ("processing", or "myfatoora" for the gateway's own
+    // page): the gateway's page until it reaches an address that says "completed".
+    std::function<QWidget*(const QString& link, const QString& title)> paymentWebView;
+    // The paid-successfully dialog over CartController::order; `freeOrder` when nothing was left to
+    // pay online.
+    std::function<QWidget*(bool freeOrder)> paidDialog;
+    // The "Sorry" dialog of a friends coupon that another student has just used.
+    std::function<QWidget*()> sorryFriendCoupon;
+    // The refund confirmation sheet after a successful refund check of an order, and the dialog with
+    // the server's message of a refund.
+    std::function<QWidget*(qint64 orderId, const std::optional<QString>& refundedAmount,
+                           const QString& status)>
+        withdrawSureSheet;
+    std::function<QWidget*(const QString& message)> withdrawPopUp;
     // The sheet of the courses locked with a course, over SubscriptionsController::lockedCourses.
     std::function<QWidget*()> courseLockedSheet;
     // The hosted-video window for `url`, as a page over the current one; what it hands back when it

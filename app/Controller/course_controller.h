@@ -135,6 +135,8 @@ public:
     void setPackageInCart(qint64 packageId, int value);
     // The attendance flag of the course page's terms and services of that id.
     void setSubCourseAttendance(qint64 subCourseId, int value);
+    // The cart was emptied: every in-cart mark of the lists and pages held goes to 0.
+    void clearCartMarks();
 
 protected:
     void onInit() override;

@@ -10,6 +10,25 @@ template <class Item> void setInCart(QList<Item>& items, qint64 id, int value) {
             item.inCart = value;
 }
 
+// Out of the cart: a mark that was set goes to 0, one the record left out stays out.
+void clearMark(std::optional<qint64>& mark) {
+    if (mark)
+        mark = 0;
+}
+
+template <class Item> void clearMarks(QList<Item>& items) {
+    for (Item& item : items)
+        clearMark(item.inCart);
+}
+
+void clearTerms(QList<models::course_details::SubCourse>& terms) {
+    for (auto& term : terms) {
+        clearMark(term.inCart);
+        clearMark(term.inCartAttendance);
+        clearMarks(term.classes);
+    }
+}
+
 } // namespace
 
 void CourseController::updateCourseCart(qint64 courseId) {
@@ -135,5 +154,32 @@ void CourseController::setSubCourseAttendance(qint64 subCourseId, int value) {
             if (sub.id == subCourseId)
                 sub.inCartAttendance = value;
     courseDetails = course;
+    update();
+}
+
+void CourseController::clearCartMarks() {
+    models::all_courses::AllCourses list = allCourses.value();
+    clearMarks(list.courses);
+    allCourses = list;
+    QList<models::home::Package> packageList = packages.value();
+    clearMarks(packageList);
+    packages = packageList;
+
+    models::course_details::CourseDetails course = courseDetails.value();
+    clearMark(course.inCart);
+    clearTerms(course.subCourses);
+    clearTerms(course.services);
+    courseDetails = course;
+
+    models::sub_course_details::SubCourseDetails page = subCourseDetails.value();
+    clearMark(page.inCart);
+    clearMark(page.subCourse.inCart);
+    clearMark(page.subCourse.inCartAttendance);
+    clearMarks(page.lectures);
+    subCourseDetails = page;
+
+    models::lecture_details::LectureDetailsModel lecture = lectureData.value();
+    clearMark(lecture.lecture.inCart);
+    lectureData = lecture;
     update();
 }

@@ -1,5 +1,6 @@
 #include "Controller/home_controller.h"
 
+#include "Controller/cart_reply.h"
 #include "Controller/controller_views.h"
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
@@ -24,30 +25,6 @@ using startup_reply::dataOf;
 using startup_reply::succeeded;
 
 namespace {
-
-// What a cart reply's "data" says of the cart after the change.
-struct CartReply {
-    qint64 cartCount = 0;
-    std::optional<qint64> addPackageId;
-    std::optional<qint64> removePackageId;
-    QList<qint64> addPackageCourses;
-    QList<qint64> removePackageCourses;
-};
-
-// Read in full before anything changes, so that a reply lacking a member leaves every flag as it was.
-CartReply readCartReply(const models::JsonValue& data, const QString& record) {
-    const models::ObjectReader r(data, record);
-    const std::optional<qint64> count = r.integer(QStringLiteral("cart_count"));
-    if (!count)
-        throw models::ReadError(record, QStringLiteral("cart_count"), QStringLiteral("missing"));
-    CartReply reply;
-    reply.cartCount = *count;
-    reply.addPackageId = r.integer(QStringLiteral("add_package_id"));
-    reply.removePackageId = r.integer(QStringLiteral("remove_package_id"));
-    reply.addPackageCourses = r.integerList(QStringLiteral("add_package_courses_ids"));
-    reply.removePackageCourses = r.integerList(QStringLiteral("remove_package_courses_ids"));
-    return reply;
-}
 
 // The add of one chosen add-on: its own id as a term, or the course's attendance.
 struct AddOnAdd {
@@ -122,35 +99,6 @@ void setTeacherCourses(HomeController& home, qint64 id, int value) {
     setInCart(home.teachersDetails, &models::teachers_details::TeachersDetails::courses, id, value);
 }
 
-void setHomePackages(HomeController& home, qint64 id, int value) {
-    setInCart(home.homeData, &models::home::Home::packages, id, value);
-}
-
-// The server's package bundling: a package that the change completed or broke, and the courses that
-// came into the cart or left it with it. Each change is shown at once.
-void setBundledPackage(HomeController& home, CourseController& course, std::optional<qint64> id, int value) {
-    if (!id)
-        return;
-    setHomePackages(home, *id, value);
-    home.update();
-    course.setPackageInCart(*id, value);
-    home.update();
-}
-
-void setBundledCourses(HomeController& home, const QList<qint64>& ids, int value) {
-    for (qint64 id : ids) {
-        setHomeCourses(home, id, value);
-        home.update();
-    }
-}
-
-void applyBundling(HomeController& home, CourseController& course, const CartReply& reply) {
-    setBundledPackage(home, course, reply.removePackageId, 0);
-    setBundledPackage(home, course, reply.addPackageId, 1);
-    setBundledCourses(home, reply.removePackageCourses, 0);
-    setBundledCourses(home, reply.addPackageCourses, 1);
-}
-
 bool lecturePageHolds(const CourseController& course, qint64 lectureId) {
     return course.lectureData.value().lecture.id == lectureId;
 }
@@ -218,7 +166,7 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
         co_return false;
     }
 
-    const CartReply counts = readCartReply(dataOf(reply), QStringLiteral("cart/add"));
+    const cart_reply::CartReply counts = cart_reply::read(dataOf(reply), QStringLiteral("cart/add"));
     QList<AddOnAdd> addOns;
     if (type == CartKind::course && !addonsListAddToCart.value().isEmpty())
         addOns = addOnAdds(addonsListAddToCart.value());
@@ -290,7 +238,7 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
     }
 
     cartCount = int(counts.cartCount);
-    applyBundling(*this, *course, counts);
+    cart_reply::applyBundling(*this, *course, counts);
 
     // The add-ons go one after the other, so that the cart count ends at the last reply and a failed
     // one reaches the caller.
@@ -325,6 +273,35 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
     co_return true;
 }
 
+namespace {
+
+template <class Item> void clearMarks(QList<Item>& items) {
+    for (Item& item : items)
+        if (item.inCart)
+            item.inCart = 0;
+}
+
+} // namespace
+
+void HomeController::clearCartMarks() {
+    models::home::Home home = homeData.value();
+    clearMarks(home.courses);
+    clearMarks(home.packages);
+    homeData = home;
+    models::favorite::Favorite favorites = favoriteData.value();
+    clearMarks(favorites.courses);
+    clearMarks(favorites.lecture);
+    clearMarks(favorites.subCourses);
+    for (auto& term : favorites.subCourses)
+        if (term.inCartAttendance)
+            term.inCartAttendance = 0;
+    favoriteData = favorites;
+    models::teachers_details::TeachersDetails teacher = teachersDetails.value();
+    clearMarks(teacher.courses);
+    teachersDetails = teacher;
+    update();
+}
+
 void HomeController::openContinueShopping() {
     continueShoppingOpen = true;
     if (const auto& dialog = controllerViews().continueShopping)
@@ -352,9 +329,9 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
         noUsableReply("cart/remove");
     // A refused removal still carries the cart's state.
     const models::JsonValue& data = dataOf(reply);
-    std::optional<CartReply> counts;
+    std::optional<cart_reply::CartReply> counts;
     if (data.isObject())
-        counts = readCartReply(data, QStringLiteral("cart/remove"));
+        counts = cart_reply::read(data, QStringLiteral("cart/remove"));
     const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
     if (succeeded(reply)) {
         removed = true;
@@ -395,7 +372,7 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
     }
     if (counts) {
         cartCount = int(counts->cartCount);
-        applyBundling(*this, *course, *counts);
+        cart_reply::applyBundling(*this, *course, *counts);
     }
     co_return removed;
 }

@@ -116,6 +116,8 @@ public:
     // true when the server took it.
     [[nodiscard]] QCoro::Task<bool> addToCartNew(qint64 id, int type, CartAddOptions options = {});
     [[nodiscard]] QCoro::Task<bool> removeFromCart(qint64 id, int type, CartRemoveOptions options = {});
+    // The cart was emptied: every in-cart mark of the home, favourites and teacher records goes to 0.
+    void clearCartMarks();
     // Toggles a favourite on the server ("course", "sub_course", "lecture") and writes
     // `favoriteValue` into the course copies.
     [[nodiscard]] QCoro::Task<> favorites(QString id, QString type, int favoriteValue = 0);

@@ -27,6 +27,15 @@ QString lockedCoursesPath(qint64 courseId) {
 SubscriptionsController::SubscriptionsController() = default;
 SubscriptionsController::~SubscriptionsController() = default;
 
+void SubscriptionsController::removeCourse(qint64 courseId) {
+    models::subscriptions::SubscriptionsModel held = subscriptions.value();
+    if (!held.courses)
+        return;
+    held.courses->removeIf(
+        [courseId](const models::search::Course& course) { return course.id == courseId; });
+    subscriptions = held;
+}
+
 QCoro::Task<> SubscriptionsController::getLockedCourse(qint64 courseId) {
     auto self = shared_from_this();
     engine::showBusy();

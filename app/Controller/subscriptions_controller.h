@@ -2,6 +2,7 @@
 
 #include "engine/registry/controller.h"
 #include "models/locked_courses.h"
+#include "models/subscriptions.h"
 
 #include <QProperty>
 
@@ -18,6 +19,11 @@ class SubscriptionsController : public engine::Controller {
 public:
     SubscriptionsController();
     ~SubscriptionsController() override;
+
+    // The student's subscriptions as last loaded.
+    QProperty<models::subscriptions::SubscriptionsModel> subscriptions;
+    // A refunded package took this course with it: it leaves the subscribed courses.
+    void removeCourse(qint64 courseId);
 
     // The last locked-courses reply.
     QProperty<models::locked_courses::LockedCourses> lockedCourses;

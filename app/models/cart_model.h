@@ -31,6 +31,7 @@ struct Service {
 
     static Service fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Service&, const Service&) = default;
 };
 
 // A stored file.
@@ -54,6 +55,7 @@ struct Payment {
 
     static Payment fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Payment&, const Payment&) = default;
 };
 
 // An earlier order still owed.
@@ -64,6 +66,7 @@ struct Debt {
 
     static Debt fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Debt&, const Debt&) = default;
 };
 
 // A course row of the cart.
@@ -97,6 +100,7 @@ struct Course {
 
     static Course fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Course&, const Course&) = default;
 };
 
 // A lecture row of the cart.
@@ -120,6 +124,7 @@ struct Lecture {
 
     static Lecture fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Lecture&, const Lecture&) = default;
 };
 
 // The cart as the server computes it.
@@ -136,6 +141,7 @@ struct CartModel {
 
     static CartModel fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const CartModel&, const CartModel&) = default;
 };
 
 // The reply to creating an order.
@@ -147,6 +153,7 @@ struct Order {
 
     static Order fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Order&, const Order&) = default;
 };
 
 } // namespace models::cart

@@ -21,6 +21,7 @@ struct InstallmentOption {
 
     static InstallmentOption fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const InstallmentOption&, const InstallmentOption&) = default;
 };
 
 // The instalment plan in force.
@@ -32,6 +33,7 @@ struct SelectedOption {
 
     static SelectedOption fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const SelectedOption&, const SelectedOption&) = default;
 };
 
 // An earlier subscription included in a payment.
@@ -42,6 +44,7 @@ struct OldSubscription {
 
     static OldSubscription fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const OldSubscription&, const OldSubscription&) = default;
 };
 
 // One payment of the plan in force.
@@ -58,6 +61,7 @@ struct Installment {
 
     static Installment fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Installment&, const Installment&) = default;
 };
 
 // The instalment offer for the current cart.
@@ -72,6 +76,7 @@ struct Installments {
 
     static Installments fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Installments&, const Installments&) = default;
 };
 
 } // namespace models

@@ -19,6 +19,7 @@ struct Student {
 
     static Student fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Student&, const Student&) = default;
 };
 
 // A coupon usable at checkout.
@@ -34,6 +35,7 @@ struct MyCoupons {
 
     static MyCoupons fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const MyCoupons&, const MyCoupons&) = default;
 };
 
 } // namespace models::my_coupons

@@ -19,6 +19,7 @@ struct Mycoins {
 
     static Mycoins fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Mycoins&, const Mycoins&) = default;
 };
 
 } // namespace models

@@ -18,6 +18,7 @@ struct SubscriptionsModel {
 
     static SubscriptionsModel fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const SubscriptionsModel&, const SubscriptionsModel&) = default;
 };
 
 } // namespace models::subscriptions

@@ -407,6 +407,25 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     co_return ApiResponse::decoded(reply.status, std::move(*result));
 }
 
+[[nodiscard]] QCoro::Task<ApiResponse> getWithStatusFlow(Services s, QString path) {
+    s.connection->onInit(); // not awaited
+    const QString token = rereadToken(s);
+    const HeaderSet headers = sessionSet(token, applicationLocale());
+    line(redactedHeaders(headers));
+    const QUrl url = address(path);
+    auto sending = exchangeWithRetry(
+        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}));
+    const HttpExchange reply = co_await sending;
+    const Body replyBody(reply.body);
+    if (reply.failure != HttpFailure::None)
+        raise(reply);
+    line(redactedUrl(url) + QStringLiteral(" : ") + QString::number(reply.status) + u' ' + replyBody.shown());
+    if (isMapped(reply.status))
+        co_return ApiResponse::decoded(reply.status, replyBody.json());
+    const std::optional<models::JsonValue> json = models::JsonValue::parse(replyBody.raw());
+    co_return ApiResponse::decoded(reply.status, json.value_or(models::JsonValue()));
+}
+
 [[nodiscard]] QCoro::Task<ApiResponse> postWithTokenFlow(Services s, QString path, JsonBody body,
                                                          std::optional<ApiType> apiType,
                                                          bool showPopupMessage) {
@@ -611,6 +630,10 @@ QCoro::Task<ApiResponse> NetworkService::get(QString path, ReplyLog replyLog) {
 
 QCoro::Task<ApiResponse> NetworkService::getwithToken(QString path, ReplyLog replyLog) {
     return getWithTokenFlow(m_services, std::move(path), replyLog);
+}
+
+QCoro::Task<ApiResponse> NetworkService::getWithStatus(QString path) {
+    return getWithStatusFlow(m_services, std::move(path));
 }
 
 QCoro::Task<ApiResponse> NetworkService::postwithtoken(QString path, JsonBody body,

@@ -72,6 +72,10 @@ public:
     // Authenticated read: Bearer or Guest headers, retried; handled after 403, 410 and 411. A hidden
     // reply is logged by its size only (lectures carry the links of bought videos).
     [[nodiscard]] QCoro::Task<ApiResponse> getwithToken(QString path, ReplyLog replyLog = ReplyLog::Shown);
+    // Authenticated read with the headers and retries of getwithToken but no status policy: the
+    // reply's status with its body, decoded when it is JSON (null otherwise). For requests that give
+    // statuses a meaning of their own (the coupon check). 200 to 219 must carry JSON.
+    [[nodiscard]] QCoro::Task<ApiResponse> getWithStatus(QString path);
     // JSON write, one attempt. Handled after 403, 410, 411, 420 and 443 with an `apiType`;
     // status407() for 407.
     [[nodiscard]] QCoro::Task<ApiResponse> postwithtoken(QString path, JsonBody body,

@@ -1,0 +1,386 @@
+#include "Controller/cart_controller.h"
+
+#include "Controller/cart_reply.h"
+#include "Controller/controller_views.h"
+#include "Controller/course_controller.h"
+#include "Controller/home_controller.h"
+#include "Controller/keep_registered.h"
+#include "Controller/startup_reply.h"
+#include "constants/app_state.h"
+#include "constants/cart_kinds.h"
+#include "engine/async/detach.h"
+#include "engine/async/final_step.h"
+#include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
+#include "models/read_rules.h"
+#include "services/network_service/api_exception.h"
+#include "services/network_service/api_path.h"
+#include "services/network_service/network_service.h"
+
+#include <QDebug>
+
+#include <exception>
+#include <stdexcept>
+
+using startup_reply::dataOf;
+using startup_reply::failureOf;
+using startup_reply::succeeded;
+
+namespace {
+
+// The text the cart page shows for a load that brought nothing.
+const QString somethingWrong = QStringLiteral("Something went wrong");
+
+bool isGuest() {
+    return sessionToken.value().isEmpty();
+}
+
+QString levelId() {
+    return QString::number(unvData.id.value_or(0));
+}
+
+QString cartPath() {
+    if (isGuest())
+        return withQuery(QStringLiteral("carts"), {{QStringLiteral("second_category_id"), levelId()}});
+    return QStringLiteral("carts");
+}
+
+QString plansPath(int optionId) {
+    const QString route = QStringLiteral("installments");
+    const QString option = QString::number(optionId);
+    if (isGuest()) {
+        if (optionId > 0)
+            return withQuery(route, {{QStringLiteral("installment_option_id"), option},
+                                     {QStringLiteral("second_category_id"), levelId()}});
+        return withQuery(route, {{QStringLiteral("second_category_id"), levelId()}});
+    }
+    if (optionId > 0)
+        return withQuery(route, {{QStringLiteral("installment_option_id"), option}});
+    return route;
+}
+
+// Request bodies, built outside the coroutines (GCC 12 cannot keep an initializer list in a
+// coroutine frame).
+JsonBody addBody(const QString& type, qint64 id) {
+    JsonBody body{{QStringLiteral("type"), type},
+                  {QStringLiteral("version"), QStringLiteral("12")},
+                  {QStringLiteral("id"), id},
+                  {QStringLiteral("ignore_semester_diff"), 0}};
+    // A guest's cart belongs to the university chosen on the device.
+    if (isGuest())
+        body.append(models::JsonValue::Member(QStringLiteral("second_category_id"), unvData.id.value_or(0)));
+    return body;
+}
+
+JsonBody removeBody(const QString& type, qint64 id) {
+    return JsonBody{{QStringLiteral("type"), type}, {QStringLiteral("id"), id}};
+}
+
+QString itemKey(const char* operation, int code, qint64 id) {
+    return QString::fromLatin1(operation) + u':' + CartKind::typeName(code) + u':' + QString::number(id);
+}
+
+[[noreturn]] void noUsableReply(const char* path) {
+    throw std::runtime_error(std::string(path) + ": the reply was taken over by the status policy");
+}
+
+// The in-cart mark of the held record's terms and services of `id`: the first of each list.
+void unmarkFirstTerm(CourseController& course, qint64 id) {
+    models::course_details::CourseDetails record = course.courseDetails.value();
+    bool changed = false;
+    for (auto* list : {&record.subCourses, &record.services}) {
+        for (auto& term : *list) {
+            if (term.id == id) {
+                changed = changed || term.inCart != 0;
+                term.inCart = 0;
+                break;
+            }
+        }
+    }
+    if (changed)
+        course.courseDetails = record;
+    course.update();
+}
+
+// The lists a change to the cart's courses shows in, reloaded from the server without their
+// placeholders.
+void reloadLists(engine::Controller* owner, HomeController& home, CourseController& course) {
+    engine::detach(owner, home.getHome(true));
+    engine::detach(owner, course.getCourses(0, true));
+    if (const std::optional<qint64> teacher = home.teachersDetails.value().id)
+        engine::detach(owner, home.getTeacherDetails(*teacher, true));
+}
+
+} // namespace
+
+CartController::CartController() = default;
+CartController::~CartController() = default;
+
+void CartController::onInit() {
+    engine::detach(this, getInstallments(0));
+}
+
+bool CartController::cartIsEmpty() const {
+    const models::cart::CartModel& cart = cartModel.value();
+    return cart.debts.isEmpty() && cart.courses.isEmpty() && cart.subCourses.isEmpty() &&
+           cart.services.isEmpty() && cart.lectures.isEmpty();
+}
+
+QCoro::Task<> CartController::getCart(bool fromcart) {
+    auto self = shared_from_this();
+    if (!fromcart)
+        isLoading = true;
+    cartError = QString();
+    const quint64 ticket = ++m_cartIssued;
+    QString failure = somethingWrong;
+    bool loaded = false;
+    {
+        const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
+            if (ticket == m_cartIssued)
+                cartError = loaded ? QString() : failure;
+            update();
+        });
+        NetworkService network;
+        auto request = network.getwithToken(cartPath());
+        try {
+            const ApiResponse reply = co_await request;
+            if (!reply)
+                co_return; // a status handler took over
+            failure = failureOf(reply);
+            if (succeeded(reply)) {
+                auto cart = models::cart::CartModel::fromJson(dataOf(reply));
+                loaded = true;
+                if (ticket == m_cartIssued)
+                    cartModel = std::move(cart);
+            }
+        } catch (const ApiException& e) {
+            failure = e.message();
+            throw;
+        }
+    }
+}
+
+QCoro::Task<> CartController::getInstallments(int optionId, bool hasLoading) {
+    auto self = shared_from_this();
+    if (hasLoading) {
+        installmentLoading = true;
+        selectedInstallmentIndex = 0;
+    } else {
+        installmentLoading = false;
+    }
+    installmentsError = QString();
+    const quint64 ticket = ++m_plansIssued;
+    QString failure = somethingWrong;
+    bool loaded = false;
+    {
+        const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
+            // A later load of other plans wins over an earlier one that answers late.
+            if (ticket == m_plansIssued) {
+                installmentLoading = false;
+                installmentsError = loaded ? QString() : failure;
+            }
+            update();
+        });
+        NetworkService network;
+        auto request = network.getwithToken(plansPath(optionId));
+        try {
+            const ApiResponse reply = co_await request;
+            if (!reply)
+                co_return;
+            // The plans do not depend on "success": a reply whose data is plans is kept.
+            const models::JsonValue& data = dataOf(reply);
+            if (!data.isObject()) {
+                const QString refused = failureOf(reply);
+                if (!refused.isEmpty())
+                    failure = refused;
+                co_return;
+            }
+            const models::JsonValue* message = data.member(u"message");
+            if (!message || !message->isText())
+                throw models::ReadError(QStringLiteral("Installments"), QStringLiteral("message"),
+                                        QStringLiteral("missing"));
+            auto plans = models::Installments::fromJson(data);
+            loaded = true;
+            if (ticket == m_plansIssued) {
+                installments = std::move(plans);
+                installmentsMessage = message->text();
+            }
+        } catch (const ApiException& e) {
+            failure = e.message();
+            throw;
+        }
+    }
+}
+
+QCoro::Task<CartController::Outcome> CartController::reloadAfterChange(bool withPlans,
+                                                                       std::exception_ptr error) {
+    try {
+        auto cart = getCart(true);
+        co_await cart;
+        if (withPlans) {
+            auto plans = getInstallments(installmentOptionId);
+            co_await plans;
+        }
+    } catch (...) {
+        if (!error)
+            error = std::current_exception();
+    }
+    co_return Outcome{error};
+}
+
+QCoro::Task<bool> CartController::addToCartNew(qint64 id, int code) {
+    auto self = shared_from_this();
+    auto flight = m_requests.enter(itemKey("add", code, id));
+    if (!flight)
+        co_return false;
+    const QString type = CartKind::typeName(code);
+    engine::showBusy();
+    bool added = false;
+    bool conflict = false;
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        auto request = network.postwithtoken(QStringLiteral("cart/add"), addBody(type, id));
+        const ApiResponse reply = co_await request;
+        if (reply.is407()) {
+            conflict = true;
+        } else if (!reply) {
+            noUsableReply("cart/add");
+        } else if (succeeded(reply)) {
+            cartCount = cartCount.value() + 1;
+            const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+            if (code == CartKind::course)
+                engine::detach(this, home->getHome(true));
+            const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
+            if (code == CartKind::subAttendance) {
+                // Only the term page that shows this term.
+                if (course->subCourseDetails.value().subCourse.id == id)
+                    course->updatsubAtt(1);
+                course->setSubCourseAttendance(id, 1);
+            }
+            added = true;
+            const cart_reply::CartReply counts = cart_reply::read(dataOf(reply), QStringLiteral("cart/add"));
+            cartCount = int(counts.cartCount);
+            cart_reply::applyBundling(*home, *course, counts);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    auto reloading = reloadAfterChange(true, error);
+    const Outcome ended = co_await reloading;
+    error = ended.error;
+    flight.reset();
+    engine::hideBusy();
+    if (conflict && !isClosed()) {
+        // The cart holds another university's items: the sheet offers to empty it and add again, and
+        // the cart shown follows what it did.
+        if (const auto& alert = controllerViews().alertToAddCart) {
+            auto resolving =
+                [](std::shared_ptr<CartController> self, qint64 id, int code,
+                   std::function<QWidget*(qint64, int, const CartAddOptions&)> alert) -> QCoro::Task<> {
+                auto sheet =
+                    engine::navigator().showBottomSheet([alert, id, code] { return alert(id, code, {}); });
+                co_await sheet;
+                auto reloading = self->reloadAfterChange(true, {});
+                const Outcome outcome = co_await reloading;
+                if (outcome.error)
+                    std::rethrow_exception(outcome.error);
+            };
+            engine::detach(this, resolving(std::static_pointer_cast<CartController>(self), id, code, alert));
+        }
+    }
+    if (error)
+        std::rethrow_exception(error);
+    co_return added;
+}
+
+QCoro::Task<bool> CartController::removeFromCart(qint64 id, int code) {
+    auto self = shared_from_this();
+    auto flight = m_requests.enter(itemKey("remove", code, id));
+    if (!flight)
+        co_return false;
+    const QString type = CartKind::typeName(code);
+    engine::showBusy();
+    bool removed = false;
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        auto request = network.postwithtoken(QStringLiteral("cart/remove"), removeBody(type, id));
+        const ApiResponse reply = co_await request;
+        if (!reply)
+            noUsableReply("cart/remove");
+        if (succeeded(reply)) {
+            cartCount = std::max(0, cartCount.value() - 1);
+            const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+            const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
+            if (code == CartKind::course)
+                reloadLists(this, *home, *course);
+            if (code == CartKind::subCourse)
+                unmarkFirstTerm(*course, id);
+            removed = true;
+            const cart_reply::CartReply counts =
+                cart_reply::read(dataOf(reply), QStringLiteral("cart/remove"));
+            cartCount = int(counts.cartCount);
+            cart_reply::applyBundling(*home, *course, counts);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    auto reloading = reloadAfterChange(true, error);
+    const Outcome ended = co_await reloading;
+    error = ended.error;
+    flight.reset();
+    engine::hideBusy();
+    if (error)
+        std::rethrow_exception(error);
+    co_return removed;
+}
+
+QCoro::Task<bool> CartController::clearCart() {
+    auto self = shared_from_this();
+    auto flight = m_requests.enter(QStringLiteral("clear"));
+    if (!flight)
+        co_return false;
+    // The confirmation sheet it was started from.
+    if (engine::navigator().isOverlayOpen())
+        engine::navigator().back();
+    engine::showBusy();
+    bool cleared = false;
+    std::exception_ptr error;
+    try {
+        NetworkService network;
+        auto request =
+            network.postwithtoken(QStringLiteral("cart/remove"), removeBody(QStringLiteral("All"), 0));
+        const ApiResponse reply = co_await request;
+        if (!reply)
+            noUsableReply("cart/remove");
+        if (succeeded(reply)) {
+            const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+            const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
+            reloadLists(this, *home, *course);
+            // Nothing is in the cart any more: no mark the client holds may say otherwise.
+            home->clearCartMarks();
+            course->clearCartMarks();
+            cartCount = 0;
+            models::cart::CartModel emptied = cartModel.value();
+            emptied.courses.clear();
+            emptied.debts.clear();
+            emptied.lectures.clear();
+            emptied.subCourses.clear();
+            emptied.services.clear();
+            cartModel = emptied;
+            update();
+            cleared = true;
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    auto reloading = reloadAfterChange(false, error);
+    const Outcome ended = co_await reloading;
+    error = ended.error;
+    flight.reset();
+    engine::hideBusy();
+    if (error)
+        std::rethrow_exception(error);
+    co_return cleared;
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "engine/async/in_flight.h"
+#include "engine/registry/controller.h"
+#include "models/cart_model.h"
+#include "models/installments.h"
+#include "models/my_coupons.h"
+#include "models/mycoins.h"
+
+#include <QList>
+#include <QProperty>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <optional>
+
+class ApiResponse;
+
+// The student's cart and checkout: the loaded cart and instalment plans, the cart operations that
+// start from the cart page, and what the checkout pages compute and read (balance, coins, coupons,
+// the amounts to apply, the created order). Registered once for the process by the first binding
+// that asks for it.
+class CartController : public engine::Controller {
+    Q_OBJECT
+
+public:
+    // Bindings register it for good: every page of the cart and checkout finds the same one.
+    static constexpr bool livesForTheProcess = true;
+
+    CartController();
+    ~CartController() override;
+
+    // --- The cart and the instalment plans ---
+
+    QProperty<models::cart::CartModel> cartModel;
+    QProperty<models::Installments> installments;
+    // The "message" of the last plans reply.
+    QProperty<QString> installmentsMessage;
+    // The chosen instalment option (0: none yet).
+    int installmentOptionId = 0;
+    // The chosen option's position in the plans' options; the coupon requests send its id.
+    QProperty<int> selectedInstallmentIndex{0};
+    // The cart page is loading its cart; the page raises and lowers it.
+    QProperty<bool> isLoading{true};
+    // A plans load that shows its loading state is running.
+    QProperty<bool> installmentLoading{false};
+    // An option switch in the instalment block is reloading the plans.
+    QProperty<bool> installmentOptionLoading{false};
+    // Why the last cart or plans load failed (a translation key, or the server's own message of a
+    // refusal); empty while one runs and after one came through. The page shows it with a retry.
+    QProperty<QString> cartError;
+    QProperty<QString> installmentsError;
+    // Asks the cart page to scroll its content to the end (the instalment block does, when it grows).
+    QProperty<int> scrollToEndRequests{0};
+
+    // --- Checkout state ---
+
+    // The wallet balance exactly as the server sent it.
+    QString walletBalance;
+    QProperty<models::Mycoins> myCoins;
+    QProperty<QList<models::my_coupons::MyCoupons>> coupons;
+    QProperty<models::my_coupons::MyCoupons> selectedCoupon;
+    // Amounts as decimal texts: the applied coupon's id, and what the coupon, the balance and the
+    // coins take off.
+    QProperty<QString> couponId{QStringLiteral("0.00")};
+    QProperty<QString> couponUse{QStringLiteral("0.00")};
+    QProperty<QString> balanceUse{QStringLiteral("0.00")};
+    QProperty<QString> coinsUse{QStringLiteral("0.00")};
+    // The amount the checkout page was opened for, the debts within it and the plan's total without
+    // debts, as decimal texts.
+    QString amountToPay{QStringLiteral("0")};
+    QString totalDebts{QStringLiteral("0")};
+    QString totalNoDebts{QStringLiteral("0")};
+    QProperty<double> balanceSliderValue{0.0};
+    QProperty<double> coinsSliderValue{0.0};
+    QProperty<bool> showBalance{false};
+    QProperty<bool> showCoins{false};
+    QProperty<bool> isApplied{false};
+    QProperty<bool> isValidCoupon{false};
+    QProperty<bool> couponNotApplied{false};
+    // The coupon code field's text: the code check sends what it holds.
+    QProperty<QString> couponController;
+    QProperty<QString> couponText;
+    QProperty<bool> couponsLoading{false};
+    QProperty<bool> coinsLoading{false};
+    QProperty<bool> balanceLoading{false};
+    QProperty<bool> termsLoading{false};
+    QProperty<models::cart::Order> order;
+    // The payment link of the last instalment or friends-coupon payment.
+    QString paymentLink;
+
+    // --- Cart operations ---
+
+    // Loads the cart into cartModel; without `fromcart` it raises isLoading first (the page lowers
+    // it). A refusal keeps the cart held and sets cartError.
+    [[nodiscard]] QCoro::Task<> getCart(bool fromcart = false);
+    // Loads the plans for option `optionId` (0 or less: none); `hasLoading` shows their loading state
+    // and starts at the first option again.
+    [[nodiscard]] QCoro::Task<> getInstallments(int optionId, bool hasLoading = true);
+    // Adds or removes the item of `id` and item code `code` (the codes of CartKind), then reloads the
+    // cart and the plans; the busy overlay shows meanwhile. True when the server took the change. A
+    // second call for the same item while one runs sends nothing and answers false.
+    [[nodiscard]] QCoro::Task<bool> addToCartNew(qint64 id, int code);
+    [[nodiscard]] QCoro::Task<bool> removeFromCart(qint64 id, int code);
+    // Empties the cart (closing the confirmation sheet it is started from), clears every in-cart mark
+    // the client holds and reloads the cart. True when the server emptied it.
+    [[nodiscard]] QCoro::Task<bool> clearCart();
+    // The cart as it stands holds nothing: no debt and no item.
+    bool cartIsEmpty() const;
+
+    // --- Checkout requests ---
+
+    [[nodiscard]] QCoro::Task<> getMyBalance();
+    [[nodiscard]] QCoro::Task<> getMyCoins();
+    // The coupons usable with the chosen option; `withFriendCoupon` is 0 or 1.
+    [[nodiscard]] QCoro::Task<> getMyCoupons(int withFriendCoupon);
+    // Checks the code in couponController; true when the server accepted it (couponId and
+    // selectedCoupon then hold it).
+    [[nodiscard]] QCoro::Task<bool> couponByCode();
+    // Places the order from the amounts held, then opens the payment page or the paid dialog.
+    [[nodiscard]] QCoro::Task<> createOrder();
+    // Pays the due payments of `paymentIds`, in that order.
+    [[nodiscard]] QCoro::Task<> installmentPay(QList<qint64> paymentIds);
+    // Pays a friends-coupon order without waiting for the friends; `balance` is the balance to apply.
+    [[nodiscard]] QCoro::Task<> withdrawFriendCoupon(qint64 orderId, QString balance);
+    // Asks what a refund of the order would give (`checkOnly` 1), or carries it out (0).
+    [[nodiscard]] QCoro::Task<> refundOrder(qint64 orderId, int checkOnly);
+
+    // The id the coupon requests send for the chosen option: the id at selectedInstallmentIndex, or
+    // "null" when the plans have no options.
+    QString selectedOptionText() const;
+    // The "coins" and "balance" members of the order: the amount rounded to two places, or "0.00"
+    // when it is 0 or less.
+    static models::JsonValue coinsToSend(const QString& coins);
+    static models::JsonValue balanceToSend(const QString& balance);
+
+protected:
+    void onInit() override;
+
+private:
+    // Opens what a payment link leads to: the payment page titled `title`, or the paid dialog when it
+    // is empty (`freeOrder`: the order itself cost nothing, and the dialog stays until it leaves).
+    void openPayment(const QString& link, const QString& title, bool freeOrder);
+    // The closing steps every change of the cart shares: the cart reload, then the plans. Runs
+    // whether or not the change failed; gives back the change's `error`, or else the reload's own.
+    struct Outcome {
+        std::exception_ptr error; // a task cannot hold a bare exception_ptr
+    };
+    [[nodiscard]] QCoro::Task<Outcome> reloadAfterChange(bool withPlans, std::exception_ptr error);
+    // The cart and checkout requests running now, by operation (and item): a second one is not sent.
+    engine::InFlightKeys m_requests;
+    // Loads are numbered; a reply is kept only when no later load of its kind was sent.
+    quint64 m_cartIssued = 0;
+    quint64 m_plansIssued = 0;
+};
