@@ -30,7 +30,7 @@ public:
         r.path = pathAndQuery.left(q);
         if (q >= 0)
             r.query = QUrlQuery(pathAndQuery.mid(q + 1));
-        r.headers.insert("locale", "en");
+        r.headers.insert("locale", locale);
         if (!token.isEmpty())
             r.headers.insert("authorization", "Bearer " + token.toUtf8());
         else
@@ -61,7 +61,23 @@ public:
     std::unique_ptr<sandbox::Sandbox> api;
     QString token;
     QString guestToken;
+    QByteArray locale = "en";
 };
+
+// One cart change as the client sends it: "+Course:101" adds, "-Package:501" removes, "!Course:107"
+// adds again after the other-university alert. A guest's add names University 11.
+inline sandbox::Reply cartStep(SandboxClient& client, const QString& text) {
+    const QChar op = text.at(0);
+    const QStringList parts = text.mid(1).split(QLatin1Char(':'));
+    QJsonObject body{{"type", parts[0]}, {"id", parts[1].toInt()}};
+    if (op == QLatin1Char('-'))
+        return client.post("cart/remove", body);
+    body.insert("version", "12");
+    body.insert("ignore_semester_diff", op == QLatin1Char('!') ? 1 : 0);
+    if (client.token.isEmpty())
+        body.insert("second_category_id", 11);
+    return client.post("cart/add", body);
+}
 
 inline const char* studentPhone = "55512345";
 inline const char* teacherPhone = "66654321";

@@ -4,24 +4,7 @@
 
 using testing::SandboxClient;
 
-namespace {
-
-// One step of a table row: "+Course:101" adds, "-Package:501" removes, "!Course:107" adds again
-// after the other-university alert.
-sandbox::Reply step(SandboxClient& client, const QString& text) {
-    const QChar op = text.at(0);
-    const QStringList parts = text.mid(1).split(QLatin1Char(':'));
-    QJsonObject body{{"type", parts[0]}, {"id", parts[1].toInt()}};
-    if (op == QLatin1Char('-'))
-        return client.post("cart/remove", body);
-    body.insert("version", "12");
-    body.insert("ignore_semester_diff", op == QLatin1Char('!') ? 1 : 0);
-    if (client.token.isEmpty())
-        body.insert("second_category_id", 11);
-    return client.post("cart/add", body);
-}
-
-} // namespace
+using testing::cartStep;
 
 class SandboxCart : public QObject {
     Q_OBJECT
@@ -102,7 +85,7 @@ private slots:
             client.api->state().account(7)->insert("blocked", true);
         sandbox::Reply reply;
         for (const QString& s : steps)
-            reply = step(client, s);
+            reply = cartStep(client, s);
 
         QCOMPARE(reply.status, status);
         const QJsonObject body = reply.json();
@@ -120,24 +103,51 @@ private slots:
     void homeShowsWhatIsInTheCart() {
         SandboxClient client;
         client.becomeGuest();
-        step(client, "+Package:501");
+        cartStep(client, "+Package:501");
         const QJsonObject home = client.get("home?" + testing::homeLevels).json()["data"].toObject();
         QCOMPARE(home["cart_count"].toInt(), 1);
         for (const QJsonValue& course : home["courses"].toArray())
             QCOMPARE(course["in_cart"].toInt(), course["id"].toInt() == 103 ? 0 : 1);
         QCOMPARE(home["packages"][0]["in_cart"].toInt(), 1);
 
-        step(client, "-Package:501");
+        cartStep(client, "-Package:501");
         const QJsonObject after = client.get("home?" + testing::homeLevels).json()["data"].toObject();
         QCOMPARE(after["cart_count"].toInt(), 0);
         for (const QJsonValue& course : after["courses"].toArray())
             QCOMPARE(course["in_cart"].toInt(), 0);
     }
 
+    void removingAllEmptiesTheCart_data() {
+        QTest::addColumn<bool>("guest");
+        QTest::newRow("guest") << true;
+        QTest::newRow("student") << false;
+    }
+    void removingAllEmptiesTheCart() {
+        QFETCH(bool, guest);
+        SandboxClient client;
+        if (guest)
+            client.becomeGuest();
+        else
+            client.signIn(testing::studentPhone, "student123");
+        for (const char* item : {"+Package:501", "+SubCourse:201", "+ClassCourse:406"})
+            QVERIFY(cartStep(client, item).json()["success"].toBool());
+
+        const sandbox::Reply cleared = client.post("cart/remove", {{"type", "All"}, {"id", 0}});
+        QCOMPARE(cleared.status, 200);
+        QVERIFY(cleared.json()["success"].toBool());
+        QCOMPARE(cleared.json()["data"]["cart_count"].toInt(), 0);
+        const QJsonObject home = client.get("home?" + testing::homeLevels).json()["data"].toObject();
+        QCOMPARE(home["cart_count"].toInt(), 0);
+        QCOMPARE(home["packages"][0]["in_cart"].toInt(), 0);
+        // The emptied cart takes items again, and single removals still work.
+        QCOMPARE(cartStep(client, "+Course:101").json()["data"]["cart_count"].toInt(), 1);
+        QCOMPARE(cartStep(client, "-Course:101").json()["data"]["cart_count"].toInt(), 0);
+    }
+
     void eachCallerHasACartOfItsOwn() {
         SandboxClient client;
         client.becomeGuest();
-        step(client, "+Course:101");
+        cartStep(client, "+Course:101");
         const QString guest = client.guestToken;
         client.becomeGuest();
         QCOMPARE(client.get("home?" + testing::homeLevels).json()["data"]["cart_count"].toInt(), 0);
@@ -150,7 +160,7 @@ private slots:
 
     void guestWithoutATokenHasNoCart() {
         SandboxClient client;
-        const sandbox::Reply reply = step(client, "+Course:101");
+        const sandbox::Reply reply = cartStep(client, "+Course:101");
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.json()["success"].toBool(), false);
     }

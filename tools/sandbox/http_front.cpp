@@ -3,6 +3,7 @@
 #include "sandbox/videos.h"
 
 #include "sandbox/files.h"
+#include "sandbox/money.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -95,6 +96,19 @@ QByteArray playerPage(const QString& video) {
         .toUtf8();
 }
 
+// A stand-in of the payment gateway: the amount and a "Pay" button. Paying leads to an address
+// that contains "completed", which the client's payment view takes as a finished payment.
+QByteArray gatewayPage(const QString& token, const GatewayPayment& payment) {
+    return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
+                          "href=\"data:,\"><title>Payment</title></head>"
+                          "<body style=\"font-family:sans-serif;margin:3em\"><h1>Payment</h1>"
+                          "<p>%1</p><p id=\"amount\">%2 KD</p>"
+                          "<form action=\"/gateway/%3/completed\" method=\"get\">"
+                          "<button type=\"submit\" id=\"pay\">Pay</button></form></body></html>")
+        .arg(payment.what.toHtmlEscaped(), kd(payment.fils), token.toHtmlEscaped())
+        .toUtf8();
+}
+
 } // namespace
 
 void HttpFront::send(const QHttpServerRequest& request, QTcpSocket* socket, int status,
@@ -163,6 +177,21 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     if (path.startsWith(QLatin1String("/pages/"))) {
         send(request, socket, 200, "text/html; charset=utf-8",
              page(path.mid(7), QStringLiteral("A page of the Vask sandbox.")));
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/gateway/"))) {
+        QString token = path.mid(9);
+        const bool completed = token.endsWith(QLatin1String("/completed"));
+        if (completed)
+            token.chop(10);
+        auto payment = m_sandbox.state().gateway.find(token);
+        if (payment == m_sandbox.state().gateway.end())
+            return false;
+        payment->paid = payment->paid || completed;
+        send(request, socket, 200, "text/html; charset=utf-8",
+             completed ? page(QStringLiteral("Payment completed"),
+                              QStringLiteral("%1 KD paid. You can go back to Vask.").arg(kd(payment->fils)))
+                       : gatewayPage(token, *payment));
         return true;
     }
     if (path.startsWith(QLatin1String("/player/"))) {

@@ -83,25 +83,27 @@ QJsonObject addOn(const QJsonObject& service, int courseId) {
             {"discount_percentage", service["discount_percentage"].toString()}};
 }
 
-QJsonArray addOns(const QJsonObject& course) {
-    QJsonArray out;
-    const int courseId = integer(course, "id");
-    for (const QJsonValue& s : course["services"].toArray())
-        out.append(addOn(s.toObject(), courseId));
-    if (integer(course, "has_attendance") == 1) {
-        // Attendance at the study centre has no id of its own: it goes into the cart by course id.
-        out.append(QJsonObject{
-            {"name", QJsonObject{{"en", "Attendance at the study centre"}, {"ar", "الحضور في مركز الدراسة"}}},
+// Attendance at the study centre has no id of its own: it goes into the cart by course id.
+QJsonObject attendanceAddOn(const QJsonObject& course) {
+    return {{"name", QJsonObject{{"en", "Attendance at the study centre"}, {"ar", "الحضور في مركز الدراسة"}}},
             {"description", QJsonObject{{"en", "Join the lectures in person at the centre."},
                                         {"ar", "احضر المحاضرات شخصياً في المركز."}}},
             {"price", text(course, "attendance_price")},
             {"is_online", false},
             {"active", true},
-            {"course_id", courseId},
+            {"course_id", integer(course, "id")},
             {"id", 0},
             {"for_sale", 1},
-            {"discount_percentage", "0"}});
-    }
+            {"discount_percentage", "0"}};
+}
+
+QJsonArray addOns(const QJsonObject& course) {
+    QJsonArray out;
+    const int courseId = integer(course, "id");
+    for (const QJsonValue& s : course["services"].toArray())
+        out.append(addOn(s.toObject(), courseId));
+    if (integer(course, "has_attendance") == 1)
+        out.append(attendanceAddOn(course));
     return out;
 }
 
@@ -193,6 +195,37 @@ QJsonObject homeCourse(const Viewer& v, const QJsonObject& c) {
                    {"is_favorite", v.favourite("course", id)},
                    {"in_cart", v.inCart("Course", id)}},
                   {courseOffer(seed, c), placeOf(c), taughtBy(seed, c)});
+}
+
+QJsonObject cartCourse(const Viewer& v, const QJsonObject& c) {
+    const Seed& seed = v.state.seed();
+    return joined({{"is_purchased", v.purchased("Course", integer(c, "id"))},
+                   {"for_sale", integer(c, "for_sale")},
+                   {"has_attendance", integer(c, "has_attendance")},
+                   {"attendance_price", text(c, "attendance_price")},
+                   {"is_locked", integer(c, "is_locked")},
+                   {"is_blocked", 0}},
+                  {courseOffer(seed, c), placeOf(c)});
+}
+
+QJsonObject cartAddOn(const QJsonObject& course, const QJsonObject& service) {
+    return joined(service.isEmpty() ? attendanceAddOn(course) : addOn(service, integer(course, "id")),
+                  {QJsonObject{{"course_name", name(course["name"])}}});
+}
+
+QJsonObject cartLecture(const QJsonObject& lecture, const QJsonObject& term, const QJsonObject& course) {
+    return joined({{"id", integer(lecture, "id")},
+                   {"name", name(lecture["name"])},
+                   {"description",
+                    name(lecture["description"].isUndefined() ? lecture["name"] : lecture["description"])},
+                   {"course_id", integer(course, "id")},
+                   {"sub_course_id", integer(term, "id")},
+                   {"price", text(lecture, "price")},
+                   {"price_after_discount", text(lecture, "price")},
+                   {"discount_percentage", "0"},
+                   {"course_name", name(course["name"])},
+                   {"sub_course_name", name(term["name"])}},
+                  {placeOf(course)});
 }
 
 QJsonObject teacherCard(const Viewer& v, const QJsonObject& t) {

@@ -44,6 +44,11 @@ QJsonObject media(const Seed& seed, int id, const QString& pictureKey);
 
 QJsonObject homeCourse(const Viewer& v, const QJsonObject& course);
 QJsonObject teacherCard(const Viewer& v, const QJsonObject& teacher);
+// Rows of the cart ("carts"), whose prices, marks and totals the cart fills in: a course, an
+// add-on of a course (a service, or its attendance when `service` is empty) and a single lecture.
+QJsonObject cartCourse(const Viewer& v, const QJsonObject& course);
+QJsonObject cartAddOn(const QJsonObject& course, const QJsonObject& service);
+QJsonObject cartLecture(const QJsonObject& lecture, const QJsonObject& term, const QJsonObject& course);
 QJsonObject packageCard(const Viewer& v, const QJsonObject& package);
 QJsonObject couponCard(const QJsonObject& coupon);
 // `arabic`: the name in Arabic where the seed has one.

@@ -61,5 +61,6 @@ void addHomeRoutes(Router& router);    // student home, discovery, favourites, c
 void addCourseRoutes(Router& router);  // the course, term and lecture pages and their reports
 void addTeacherRoutes(Router& router); // the teacher home and the teacher's full lists
 void addChatRoutes(Router& router);    // the lecture conversations of both sides
+void addCartRoutes(Router& router);    // the priced cart, its instalment plans and the checkout
 
 } // namespace sandbox

@@ -1,5 +1,6 @@
 // The student home and what the student reaches from it: teachers, favourites, the two cart
 // operations, notifications, the course and package lists and the searches.
+#include "sandbox/checkout.h"
 #include "sandbox/records.h"
 #include "sandbox/router.h"
 
@@ -120,8 +121,10 @@ void addHomeRoutes(Router& r) {
         for (const QJsonValue& t : seed.teachers)
             if (teachesIn(t.toObject(), levels.second))
                 teachers.append(teacherCard(v, t.toObject()));
+        // The home offers the coupons anyone may use; a friends coupon is passed on by its code.
         for (const QJsonValue& coupon : seed.coupons)
-            coupons.append(couponCard(coupon.toObject()));
+            if (coupon["for_friends"].toInt() != 1 && !couponExpired(coupon.toObject()))
+                coupons.append(couponCard(coupon.toObject()));
         for (const QJsonValue& course : seed.courses)
             if (v.purchased("Course", course["id"].toInt()))
                 subscriptions.append(subscription(seed, course.toObject()));
@@ -258,6 +261,11 @@ void addHomeRoutes(Router& r) {
     r.add("POST", "cart/remove", Access::Caller, [](Call& c) {
         if (c.caller.kind == Caller::Anonymous)
             return noCartYet(c);
+        if (c.request.body.value("type").toString() == QLatin1String("All")) {
+            c.state.clearCart(c.caller.cartOwner());
+            return ok(cartData(CartChange{CartChange::Removed, 0}),
+                      c.say("Your cart is empty now.", "أصبحت سلتك فارغة."));
+        }
         const std::optional<CartItem> item = cartItem(c);
         if (!item)
             return refuse(c.say("This item is no longer available.", "هذا العنصر لم يعد متاحاً."), 404);

@@ -9,6 +9,7 @@ Sandbox::Sandbox(Seed seed)
     addCourseRoutes(m_router);
     addTeacherRoutes(m_router);
     addChatRoutes(m_router);
+    addCartRoutes(m_router);
 }
 
 Reply Sandbox::handle(const Request& request) {

@@ -1,5 +1,8 @@
 #include "sandbox/state.h"
 
+#include "sandbox/money.h"
+
+#include <QDate>
 #include <QJsonArray>
 #include <QRandomGenerator>
 
@@ -43,6 +46,20 @@ State::State(Seed seed)
         m_nextUserId = std::max(m_nextUserId, id + 1);
         for (const QJsonValue& course : account["purchased_courses"].toArray())
             m_owned[id].insert(itemKey(QStringLiteral("Course"), course.toInt()));
+        for (const QJsonValue& o : account["orders"].toArray()) {
+            PlacedOrder order{o["id"].toInt(), id, {}, filsOf(o["paid"].toString()), {}};
+            for (const QJsonValue& item : o["items"].toArray())
+                order.items.append(CartItem{item["type"].toString(), item["id"].toInt()});
+            // The instalments still due are the last ones of the order.
+            const QJsonArray due = o["due"].toArray();
+            const int of = o["instalments"].toInt();
+            for (qsizetype i = 0; i < due.size(); ++i)
+                order.due.append(DuePayment{
+                    due[i]["id"].toInt(), int(of - due.size() + i + 1), of,
+                    filsOf(due[i]["amount"].toString()),
+                    QDate::currentDate().addDays(due[i]["in_days"].toInt()).toString(Qt::ISODate)});
+            orders.append(order);
+        }
     }
 }
 
@@ -78,6 +95,7 @@ void State::deleteAccount(int userId) {
     m_favourites.remove(userId);
     m_follows.remove(userId);
     m_owned.remove(userId);
+    m_wallet.remove(userId);
 }
 
 QString State::token(int length) {
@@ -278,7 +296,11 @@ CartChange State::removeFromCart(const Caller& caller, const CartItem& item) {
         change.cartCount = int(items.size());
         return change;
     };
-    if (items.removeAll(item) > 0) {
+    // A term leaves with its attendance, which the cart shows on the term's row.
+    const qsizetype attendance = item.type == QLatin1String("SubCourse")
+                                     ? items.removeAll(CartItem{QStringLiteral("SubAttendance"), item.id})
+                                     : 0;
+    if (items.removeAll(item) + attendance > 0) {
         if (item.type == QLatin1String("Package")) {
             change.removePackageId = item.id;
             change.removePackageCourses = packageCourses(m_seed.package(item.id));
@@ -304,6 +326,40 @@ CartChange State::removeFromCart(const Caller& caller, const CartItem& item) {
         }
     }
     return done(CartChange::NotInCart);
+}
+
+void State::markOwned(int userId, const CartItem& item) {
+    m_owned[userId].insert(itemKey(item.type, item.id));
+    if (item.type == QLatin1String("Package"))
+        for (int course : packageCourses(m_seed.package(item.id)))
+            m_owned[userId].insert(itemKey(QStringLiteral("Course"), course));
+}
+
+void State::unmarkOwned(int userId, const CartItem& item) {
+    m_owned[userId].remove(itemKey(item.type, item.id));
+    if (item.type == QLatin1String("Package"))
+        for (int course : packageCourses(m_seed.package(item.id)))
+            m_owned[userId].remove(itemKey(QStringLiteral("Course"), course));
+}
+
+qint64 State::walletFils(int userId) const {
+    if (auto it = m_wallet.constFind(userId); it != m_wallet.cend())
+        return it.value();
+    const QJsonObject* a = account(userId);
+    return a ? scaledDecimal(a->value("balance"), 3).value_or(0) : 0;
+}
+
+void State::setWalletFils(int userId, qint64 fils) {
+    m_wallet.insert(userId, fils);
+    // The profile summary shows the balance as a number.
+    if (QJsonObject* a = account(userId))
+        a->insert("balance", double(fils) / 1000);
+}
+
+QString State::openGatewayPayment(qint64 fils, const QString& what) {
+    const QString t = QStringLiteral("pay-") + token(16);
+    gateway.insert(t, GatewayPayment{fils, what, false});
+    return t;
 }
 
 bool State::toggleFavourite(int userId, const QString& type, int id) {

@@ -50,6 +50,36 @@ struct CartChange {
     QList<int> addPackageCourses, removePackageCourses;
 };
 
+// An instalment still owed on an order: the "number"th of "of", due on "date" (yyyy-MM-dd).
+struct DuePayment {
+    int id = 0;
+    int number = 0;
+    int of = 0;
+    qint64 fils = 0;
+    QString date;
+};
+
+// An order a student placed: what it bought, what has been paid and what is still owed on it.
+struct PlacedOrder {
+    int id = 0;
+    int userId = 0;
+    QList<CartItem> items;
+    qint64 paidFils = 0;
+    QList<DuePayment> due;
+    // The discount of a friends coupon whose friends have not all joined yet: the courses wait for
+    // them, or for the student to pay it ("order/withdraw_friend_coupon").
+    int friendsCouponId = 0;
+    qint64 lockedFils = 0;
+    bool refunded = false;
+};
+
+// An amount waiting on the stand-in payment gateway page ("/gateway/<token>").
+struct GatewayPayment {
+    qint64 fils = 0;
+    QString what;
+    bool paid = false;
+};
+
 // The one-time code handed out for a phone number, and what it is for.
 struct OneTimeCode {
     QString code;
@@ -97,6 +127,7 @@ public:
     // Cart.
     CartChange addToCart(const Caller& caller, const CartItem& item, bool ignoreOtherUniversity);
     CartChange removeFromCart(const Caller& caller, const CartItem& item);
+    void clearCart(const QString& owner) { m_carts.remove(owner); }
     QList<CartItem> cart(const QString& owner) const { return m_carts.value(owner); }
     int cartCount(const QString& owner) const { return int(m_carts.value(owner).size()); }
     // 1 when the item is in the owner's cart, on its own or (for a course) inside a package.
@@ -104,6 +135,9 @@ public:
 
     // Ownership, favourites and follows of signed-in users.
     bool owns(int userId, const QString& type, int id) const;
+    // What an order gives the student (a package: its courses too), and what a refund takes back.
+    void markOwned(int userId, const CartItem& item);
+    void unmarkOwned(int userId, const CartItem& item);
     bool toggleFavourite(int userId, const QString& type, int id);
     bool isFavourite(int userId, const QString& type, int id) const;
     QList<int> favourites(int userId, const QString& type) const;
@@ -140,6 +174,18 @@ public:
     QHash<QString, QJsonArray> conversations;
     int lastMessageId = 5000;
 
+    // Money of the checkout: the wallet in fils, the orders placed (seeded ones first), the
+    // students who joined a friends coupon during the run, and the gateway's open payments.
+    qint64 walletFils(int userId) const;
+    void setWalletFils(int userId, qint64 fils);
+    QList<PlacedOrder> orders;
+    int lastOrderId = 3200;
+    int lastPaymentId = 9200;
+    QHash<int, QJsonArray> couponStudents;
+    QHash<QString, GatewayPayment> gateway;
+    // Opens a payment on the gateway page; the token names it in the page's address.
+    QString openGatewayPayment(qint64 fils, const QString& what);
+
     // The second-level category an item belongs to; empty for an unknown item.
     std::optional<int> secondCategoryOf(const CartItem& item) const;
 
@@ -163,6 +209,7 @@ private:
     QHash<int, QSet<QString>> m_owned;   // "type:id"
     QHash<int, QSet<QString>> m_watched; // "kind:id"
     QHash<int, QHash<int, VideoProgress>> m_progress;
+    QHash<int, qint64> m_wallet;
     quint64 m_counter = 0;
 };
 
