@@ -165,6 +165,9 @@ private slots:
                                                       << "sections" << 405 << QJsonValue();
         QTest::newRow("a picture that does not exist") << QByteArray("GET") << "/media/not-a-picture.png"
                                                        << "/media/not-a-picture.png" << 404 << QJsonValue();
+        QTest::newRow("a note's file")
+            << QByteArray("GET") << "/files/notes-921.pdf"
+            << "/files/notes-921.pdf" << 200 << QJsonValue(QStringLiteral("/files/"));
     }
     void marksTheRequestsNoRouteTook() {
         QFETCH(QByteArray, method);

@@ -170,6 +170,7 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         return true;
     }
     if (const std::optional<ServedFile> file = serveFile(m_sandbox.state().seed(), path)) {
+        m_sandbox.noteServedFile(methodName(request.method()), path);
         send(request, socket, 200, file->type, file->body);
         return true;
     }

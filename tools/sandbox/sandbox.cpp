@@ -42,4 +42,9 @@ void Sandbox::noteUnserved(const QByteArray& method, const QString& path) {
         {"method", QString::fromLatin1(method)}, {"path", path}, {"status", 404}, {"route", QJsonValue()}});
 }
 
+void Sandbox::noteServedFile(const QByteArray& method, const QString& path) {
+    m_requests.append(QJsonObject{
+        {"method", QString::fromLatin1(method)}, {"path", path}, {"status", 200}, {"route", "/files/"}});
+}
+
 } // namespace sandbox
