@@ -168,6 +168,8 @@ private slots:
         QTest::newRow("a note's file")
             << QByteArray("GET") << "/files/notes-921.pdf"
             << "/files/notes-921.pdf" << 200 << QJsonValue(QStringLiteral("/files/"));
+        QTest::newRow("the video player") << QByteArray("GET") << "/player/881"
+                                          << "/player/881" << 200 << QJsonValue(QStringLiteral("/player/"));
     }
     void marksTheRequestsNoRouteTook() {
         QFETCH(QByteArray, method);
