@@ -6,7 +6,9 @@
 //
 // It fails on a crash or a non-zero exit, on a secret (the password, the token the sandbox issued,
 // the guest token, a one-time code) in Vask's console or in any plain file of its home, and on a
-// request that no route of the sandbox took. Last, a teacher signs in and lands on the teacher home.
+// request that no route of the sandbox took. Then the student studies a bought lecture: a hosted
+// video in its window, whose watching goes back to the server, a note in the PDF viewer and a
+// message to the instructor. Last, a teacher signs in and lands on the teacher home.
 #include "engine/store/platform_credential_store.h"
 #include "support/e2e_atspi.h"
 #include "support/e2e_client.h"
@@ -14,14 +16,17 @@
 #include "support/e2e_sandbox.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
+#include <utility>
 
 using namespace std::chrono_literals;
 using testing::AccessibleNode;
@@ -58,6 +63,7 @@ class DesktopWalk : public QObject {
     std::unique_ptr<E2eClient> m_vask;
     QStringList m_consoles; // of every run so far
     QString m_why;
+    bool m_onLecture = false; // Vask runs, on the bought lecture's view, as the last walk left it
 
     QString home() const { return qEnvironmentVariable("VASK_KEYRING_SESSION"); }
 
@@ -199,6 +205,53 @@ class DesktopWalk : public QObject {
         if (keyring.usesMemory())
             return std::nullopt;
         return value;
+    }
+
+    qsizetype requestCount() { return m_sandbox->requests().value_or(QList<SandboxRequest>()).size(); }
+
+    // The requests to `path` (of `method`, if given) from the from-th request on.
+    QList<SandboxRequest> requestsSince(qsizetype from, const QString& path, const QString& method = {}) {
+        const QList<SandboxRequest> all = m_sandbox->requests().value_or(QList<SandboxRequest>());
+        QList<SandboxRequest> matching;
+        for (qsizetype i = from; i < all.size(); ++i)
+            if (all[i].path == path && (method.isEmpty() || all[i].method == method))
+                matching.append(all[i]);
+        return matching;
+    }
+
+    // Waits for the first such request from the from-th request on.
+    std::optional<SandboxRequest> requestSince(qsizetype from, const QString& path, const QString& method) {
+        std::optional<SandboxRequest> found;
+        testing::E2eProcess::waitUntil(
+            [&] {
+                const QList<SandboxRequest> matching = requestsSince(from, path, method);
+                if (!matching.isEmpty())
+                    found = matching.first();
+                return found.has_value();
+            },
+            shows);
+        return found;
+    }
+
+    // Starts Vask on the stored session and opens the bought lecture "Limits and continuity" of
+    // "Engineering Mathematics 1" from the home: the course, its term's lecture list, the lecture,
+    // which the course page shows in place of its tabs.
+    bool openBoughtLecture() {
+        const qsizetype before = requestCount();
+        if (!startVask() || !shown(QStringLiteral("Home")) ||
+            !click(QStringLiteral("Engineering Mathematics 1"), {}))
+            return false;
+        const std::optional<SandboxRequest> course = requestSince(before, QStringLiteral("course/103"), {});
+        if (!course || course->status != 200)
+            return fail(QStringLiteral("the course page did not load course 103"));
+        if (!click(QStringLiteral("Term 1: Calculus"), {}) ||
+            !click(QStringLiteral("Limits and continuity"), {}))
+            return false;
+        const std::optional<SandboxRequest> lecture = requestSince(before, QStringLiteral("lecture/408"), {});
+        if (!lecture || lecture->status != 200)
+            return fail(QStringLiteral("the lecture view did not load lecture 408"));
+        return shown(QStringLiteral("Lecture")) && shown(QStringLiteral("Limits, an introduction")) &&
+               shown(QStringLiteral("Limits summary"));
     }
 
 private slots:
@@ -354,6 +407,127 @@ private slots:
         WALK_VERIFY(m_vask->isRunning(), QStringLiteral("Vask ended when the video window closed"));
         QVERIFY(m_sandbox->requestsTo(QStringLiteral("video/change_watch_percentage")).isEmpty());
         QVERIFY2(quit(), qPrintable(m_why));
+    }
+
+    // The student of the first walk: a bought lecture of the bought course, opened from the home in
+    // the course page's lecture view; one of its hosted videos plays in a window of its own and is
+    // closed as a window manager closes it; what the player showed goes back to the server once.
+    void aBoughtLecturesVideoReportsItsWatchingWhenItsWindowCloses() {
+        QVERIFY2(openBoughtLecture(), qPrintable(m_why));
+        const QString video = QStringLiteral("Limits, an introduction");
+        const qsizetype before = requestCount();
+        QVERIFY2(click(video, {}), qPrintable(m_why));
+        // The player plays from the moment the window has its page. The window reads its position
+        // every second from three seconds after it opened; the sandbox's player ends after eight.
+        WALK_VERIFY(requestSince(before, QStringLiteral("/player/881"), QStringLiteral("GET")),
+                    QStringLiteral("the window did not load the video's player"));
+        const QDeadlineTimer playing(4500);
+        const qint64 pid = m_atspi->applicationPid();
+        WALK_VERIFY(testing::E2eProcess::waitUntil([&] { return m_desktop->showsWindow(pid, video); }, shows),
+                    QStringLiteral("no window \"%1\" opened").arg(video));
+        QVERIFY2(shown(QStringLiteral("Video is playing")), qPrintable(m_why));
+        QTest::qWait(int(playing.remainingTime()));
+        WALK_VERIFY(m_desktop->closeWindowsOf(pid, video), m_desktop->failure());
+        WALK_VERIFY(
+            testing::E2eProcess::waitUntil([&] { return !m_desktop->showsWindow(pid, video); }, shows),
+            QStringLiteral("the window \"%1\" did not close").arg(video));
+
+        const QString path = QStringLiteral("video/change_watch_percentage");
+        const std::optional<SandboxRequest> report = requestSince(before, path, QStringLiteral("POST"));
+        WALK_VERIFY(report, QStringLiteral("no watch report reached the sandbox"));
+        QCOMPARE(report->status, 200);
+        QCOMPARE(report->body.value(QStringLiteral("video_id")).toVariant().toLongLong(), 881);
+        QCOMPARE(report->body.value(QStringLiteral("completed")).toVariant().toInt(), 0);
+        // The position as the player wrote it, without its quotes, short of its end.
+        const QString watched = report->body.value(QStringLiteral("vimeo_duration")).toString();
+        static const QRegularExpression reading(QStringLiteral("^00:00:0([0-7]) of 00:00:08$"));
+        const QRegularExpressionMatch played = reading.match(watched);
+        WALK_VERIFY(played.hasMatch(), QStringLiteral("the report's position is \"%1\"").arg(watched));
+
+        // The reply is taken in: the row's watch bar shows the share the server worked out.
+        const int percent = played.captured(1).toInt() * 100 / 8;
+        QVERIFY2(shown(QString::number(percent) + u'%'), qPrintable(m_why));
+        QVERIFY2(shown(video), qPrintable(m_why));
+        const qsizetype reports = requestsSince(before, path).size();
+        WALK_VERIFY(reports == 1, QStringLiteral("%1 watch reports for one closing").arg(reports));
+        m_onLecture = true;
+    }
+
+    // The same lecture studied: one of its notes in the full-page viewer, left again, and then the
+    // conversation with its instructor, to whom the student writes on the keyboard; the answer
+    // the sandbox writes a few seconds later shows on a later poll.
+    void aBoughtLectureIsStudiedInItsNoteAndWithItsInstructor() {
+        if (!std::exchange(m_onLecture, false)) {
+            m_vask.reset(); // whatever the walk before left on the screen
+            QVERIFY2(openBoughtLecture(), qPrintable(m_why));
+        }
+        const qsizetype before = requestCount();
+        QVERIFY2(click(QStringLiteral("Limits summary"), {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> file =
+            requestSince(before, QStringLiteral("/files/notes-921.pdf"), QStringLiteral("GET"));
+        WALK_VERIFY(file && file->status == 200, QStringLiteral("the note's file was not fetched"));
+        // The sandbox's note has three pages; the viewer is on the first.
+        QVERIFY2(shown(QStringLiteral("1 / 3"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Back"), button), qPrintable(m_why));
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("1 / 3"), button, shows), m_atspi->failure());
+        // The note stays in the course page's header.
+        QVERIFY2(shown(QStringLiteral("Open in a new page"), button), qPrintable(m_why));
+
+        const QString field = QStringLiteral("Write Message");
+        QVERIFY2(click(QStringLiteral("Chat with instructor"), button), qPrintable(m_why));
+        QVERIFY2(shown(field, QStringLiteral("text")), qPrintable(m_why));
+        WALK_VERIFY(requestSince(before, QStringLiteral("user/messages"), QStringLiteral("GET")),
+                    QStringLiteral("the conversation was not loaded"));
+        const QString message = QStringLiteral("Will the squeeze theorem be in the midterm?");
+        QVERIFY2(typeInto(field, QStringLiteral("text"), message), qPrintable(m_why));
+        const qsizetype typed = requestCount();
+        QVERIFY2(click(QStringLiteral("Send"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> sent =
+            requestSince(typed, QStringLiteral("user/send_message"), QStringLiteral("POST"));
+        WALK_VERIFY(sent, QStringLiteral("no message reached the sandbox"));
+        QCOMPARE(sent->status, 200);
+        QCOMPARE(sent->body.value(QStringLiteral("message")).toString(), message);
+        QCOMPARE(sent->body.value(QStringLiteral("lecture_id")).toVariant().toLongLong(), 408);
+        QVERIFY2(shown(message), qPrintable(m_why));
+
+        // The instructor answers with one of his three lines; it comes with a poll after the send.
+        const QStringList answers{
+            QStringLiteral("Thanks for asking. I'll go through it at the start of the next lecture."),
+            QStringLiteral("Good question! Have a look at the worked example at the end of the lecture."),
+            QStringLiteral("Yes, that's right.")};
+        QString answer;
+        const bool answered = testing::E2eProcess::waitUntil(
+            [&] {
+                for (const AccessibleNode& node : m_atspi->shownObjects())
+                    if (answers.contains(node.name))
+                        answer = node.name;
+                return !answer.isEmpty();
+            },
+            shows);
+        WALK_VERIFY(answered, QStringLiteral("the instructor's answer did not show:\n") + m_atspi->dump());
+        const QList<SandboxRequest> all = m_sandbox->requests().value_or(QList<SandboxRequest>());
+        qsizetype sentAt = -1, polledAt = -1;
+        for (qsizetype i = typed; i < all.size(); ++i) {
+            if (all[i].path == u"user/send_message" && sentAt < 0)
+                sentAt = i;
+            else if (all[i].path == u"user/messages" && sentAt >= 0)
+                polledAt = i;
+        }
+        WALK_VERIFY(polledAt > sentAt, QStringLiteral("no poll of the conversation after the message"));
+        // Each once: the poll that brought the answer brought the message too.
+        int messages = 0, replies = 0;
+        for (const AccessibleNode& node : m_atspi->shownObjects()) {
+            messages += node.name == message ? 1 : 0;
+            replies += node.name == answer ? 1 : 0;
+        }
+        WALK_VERIFY(messages == 1 && replies == 1,
+                    QStringLiteral("the message shows %1 times, the answer %2 times:\n%3")
+                        .arg(messages)
+                        .arg(replies)
+                        .arg(m_atspi->dump()));
+
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
 
     // The student signed out (her session gone from the keyring), a teacher signs in on the same

@@ -165,6 +165,11 @@ private slots:
                                                       << "sections" << 405 << QJsonValue();
         QTest::newRow("a picture that does not exist") << QByteArray("GET") << "/media/not-a-picture.png"
                                                        << "/media/not-a-picture.png" << 404 << QJsonValue();
+        QTest::newRow("a note's file")
+            << QByteArray("GET") << "/files/notes-921.pdf"
+            << "/files/notes-921.pdf" << 200 << QJsonValue(QStringLiteral("/files/"));
+        QTest::newRow("the video player") << QByteArray("GET") << "/player/881"
+                                          << "/player/881" << 200 << QJsonValue(QStringLiteral("/player/"));
     }
     void marksTheRequestsNoRouteTook() {
         QFETCH(QByteArray, method);

@@ -195,10 +195,12 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         return true;
     }
     if (path.startsWith(QLatin1String("/player/"))) {
+        m_sandbox.noteServed(methodName(request.method()), path, QStringLiteral("/player/"));
         send(request, socket, 200, "text/html; charset=utf-8", playerPage(path.mid(8)));
         return true;
     }
     if (const std::optional<ServedFile> file = serveFile(m_sandbox.state().seed(), path)) {
+        m_sandbox.noteServed(methodName(request.method()), path, QStringLiteral("/files/"));
         send(request, socket, 200, file->type, file->body);
         return true;
     }

@@ -43,4 +43,9 @@ void Sandbox::noteUnserved(const QByteArray& method, const QString& path) {
         {"method", QString::fromLatin1(method)}, {"path", path}, {"status", 404}, {"route", QJsonValue()}});
 }
 
+void Sandbox::noteServed(const QByteArray& method, const QString& path, const QString& route) {
+    m_requests.append(QJsonObject{
+        {"method", QString::fromLatin1(method)}, {"path", path}, {"status", 200}, {"route", route}});
+}
+
 } // namespace sandbox
