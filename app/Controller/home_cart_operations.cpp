@@ -127,6 +127,12 @@ QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptio
     auto flight = m_requests.enter(key);
     if (!flight)
         co_return false;
+    // The baskets leave their choice in the app-wide lists; the add takes it over. A repeat after the
+    // conflict sheet brings the choice of the add it repeats.
+    if (!options.alert) {
+        options.addOns = addonsListAddToCart.value();
+        options.withAttendance = addonsSubCourseToAddCart.value();
+    }
     engine::showBusy();
     bool added = false;
     std::exception_ptr error;
@@ -138,6 +144,10 @@ QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptio
     }
     flight.reset();
     engine::hideBusy();
+    // What the baskets left for this add is used up however it ended, so that a later add never
+    // carries another item's add-ons; the conflict sheet's repeat carries its own copy.
+    addonsListAddToCart = QList<models::course_details::AddOn>();
+    addonsSubCourseToAddCart = false;
     if (error) {
         update();
         std::rethrow_exception(error);
@@ -152,7 +162,8 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
     auto request = network.postwithtoken(QStringLiteral("cart/add"), addBody(typeText, id, options.alert));
     const ApiResponse reply = co_await request;
     if (reply.is407()) {
-        // The cart holds another university's items: the sheet offers to empty it and add again.
+        // The cart holds another university's items: the sheet offers to empty it and add again,
+        // with what this add carries.
         if (const auto& alert = controllerViews().alertToAddCart)
             engine::detach(this, engine::navigator().showBottomSheet(
                                      [alert, id, type, options] { return alert(id, type, options); }));
@@ -168,8 +179,8 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
 
     const cart_reply::CartReply counts = cart_reply::read(dataOf(reply), QStringLiteral("cart/add"));
     QList<AddOnAdd> addOns;
-    if (type == CartKind::course && !addonsListAddToCart.value().isEmpty())
-        addOns = addOnAdds(addonsListAddToCart.value());
+    if (type == CartKind::course && !options.addOns.isEmpty())
+        addOns = addOnAdds(options.addOns);
 
     const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
     // The sub-course attendance additions that this add carries.
@@ -190,7 +201,7 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
     }
 
     if (type == CartKind::subCourse) {
-        const bool withAttendance = addonsSubCourseToAddCart.value();
+        const bool withAttendance = options.withAttendance;
         if (withAttendance && ((options.sub && !options.sub->id) || (options.subDet && !options.subDet->id)))
             throw models::ReadError(QStringLiteral("SubCourse"), QStringLiteral("id"),
                                     QStringLiteral("missing"));
@@ -200,7 +211,6 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
             next.sub = options.sub;
             next.fromFav = options.fromFav;
             attendance.emplace_back(*options.sub->id, next);
-            addonsSubCourseToAddCart = false;
         }
         if (options.subDet && withAttendance) {
             CartAddOptions next;
@@ -208,7 +218,6 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
             next.subDet = options.subDet;
             next.fromFav = options.fromFav;
             attendance.emplace_back(*options.subDet->id, next);
-            addonsSubCourseToAddCart = false;
             setFavoriteSubCourses(*this, *options.subDet->id, 1);
         }
         if (options.fromFav) {
@@ -242,6 +251,8 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
 
     // The add-ons go one after the other, so that the cart count ends at the last reply and a failed
     // one reaches the caller.
+    // A refused add-on is the server's to explain (its snack bar); the success dialog is not shown.
+    bool carriedAll = true;
     for (const AddOnAdd& addOn : addOns) {
         CartAddOptions next;
         next.addaon = true;
@@ -250,11 +261,13 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
         next.fromTeach = options.fromTeach;
         next.fromseeAll = options.fromseeAll;
         auto adding = addOne(addOn.id, addOn.type, next, false);
-        co_await adding;
+        const bool took = co_await adding;
+        carriedAll = carriedAll && took;
     }
     for (auto& [subId, next] : attendance) {
         auto adding = addOne(subId, 6, next, false);
-        co_await adding;
+        const bool took = co_await adding;
+        carriedAll = carriedAll && took;
     }
 
     if (options.alert)
@@ -264,8 +277,10 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
         if (addOnBasketOpen) {
             engine::navigator().back();
             addOnBasketOpen = false;
-            openContinueShopping();
-        } else if (!(options.addaon && (type == CartKind::subCourse || type == CartKind::attendance))) {
+            if (carriedAll)
+                openContinueShopping();
+        } else if (carriedAll &&
+                   !(options.addaon && (type == CartKind::subCourse || type == CartKind::attendance))) {
             openContinueShopping();
         }
     }
@@ -377,12 +392,12 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
     co_return removed;
 }
 
-QCoro::Task<> HomeController::favorites(QString id, QString type, int favoriteValue) {
+QCoro::Task<bool> HomeController::favorites(QString id, QString type, int favoriteValue) {
     auto self = shared_from_this();
     const QString key = requestKey("favorite", type, id);
     auto flight = m_requests.enter(key);
     if (!flight)
-        co_return;
+        co_return false;
     engine::showBusy();
     const auto ending = engine::finalStep([this, &flight] {
         flight.reset();
@@ -399,26 +414,27 @@ QCoro::Task<> HomeController::favorites(QString id, QString type, int favoriteVa
     const ApiResponse reply = co_await request;
     if (!reply)
         noUsableReply("favorites");
-    if (succeeded(reply)) {
-        const bool loadedTeacher = teachersDetails.value().id.has_value();
-        // The favourites page shows the list it loads when it opens: an item toggled either way
-        // leaves the one held now.
-        if (type == QLatin1String("course")) {
-            record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::courses, number);
-            record_edit::setWhereId(homeData, &models::home::Home::courses, number,
-                                    &models::home::Course::isFavorite, favoriteValue);
-            record_edit::setWhereId(teachersDetails, &models::teachers_details::TeachersDetails::courses,
-                                    number, &models::home::Course::isFavorite, favoriteValue);
-            const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
-            course->updateFav(id, favoriteValue);
-            engine::detach(this, course->getCourses(0, true)); // a silent reload of the first page
-        } else if (type == QLatin1String("sub_course")) {
-            record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::subCourses, number);
-        } else if (type == QLatin1String("lecture")) {
-            record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::lecture, number);
-        }
-        if (loadedTeacher)
-            engine::detach(this, getTeacherDetails(*teachersDetails.value().id,
-                                                   true)); // a silent reload
+    if (!succeeded(reply))
+        co_return false;
+    const bool loadedTeacher = teachersDetails.value().id.has_value();
+    // The favourites page shows the list it loads when it opens: an item toggled either way
+    // leaves the one held now.
+    if (type == QLatin1String("course")) {
+        record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::courses, number);
+        record_edit::setWhereId(homeData, &models::home::Home::courses, number,
+                                &models::home::Course::isFavorite, favoriteValue);
+        record_edit::setWhereId(teachersDetails, &models::teachers_details::TeachersDetails::courses, number,
+                                &models::home::Course::isFavorite, favoriteValue);
+        const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
+        course->updateFav(id, favoriteValue);
+        engine::detach(this, course->getCourses(0, true)); // a silent reload of the first page
+    } else if (type == QLatin1String("sub_course")) {
+        record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::subCourses, number);
+    } else if (type == QLatin1String("lecture")) {
+        record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::lecture, number);
     }
+    if (loadedTeacher)
+        engine::detach(this, getTeacherDetails(*teachersDetails.value().id,
+                                               true)); // a silent reload
+    co_return true;
 }

@@ -37,6 +37,10 @@ struct CartAddOptions {
     std::optional<models::course_details::SubCourse> sub;
     std::optional<models::sub_course_details::SubCourse> subDet;
     int subCourseId = -1;
+    // What the add carries: a course's chosen add-ons, a term's attendance. Taken from the baskets'
+    // app-wide choice when the add starts.
+    QList<models::course_details::AddOn> addOns;
+    bool withAttendance = false;
 };
 
 struct CartRemoveOptions {
@@ -119,8 +123,8 @@ public:
     // The cart was emptied: every in-cart mark of the home, favourites and teacher records goes to 0.
     void clearCartMarks();
     // Toggles a favourite on the server ("course", "sub_course", "lecture") and writes
-    // `favoriteValue` into the course copies.
-    [[nodiscard]] QCoro::Task<> favorites(QString id, QString type, int favoriteValue = 0);
+    // `favoriteValue` into the course copies; true when the server said "success".
+    [[nodiscard]] QCoro::Task<bool> favorites(QString id, QString type, int favoriteValue = 0);
 
     // The category-level filter: a change of one level, committed and reloaded when complete.
     void onchangeLevelFilter(Levels level, int index);

@@ -57,6 +57,10 @@ void installCards() {
                                      std::function<void()> onAdded) -> QWidget* {
         return new AttendensBasket(sub, std::nullopt, std::move(onAdded));
     };
+    kitPages().termPageAttendanceBasket = [](const models::sub_course_details::SubCourse& subDet,
+                                             std::function<void()> onAdded) -> QWidget* {
+        return new AttendensBasket(std::nullopt, subDet, std::move(onAdded));
+    };
 }
 
 // The course page opens on its placeholder: the load it starts lowers the flag.

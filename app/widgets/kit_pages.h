@@ -17,6 +17,9 @@ struct AddOnBasketRequest;
 namespace models::course_details {
 struct SubCourse;
 }
+namespace models::sub_course_details {
+struct SubCourse;
+}
 namespace models::home {
 struct Storys;
 }
@@ -45,6 +48,10 @@ struct KitPages {
     // `onAdded` runs after the add.
     std::function<QWidget*(const models::course_details::SubCourse& sub, std::function<void()> onAdded)>
         attendanceBasket;
+    // The same chooser for the term that the term page shows.
+    std::function<QWidget*(const models::sub_course_details::SubCourse& subDet,
+                           std::function<void()> onAdded)>
+        termPageAttendanceBasket;
     // The search bar that the home's search strip holds.
     std::function<QWidget*()> searchBar;
     // Loads the courses locked with `courseId` and shows their sheet, under the busy overlay.

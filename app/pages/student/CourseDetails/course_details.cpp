@@ -730,6 +730,8 @@ void CourseDetails::buildBar(QWidget* bar) {
         return;
     }
     const std::function<void()> refresh = m_options.refreshCaller;
+    BottomFloatingWidget::Options options;
+    options.visible = true;
     auto* floating = new BottomFloatingWidget(
         isInCart, isFavorite,
         [self = QPointer<CourseDetails>(this), refresh] {
@@ -737,7 +739,7 @@ void CourseDetails::buildBar(QWidget* bar) {
                 self->redraw();
             card_parts::runHook(refresh);
         },
-        bar);
+        options, bar);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(px(w / 30), px(w / 60), px(w / 30), px(w / 40));
     row->addWidget(floating);

@@ -9,6 +9,7 @@
 #include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/app_loading.h"
+#include "widgets/cart/bottom_floating_widget.h"
 #include "widgets/course/attendance_card.h"
 #include "widgets/kit_support.h"
 #include "widgets/my_cus_appbar.h"
@@ -194,8 +195,15 @@ void SubCourseDetails::buildFloating(QWidget* container) {
                        page.subCourse.isPurchased.value_or(0) != 1;
     if (!shown)
         return;
-    // The add-to-cart bar of the cart area joins here once it exists.
-    Q_UNUSED(container);
+    BottomFloatingWidget::Options options;
+    options.itemKind = BottomFloatingWidget::SubCourse;
+    options.fromSub = true;
+    // The bar is built again whenever the record it reads or the heart's flag changes.
+    auto* bar = new BottomFloatingWidget(inCart, isFavorite, {}, options, container);
+    const double w = kitW();
+    bar->setFixedWidth(px(w - 2 * w / 30));
+    container->layout()->setContentsMargins(0, px(w / 60), 0, px(w / 40));
+    container->layout()->addWidget(bar);
 }
 
 SubCourseDetailsLoading::SubCourseDetailsLoading(QWidget* parent)
