@@ -336,6 +336,68 @@ private slots:
         QVERIFY(!continueShoppingOpen);
     }
 
+    // The baskets' choice belongs to the one add it was made for, whatever its outcome.
+    void theBasketsChoiceIsUsedUpByItsAdd_data() {
+        QTest::addColumn<QByteArray>("first");
+        QTest::newRow("refused") << QByteArray("{\"success\":false,\"message\":\"no\",\"data\":null}");
+        QTest::newRow("unreadable") << QByteArray("<html>");
+    }
+    void theBasketsChoiceIsUsedUpByItsAdd() {
+        QFETCH(QByteArray, first);
+        HomeOpsFixture f;
+        f.signInAsStudent();
+        f.server.on(QStringLiteral("cart/add"),
+                    QList<ScriptedReply>{ScriptedReply::json(200, first), HomeOpsFixture::cartReply(1)});
+        addonsListAddToCart = {addOn(41, HomeOpsFixture::id)};
+        addonsSubCourseToAddCart = true;
+        try {
+            QVERIFY(!await(f.home->addToCartNew(HomeOpsFixture::id, 1)));
+        } catch (const std::exception&) {
+            // The unreadable reply reaches the caller.
+        }
+        QVERIFY(addonsListAddToCart.value().isEmpty());
+        QVERIFY(!addonsSubCourseToAddCart.value());
+        // Another item added later carries nothing of it.
+        QVERIFY(await(f.home->addToCartNew(8, 1)));
+        QCOMPARE(f.server.requestsTo(QStringLiteral("cart/add")).size(), 2);
+    }
+
+    // The repeat after the conflict sheet carries the choice of the add it repeats.
+    void theConflictRepeatCarriesTheChosenAddOns() {
+        HomeOpsFixture f;
+        f.signInAsStudent();
+        f.server.on(QStringLiteral("cart/add"),
+                    QList<ScriptedReply>{ScriptedReply::json(407, "{}"), HomeOpsFixture::cartReply(1),
+                                         HomeOpsFixture::cartReply(2)});
+        f.server.on(QStringLiteral("course/7"),
+                    ScriptedReply::json(200, "{\"success\":false,\"message\":\"later\",\"data\":null}"));
+        addonsListAddToCart = {addOn(41, HomeOpsFixture::id)};
+        QVERIFY(!await(f.home->addToCartNew(HomeOpsFixture::id, 1)));
+        QVERIFY(addonsListAddToCart.value().isEmpty());
+        auto* sheet = f.top<AlertToAddCartBottomSheet>();
+        QVERIFY(sheet);
+        sheet->clearButton()->click();
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("cart/add")).size(), 3);
+        const auto adds = f.server.requestsTo(QStringLiteral("cart/add"));
+        QCOMPARE(f.bodyOf(adds[2]).value("type").toString(), QStringLiteral("SubCourse"));
+        QCOMPARE(f.bodyOf(adds[2]).value("id").toInteger(), 41);
+        QTRY_VERIFY(!engine::isBusy());
+    }
+
+    // A course whose add-on the server refused is in the cart, but the dialog does not say all went in.
+    void aRefusedAddOnOpensNoAddedDialog() {
+        HomeOpsFixture f;
+        f.signInAsStudent();
+        f.server.on(
+            QStringLiteral("cart/add"),
+            QList<ScriptedReply>{HomeOpsFixture::cartReply(1), HomeOpsFixture::cartReply(1, {}, false)});
+        addonsListAddToCart = {addOn(41, HomeOpsFixture::id)};
+        QVERIFY(await(f.home->addToCartNew(HomeOpsFixture::id, 1)));
+        QCOMPARE(f.server.requestsTo(QStringLiteral("cart/add")).size(), 2);
+        QVERIFY(f.top<ContinueShopping>() == nullptr);
+        QVERIFY(!continueShoppingOpen);
+    }
+
     void termAttendanceGoesAfterTheTerm() {
         HomeOpsFixture f;
         f.signInAsStudent();
