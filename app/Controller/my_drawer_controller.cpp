@@ -50,6 +50,26 @@ void MyDrawerController::onInit() {
     update();
 }
 
+QCoro::Task<> MyDrawerController::terms() {
+    auto self = shared_from_this();
+    termsLoaded = false;
+    try {
+        NetworkService network;
+        auto request = network.getwithToken(QStringLiteral("terms?") + HomeController::levelQuery());
+        const ApiResponse reply = co_await request;
+        if (succeeded(reply)) {
+            const models::JsonValue& data = dataOf(reply);
+            if (!data.isText())
+                throw models::ReadError(QStringLiteral("terms"), QStringLiteral("data"),
+                                        QStringLiteral("not a text"));
+            termsText = data.text();
+            termsLoaded = true;
+        }
+    } catch (const std::exception& error) {
+        qInfo().noquote() << "terms:" << error.what();
+    }
+}
+
 QCoro::Task<> MyDrawerController::myprofileShort() {
     auto self = shared_from_this();
     try {

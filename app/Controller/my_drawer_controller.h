@@ -20,6 +20,9 @@ public:
     ~MyDrawerController() override;
 
     QProperty<models::Shortprofile> shortprofile;
+    // The terms and conditions of the chosen levels, as HTML; `termsLoaded` once a load came through.
+    QProperty<QString> termsText;
+    QProperty<bool> termsLoaded{false};
 
     // GET "user/my_profile_short": the summary; stores "finger" and "face" as true. Failures are
     // swallowed.
@@ -27,6 +30,9 @@ public:
     // GET "user/my_profile": the signed-in user, and from it the three chosen levels (titled from
     // the home's category tree when it is loaded), stored. Failures are logged.
     [[nodiscard]] QCoro::Task<> myprofile();
+    // GET "terms?first_category_id=…" for the three chosen levels (0 for a level not chosen). A
+    // failure is logged and the call completes; the text held stays.
+    [[nodiscard]] QCoro::Task<> terms();
     // Tells the server the language now in the second store, then sets the application's locale
     // from it; a failure of the request is raised after that.
     [[nodiscard]] QCoro::Task<> changeLanguage();

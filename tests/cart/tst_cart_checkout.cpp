@@ -3,6 +3,7 @@
 // opens.
 #include "cart_fixture.h"
 
+#include "Controller/my_drawer_controller.h"
 #include "Controller/subscriptions_controller.h"
 
 using testing::await;
@@ -340,6 +341,36 @@ private slots:
         QCOMPARE(f.bodyOf(sent.value(0)), QJsonObject({{"order_id", 66}, {"check_only", 1}}));
         QCOMPARE(f.bodyOf(sent.value(1)), QJsonObject({{"order_id", 66}, {"check_only", 0}}));
         QTRY_VERIFY(!f.server.requestsTo(QStringLiteral("home")).isEmpty());
+    }
+
+    // The terms the checkout's dialog shows are those of the chosen levels.
+    void theTermsAreThoseOfTheChosenLevels_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("loaded") << ok("\"<p>Refunds within 14 days</p>\"") << "<p>Refunds within 14 days</p>"
+                                << true;
+        QTest::newRow("refused") << CartFixture::envelope("null", false) << "<p>Earlier</p>" << false;
+        QTest::newRow("not a text") << ok("{\"html\":1}") << "<p>Earlier</p>" << false;
+    }
+    void theTermsAreThoseOfTheChosenLevels() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, text);
+        QFETCH(bool, loaded);
+        CartFixture f;
+        f.signInAsStudent();
+        sectionData.id = 3;
+        subjectData.id = 21;
+        const auto drawer = registerOrKeep<MyDrawerController>();
+        drawer->termsText = QStringLiteral("<p>Earlier</p>");
+        f.server.on(QStringLiteral("terms"), ScriptedReply::json(200, reply));
+        await(drawer->terms());
+        QCOMPARE(drawer->termsText.value(), text);
+        QCOMPARE(drawer->termsLoaded.value(), loaded);
+        const testing::RecordedRequest sent = f.server.requestsTo(QStringLiteral("terms")).value(0);
+        QCOMPARE(sent.queryValue(QStringLiteral("first_category_id")), QStringLiteral("3"));
+        QCOMPARE(sent.queryValue(QStringLiteral("second_category_id")), QStringLiteral("11"));
+        QCOMPARE(sent.queryValue(QStringLiteral("third_category_id")), QStringLiteral("21"));
     }
 
     void aRefusedRefundSaysSoOnlyWhenCarriedOut_data() {
