@@ -4,6 +4,7 @@
 #include "binding/sign_in_binding.h"
 #include "pages/Auth/auth_routes.h"
 #include "pages/Initial/startup_routes.h"
+#include "pages/student/Cart/checkout_routes.h"
 #include "pages/student/CourseDetails/course_routes.h"
 #include "pages/student/CourseDetails/sub_course_routes.h"
 #include "pages/student/home/home_routes.h"
@@ -20,7 +21,7 @@ std::vector<engine::RouteEntry> build() {
         routes.push_back(std::move(route));
     // Each area's routes, one function an area.
     for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes,
-                      subCourseRoutes, teacherRoutes})
+                      subCourseRoutes, checkoutRoutes, teacherRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;
