@@ -104,6 +104,11 @@ struct KitPages {
     std::function<void(const models::lecture_details::LectureDetailsModel& lecture,
                        const models::Quizze& quiz)>
         startQuiz;
+    // The store purchase page for the cart's first item, named `displayName` (while the server is
+    // not live, in place of the checkout).
+    std::function<void(const QString& displayName)> storePurchase;
+    // The content of the checkout's friends-coupon dialog: start a new friends coupon or join one.
+    std::function<QWidget*()> typesFriendCoupon;
 };
 
 KitPages& kitPages();
