@@ -15,6 +15,9 @@ struct CartAddOptions;
 namespace models::lecture_details {
 struct Video;
 }
+namespace models {
+struct FriendsCoupons;
+}
 
 // The sheets and dialogs that controllers open, built by the views; installAppWiring sets them.
 // One left unset opens nothing, so that a controller runs without any view.
@@ -32,6 +35,9 @@ struct ControllerViews {
     std::function<QWidget*(bool freeOrder)> paidDialog;
     // The "Sorry" dialog of a friends coupon that another student has just used.
     std::function<QWidget*()> sorryFriendCoupon;
+    // The sheet of a friends coupon just created: the coupon to share, and unless `hideUse` its
+    // "Use", which applies it to the checkout's payment.
+    std::function<QWidget*(const models::FriendsCoupons& coupon, bool hideUse)> shareCouponFromCart;
     // The refund confirmation sheet after a successful refund check of an order, and the dialog with
     // the server's message of a refund.
     std::function<QWidget*(qint64 orderId, const std::optional<QString>& refundedAmount,

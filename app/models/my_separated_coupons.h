@@ -33,6 +33,7 @@ struct Students {
 
     static Students fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const Students&, const Students&) = default;
 };
 
 // A group coupon that becomes active once enough students registered with its code.
@@ -48,6 +49,7 @@ struct FriendsCoupons {
 
     static FriendsCoupons fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    friend bool operator==(const FriendsCoupons&, const FriendsCoupons&) = default;
 };
 
 // The wallet's coupons page.

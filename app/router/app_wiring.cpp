@@ -31,7 +31,10 @@
 #include "widgets/cart/alert_to_add_cart_bottom_sheet.h"
 #include "widgets/cart/attendens_basket.h"
 #include "widgets/cart/continue_shopping.h"
+#include "widgets/coupons/friend_coupon_choices.h"
+#include "widgets/custom_dialog.h"
 #include "widgets/kit_pages.h"
+#include "widgets/share_coupon_from_cart.h"
 #include "widgets/share_sheet.h"
 
 namespace {
@@ -182,6 +185,19 @@ void installLectureChat() {
     };
 }
 
+// The checkout's friends coupon: the dialog's two choices, the sheet of a new coupon, and the "Sorry"
+// of one that another student has just used up.
+void installFriendsCoupon() {
+    kitPages().typesFriendCoupon = typesFriendCoupon;
+    ControllerViews& views = controllerViews();
+    views.shareCouponFromCart = [](const models::FriendsCoupons& coupon, bool hideUse) -> QWidget* {
+        return new ShareCouponFromCart(coupon, hideUse);
+    };
+    views.sorryFriendCoupon = []() -> QWidget* {
+        return new CustomDialog(QStringLiteral("assets/images/care_icon.svg"), true, new SorryFriendCoupon);
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -194,4 +210,5 @@ void installAppWiring() {
     installTeacherDrawer();
     installTeacherLists();
     installLectureChat();
+    installFriendsCoupon();
 }

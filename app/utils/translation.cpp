@@ -733,6 +733,24 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Sent"), QStringLiteral("تم الإرسال")},
         {QStringLiteral("Read"), QStringLiteral("تمت القراءة")},
         {QStringLiteral("Pin"), QStringLiteral("تثبيت")},
+        // The friends coupon of the checkout.
+        {QStringLiteral("Select Status"), QStringLiteral("اختر الحالة")},
+        {QStringLiteral("New friends coupon"), QStringLiteral("كوبون أصدقاء جديد")},
+        {QStringLiteral("Do you want to create a new coupon and be the leader of the group?"),
+         QStringLiteral("هل تريد إنشاء كوبون جديد وأن تكون قائد المجموعة؟")},
+        {QStringLiteral("You have friends coupon"), QStringLiteral("لديك كوبون أصدقاء")},
+        {QStringLiteral("You have a code from your friend and you want to join the group"),
+         QStringLiteral("لديك كود من صديقك وتريد الانضمام إلى المجموعة")},
+        {QStringLiteral("Student(s) left"), QStringLiteral("الطلاب المتبقون")},
+        {QStringLiteral("Use"), QStringLiteral("استخدام")},
+        {QStringLiteral("The number of Student(s) required to activate the voucher is"),
+         QStringLiteral("عدد الطلاب المطلوب لتفعيل القسيمة هو")},
+        {QStringLiteral("Student(s)"), QStringLiteral("طلاب")},
+        {QStringLiteral("This coupon is only valid for courses"), QStringLiteral("هذا الكوبون صالح للكورسات فقط")},
+        {QStringLiteral("Sorry"), QStringLiteral("عذراً")},
+        {QStringLiteral("This friends coupon has just been used by another student"),
+         QStringLiteral("استخدم طالب آخر كوبون الأصدقاء هذا للتو")},
+        {QStringLiteral("Coupon"), QStringLiteral("كوبون")},
     };
     return table;
 }

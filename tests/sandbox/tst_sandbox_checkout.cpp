@@ -6,6 +6,7 @@
 #include "models/cart_model.h"
 #include "models/installments.h"
 #include "models/my_coupons.h"
+#include "models/my_separated_coupons.h"
 #include "models/mycoins.h"
 #include "models/read_rules.h"
 #include "sandbox/money.h"
@@ -536,6 +537,43 @@ private slots:
         QCOMPARE(client.post("order/withdraw_friend_coupon", withdraw).json()["success"].toBool(), false);
     }
 
+    // A created friends coupon is the student's own list's and anyone's code: the checkout takes it,
+    // and an order with it waits for the friends.
+    void aCreatedFriendsCouponIsSharedByItsCode() {
+        SandboxClient client;
+        QVERIFY(prepare(client, "student", {"+Course:101"}));
+        const sandbox::Reply created = client.get("coupon/create_friends_coupon");
+        QCOMPARE(readError<models::FriendsCoupons>(created), QString());
+        const QString code = dataOf(created)["code"].toString();
+        QCOMPARE(code.size(), 9);
+        QCOMPARE(dataOf(created)["students_number"].toString(), QStringLiteral("3"));
+        QCOMPARE(dataOf(created)["students_left"].toInt(), 3);
+        QVERIFY(client.get("coupon/create_friends_coupon").json()["data"]["code"].toString() != code);
+        const QStringList mine =
+            texts(client.get("user/my_coupons?with_friend_coupon=1&installment_option_id=11")
+                      .json()["data"]
+                      .toArray(),
+                  "code");
+        QVERIFY(mine.contains(code));
+        QVERIFY(!texts(client.get("user/my_coupons?with_friend_coupon=0&installment_option_id=11")
+                           .json()["data"]
+                           .toArray(),
+                       "code")
+                     .contains(code));
+        const sandbox::Reply checked =
+            client.get(QStringLiteral("coupon/check_by_code?code=%1&installment_option_id=11").arg(code));
+        QCOMPARE(checked.status, 200);
+        QCOMPARE(dataOf(checked)["amount"].toString(), QStringLiteral("4.000"));
+        QJsonObject body = order();
+        body.insert("coupon_id", QString::number(dataOf(created)["id"].toInt()));
+        const sandbox::Reply placed = client.post("order/create", body);
+        QVERIFY2(placed.json()["success"].toBool(), qPrintable(placed.json()["message"].toString()));
+        QCOMPARE(dataOf(placed)["is_friend_coupon"].toInt(), 1);
+
+        client.becomeGuest();
+        QCOMPARE(client.get("coupon/create_friends_coupon").status, 401);
+    }
+
     void refunds() {
         SandboxClient client;
         QVERIFY(prepare(client, "student", {"+Course:101"}));
@@ -602,6 +640,9 @@ private slots:
             << "student" << QStringList{"+Course:101"} << QByteArray("GET")
             << "coupon/check_by_code?code=KUFRIENDS&installment_option_id=11" << QJsonObject() << "MyCoupons"
             << "coupon/check_by_code";
+        QTest::newRow("friends coupon") << "student" << QStringList{} << QByteArray("GET")
+                                        << "coupon/create_friends_coupon" << QJsonObject() << "FriendsCoupons"
+                                        << "coupon/create_friends_coupon";
         QTest::newRow("order") << "student" << everything << QByteArray("POST") << "order/create" << order()
                                << "Order"
                                << "order/create";
@@ -631,6 +672,7 @@ private slots:
                                                     {"Mycoins", &readError<models::Mycoins>},
                                                     {"CouponList", &readError<CouponList>},
                                                     {"MyCoupons", &readError<models::my_coupons::MyCoupons>},
+                                                    {"FriendsCoupons", &readError<models::FriendsCoupons>},
                                                     {"Order", &readError<models::cart::Order>},
                                                     {"PaymentLink", &readError<PaymentLink>}};
         for (const QByteArray& locale : {QByteArray("en"), QByteArray("ar")}) {

@@ -317,15 +317,22 @@ Plan planOf(const Seed& seed, const Bill& bill, const QList<Debt>& debts, int op
     return plan;
 }
 
-QJsonObject couponByCode(const Seed& seed, const QString& code) {
-    for (const QJsonValue& c : seed.coupons)
+QJsonArray allCoupons(const State& state) {
+    QJsonArray coupons = state.seed().coupons;
+    for (const QJsonValue& c : state.createdCoupons)
+        coupons.append(c);
+    return coupons;
+}
+
+QJsonObject couponByCode(const State& state, const QString& code) {
+    for (const QJsonValue& c : allCoupons(state))
         if (c["code"].toString().compare(code.trimmed(), Qt::CaseInsensitive) == 0)
             return c.toObject();
     return {};
 }
 
-QJsonObject couponById(const Seed& seed, int id) {
-    for (const QJsonValue& c : seed.coupons)
+QJsonObject couponById(const State& state, int id) {
+    for (const QJsonValue& c : allCoupons(state))
         if (c["id"].toInt() == id)
             return c.toObject();
     return {};

@@ -43,9 +43,10 @@ struct Plan {
 // stands for the first.
 Plan planOf(const Seed& seed, const Bill& bill, const QList<Debt>& debts, int optionId, bool arabic);
 
-// Coupons of the seed, as the checkout sees them.
-QJsonObject couponByCode(const Seed& seed, const QString& code);
-QJsonObject couponById(const Seed& seed, int id);
+// Coupons of the seed and those created during the run, as the checkout sees them.
+QJsonArray allCoupons(const State& state);
+QJsonObject couponByCode(const State& state, const QString& code);
+QJsonObject couponById(const State& state, int id);
 bool couponExpired(const QJsonObject& coupon);
 // The students on a friends coupon: the seed's and those who joined during the run.
 QJsonArray couponStudents(const State& state, const QJsonObject& coupon);

@@ -109,7 +109,7 @@ Reply placeOrder(Call& c) {
 
     QJsonObject coupon;
     if (const int couponId = integerField(c, "coupon_id"); couponId > 0) {
-        coupon = couponById(c.state.seed(), couponId);
+        coupon = couponById(c.state, couponId);
         if (coupon.isEmpty() || couponExpired(coupon))
             return refuse(c.say("This coupon is not valid.", "هذا الكوبون غير صالح."));
         if (couponFull(c.state, coupon))
@@ -313,10 +313,13 @@ void addCartRoutes(Router& r) {
     r.add("GET", "user/my_coupons", Access::Account, [](Call& c) {
         const bool withFriends = c.request.queryValue("with_friend_coupon") == QLatin1String("1");
         QJsonArray out;
-        for (const QJsonValue& v : c.state.seed().coupons) {
+        for (const QJsonValue& v : allCoupons(c.state)) {
             const QJsonObject coupon = v.toObject();
             const bool friends = coupon["for_friends"].toInt() == 1;
-            if (!couponExpired(coupon) && !couponFull(c.state, coupon) && (withFriends || !friends))
+            // A created coupon is its creator's; the friends join it by its code.
+            const bool others = coupon.contains("owner") && coupon["owner"].toInt() != c.caller.userId;
+            if (!others && !couponExpired(coupon) && !couponFull(c.state, coupon) &&
+                (withFriends || !friends))
                 out.append(couponRecord(c.state, coupon));
         }
         return ok(out);
@@ -324,7 +327,7 @@ void addCartRoutes(Router& r) {
     // The client's own coupon check reads the status: 300 with a message for a code it cannot
     // use, 426 for a friends coupon whose last place another student has just taken.
     r.add("GET", "coupon/check_by_code", Access::Account, [](Call& c) {
-        const QJsonObject coupon = couponByCode(c.state.seed(), c.request.queryValue("code"));
+        const QJsonObject coupon = couponByCode(c.state, c.request.queryValue("code"));
         if (coupon.isEmpty())
             return refuse(c.say("This coupon code is not valid.", "كود الكوبون هذا غير صالح."), 300);
         if (couponExpired(coupon))
@@ -341,6 +344,32 @@ void addCartRoutes(Router& r) {
                     .arg(minimum),
                 300);
         return ok(couponRecord(c.state, coupon));
+    });
+    // A new friends coupon of the student, after the seed's "friends_coupon"; its code has the nine
+    // characters the checkout's field takes.
+    r.add("GET", "coupon/create_friends_coupon", Access::Account, [](Call& c) {
+        const QJsonObject model = c.state.seed().app["friends_coupon"].toObject();
+        const int id = ++c.state.lastCouponId;
+        QJsonObject coupon = model;
+        coupon.remove("message");
+        coupon["id"] = id;
+        coupon["code"] = QStringLiteral("FRIEND%1").arg(id % 1000, 3, 10, QLatin1Char('0'));
+        coupon["is_fixed"] = 1;
+        coupon["for_friends"] = 1;
+        coupon["registered"] = QJsonArray();
+        coupon["owner"] = c.caller.userId;
+        c.state.createdCoupons.append(coupon);
+        const int needed = coupon["students_number"].toInt();
+        const QJsonObject message = model["message"].toObject();
+        return ok(QJsonObject{{"id", id},
+                              {"code", coupon["code"]},
+                              {"amount", coupon["amount"]},
+                              {"for_friends", 1},
+                              {"students_left", needed},
+                              {"cart_count", int(c.state.cart(c.caller.cartOwner()).size())},
+                              {"students_number", QString::number(needed)},
+                              {"students", QJsonArray()}},
+                  message[c.arabic() ? QLatin1String("ar") : QLatin1String("en")].toString());
     });
     r.add("POST", "order/create", Access::Account, placeOrder);
     r.add("POST", "order/installment_pay", Access::Account, payInstalments);

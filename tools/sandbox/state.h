@@ -182,6 +182,10 @@ public:
     int lastOrderId = 3200;
     int lastPaymentId = 9200;
     QHash<int, QJsonArray> couponStudents;
+    // The friends coupons students created during the run ("coupon/create_friends_coupon"), each
+    // with its "owner", after the seed's.
+    QJsonArray createdCoupons;
+    int lastCouponId = 700;
     QHash<QString, GatewayPayment> gateway;
     // Opens a payment on the gateway page; the token names it in the page's address.
     QString openGatewayPayment(qint64 fils, const QString& what);
