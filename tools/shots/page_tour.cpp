@@ -10,6 +10,8 @@
 
 #include "Controller/connection_manager_controller.h"
 #include "Controller/controller_views.h"
+#include "Controller/keep_registered.h"
+#include "Controller/wallet_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
@@ -41,6 +43,7 @@
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
+#include "widgets/coupons/friend_coupon_choices.h"
 #include "widgets/drawer_item.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
@@ -328,6 +331,15 @@ const QList<Page>& pages() {
                  QTest::mouseClick(player->findChild<QAbstractButton*>(QStringLiteral("playPause")),
                                    Qt::LeftButton);
          }}},
+        // The checkout's friends coupon: the sheet of one just created (with its Use), and the sheet
+        // where a friend's code is typed.
+        {QStringLiteral("friends_coupon_sheet"), Visitor::Student,
+         [] {
+             const auto wallet = registerOrKeep<WalletController>();
+             engine::detach(wallet.get(), wallet->CreateFriendCoupons(true));
+         }},
+        {QStringLiteral("friend_code_sheet"), Visitor::Student,
+         [] { engine::detach(nullptr, engine::navigator().showBottomSheet(writeCodeCoupon)); }},
     };
     return table;
 }

@@ -102,8 +102,8 @@ FriendCouponChoices::FriendCouponChoices(QWidget* parent)
 }
 
 void FriendCouponChoices::create() {
-    // The wallet's task outlives this dialog, which the sheet replaces.
-    engine::detach(nullptr, createFromCart(m_wallet));
+    // The wallet's: the dialog goes when the sheet takes its place.
+    engine::detach(m_wallet.get(), createFromCart(m_wallet));
 }
 
 void FriendCouponChoices::joinWithCode() {
