@@ -10,6 +10,7 @@
 #include "widgets/coupons/coupon_widget.h"
 #include "widgets/coupons/friend_coupon_choices.h"
 #include "widgets/custom_dialog.h"
+#include "widgets/kit_support.h"
 #include "widgets/share_coupon_from_cart.h"
 #include "widgets/tap_frame.h"
 
@@ -343,8 +344,8 @@ private slots:
                                         "{\"success\":false,\"message\":\"This coupon code is not valid.\"}")
                                  << false << "This coupon code is not valid." << false;
         QTest::newRow("used up") << ScriptedReply::json(426, "{}") << false << "" << true;
-        QTest::newRow("lost connection")
-            << ScriptedReply::dropped() << false << "No Internet connection" << false;
+        QTest::newRow("unreadable reply")
+            << ScriptedReply::text(200, "oops") << false << "Something went wrong" << false;
     }
     void aFriendsCodeIsChecked() {
         QFETCH(ScriptedReply, reply);
