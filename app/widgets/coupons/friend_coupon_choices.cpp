@@ -148,7 +148,6 @@ WriteCodeCoupon::WriteCodeCoupon(QWidget* parent)
             field->setText(value);
     });
     layout->addWidget(m_field);
-    layout->addStretch(1);
     m_check = kitButton(Translation::translate(QStringLiteral("Check")), theme::darkBlue, Qt::white,
                         theme::darkBlue, kitH() / 16, w / 26, 10, QFont::Bold, frame);
     m_check->setObjectName(QStringLiteral("checkFriendCode"));
@@ -156,7 +155,6 @@ WriteCodeCoupon::WriteCodeCoupon(QWidget* parent)
     connect(m_check, &QAbstractButton::clicked, this, &WriteCodeCoupon::check);
     connect(m_field, &QLineEdit::returnPressed, this, &WriteCodeCoupon::check);
     layout->addWidget(m_check);
-    setFixedHeight(px(kitH() / 2.6));
     updateButton();
 }
 
