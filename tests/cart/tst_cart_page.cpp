@@ -35,15 +35,20 @@ namespace {
 const QByteArray fullCart =
     "{\"debts\":[{\"name\":\"Order #4\",\"total\":\"5.000\",\"payments\":[{\"name\":\"First\",\"amount\":"
     "\"2.500\"},{\"name\":\"Second\",\"amount\":\"2.500\"}]}],"
-    "\"courses\":[{\"id\":7,\"is_purchased\":0,\"name\":{\"en\":\"Algebra\",\"ar\":\"الجبر\"},\"price\":\"10.000\","
+    "\"courses\":[{\"id\":7,\"is_purchased\":0,\"name\":{\"en\":\"Algebra\",\"ar\":\"الجبر\"},\"price\":\"10."
+    "000\","
     "\"price_after_discount\":\"8.000\",\"discount_percentage\":\"20\",\"total_course_price\":\"11.000\","
     "\"pre_classes_order_ids\":[1,2,3],\"pre_classes_discount\":\"1.000\",\"paid\":\"2.000\",\"order_id\":9,"
     "\"media\":[],\"add_ons\":["
-    "{\"id\":30,\"name\":{\"en\":\"Revision\",\"ar\":\"مراجعة\"},\"price\":\"3.000\",\"in_cart\":1,\"can_change\":1},"
-    "{\"id\":0,\"course_id\":7,\"name\":{\"en\":\"Attend\",\"ar\":\"حضور\"},\"price\":\"2.000\",\"in_cart\":0,"
+    "{\"id\":30,\"name\":{\"en\":\"Revision\",\"ar\":\"مراجعة\"},\"price\":\"3.000\",\"in_cart\":1,\"can_"
+    "change\":1},"
+    "{\"id\":0,\"course_id\":7,\"name\":{\"en\":\"Attend\",\"ar\":\"حضور\"},\"price\":\"2.000\",\"in_cart\":"
+    "0,"
     "\"can_change\":1},"
-    "{\"id\":31,\"name\":{\"en\":\"Bought\",\"ar\":\"مشترى\"},\"price\":\"4.000\",\"in_cart\":1,\"can_change\":0}]}],"
-    "\"sub_courses\":[{\"id\":20,\"course_id\":7,\"name\":{\"en\":\"Term 1\",\"ar\":\"الفصل 1\"},\"price\":\"5.000\","
+    "{\"id\":31,\"name\":{\"en\":\"Bought\",\"ar\":\"مشترى\"},\"price\":\"4.000\",\"in_cart\":1,\"can_"
+    "change\":0}]}],"
+    "\"sub_courses\":[{\"id\":20,\"course_id\":7,\"name\":{\"en\":\"Term 1\",\"ar\":\"الفصل "
+    "1\"},\"price\":\"5.000\","
     "\"price_after_discount\":\"5.000\",\"discount_percentage\":\"0\",\"has_attendance\":1,"
     "\"attendance_price\":\"6\",\"in_cart_attendance\":0,\"total_sub_course_price\":\"5.000\","
     "\"course_name\":{\"en\":\"Algebra\",\"ar\":\"الجبر\"}},"
@@ -61,9 +66,10 @@ const QByteArray fullCart =
     "\"ar\":\"التفاضل\"}}],"
     "\"sub_total\":\"40.000\",\"discount\":\"5.000\",\"total\":\"35.000\",\"total_with_debts\":\"40.000\"}";
 
-const QByteArray emptyCart = "{\"debts\":[],\"courses\":[],\"sub_courses\":[],\"services\":[],\"lectures\":[],"
-                             "\"sub_total\":\"0.000\",\"discount\":\"0.000\",\"total\":\"0.000\","
-                             "\"total_with_debts\":\"0.000\"}";
+const QByteArray emptyCart =
+    "{\"debts\":[],\"courses\":[],\"sub_courses\":[],\"services\":[],\"lectures\":[],"
+    "\"sub_total\":\"0.000\",\"discount\":\"0.000\",\"total\":\"0.000\","
+    "\"total_with_debts\":\"0.000\"}";
 
 QByteArray instalment(const QByteArray& name, const QByteArray& date, const QByteArray& total) {
     return "{\"name\":\"" + name + "\"" + (date.isEmpty() ? QByteArray() : ",\"date\":\"" + date + "\"") +
@@ -74,16 +80,17 @@ QByteArray instalment(const QByteArray& name, const QByteArray& date, const QByt
 // Plans of two options (or one, "0" off) whose schedule starts with `first`.
 QByteArray plans(const QByteArray& first, bool single = false, const QByteArray& lectures = "0.000") {
     const QByteArray options =
-        single ? QByteArray("{\"id\":31,\"name\":\"Full\",\"discount_percentage\":\"0\",\"total_after_discount\":"
-                            "\"40.000\"}")
-               : QByteArray("{\"id\":31,\"name\":\"Full\",\"discount_percentage\":\"10\",\"total_after_discount\":"
-                            "\"36.000\"},{\"id\":32,\"name\":\"Two\",\"discount_percentage\":\"0\","
-                            "\"total_after_discount\":\"40.000\"}");
-    return CartFixture::envelope("{\"total\":\"40.000\",\"message\":\"Why at once\",\"installment_options\":[" +
-                                 options + "],\"selected_option\":{\"id\":31},\"installments\":[" +
-                                 instalment("First", "", first) + "," +
-                                 instalment("Second", "2026-01-01", "20.000") +
-                                 "],\"total_lectures_price\":\"" + lectures + "\"}");
+        single ? QByteArray(
+                     "{\"id\":31,\"name\":\"Full\",\"discount_percentage\":\"0\",\"total_after_discount\":"
+                     "\"40.000\"}")
+               : QByteArray(
+                     "{\"id\":31,\"name\":\"Full\",\"discount_percentage\":\"10\",\"total_after_discount\":"
+                     "\"36.000\"},{\"id\":32,\"name\":\"Two\",\"discount_percentage\":\"0\","
+                     "\"total_after_discount\":\"40.000\"}");
+    return CartFixture::envelope(
+        "{\"total\":\"40.000\",\"message\":\"Why at once\",\"installment_options\":[" + options +
+        "],\"selected_option\":{\"id\":31},\"installments\":[" + instalment("First", "", first) + "," +
+        instalment("Second", "2026-01-01", "20.000") + "],\"total_lectures_price\":\"" + lectures + "\"}");
 }
 
 class PageFixture : public CartFixture {
@@ -164,14 +171,24 @@ private slots:
         QTest::addColumn<QString>("struck");
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("pill");
-        QTest::newRow("discounted course") << "courseInCart" << 0 << "10.000 KD " << "(-20%)" << "8.000 KD";
-        QTest::newRow("term whose discount is 0") << "subCourseInCart" << 0 << "<none>" << "<none>" << "5.000 KD";
-        QTest::newRow("term without a price after discount")
-            << "subCourseInCart" << 1 << "<none>" << "<none>" << "4.000 KD";
-        QTest::newRow("lecture after a discount of 0.00")
-            << "lectureInCart" << 0 << "<none>" << "<none>" << "2.000 KD";
-        QTest::newRow("discounted lecture") << "lectureInCart" << 1 << "4.000 KD" << "(-25%)" << "3.000 KD";
-        QTest::newRow("service") << "serviceInCart" << 0 << "<none>" << "<none>" << "8.000 KD";
+        QTest::newRow("discounted course") << "courseInCart" << 0 << "10.000 KD "
+                                           << "(-20%)"
+                                           << "8.000 KD";
+        QTest::newRow("term whose discount is 0") << "subCourseInCart" << 0 << "<none>"
+                                                  << "<none>"
+                                                  << "5.000 KD";
+        QTest::newRow("term without a price after discount") << "subCourseInCart" << 1 << "<none>"
+                                                             << "<none>"
+                                                             << "4.000 KD";
+        QTest::newRow("lecture after a discount of 0.00") << "lectureInCart" << 0 << "<none>"
+                                                          << "<none>"
+                                                          << "2.000 KD";
+        QTest::newRow("discounted lecture") << "lectureInCart" << 1 << "4.000 KD"
+                                            << "(-25%)"
+                                            << "3.000 KD";
+        QTest::newRow("service") << "serviceInCart" << 0 << "<none>"
+                                 << "<none>"
+                                 << "8.000 KD";
     }
     void eachRowShowsItsPrices() {
         QFETCH(QString, row);
@@ -261,8 +278,8 @@ private slots:
             Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
         Cart* page = f.loaded();
         QVERIFY(page);
-        for (const char* section :
-             {"sectionPreviousDebts", "sectionCourses", "sectionServices", "sectionSubCourses", "sectionLectures"})
+        for (const char* section : {"sectionPreviousDebts", "sectionCourses", "sectionServices",
+                                    "sectionSubCourses", "sectionLectures"})
             QVERIFY2(PageFixture::child<TitleWidget>(page, QString::fromLatin1(section)), section);
         QVERIFY(!PageFixture::child<TitleWidget>(page, QStringLiteral("sectionCourses"))->sectionHelp());
         QVERIFY(PageFixture::child<TitleWidget>(page, QStringLiteral("sectionLectures"))->sectionHelp());
@@ -277,13 +294,14 @@ private slots:
     // A cart of debts alone still has its totals, its plans and "Clear".
     void onlyDebtsShowTheirSectionAlone() {
         QByteArray cart = emptyCart;
-        cart.replace("\"debts\":[]", "\"debts\":[{\"name\":\"Order #4\",\"total\":\"5.000\",\"payments\":[]}]");
+        cart.replace("\"debts\":[]",
+                     "\"debts\":[{\"name\":\"Order #4\",\"total\":\"5.000\",\"payments\":[]}]");
         PageFixture f(cart);
         f.signInAsStudent();
         Cart* page = f.loaded();
         QVERIFY(page);
-        QCOMPARE(page->findChildren<TitleWidget*>().size(), 1 + page->findChildren<TitleWidget*>(
-                                                                    QStringLiteral("addOnName")).size());
+        QCOMPARE(page->findChildren<TitleWidget*>().size(),
+                 1 + page->findChildren<TitleWidget*>(QStringLiteral("addOnName")).size());
         QVERIFY(PageFixture::child<TitleWidget>(page, QStringLiteral("sectionPreviousDebts")));
         QVERIFY(PageFixture::child<QLabel>(page, QStringLiteral("totalLine")));
         QVERIFY(PageFixture::child<CartInstallmentsWidget>(page));
@@ -315,21 +333,33 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("id");
-        QTest::newRow("course") << "courseInCart" << 0 << "removeFromCart" << "cart/remove" << "Course" << 7;
-        QTest::newRow("term") << "subCourseInCart" << 0 << "removeFromCart" << "cart/remove" << "SubCourse" << 20;
-        QTest::newRow("attendance as a term")
-            << "subCourseInCart" << 1 << "removeFromCart" << "cart/remove" << "Attendance" << 8;
-        QTest::newRow("lecture") << "lectureInCart" << 0 << "removeFromCart" << "cart/remove" << "ClassCourse"
-                                 << 50;
-        QTest::newRow("service") << "serviceInCart" << 0 << "removeFromCart" << "cart/remove" << "SubCourse"
-                                 << 40;
-        QTest::newRow("attendance as a service")
-            << "serviceInCart" << 1 << "removeFromCart" << "cart/remove" << "Attendance" << 9;
-        QTest::newRow("add-on unticked") << "checkCartRow" << 0 << "addOnBox" << "cart/remove" << "SubCourse" << 30;
-        QTest::newRow("attendance add-on ticked")
-            << "checkCartRow" << 1 << "addOnBox" << "cart/add" << "Attendance" << 7;
-        QTest::newRow("term's attendance ticked")
-            << "subCourseInCart" << 0 << "attendanceBox" << "cart/add" << "SubAttendance" << 20;
+        QTest::newRow("course") << "courseInCart" << 0 << "removeFromCart"
+                                << "cart/remove"
+                                << "Course" << 7;
+        QTest::newRow("term") << "subCourseInCart" << 0 << "removeFromCart"
+                              << "cart/remove"
+                              << "SubCourse" << 20;
+        QTest::newRow("attendance as a term") << "subCourseInCart" << 1 << "removeFromCart"
+                                              << "cart/remove"
+                                              << "Attendance" << 8;
+        QTest::newRow("lecture") << "lectureInCart" << 0 << "removeFromCart"
+                                 << "cart/remove"
+                                 << "ClassCourse" << 50;
+        QTest::newRow("service") << "serviceInCart" << 0 << "removeFromCart"
+                                 << "cart/remove"
+                                 << "SubCourse" << 40;
+        QTest::newRow("attendance as a service") << "serviceInCart" << 1 << "removeFromCart"
+                                                 << "cart/remove"
+                                                 << "Attendance" << 9;
+        QTest::newRow("add-on unticked") << "checkCartRow" << 0 << "addOnBox"
+                                         << "cart/remove"
+                                         << "SubCourse" << 30;
+        QTest::newRow("attendance add-on ticked") << "checkCartRow" << 1 << "addOnBox"
+                                                  << "cart/add"
+                                                  << "Attendance" << 7;
+        QTest::newRow("term's attendance ticked") << "subCourseInCart" << 0 << "attendanceBox"
+                                                  << "cart/add"
+                                                  << "SubAttendance" << 20;
     }
     void eachControlSendsItsItem() {
         QFETCH(QString, row);
@@ -387,22 +417,26 @@ private slots:
     void aConflictingTickOpensTheConflictSheet() {
         PageFixture f;
         f.signInAsStudent();
-        f.server.on(QStringLiteral("cart/add"), ScriptedReply::json(407, CartFixture::envelope("null", false)));
+        f.server.on(QStringLiteral("cart/add"),
+                    ScriptedReply::json(407, CartFixture::envelope("null", false)));
         Cart* page = f.loaded();
         QVERIFY(page);
         auto* box = PageFixture::child<CourseInCart>(page)->addOns()[1]->box();
         box->click();
         QTRY_VERIFY(engine::navigator().isOverlayOpen());
         QWidget* top = engine::navigator().currentPage();
-        QVERIFY(qobject_cast<AlertToAddCartBottomSheet*>(top) || top->findChild<AlertToAddCartBottomSheet*>());
+        QVERIFY(qobject_cast<AlertToAddCartBottomSheet*>(top) ||
+                top->findChild<AlertToAddCartBottomSheet*>());
     }
 
     // A load that fails ends the placeholder, says why and offers a retry that loads again.
     void aFailedLoadOffersARetry_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("cart") << "carts" << "cart";
-        QTest::newRow("plans") << "installments" << "plans";
+        QTest::newRow("cart") << "carts"
+                              << "cart";
+        QTest::newRow("plans") << "installments"
+                               << "plans";
     }
     void aFailedLoadOffersARetry() {
         QFETCH(QString, path);
@@ -468,11 +502,12 @@ private slots:
         QFETCH(bool, planComes);
         PageFixture f;
         f.signInAsStudent();
-        f.server.on(QStringLiteral("installments"),
-                    QList<ScriptedReply>{ScriptedReply::json(200, plans("25.000", false, "2.500")),
-                                         ScriptedReply::json(200, plans("25.000", false, "2.500")),
-                                         ScriptedReply::json(200, planComes ? plans("40.000")
-                                                                            : CartFixture::envelope("null", false))});
+        f.server.on(
+            QStringLiteral("installments"),
+            QList<ScriptedReply>{ScriptedReply::json(200, plans("25.000", false, "2.500")),
+                                 ScriptedReply::json(200, plans("25.000", false, "2.500")),
+                                 ScriptedReply::json(200, planComes ? plans("40.000")
+                                                                    : CartFixture::envelope("null", false))});
         Cart* page = f.loaded();
         QVERIFY(page);
         auto* block = PageFixture::child<CartInstallmentsWidget>(page);
@@ -493,8 +528,9 @@ private slots:
         engine::detach(f.cart.get(), block->choose(1));
         QVERIFY(f.cart->installmentOptionLoading.value());
         QTRY_VERIFY(!f.cart->installmentOptionLoading.value());
-        QCOMPARE(f.server.requestsTo(QStringLiteral("installments")).last().queryValue(
-                     QStringLiteral("installment_option_id")),
+        QCOMPARE(f.server.requestsTo(QStringLiteral("installments"))
+                     .last()
+                     .queryValue(QStringLiteral("installment_option_id")),
                  QStringLiteral("32"));
         QVERIFY(!f.cart->installmentLoading.value());
         QCOMPARE(f.cart->installmentOptionId, planComes ? 32 : 31);

@@ -70,7 +70,7 @@ QLabel* text(const QString& value, double size, int weight, const QColor& colour
 // What the first line of a row shows of its prices: the old price struck through with the discount,
 // when there is one, and the pill.
 struct Prices {
-    std::optional<QString> struck; // the old price's text
+    std::optional<QString> struck;   // the old price's text
     std::optional<QString> discount; // "(-N%)"
     QString pill;
 };

@@ -60,7 +60,8 @@ QLabel* discountNote(const QString& amount, const QString& rest, const QString& 
 }
 
 // Removes the course; once the cart is reloaded, the course page no longer counts it as in the cart.
-[[nodiscard]] QCoro::Task<> removeCourse(QPointer<QWidget> button, qint64 id, std::function<void()> onCartChanged) {
+[[nodiscard]] QCoro::Task<> removeCourse(QPointer<QWidget> button, qint64 id,
+                                         std::function<void()> onCartChanged) {
     auto changing = cart_rows::change(button, false, id, CartKind::course);
     const bool ended = co_await changing;
     if (!ended)
@@ -206,14 +207,15 @@ CourseInCart::CourseInCart(const models::cart::Course& course, std::function<voi
             if (i + 1 < m_course.preClassesOrderIds.size())
                 rest += u',';
         }
-        column->addWidget(discountNote(m_course.preClassesDiscount.value_or(QString()) + QStringLiteral(" KD "),
-                                       rest, QStringLiteral("preClassesDiscount"), card));
+        column->addWidget(
+            discountNote(m_course.preClassesDiscount.value_or(QString()) + QStringLiteral(" KD "), rest,
+                         QStringLiteral("preClassesDiscount"), card));
     }
     if (m_course.paid && m_course.orderId) {
         const QString rest = tx("Discount, Because You Paid Installments In") + u' ' + tx("Subscription #") +
                              u' ' + QString::number(*m_course.orderId);
-        column->addWidget(
-            discountNote(*m_course.paid + QStringLiteral(" KD "), rest, QStringLiteral("paidDiscount"), card));
+        column->addWidget(discountNote(*m_course.paid + QStringLiteral(" KD "), rest,
+                                       QStringLiteral("paidDiscount"), card));
     }
     column->addWidget(new MyDivider(false, true, card));
 

@@ -15,7 +15,7 @@ class QCheckBox;
 namespace cart_rows {
 class Pill;
 class RemoveButton;
-}
+} // namespace cart_rows
 
 // One add-on of a course in the cart, with its tick box: ticking adds it, unticking removes it. An
 // add-on the student cannot change is grey and its box does nothing.

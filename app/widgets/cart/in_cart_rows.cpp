@@ -197,7 +197,8 @@ LectureInCart::LectureInCart(const models::cart::Lecture& lecture, std::function
 }
 
 QCoro::Task<> LectureInCart::remove() {
-    auto confirming = confirmThenRemove(m_remove, m_lecture.id.value_or(0), CartKind::lecture, m_onCartChanged);
+    auto confirming =
+        confirmThenRemove(m_remove, m_lecture.id.value_or(0), CartKind::lecture, m_onCartChanged);
     co_await confirming;
 }
 

@@ -95,10 +95,11 @@ QWidget* debtsCard(const QList<models::cart::Debt>& debts, QWidget* parent) {
                    debt.total.value_or(QString()) + QStringLiteral(" KD"), cart_rows::pillOrange,
                    cart_rows::pillOrangeGround, QStringLiteral("debtTotal"), card);
         for (const models::cart::Payment& payment : debt.payments)
-            amountLine(column,
-                       label(payment.name.value_or(QString()), w / 32, QFont::Normal, theme::subtleGrey, card),
-                       payment.amount.value_or(QString()) + QStringLiteral(" KD"), theme::subtleGrey,
-                       cart_rows::pillGreyGround, QStringLiteral("paymentAmount"), card);
+            amountLine(
+                column,
+                label(payment.name.value_or(QString()), w / 32, QFont::Normal, theme::subtleGrey, card),
+                payment.amount.value_or(QString()) + QStringLiteral(" KD"), theme::subtleGrey,
+                cart_rows::pillGreyGround, QStringLiteral("paymentAmount"), card);
     }
     return card;
 }
@@ -111,8 +112,8 @@ QWidget* totalsCard(const models::cart::CartModel& cart, QWidget* parent) {
     const auto line = [&](const QString& key, const std::optional<QString>& amount, const QString& name) {
         auto* row = new QHBoxLayout;
         row->addWidget(label(tx(key.toUtf8().constData()), w / 28, QFont::Normal, theme::darkGrey, card), 1);
-        QLabel* value = label(Translation::translate(amount.value_or(QString()) + QStringLiteral(" KD")), w / 28,
-                              QFont::DemiBold, theme::darkGrey, card);
+        QLabel* value = label(Translation::translate(amount.value_or(QString()) + QStringLiteral(" KD")),
+                              w / 28, QFont::DemiBold, theme::darkGrey, card);
         value->setObjectName(name);
         value->setLayoutDirection(Qt::LeftToRight);
         row->addWidget(value);
@@ -170,12 +171,11 @@ Cart::Cart(QWidget* parent)
     top.row->addAction(m_clear);
     top.row->addActionSpacing(px(w / 30));
     connect(m_clear, &QAbstractButton::clicked, this, [] {
-        engine::detach(nullptr, engine::navigator().showBottomSheet(
-                                    [] { return new DeleteCartWidgetConfirmation; }));
+        engine::detach(nullptr,
+                       engine::navigator().showBottomSheet([] { return new DeleteCartWidgetConfirmation; }));
     });
-    engine::watch(m_clear, [this] {
-        m_clear->setVisible(!m_cart->isLoading.value() && !m_cart->cartIsEmpty());
-    });
+    engine::watch(m_clear,
+                  [this] { m_clear->setVisible(!m_cart->isLoading.value() && !m_cart->cartIsEmpty()); });
     layout->addWidget(bar);
 
     m_scroll = new QScrollArea(this);
@@ -246,7 +246,8 @@ void Cart::onCartChanged() {
 
 QString Cart::totalLine(const QString& totalWithDebts) {
     if (!kitIsArabic())
-        return Translation::translate(tx("Total") + QStringLiteral(" : ") + totalWithDebts + QStringLiteral(" KD"));
+        return Translation::translate(tx("Total") + QStringLiteral(" : ") + totalWithDebts +
+                                      QStringLiteral(" KD"));
     return u' ' + totalWithDebts + u' ' + QStringLiteral(" KD") + QStringLiteral(" :") + tx("Total");
 }
 
@@ -283,8 +284,8 @@ void Cart::build(QWidget* container) {
         return;
     }
     if (!failure.isEmpty()) {
-        column->addWidget(failureView(failure, QStringLiteral("cart"),
-                                      [this] { engine::detach(m_cart.get(), load()); }, container));
+        column->addWidget(failureView(
+            failure, QStringLiteral("cart"), [this] { engine::detach(m_cart.get(), load()); }, container));
         column->addStretch(1);
         return;
     }
@@ -353,9 +354,9 @@ void Cart::buildInstalments(QWidget* container) {
     const models::Installments plans = m_cart->installments.value();
     const QString failure = m_cart->installmentsError.value();
     if (!failure.isEmpty() || plans.installmentOptions.isEmpty()) {
-        column->addWidget(failureView(failure.isEmpty() ? QStringLiteral("Something went wrong") : failure,
-                                      QStringLiteral("plans"), [this] { engine::detach(m_cart.get(), load()); },
-                                      container));
+        column->addWidget(failureView(
+            failure.isEmpty() ? QStringLiteral("Something went wrong") : failure, QStringLiteral("plans"),
+            [this] { engine::detach(m_cart.get(), load()); }, container));
         return;
     }
     column->addWidget(new CartInstallmentsWidget(plans, container));

@@ -70,9 +70,10 @@ CartInstallmentItemWidget::CartInstallmentItemWidget(const QList<models::Install
         auto* whenRow = new QHBoxLayout(when);
         whenRow->setContentsMargins(0, 0, 0, 0);
         whenRow->addWidget(card_parts::picture(QStringLiteral("assets/images/calendar.svg"),
-                                               {px(size), px(size)}, payment.date.value_or(tx("Right Now")), when));
-        QLabel* date = text(payment.date ? QStringLiteral("On ") + *payment.date : tx("Right Now"), size * 0.9,
-                            QFont::Normal, theme::subtleGrey, when);
+                                               {px(size), px(size)}, payment.date.value_or(tx("Right Now")),
+                                               when));
+        QLabel* date = text(payment.date ? QStringLiteral("On ") + *payment.date : tx("Right Now"),
+                            size * 0.9, QFont::Normal, theme::subtleGrey, when);
         date->setObjectName(QStringLiteral("paymentDate"));
         whenRow->addWidget(date);
         row(title, when, 1.0 / 2, 1.0 / 5);
@@ -89,7 +90,8 @@ CartInstallmentItemWidget::CartInstallmentItemWidget(const QList<models::Install
             QLabel* price = text(kd(totalLecturesPrice.value_or(QString())), size * 0.9, QFont::Normal,
                                  theme::darkGrey, this);
             price->setObjectName(QStringLiteral("paymentLectures"));
-            row(text(tx("Lectures"), size * 0.9, QFont::Normal, theme::darkGrey, this), price, 1.0 / 3, 1.0 / 5);
+            row(text(tx("Lectures"), size * 0.9, QFont::Normal, theme::darkGrey, this), price, 1.0 / 3,
+                1.0 / 5);
         }
         QLabel* total = text(kd(payment.total.value_or(QString())), size, QFont::Bold, theme::darkGrey, this);
         total->setObjectName(QStringLiteral("paymentTotal"));

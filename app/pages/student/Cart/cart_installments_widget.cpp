@@ -118,12 +118,12 @@ void CartInstallmentsWidget::build(QWidget* container) {
                                                                 current.totalLecturesPrice, container));
         }
     } else {
-        column->addWidget(
-            new CartInstallmentItemWidget(current.installments, loading, current.totalLecturesPrice, container));
+        column->addWidget(new CartInstallmentItemWidget(current.installments, loading,
+                                                        current.totalLecturesPrice, container));
     }
 
-    m_pay = kitButton(tx("Pay Now") + u' ' + firstTotal(current) + u' ' + tx("KD"), theme::darkBlue, Qt::white,
-                      {}, w / 8, w / 26, 12, QFont::Bold, container);
+    m_pay = kitButton(tx("Pay Now") + u' ' + firstTotal(current) + u' ' + tx("KD"), theme::darkBlue,
+                      Qt::white, {}, w / 8, w / 26, 12, QFont::Bold, container);
     m_pay->setObjectName(QStringLiteral("cartPayNow"));
     connect(m_pay, &QAbstractButton::clicked, this, [this] { payNow(); });
     column->addSpacing(px(w / 40));
@@ -133,7 +133,8 @@ void CartInstallmentsWidget::build(QWidget* container) {
 QCoro::Task<> CartInstallmentsWidget::choose(int position) {
     const std::shared_ptr<CartController> cart = m_cart;
     // One option's plan at a time: a tap while one reloads does nothing.
-    if (cart->installmentOptionLoading.value() || position < 0 || position >= m_plan.installmentOptions.size())
+    if (cart->installmentOptionLoading.value() || position < 0 ||
+        position >= m_plan.installmentOptions.size())
         co_return;
     const int before = cart->selectedInstallmentIndex.value();
     if (position != before) {
@@ -184,6 +185,6 @@ void CartInstallmentsWidget::payNow() {
         engine::detach(nullptr, engine::navigator().pushNamed(RouteName::login));
         return;
     }
-    engine::detach(nullptr,
-                   engine::navigator().pushNamed(RouteName::confirmation, firstTotal(m_cart->installments.value())));
+    engine::detach(nullptr, engine::navigator().pushNamed(RouteName::confirmation,
+                                                          firstTotal(m_cart->installments.value())));
 }

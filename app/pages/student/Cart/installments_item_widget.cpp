@@ -48,8 +48,8 @@ protected:
         if (m_filled) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(m_colour);
-            painter.drawEllipse(box.adjusted(box.width() / 4, box.height() / 4, -box.width() / 4,
-                                             -box.height() / 4));
+            painter.drawEllipse(
+                box.adjusted(box.width() / 4, box.height() / 4, -box.width() / 4, -box.height() / 4));
         }
     }
 

@@ -11,7 +11,8 @@ class InstallmentsItemWidget : public QWidget {
     Q_OBJECT
 public:
     InstallmentsItemWidget(const QString& planTotal, bool selected, const models::InstallmentOption& option,
-                           const QList<models::Installment>& schedule, bool loading, QWidget* parent = nullptr);
+                           const QList<models::Installment>& schedule, bool loading,
+                           QWidget* parent = nullptr);
     bool isSelected() const { return m_selected; }
     // "(-N%)" of a discount above 0, the percentage written with at least one decimal; else empty.
     static QString discountText(const std::optional<QString>& percentage);
