@@ -505,7 +505,6 @@ private slots:
         f.server.on(
             QStringLiteral("installments"),
             QList<ScriptedReply>{ScriptedReply::json(200, plans("25.000", false, "2.500")),
-                                 ScriptedReply::json(200, plans("25.000", false, "2.500")),
                                  ScriptedReply::json(200, planComes ? plans("40.000")
                                                                     : CartFixture::envelope("null", false))});
         Cart* page = f.loaded();
