@@ -5,6 +5,8 @@
 
 #include "Controller/controller_views.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
+#include "engine/overlay/overlays.h"
 #include "pages/student/Cart/cart.h"
 #include "pages/student/Cart/cart_installments_widget.h"
 #include "pages/student/Cart/installments_item_widget.h"

@@ -168,6 +168,8 @@ Cart::Cart(QWidget* parent)
     m_clear = kitButton(tx("Clear"), Qt::white, theme::darkGrey, theme::subtleGrey, 30, w / 32, 15,
                         QFont::Normal, top.row);
     m_clear->setObjectName(QStringLiteral("clearCart"));
+    m_clear->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_clear->setFixedWidth(m_clear->sizeHint().width() + px(w / 20));
     top.row->addAction(m_clear);
     top.row->addActionSpacing(px(w / 30));
     connect(m_clear, &QAbstractButton::clicked, this, [] {
