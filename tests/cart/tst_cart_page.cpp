@@ -7,6 +7,7 @@
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
+#include "models/name_model.h"
 #include "pages/student/Cart/cart.h"
 #include "pages/student/Cart/cart_installments_widget.h"
 #include "pages/student/Cart/installments_item_widget.h"
@@ -55,7 +56,8 @@ const QByteArray fullCart =
     "\"attendance_price\":\"6\",\"in_cart_attendance\":0,\"total_sub_course_price\":\"5.000\","
     "\"course_name\":{\"en\":\"Algebra\",\"ar\":\"الجبر\"}},"
     "{\"id\":0,\"course_id\":8,\"name\":{\"en\":\"Attendance\",\"ar\":\"الحضور\"},\"price\":\"4.000\","
-    "\"total_sub_course_price\":\"4.000\",\"course_name\":{\"en\":\"Geometry\",\"ar\":\"الهندسة\"}}],"
+    "\"total_sub_course_price\":\"4.000\",\"attendance_price\":\"0\",\"course_name\":{\"en\":\"Geometry\","
+    "\"ar\":\"الهندسة\"}}],"
     "\"services\":[{\"id\":40,\"course_id\":9,\"name\":{\"en\":\"Exam night\",\"ar\":\"ليلة الامتحان\"},"
     "\"description\":{\"en\":\"<b>Three hours</b>\",\"ar\":\"ثلاث ساعات\"},\"price\":\"8.000\","
     "\"course_name\":{\"en\":\"Physics\",\"ar\":\"الفيزياء\"}},"
@@ -91,8 +93,9 @@ QByteArray plans(const QByteArray& first, bool single = false, const QByteArray&
                      "\"total_after_discount\":\"40.000\"}");
     return CartFixture::envelope(
         "{\"total\":\"40.000\",\"message\":\"Why at once\",\"installment_options\":[" + options +
-        "],\"selected_option\":{\"id\":31},\"installments\":[" + instalment("First", "", first) + "," +
-        instalment("Second", "2026-01-01", "20.000") + "],\"total_lectures_price\":\"" + lectures + "\"}");
+        "],\"selected_option\":{\"id\":31},\"installment_discount\":\"0.000\",\"installments\":[" +
+        instalment("First", "", first) + "," + instalment("Second", "2026-01-01", "20.000") +
+        "],\"total_lectures_price\":\"" + lectures + "\"}");
 }
 
 class PageFixture : public CartFixture {
@@ -164,7 +167,10 @@ class CartPageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void init() {
+        Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        models::setCurrentLanguageCode(QStringLiteral("en"));
+    }
 
     // Every row kind's first line: the struck price, the discount and the pill.
     void eachRowShowsItsPrices_data() {
@@ -276,8 +282,10 @@ private slots:
         PageFixture f;
         f.signInAsStudent();
         serverIsLive = live;
-        if (arabic)
+        if (arabic) {
             Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
+            models::setCurrentLanguageCode(QStringLiteral("ar"));
+        }
         Cart* page = f.loaded();
         QVERIFY(page);
         for (const char* section : {"sectionPreviousDebts", "sectionCourses", "sectionServices",
@@ -386,9 +394,13 @@ private slots:
         QCOMPARE(f.lastBody(path).value(QStringLiteral("type")).toString(), type);
         QCOMPARE(f.lastBody(path).value(QStringLiteral("id")).toInt(), id);
         // Then the cart and the plans of the chosen option, once each.
-        QTRY_COMPARE(f.pathsSince(seen),
-                     (QStringList{path, QStringLiteral("carts"),
-                                  QStringLiteral("installments?installment_option_id=31")}));
+        QTRY_COMPARE(
+            [&] {
+                qsizetype from = seen;
+                return f.pathsSince(from);
+            }(),
+            (QStringList{path, QStringLiteral("carts"),
+                         QStringLiteral("installments?installment_option_id=31")}));
         QTRY_VERIFY(!engine::isBusy());
         QVERIFY(!button || button->isEnabled()); // redrawn, or enabled again
     }
@@ -526,6 +538,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(f.server.requestsTo(QStringLiteral("installments")).size(), before);
 
+        const int asked = f.cart->scrollToEndRequests.value();
         engine::detach(f.cart.get(), block->choose(1));
         QVERIFY(f.cart->installmentOptionLoading.value());
         QTRY_VERIFY(!f.cart->installmentOptionLoading.value());
@@ -539,7 +552,6 @@ private slots:
         if (planComes) {
             block = PageFixture::child<CartInstallmentsWidget>(page);
             QTRY_COMPARE(block->payButton()->text(), QStringLiteral("Pay Now 40.000 KD"));
-            const int asked = f.cart->scrollToEndRequests.value();
             QTRY_COMPARE(f.cart->scrollToEndRequests.value(), asked + 1);
         } else {
             QTRY_VERIFY(PageFixture::child<QAbstractButton>(page, QStringLiteral("plansRetry")));
