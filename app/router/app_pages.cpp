@@ -4,6 +4,7 @@
 #include "binding/sign_in_binding.h"
 #include "pages/Auth/auth_routes.h"
 #include "pages/Initial/startup_routes.h"
+#include "pages/student/Cart/cart_routes.h"
 #include "pages/student/Cart/checkout_routes.h"
 #include "pages/student/CourseDetails/course_routes.h"
 #include "pages/student/CourseDetails/sub_course_routes.h"
@@ -24,6 +25,8 @@ std::vector<engine::RouteEntry> build() {
                       subCourseRoutes, checkoutRoutes, teacherRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
+    for (engine::RouteEntry& route : cartRoutes())
+        routes.push_back(std::move(route));
     return routes;
 }
 

@@ -303,6 +303,19 @@ constexpr TranslationRow englishRows[] = {
     {u"% of your profile information", u"% of your profile information"},
     {u"Attendance", u"Attendance"},
     {u"The server's reply is too large", u"The server's reply is too large"},
+    // The cart page.
+    {u"Your Cart is Empty", u"Your Cart is Empty"},
+    {u"Looks like you haven't added \nanything to your cart yet",
+     u"Looks like you haven't added \nanything to your cart yet"},
+    {u"Go To Courses", u"Go To Courses"},
+    {u"Clear", u"Clear"},
+    {u"Do you want clear the cart?", u"Do you want to clear the cart?"},
+    {u"Discount, Because You Subscribed", u"Discount, Because You Subscribed"},
+    {u" Lectures In", u" Lectures In"},
+    {u"Subscription #", u"Subscription #"},
+    {u"Discount, Because You Paid Installments In", u"Discount, Because You Paid Installments In"},
+    {u"Down Payment", u"Down Payment"},
+    {u"New Subscriotion", u"New Subscription"},
 };
 
 // Arabic: the English keys but seven, which show as the key itself in Arabic.
@@ -581,6 +594,18 @@ constexpr TranslationRow arabicRows[] = {
     {u"% of your profile information", u"% من معلومات ملفك الشخصي "},
     {u"Attendance", u"الحضور"},
     {u"The server's reply is too large", u"رد الخادم أكبر من المسموح"},
+    // The cart page.
+    {u"Your Cart is Empty", u"سلتك فارغة"},
+    {u"Looks like you haven't added \nanything to your cart yet", u"يبدو أنك لم تضف \nأي شيء إلى سلتك بعد"},
+    {u"Go To Courses", u"اذهب إلى الكورسات"},
+    {u"Clear", u"مسح"},
+    {u"Do you want clear the cart?", u"هل تريد إفراغ السلة؟"},
+    {u"Discount, Because You Subscribed", u"خصم لأنك اشتركت"},
+    {u" Lectures In", u" بمحاضرات في"},
+    {u"Subscription #", u"الاشتراك #"},
+    {u"Discount, Because You Paid Installments In", u"خصم لأنك دفعت أقساطاً في"},
+    {u"Down Payment", u"دفعة مقدمة"},
+    {u"New Subscriotion", u"اشتراك جديد"},
 };
 
 QHash<QString, QString> tableOf(const auto& rows) {

@@ -2,6 +2,7 @@
 // option through its sheet, its pay button's words and where it leads, and a plan that did not come.
 #include "cart_fixture.h"
 
+#include "models/name_model.h"
 #include "pages/student/Cart/installments_page.h"
 #include "router/app_pages.h"
 #include "widgets/tap_frame.h"
@@ -47,6 +48,8 @@ public:
             if (entry.path == u"/InstallmentsPage")
                 routes.push_back(entry);
         engine::navigator().setRoutes(std::move(routes));
+        // The pay button's words follow the stored language; the rows here are English.
+        models::setCurrentLanguageCode(QStringLiteral("en"));
         openCart();
     }
     InstallmentsPage* open() {

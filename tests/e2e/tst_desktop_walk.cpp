@@ -530,6 +530,104 @@ private slots:
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
 
+    // Another student (Sara, who owes nothing) signs in, adds a course with both its add-ons from
+    // the course page, opens the cart from the added-to-cart dialog, takes one add-on out with its
+    // tick box, clears the cart after confirming and sees the empty cart.
+    void aStudentFillsTheCartTakesAnAddOnOutAndClearsIt() {
+        {
+            engine::KeychainCredentialStore keyring(QStringLiteral("Vask"));
+            for (const char* key : {"token", "guestToken", "code", "password"})
+                QCoro::waitFor(keyring.remove(QString::fromLatin1(key)));
+        }
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Add to favourites"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Login")), qPrintable(m_why));
+        QVERIFY2(
+            typeInto(QStringLiteral("Your Phone Number"), QStringLiteral("text"), QStringLiteral("55523456")),
+            qPrintable(m_why));
+        QVERIFY2(
+            typeInto(QStringLiteral("Password"), QStringLiteral("text"), QStringLiteral("student456"), true),
+            qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Login"), button), qPrintable(m_why));
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("Login"), {}, shows), m_atspi->failure());
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+
+        // The course page's add-to-cart bar asks for the add-ons first.
+        const qsizetype before = requestCount();
+        QVERIFY2(click(QStringLiteral("Statics (CE 201)"), {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> course = requestSince(before, QStringLiteral("course/101"), {});
+        WALK_VERIFY(course && course->status == 200,
+                    QStringLiteral("the course page did not load course 101"));
+        QVERIFY2(click(QStringLiteral("Add to cart"), button), qPrintable(m_why));
+        const QString service = QStringLiteral("Final exam revision session");
+        const QString attendance = QStringLiteral("Attendance at the study centre");
+        const QString box = QStringLiteral("check box");
+        QVERIFY2(click(service, box), qPrintable(m_why));
+        QVERIFY2(click(attendance, box), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Confirm"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Go To Cart"), button), qPrintable(m_why));
+        const auto added = [&](const QString& type, int id) {
+            for (const SandboxRequest& r :
+                 requestsSince(before, QStringLiteral("cart/add"), QStringLiteral("POST")))
+                if (r.status == 200 && r.body.value(QStringLiteral("type")).toString() == type &&
+                    r.body.value(QStringLiteral("id")).toVariant().toInt() == id)
+                    return true;
+            return false;
+        };
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            return added(QStringLiteral("Course"), 101) &&
+                                   added(QStringLiteral("SubCourse"), 301) &&
+                                   added(QStringLiteral("Attendance"), 101);
+                        },
+                        shows),
+                    QStringLiteral("the course and its two add-ons did not all reach the cart"));
+
+        // The cart page: the course with both add-ons ticked.
+        QVERIFY2(shown(QStringLiteral("Cart")), qPrintable(m_why));
+        const auto ticked = [&](const QString& name, bool checked) {
+            return testing::E2eProcess::waitUntil(
+                [&] {
+                    const std::optional<AccessibleNode> node = m_atspi->find(name, box);
+                    return node && node->checked == checked && node->enabled;
+                },
+                shows);
+        };
+        WALK_VERIFY(ticked(service, true) && ticked(attendance, true),
+                    QStringLiteral("the cart does not show both add-ons ticked:\n") + m_atspi->dump());
+        const qsizetype inCart = requestCount();
+        QVERIFY2(click(service, box), qPrintable(m_why));
+        const std::optional<SandboxRequest> removed =
+            requestSince(inCart, QStringLiteral("cart/remove"), QStringLiteral("POST"));
+        WALK_VERIFY(removed && removed->status == 200,
+                    QStringLiteral("the add-on's removal did not reach the sandbox"));
+        QCOMPARE(removed->body.value(QStringLiteral("type")).toString(), QStringLiteral("SubCourse"));
+        QCOMPARE(removed->body.value(QStringLiteral("id")).toVariant().toInt(), 301);
+        WALK_VERIFY(ticked(service, false) && ticked(attendance, true),
+                    QStringLiteral("the cart does not show the add-on taken out:\n") + m_atspi->dump());
+
+        // "Clear" asks first; the sheet's own "Clear" is the lower one on the screen.
+        const qsizetype kept = requestCount();
+        QVERIFY2(click(QStringLiteral("Clear"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Do you want to clear the cart?")), qPrintable(m_why));
+        std::optional<AccessibleNode> confirm;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == u"Clear" && node.role == button && !node.uncovered.isEmpty() &&
+                (!confirm || node.extents.top() > confirm->extents.top()))
+                confirm = node;
+        WALK_VERIFY(confirm, QStringLiteral("no \"Clear\" on the sheet:\n") + m_atspi->dump());
+        WALK_VERIFY(m_desktop->click(confirm->clickPoint()), m_desktop->failure());
+        const std::optional<SandboxRequest> cleared =
+            requestSince(kept, QStringLiteral("cart/remove"), QStringLiteral("POST"));
+        WALK_VERIFY(cleared && cleared->status == 200, QStringLiteral("the clear did not reach the sandbox"));
+        QCOMPARE(cleared->body.value(QStringLiteral("type")).toString(), QStringLiteral("All"));
+        QVERIFY2(shown(QStringLiteral("Your Cart is Empty")), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Go To Courses"), button), qPrintable(m_why));
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+    }
+
     // The student signed out (her session gone from the keyring), a teacher signs in on the same
     // desktop and lands on the teacher home: its strips and the income chart of the current year.
     void aTeacherSignsInAndLandsOnTheTeacherHomeWithItsChart() {

@@ -8,11 +8,14 @@
 #include "sandbox/sandbox.h"
 #include "sandbox/seed.h"
 
+#include "Controller/cart_controller.h"
 #include "Controller/connection_manager_controller.h"
 #include "Controller/controller_views.h"
 #include "Controller/keep_registered.h"
 #include "Controller/wallet_controller.h"
+#include "binding/cart_binding.h"
 #include "constants/app_state.h"
+#include "constants/cart_kinds.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/async/later_turn.h"
@@ -201,6 +204,24 @@ void backToTheToursWindow(QWidget* page) {
     Q_UNUSED(shown); // a page still blank is drawn as it is
 }
 
+// Puts items into the cart the way the cart page's own ticks do, before the page opens.
+void fillCart() {
+    bindingOf<CartBinding>()();
+    const auto cart = engine::registry().find<CartController>();
+    const auto add = [](std::shared_ptr<CartController> cart) -> QCoro::Task<> {
+        const std::pair<qint64, int> items[] = {{101, CartKind::course},
+                                                {101, CartKind::attendance},
+                                                {201, CartKind::subCourse},
+                                                {201, CartKind::subAttendance},
+                                                {406, CartKind::lecture}};
+        for (const auto& [id, code] : items) {
+            auto adding = cart->addToCartNew(id, code);
+            co_await adding;
+        }
+    };
+    QCoro::waitFor(add(cart));
+}
+
 } // namespace
 
 const QList<Page>& pages() {
@@ -286,6 +307,14 @@ const QList<Page>& pages() {
              kitPages().openLectureChat(408,
                                         bilingual("Limits and continuity", "النهايات والاتصال").translated());
          }},
+        // Noura's cart: her debts, a course with its attendance, a term with its attendance and a
+        // lecture of another course; and a guest's, empty.
+        {QStringLiteral("cart_full"), Visitor::Student,
+         [] {
+             fillCart();
+             push(RouteName::cart);
+         }},
+        {QStringLiteral("cart_empty"), Visitor::Guest, [] { push(RouteName::cart); }},
         // The teacher's side: Ahmad's home with his strips and this year's income, his drawer, his
         // two full lists and one of his stories.
         {QStringLiteral("home_teacher"), Visitor::Teacher, [] {}},
