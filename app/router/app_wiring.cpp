@@ -16,6 +16,8 @@
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "engine/share/share.h"
+#include "pages/InAppPurchaseView/app_purchase_view.h"
+#include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/course_details.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/search/search_bar.h"
@@ -33,6 +35,7 @@
 #include "widgets/cart/continue_shopping.h"
 #include "widgets/kit_pages.h"
 #include "widgets/share_sheet.h"
+#include "widgets/successfully_paid_dialog_widget.h"
 
 namespace {
 
@@ -182,6 +185,21 @@ void installLectureChat() {
     };
 }
 
+// The payment page and the paid dialog of the checkout, and the store purchase page.
+void installPayments() {
+    controllerViews().paymentWebView = [](const QString& link, const QString& title,
+                                          const models::cart::Order& paid) -> QWidget* {
+        return new WebViewContainer(link, title, paid);
+    };
+    controllerViews().paidDialog = [](bool freeOrder, const models::cart::Order& paid) {
+        return successfullyPaidDialog(freeOrder, paid);
+    };
+    kitPages().storePurchase = [](const QString& displayName) {
+        engine::detach(nullptr, engine::navigator().push<AppleView>(
+                                    [displayName] { return new AppleView(displayName); }));
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -194,4 +212,5 @@ void installAppWiring() {
     installTeacherDrawer();
     installTeacherLists();
     installLectureChat();
+    installPayments();
 }

@@ -26,6 +26,7 @@
 #include "my_app.h"
 #include "pages/Initial/splash.h"
 #include "pages/pdf_document_view.h"
+#include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "pages/student/stories/story.h"
 #include "pages/student/stories/story_page.h"
@@ -198,6 +199,30 @@ void backToTheToursWindow(QWidget* page) {
     Q_UNUSED(shown); // a page still blank is drawn as it is
 }
 
+// The payment page of an order over a page the sandbox serves. WebEngine runs as the tests run it.
+void openPaymentPage() {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    const QString link = QUrl(apiBaseUrl).resolved(QUrl(QStringLiteral("/pages/Payment"))).toString();
+    models::cart::Order paid;
+    paid.orderIds = {41};
+    engine::detach(nullptr, engine::navigator().pushPage(QStringLiteral("/WebViewContainer"), [link, paid] {
+        return controllerViews().paymentWebView(link, QStringLiteral("processing"), paid);
+    }));
+}
+
+// Until the web view has shown the page (or has said it cannot).
+void waitForPaymentPage(QWidget* page) {
+    auto* payment = qobject_cast<WebViewContainer*>(page);
+    const bool shown = QTest::qWaitFor(
+        [payment] {
+            return !payment || engine::navigator().isOverlayOpen() ||
+                   (!payment->loading.value() && !payment->currentUrl.value().isEmpty());
+        },
+        30000);
+    Q_UNUSED(shown); // a page still loading is drawn as it is
+    QTest::qWait(500);
+}
+
 } // namespace
 
 const QList<Page>& pages() {
@@ -328,6 +353,18 @@ const QList<Page>& pages() {
                  QTest::mouseClick(player->findChild<QAbstractButton*>(QStringLiteral("playPause")),
                                    Qt::LeftButton);
          }}},
+        // The payment page on a page of the sandbox, as an order's link opens it; drawn once loaded.
+        {QStringLiteral("payment_web_view"), Visitor::Student, openPaymentPage, {waitForPaymentPage}},
+        {QStringLiteral("paid_dialog"), Visitor::Student,
+         [] {
+             models::cart::Order paid;
+             paid.coins = 12;
+             paid.orderIds = {41, 42};
+             engine::detach(nullptr, engine::navigator().showDialog(
+                                         [paid] { return controllerViews().paidDialog(false, paid); }));
+         }},
+        {QStringLiteral("store_purchase"), Visitor::Student,
+         [] { kitPages().storePurchase(QStringLiteral("Package A")); }},
     };
     return table;
 }

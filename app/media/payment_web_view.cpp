@@ -1,0 +1,83 @@
+#include "pages/student/Cart/payment_web_view.h"
+#include "media/isolated_web.h"
+#include "media/story_media.h"
+#include "media/web_engine_launch.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+// The gateway's page: it may go anywhere on the web (the gateway and the bank's pages), but only
+// over http or https, and it opens no windows of its own.
+class GatewayPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (url.scheme() == u"https" || url.scheme() == u"http")
+            return true;
+        if (!isMainFrame && url.scheme() == u"about")
+            return true; // an empty frame of the gateway's own
+        qInfo().noquote() << QStringLiteral("payment page: navigation refused (") + url.scheme() +
+                                 QStringLiteral(" address)");
+        return false;
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+};
+
+class GatewayView : public PaymentWebView {
+public:
+    explicit GatewayView(QWidget* parent) {
+        m_view = new QWebEngineView(parent);
+        m_view->setObjectName(QStringLiteral("paymentWebView"));
+        m_view->setContextMenuPolicy(Qt::NoContextMenu);
+        // Off the record: the gateway's cookies live as long as this page and nothing reaches the disk.
+        m_profile = makeIsolatedProfile(m_view);
+        m_page = new GatewayPage(m_profile, m_view);
+        applyIsolatedSettings(m_page);
+        m_page->setBackgroundColor(Qt::transparent);
+        // Whatever the gateway asks for (camera, location, notifications…) is refused.
+        connect(m_page, &QWebEnginePage::featurePermissionRequested, m_page,
+                [page = m_page](const QUrl& origin, QWebEnginePage::Feature feature) {
+                    page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+                });
+        m_view->setPage(m_page);
+        connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { emit urlChanged(url); });
+        connect(m_page, &QWebEnginePage::loadStarted, this, [this] { emit loadingChanged(true); });
+        connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { emit loadingChanged(false); });
+    }
+
+    ~GatewayView() override {
+        disconnect(m_page, nullptr, this, nullptr);
+        // The page before its profile: both are the view's children, the page made after it.
+        delete m_page.data();
+        delete m_view.data();
+    }
+
+    QWidget* widget() const override { return m_view; }
+
+    void load(const QUrl& address) override {
+        if (m_page)
+            m_page->load(address);
+    }
+
+private:
+    QPointer<QWebEngineView> m_view;
+    QWebEngineProfile* m_profile = nullptr;
+    QPointer<QWebEnginePage> m_page;
+};
+
+} // namespace
+
+std::unique_ptr<PaymentWebView> makePaymentWebView(QWidget* parent) {
+    if (const std::optional<QString> refused = webEngineRefusal(WebEngineLaunch::current())) {
+        qWarning().noquote() << QStringLiteral("payment page: no web view: ") + *refused;
+        return nullptr;
+    }
+    return std::make_unique<GatewayView>(parent);
+}
