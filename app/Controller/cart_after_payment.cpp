@@ -11,7 +11,7 @@
 namespace {
 
 // One load's failure is logged and does not keep the next from running.
-template <class Load> QCoro::Task<> logged(const char* what, Load load) {
+template <class Load> [[nodiscard]] QCoro::Task<> logged(const char* what, Load load) {
     try {
         auto running = load();
         co_await running;

@@ -62,6 +62,12 @@ public:
     QWidget* widget() const override { return m_view; }
 
     void load(const QUrl& address) override {
+        // A link of another scheme (a script, a file) is never handed to the page.
+        if (address.scheme() != u"https" && address.scheme() != u"http") {
+            qInfo().noquote() << QStringLiteral("payment page: refused to load a ") + address.scheme() +
+                                     QStringLiteral(" address");
+            return;
+        }
         if (m_page)
             m_page->load(address);
     }

@@ -88,9 +88,9 @@ class LocalStore : public Store {
 public:
     explicit LocalStore(QList<ProductDetails> catalogue, QObject* parent = nullptr);
 
-    QCoro::Task<bool> isAvailable() override;
+    [[nodiscard]] QCoro::Task<bool> isAvailable() override;
     void setDelegate(PaymentQueueDelegate* delegate) override { m_delegate = delegate; }
-    QCoro::Task<ProductQuery> queryProductDetails(QStringList ids) override;
+    [[nodiscard]] QCoro::Task<ProductQuery> queryProductDetails(QStringList ids) override;
     bool buyConsumable(const ProductDetails& product) override;
     bool buyNonConsumable(const ProductDetails& product) override;
     void completePurchase(const PurchaseDetails& purchase) override;

@@ -82,7 +82,12 @@ struct PaymentFixture : CartFixture {
         signInAsStudent();
         openCart();
     }
-    ~PaymentFixture() { paymentWebViewFactory() = {}; }
+    ~PaymentFixture() {
+        // The pages go (and start their reloads) while the server still answers.
+        engine::navigator().reset();
+        QTest::qWait(100);
+        paymentWebViewFactory() = {};
+    }
 
     // Places an order whose reply carries `link`, and waits for its payment page.
     WebViewContainer* placeOrder(const QByteArray& link = "https://pay.example/start") {
@@ -386,10 +391,14 @@ private slots:
         QVERIFY(purchase->buyButton());
         QCOMPARE(purchase->buyButton()->accessibleName(), QStringLiteral("Buy"));
 
+        QList<PurchaseStatus> updates;
+        connect(store.get(), &engine::store::Store::purchaseUpdated, this,
+                [&updates](const QList<PurchaseDetails>& p) { updates.append(p.first().status); });
         QTest::mouseClick(purchase->buyButton(), Qt::LeftButton);
         QVERIFY(purchase->buying.value());
-        QTRY_VERIFY(purchase->buyButton() && !purchase->buyButton()->isEnabled());
+        purchase->buy(); // a second press while it runs starts nothing
         QTRY_VERIFY(purchase->delivered.value().contains(QStringLiteral("com.marlo.zeph.package.aa")));
+        QCOMPARE(updates, (QList<PurchaseStatus>{PurchaseStatus::pending, PurchaseStatus::purchased}));
         QVERIFY(!purchase->buying.value());
         QVERIFY(!purchase->buyButton());
         QVERIFY(store->openTransactions().isEmpty()); // completed

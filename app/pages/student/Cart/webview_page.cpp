@@ -140,6 +140,8 @@ WebViewContainer::WebViewContainer(QString paymentLink, QString title, models::c
 WebViewContainer::~WebViewContainer() {
     if (m_view)
         disconnect(m_view.get(), nullptr, this, nullptr);
+    // The web view (its page before its profile) before the widgets it lives in.
+    m_view.reset();
     // What the payment changed comes from the server, whether it went through or not: the order
     // was placed before the gateway's page opened.
     if (engine::registry().isRegistered<CartController>()) {
