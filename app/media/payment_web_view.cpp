@@ -4,6 +4,8 @@
 #include "media/web_engine_launch.h"
 
 #include <QDebug>
+#include <QHash>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -41,10 +43,14 @@ public:
         m_page = new GatewayPage(m_profile, m_view);
         applyIsolatedSettings(m_page);
         m_page->setBackgroundColor(Qt::transparent);
-        // Whatever the gateway asks for (camera, location, notifications…) is refused.
-        connect(m_page, &QWebEnginePage::featurePermissionRequested, m_page,
-                [page = m_page](const QUrl& origin, QWebEnginePage::Feature feature) {
-                    page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+        // The student decides on what the gateway asks for (the page's alert); nothing is granted
+        // without that answer.
+        connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
+                [this](const QUrl& origin, QWebEnginePage::Feature feature) {
+                    const int id = ++m_lastRequest;
+                    m_requests.insert(id, {origin, feature});
+                    const char* kind = QMetaEnum::fromType<QWebEnginePage::Feature>().valueToKey(feature);
+                    emit permissionRequested(id, origin, QString::fromLatin1(kind ? kind : "Unknown"));
                 });
         m_view->setPage(m_page);
         connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { emit urlChanged(url); });
@@ -72,7 +78,21 @@ public:
             m_page->load(address);
     }
 
+    void answerPermission(int id, bool allow) override {
+        const auto request = m_requests.constFind(id);
+        if (request == m_requests.cend())
+            return;
+        const auto [origin, feature] = *request;
+        m_requests.erase(request);
+        if (m_page)
+            m_page->setFeaturePermission(origin, feature,
+                                         allow ? QWebEnginePage::PermissionGrantedByUser
+                                               : QWebEnginePage::PermissionDeniedByUser);
+    }
+
 private:
+    QHash<int, std::pair<QUrl, QWebEnginePage::Feature>> m_requests;
+    int m_lastRequest = 0;
     QPointer<QWebEngineView> m_view;
     QWebEngineProfile* m_profile = nullptr;
     QPointer<QWebEnginePage> m_page;

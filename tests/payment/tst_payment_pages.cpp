@@ -55,8 +55,11 @@ public:
         });
     }
 
+    void answerPermission(int id, bool allow) override { answers.append({id, allow}); }
+
     static inline QPointer<FakeGateway> shown;
     QList<QUrl> loaded;
+    QList<std::pair<int, bool>> answers;
 
 private:
     QPointer<QWidget> m_widget;
@@ -257,6 +260,37 @@ private slots:
         QTest::mouseClick(carryOn, Qt::LeftButton);
         QTRY_COMPARE(engine::navigator().currentPage(), page);
         QVERIFY(page->wayOut() && page->wayOut()->isVisible());
+    }
+
+    // A permission the gateway asks for is the student's to give: Allow grants it, Deny or closing
+    // the alert refuses it.
+    void aPermissionIsTheStudentsChoice_data() {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("Allow") << "permissionAllow" << true;
+        QTest::newRow("Deny") << "permissionDeny" << false;
+        QTest::newRow("closed") << "" << false;
+    }
+    void aPermissionIsTheStudentsChoice() {
+        QFETCH(QString, press);
+        QFETCH(bool, granted);
+        PaymentFixture f;
+        WebViewContainer* page = f.placeOrder();
+        QVERIFY(page);
+        QTRY_VERIFY(!page->currentUrl.value().isEmpty());
+        emit FakeGateway::shown->permissionRequested(3, QUrl(QStringLiteral("https://pay.example")),
+                                                     QStringLiteral("MediaVideoCapture"));
+        QTRY_VERIFY(engine::navigator().isOverlayOpen());
+        QWidget* alert = f.host->window()->findChild<QWidget*>(QStringLiteral("permissionAlert"));
+        QVERIFY(alert);
+        QVERIFY(
+            textsOf(alert).contains(QStringLiteral("WebView has requested permission 'MediaVideoCapture'")));
+        if (press.isEmpty())
+            engine::navigator().back();
+        else
+            QTest::mouseClick(alert->findChild<QAbstractButton*>(press), Qt::LeftButton);
+        QTRY_COMPARE(FakeGateway::shown->answers, (QList<std::pair<int, bool>>{{3, granted}}));
+        QCOMPARE(engine::navigator().currentPage(), page);
     }
 
     // The dialog's texts come from the payment it confirms.

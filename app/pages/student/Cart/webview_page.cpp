@@ -15,7 +15,9 @@
 #include "widgets/theme.h"
 
 #include <QDebug>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -54,6 +56,39 @@ public:
         ok->setObjectName(QStringLiteral("paymentErrorContinue"));
         connect(ok, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
         column->addWidget(ok);
+    }
+};
+
+// The page's question about a permission; it closes with true (Allow) or false (Deny).
+class PermissionAlert : public QFrame {
+public:
+    explicit PermissionAlert(const QString& kind) {
+        setObjectName(QStringLiteral("permissionAlert"));
+        const double w = kitW();
+        setFixedWidth(px(w * 0.8));
+        setStyleSheet(QStringLiteral("QFrame#permissionAlert { background: white; border-radius: 16px; }"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(px(w / 20), px(w / 20), px(w / 20), px(w / 20));
+        const auto add = [&](const QString& text, int weight) {
+            auto* label = new QLabel(text, this);
+            label->setAccessibleName(text);
+            label->setWordWrap(true);
+            label->setFont(theme::font(w / 28, weight));
+            column->addWidget(label);
+        };
+        add(QStringLiteral("WebView permission requested"), QFont::Bold);
+        add(QStringLiteral("WebView has requested permission '") + kind + u'\'', QFont::Normal);
+        auto* buttons = new QHBoxLayout;
+        for (const bool allow : {false, true}) {
+            QAbstractButton* button = kitButton(
+                allow ? QStringLiteral("Allow") : QStringLiteral("Deny"), allow ? theme::darkBlue : Qt::white,
+                allow ? Qt::white : theme::darkBlue, theme::darkBlue, w / 10, w / 28, 10, QFont::Bold, this);
+            button->setObjectName(allow ? QStringLiteral("permissionAllow")
+                                        : QStringLiteral("permissionDeny"));
+            connect(button, &QAbstractButton::clicked, this, [allow] { engine::navigator().back(allow); });
+            buttons->addWidget(button);
+        }
+        column->addLayout(buttons);
     }
 };
 
@@ -130,6 +165,9 @@ WebViewContainer::WebViewContainer(QString paymentLink, QString title, models::c
     view->setAccessibleName(m_title.toUpper());
     stack->addWidget(view, 1);
     connect(m_view.get(), &PaymentWebView::urlChanged, this, [this](const QUrl& url) { onAddress(url); });
+    connect(
+        m_view.get(), &PaymentWebView::permissionRequested, this,
+        [this](int id, const QUrl&, const QString& kind) { engine::detach(this, askPermission(id, kind)); });
     connect(m_view.get(), &PaymentWebView::loadingChanged, this, [this](bool on) {
         loading = on;
         m_progress->setVisible(on);
@@ -202,6 +240,15 @@ void WebViewContainer::leave() {
         navigator.back();
     if (navigator.currentPage() == this)
         navigator.back();
+}
+
+QCoro::Task<> WebViewContainer::askPermission(int id, QString kind) {
+    QPointer<WebViewContainer> self(this);
+    auto asking = engine::navigator().showDialog([kind] { return new PermissionAlert(kind); });
+    const QVariant answer = co_await asking;
+    // An alert closed without a choice refuses, as Deny does.
+    if (self && self->m_view)
+        self->m_view->answerPermission(id, answer.isValid() && answer.toBool());
 }
 
 void WebViewContainer::showViewError() {

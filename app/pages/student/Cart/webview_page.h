@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 
 class PaymentWebView;
@@ -17,7 +19,8 @@ class QProgressBar;
 // gateway's return address says "completed". Then the page closes and the paid dialog confirms
 // `paid`, the order this payment is for (empty for one that placed no order). The page always
 // offers a way out: the back arrow on the gateway's own pages, "Cancel" elsewhere. However it is
-// left, the cart, the home's counts and the balance are read again from the server.
+// left, the cart, the home's counts and the balance are read again from the server. A permission the
+// gateway asks for is the student's choice in an alert.
 class WebViewContainer : public QWidget {
     Q_OBJECT
 
@@ -46,6 +49,7 @@ private:
     void leave();
     void buildLeading(QWidget* container);
     void showViewError();
+    [[nodiscard]] QCoro::Task<> askPermission(int id, QString kind);
 
     QString m_paymentLink;
     QString m_title;
