@@ -15,6 +15,7 @@
 #include "widgets/theme.h"
 
 #include <QDebug>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -133,6 +135,9 @@ WebViewContainer::WebViewContainer(QString paymentLink, QString title, models::c
     bar->setCentre(heading);
     auto* leading = new QWidget(bar);
     leading->setObjectName(QStringLiteral("paymentWayOut"));
+    // Room for either way out: the bar places its leading view once.
+    const QFontMetrics cancelText(theme::font(w / 28, QFont::Bold));
+    leading->setFixedSize(std::max(40, cancelText.horizontalAdvance(tr("Cancel")) + 28), 40);
     bar->setLeading(leading);
     engine::rebuild(leading, [this](QWidget* container) { buildLeading(container); });
     layout->addWidget(bar);
@@ -212,7 +217,10 @@ void WebViewContainer::buildLeading(QWidget* container) {
         m_wayOut = cancel;
     }
     connect(m_wayOut, &QAbstractButton::clicked, this, [this] { leave(); });
-    row->addWidget(m_wayOut);
+    if (qobject_cast<LightBackArrow*>(m_wayOut))
+        row->addWidget(m_wayOut, 0, Qt::AlignLeading | Qt::AlignVCenter);
+    else
+        row->addWidget(m_wayOut);
 }
 
 void WebViewContainer::onAddress(const QUrl& address) {
