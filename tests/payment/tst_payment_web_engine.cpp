@@ -78,6 +78,27 @@ private slots:
         QCOMPARE(page->currentUrl.value(), f.link());
     }
 
+    // A declined or cancelled payment is no paid one: the gateway's answer stays on show with the
+    // way out, and the sandbox took nothing.
+    void aDeclinedOrCancelledPaymentStays_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("declined") << "/failed";
+        QTest::newRow("cancelled") << "/cancelled";
+    }
+    void aDeclinedOrCancelledPaymentStays() {
+        QFETCH(QString, ending);
+        GatewayFixture f;
+        WebViewContainer* page = f.open();
+        QVERIFY(page);
+        page->view()->load(QUrl(f.link() + ending));
+        QTRY_COMPARE_WITH_TIMEOUT(page->currentUrl.value(), f.link() + ending, slow);
+        QTest::qWait(200);
+        QCOMPARE(engine::navigator().currentPage(), page);
+        QVERIFY(!engine::navigator().isOverlayOpen());
+        QVERIFY(page->wayOut()->isVisible());
+        QVERIFY(!f.sandbox.api->state().gateway.value(f.token).paid);
+    }
+
     // Paying on the gateway leads to its return address: the page closes and the dialog confirms the
     // order; the sandbox took the payment.
     void theGatewaysReturnAddressEndsThePayment() {
