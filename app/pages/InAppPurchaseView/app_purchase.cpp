@@ -38,7 +38,7 @@ constexpr std::array packages{
     Package{u"Package A-1-1", u"a11", u"15.000 KD"}, Package{u"Package B-1-1", u"b11", u"15.000 KD"},
 };
 
-QString tr(const char* key) {
+QString translated(const char* key) {
     return Translation::translate(QString::fromUtf8(key));
 }
 
@@ -237,7 +237,7 @@ void AppPurchase::build(QWidget* container) {
     column->setContentsMargins(px(w / 12), px(w / 10), px(w / 12), px(w / 12));
     column->setSpacing(px(w / 30));
     const auto note = [&](const char* key) {
-        QLabel* label = line(tr(key), w / 24, theme::darkGrey, container);
+        QLabel* label = line(translated(key), w / 24, theme::darkGrey, container);
         label->setObjectName(QStringLiteral("storeMessage"));
         column->addWidget(label);
         column->addStretch(1);
@@ -267,13 +267,13 @@ void AppPurchase::build(QWidget* container) {
     price->setObjectName(QStringLiteral("productPrice"));
     column->addWidget(price);
     if (delivered.value().contains(product.id)) {
-        QLabel* bought = line(tr("Purchased"), w / 22, theme::statusGreen, container, QFont::Bold);
+        QLabel* bought = line(translated("Purchased"), w / 22, theme::statusGreen, container, QFont::Bold);
         bought->setObjectName(QStringLiteral("productBought"));
         column->addWidget(bought);
     } else {
         const bool running = buying.value();
-        m_buy = kitButton(running ? tr("Buying") : tr("Buy"), theme::darkBlue, Qt::white, {}, w / 8, w / 24,
-                          12, QFont::Bold, container);
+        m_buy = kitButton(running ? translated("Buying") : translated("Buy"), theme::darkBlue, Qt::white, {},
+                          w / 8, w / 24, 12, QFont::Bold, container);
         m_buy->setObjectName(QStringLiteral("buyProduct"));
         m_buy->setEnabled(!running);
         m_buy->setFixedWidth(px(w / 1.5));
@@ -281,7 +281,8 @@ void AppPurchase::build(QWidget* container) {
         column->addWidget(m_buy, 0, Qt::AlignHCenter);
     }
     if (!outcome.value().isEmpty()) {
-        QLabel* failed = line(tr(outcome.value().toUtf8().constData()), w / 26, theme::deleteRed, container);
+        QLabel* failed =
+            line(translated(outcome.value().toUtf8().constData()), w / 26, theme::deleteRed, container);
         failed->setObjectName(QStringLiteral("purchaseOutcome"));
         column->addWidget(failed);
     }

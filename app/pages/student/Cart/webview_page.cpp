@@ -29,7 +29,7 @@
 
 namespace {
 
-QString tr(const char* key) {
+QString translated(const char* key) {
     return Translation::translate(QString::fromUtf8(key));
 }
 
@@ -50,11 +50,11 @@ public:
             label->setFont(theme::font(w / 28, weight));
             column->addWidget(label);
         };
-        add(tr("Error"), QFont::Bold);
+        add(translated("Error"), QFont::Bold);
         add(QStringLiteral("Code: ") + code, QFont::Normal);
         add(QStringLiteral("Message: ") + message, QFont::Normal);
-        QAbstractButton* ok =
-            kitButton(tr("Continue"), theme::darkBlue, Qt::white, {}, w / 10, w / 28, 10, QFont::Bold, this);
+        QAbstractButton* ok = kitButton(translated("Continue"), theme::darkBlue, Qt::white, {}, w / 10,
+                                        w / 28, 10, QFont::Bold, this);
         ok->setObjectName(QStringLiteral("paymentErrorContinue"));
         connect(ok, &QAbstractButton::clicked, this, [this] { closeSheet(this); });
         column->addWidget(ok);
@@ -137,7 +137,7 @@ WebViewContainer::WebViewContainer(QString paymentLink, QString title, models::c
     leading->setObjectName(QStringLiteral("paymentWayOut"));
     // Room for either way out: the bar places its leading view once.
     const QFontMetrics cancelText(theme::font(w / 28, QFont::Bold));
-    leading->setFixedSize(std::max(40, cancelText.horizontalAdvance(tr("Cancel")) + 28), 40);
+    leading->setFixedSize(std::max(40, cancelText.horizontalAdvance(translated("Cancel")) + 28), 40);
     bar->setLeading(leading);
     engine::rebuild(leading, [this](QWidget* container) { buildLeading(container); });
     layout->addWidget(bar);
@@ -148,7 +148,7 @@ WebViewContainer::WebViewContainer(QString paymentLink, QString title, models::c
     stack->setSpacing(0);
     m_progress = new QProgressBar(body);
     m_progress->setObjectName(QStringLiteral("paymentProgress"));
-    m_progress->setAccessibleName(tr("Loading"));
+    m_progress->setAccessibleName(translated("Loading"));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(3);
@@ -202,11 +202,11 @@ void WebViewContainer::buildLeading(QWidget* container) {
     auto* row = static_cast<QVBoxLayout*>(container->layout());
     row->setContentsMargins(0, 0, 0, 0);
     if (offersBackArrow(currentUrl.value())) {
-        auto* arrow = new LightBackArrow(tr("Back"), container);
+        auto* arrow = new LightBackArrow(translated("Back"), container);
         arrow->setObjectName(QStringLiteral("paymentBack"));
         m_wayOut = arrow;
     } else {
-        auto* cancel = new QPushButton(tr("Cancel"), container);
+        auto* cancel = new QPushButton(translated("Cancel"), container);
         cancel->setObjectName(QStringLiteral("paymentCancel"));
         cancel->setAccessibleName(cancel->text());
         cancel->setFlat(true);
@@ -263,6 +263,7 @@ void WebViewContainer::showViewError() {
     if (engine::navigator().currentPage() != this)
         return;
     engine::detach(nullptr, engine::navigator().showDialog([] {
-        return new ErrorAlert(QStringLiteral("web-view"), tr("The payment page cannot be shown here"));
+        return new ErrorAlert(QStringLiteral("web-view"),
+                              translated("The payment page cannot be shown here"));
     }));
 }
