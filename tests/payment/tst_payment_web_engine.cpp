@@ -7,6 +7,7 @@
 #include "pages/student/Cart/webview_page.h"
 #include "widgets/successfully_paid_dialog_widget.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 
 using testing::CartFixture;
