@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("arrow");
         QTest::newRow("another page") << "https://pay.example/card" << false;
-        QTest::newRow("upayments, any capitals") << "https://sandbox.UPayments.com/pay" << true;
+        QTest::newRow("upayments, any capitals") << "https://pay.example/UPayments/pay" << true;
         QTest::newRow("nbkpayment in the query") << "https://pay.example/r?via=NBKPayment" << true;
     }
     void theWayOutFollowsTheAddress() {
