@@ -45,7 +45,8 @@ SuccessfullyPaidDialogWidget::SuccessfullyPaidDialogWidget(bool isFreeOrder, mod
     setObjectName(QStringLiteral("SuccessfullyPaidDialogWidget"));
     const double w = kitW();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(px(w / 30), 0, px(w / 30), px(w / 30));
+    // Clear of the dialog's circle, which stands over the card's top edge.
+    column->setContentsMargins(px(w / 30), px(w / 8), px(w / 30), px(w / 30));
     column->setSpacing(px(w / 50));
 
     QLabel* title = centred(QStringLiteral("Paid successfully"), w / 22, QFont::Bold, this);

@@ -362,7 +362,8 @@ const QList<Page>& pages() {
              paid.orderIds = {41, 42};
              engine::detach(nullptr, engine::navigator().showDialog(
                                          [paid] { return controllerViews().paidDialog(false, paid); }));
-         }},
+         },
+         {[](QWidget*) { QTest::qWait(1500); }}}, // the animation played to its end
         {QStringLiteral("store_purchase"), Visitor::Student,
          [] { kitPages().storePurchase(QStringLiteral("Package A")); }},
     };

@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,10 +26,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(barGrey);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 15, 15);
-        path.addRect(QRectF(0, 0, width(), height() / 2.0));
-        painter.drawPath(path.simplified());
+        painter.drawRoundedRect(QRectF(rect()), 15, 15);
+        painter.drawRect(QRectF(0, 0, width(), height() / 2.0));
     }
 };
 
