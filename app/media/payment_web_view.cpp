@@ -53,9 +53,18 @@ public:
                     emit permissionRequested(id, origin, QString::fromLatin1(kind ? kind : "Unknown"));
                 });
         m_view->setPage(m_page);
-        connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) { emit urlChanged(url); });
-        connect(m_page, &QWebEnginePage::loadStarted, this, [this] { emit loadingChanged(true); });
-        connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) { emit loadingChanged(false); });
+        connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+            nameInnerViews();
+            emit urlChanged(url);
+        });
+        connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+            nameInnerViews();
+            emit loadingChanged(true);
+        });
+        connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
+            nameInnerViews();
+            emit loadingChanged(false);
+        });
     }
 
     ~GatewayView() override {
@@ -91,6 +100,16 @@ public:
     }
 
 private:
+    // The view draws the page in an inner view of its own, made once the page renders: screen
+    // readers find it under the view's name.
+    void nameInnerViews() {
+        if (!m_view)
+            return;
+        for (QWidget* inner : m_view->findChildren<QWidget*>())
+            if (inner->accessibleName().isEmpty())
+                inner->setAccessibleName(m_view->accessibleName());
+    }
+
     QHash<int, std::pair<QUrl, QWebEnginePage::Feature>> m_requests;
     int m_lastRequest = 0;
     QPointer<QWebEngineView> m_view;
