@@ -47,6 +47,7 @@ AppleView::AppleView(const QString& itemName, QWidget* parent)
 
     auto* bar = new PurchaseBar(this);
     bar->setObjectName(QStringLiteral("purchaseBar"));
+    bar->setLayoutDirection(kitDirection());
     auto* row = new BarRow(56, bar);
     row->setAutoFillBackground(false);
     auto* barLayout = new QVBoxLayout(bar);

@@ -120,6 +120,7 @@ WebViewContainer::WebViewContainer(QString paymentLink, QString title, models::c
     const double w = kitW();
     auto* bar = new BarRow(56, this);
     bar->setObjectName(QStringLiteral("paymentBar"));
+    bar->setLayoutDirection(kitDirection());
     QPalette colours = bar->palette();
     colours.setColor(QPalette::Window, theme::primary);
     bar->setPalette(colours);
