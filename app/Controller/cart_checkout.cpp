@@ -121,21 +121,24 @@ QString CartController::selectedOptionText() const {
     return QString::number(*options[index].id);
 }
 
-void CartController::openPayment(const QString& link, const QString& title, bool freeOrder) {
+void CartController::openPayment(const QString& link, const QString& title, bool freeOrder,
+                                 const models::cart::Order& paid) {
     engine::Navigator& navigator = engine::navigator();
     if (!link.isEmpty()) {
         const auto& page = controllerViews().paymentWebView;
         if (!page)
             return reportUnbuilt("the payment page");
-        engine::detach(this, navigator.pushPage(QStringLiteral("/WebViewContainer"),
-                                                [page, link, title] { return page(link, title); }));
+        engine::detach(this,
+                       navigator.pushPage(QStringLiteral("/WebViewContainer"),
+                                          [page, link, title, paid] { return page(link, title, paid); }));
         return;
     }
     const auto& dialog = controllerViews().paidDialog;
     if (!dialog)
         return reportUnbuilt("the paid dialog");
     // A free order leaves for the home by itself: a tap beside it must not close it first.
-    engine::detach(this, navigator.showDialog([dialog, freeOrder] { return dialog(freeOrder); }, !freeOrder));
+    engine::detach(this, navigator.showDialog([dialog, freeOrder, paid] { return dialog(freeOrder, paid); },
+                                              !freeOrder));
 }
 
 QCoro::Task<> CartController::getMyBalance() {
@@ -234,7 +237,7 @@ QCoro::Task<> CartController::createOrder() {
         co_return;
     models::cart::Order placed = models::cart::Order::fromJson(dataOf(reply));
     order = placed;
-    openPayment(placed.paymentLink.value_or(QString()), QStringLiteral("processing"), true);
+    openPayment(placed.paymentLink.value_or(QString()), QStringLiteral("processing"), true, placed);
 }
 
 QCoro::Task<> CartController::installmentPay(QList<qint64> paymentIds) {
@@ -253,7 +256,7 @@ QCoro::Task<> CartController::installmentPay(QList<qint64> paymentIds) {
     if (!succeeded(reply))
         co_return;
     paymentLink = textMember(dataOf(reply), u"payment_link", "order/installment_pay").text();
-    openPayment(paymentLink, paymentTitle(paymentLink), false);
+    openPayment(paymentLink, paymentTitle(paymentLink), false, {});
 }
 
 QCoro::Task<> CartController::withdrawFriendCoupon(qint64 orderId, QString balance) {
@@ -272,7 +275,7 @@ QCoro::Task<> CartController::withdrawFriendCoupon(qint64 orderId, QString balan
     if (!succeeded(reply))
         co_return;
     paymentLink = textMember(dataOf(reply), u"payment_link", "order/withdraw_friend_coupon").text();
-    openPayment(paymentLink, paymentTitle(paymentLink), false);
+    openPayment(paymentLink, paymentTitle(paymentLink), false, {});
 }
 
 QCoro::Task<> CartController::refundOrder(qint64 orderId, int checkOnly) {

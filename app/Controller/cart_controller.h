@@ -127,6 +127,9 @@ public:
     [[nodiscard]] QCoro::Task<> withdrawFriendCoupon(qint64 orderId, QString balance);
     // Asks what a refund of the order would give (`checkOnly` 1), or carries it out (0).
     [[nodiscard]] QCoro::Task<> refundOrder(qint64 orderId, int checkOnly);
+    // After a payment page closed: the cart, the home (its counts and bought marks) and the balance
+    // as the server now has them. A failed load is logged and the others still run.
+    [[nodiscard]] QCoro::Task<> reloadAfterPayment();
 
     // The id the coupon requests send for the chosen option: the id at selectedInstallmentIndex, or
     // "null" when the plans have no options.
@@ -142,7 +145,9 @@ protected:
 private:
     // Opens what a payment link leads to: the payment page titled `title`, or the paid dialog when it
     // is empty (`freeOrder`: the order itself cost nothing, and the dialog stays until it leaves).
-    void openPayment(const QString& link, const QString& title, bool freeOrder);
+    // `paid` is the order of this payment, empty for one that placed none.
+    void openPayment(const QString& link, const QString& title, bool freeOrder,
+                     const models::cart::Order& paid);
     // The closing steps every change of the cart shares: the cart reload, then the plans. Runs
     // whether or not the change failed; gives back the change's `error`, or else the reload's own.
     struct Outcome {

@@ -18,6 +18,9 @@ struct Video;
 namespace models {
 struct FriendsCoupons;
 }
+namespace models::cart {
+struct Order;
+}
 
 // The sheets and dialogs that controllers open, built by the views; installAppWiring sets them.
 // One left unset opens nothing, so that a controller runs without any view.
@@ -28,11 +31,13 @@ struct ControllerViews {
     // The added-to-cart dialog.
     std::function<QWidget*()> continueShopping;
     // The payment page of `link`, titled `title` ("processing", or "myfatoora" for the gateway's own
-    // page): the gateway's page until it reaches an address that says "completed".
-    std::function<QWidget*(const QString& link, const QString& title)> paymentWebView;
-    // The paid-successfully dialog over CartController::order; `freeOrder` when nothing was left to
-    // pay online.
-    std::function<QWidget*(bool freeOrder)> paidDialog;
+    // page): the gateway's page until it reaches an address that says "completed". `paid` is the
+    // order this payment is for (empty for one that placed no order): what its paid dialog shows.
+    std::function<QWidget*(const QString& link, const QString& title, const models::cart::Order& paid)>
+        paymentWebView;
+    // The paid-successfully dialog of the payment of `paid` (empty for one that placed no order);
+    // `freeOrder` when nothing was left to pay online.
+    std::function<QWidget*(bool freeOrder, const models::cart::Order& paid)> paidDialog;
     // The "Sorry" dialog of a friends coupon that another student has just used.
     std::function<QWidget*()> sorryFriendCoupon;
     // The sheet of a friends coupon just created: the coupon to share, and unless `hideUse` its

@@ -1,5 +1,6 @@
 #include "media/story_media.h"
 #include "pages/inline_video_view.h"
+#include "pages/student/Cart/payment_web_view.h"
 #include "pages/student/stories/story_web_view.h"
 #include "pages/student/videos/network_video_player.h"
 #include "pages/video_window.h"
@@ -11,6 +12,7 @@ extern "C" __attribute__((visibility("default"))) const StoryMediaFactories* vas
                                                .videoPlayer = makeStoryVideoPlayer,
                                                .videoWindow = makeHostedVideoWindow,
                                                .inlineVideoView = makeInlineVideoView,
-                                               .networkVideoPlayer = makeNetworkVideoPlayer};
+                                               .networkVideoPlayer = makeNetworkVideoPlayer,
+                                               .paymentWebView = makePaymentWebView};
     return &factories;
 }

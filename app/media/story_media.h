@@ -7,6 +7,7 @@
 #include <memory>
 
 class NetworkVideoPlayer;
+class PaymentWebView;
 class QUrl;
 class QWidget;
 class StoryWebView;
@@ -37,9 +38,11 @@ struct StoryMediaFactories {
     // A video file of a lecture played from its address.
     std::unique_ptr<NetworkVideoPlayer> (*networkVideoPlayer)(const QUrl& address, qint64 startMs,
                                                               QWidget* parent);
+    // The payment gateway's page in the payment page.
+    std::unique_ptr<PaymentWebView> (*paymentWebView)(QWidget* parent);
 };
 
-inline constexpr int StoryMediaAbi = 3;
+inline constexpr int StoryMediaAbi = 4;
 inline constexpr auto StoryMediaSymbol = "vaskStoryMedia";
 using StoryMediaEntryPoint = const StoryMediaFactories* (*)();
 
@@ -55,3 +58,6 @@ std::unique_ptr<InlineVideoView> makeInlineVideoView(const InlineVideoView::Opti
 // The Qt Multimedia player of a lecture's video file.
 std::unique_ptr<NetworkVideoPlayer> makeNetworkVideoPlayer(const QUrl& address, qint64 startMs,
                                                            QWidget* parent);
+// The Qt WebEngine view of a payment gateway's page inside `parent`; null (with a console line)
+// where WebEngine would refuse to start.
+std::unique_ptr<PaymentWebView> makePaymentWebView(QWidget* parent);

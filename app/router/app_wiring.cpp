@@ -16,6 +16,8 @@
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "engine/share/share.h"
+#include "pages/InAppPurchaseView/app_purchase_view.h"
+#include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/course_details.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/search/search_bar.h"
@@ -36,6 +38,7 @@
 #include "widgets/kit_pages.h"
 #include "widgets/share_coupon_from_cart.h"
 #include "widgets/share_sheet.h"
+#include "widgets/successfully_paid_dialog_widget.h"
 
 namespace {
 
@@ -198,6 +201,21 @@ void installFriendsCoupon() {
     };
 }
 
+// The payment page and the paid dialog of the checkout, and the store purchase page.
+void installPayments() {
+    controllerViews().paymentWebView = [](const QString& link, const QString& title,
+                                          const models::cart::Order& paid) -> QWidget* {
+        return new WebViewContainer(link, title, paid);
+    };
+    controllerViews().paidDialog = [](bool freeOrder, const models::cart::Order& paid) {
+        return successfullyPaidDialog(freeOrder, paid);
+    };
+    kitPages().storePurchase = [](const QString& displayName) {
+        engine::detach(nullptr, engine::navigator().push<AppleView>(
+                                    [displayName] { return new AppleView(displayName); }));
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -211,4 +229,5 @@ void installAppWiring() {
     installTeacherLists();
     installLectureChat();
     installFriendsCoupon();
+    installPayments();
 }

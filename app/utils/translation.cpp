@@ -776,6 +776,24 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("This friends coupon has just been used by another student"),
          QStringLiteral("استخدم طالب آخر كوبون الأصدقاء هذا للتو")},
         {QStringLiteral("Coupon"), QStringLiteral("كوبون")},
+        // The payment page, the paid dialog and the store purchase page.
+        {QStringLiteral("Congratulations, you have won"), QStringLiteral("تهانينا، لقد ربحت")},
+        {QStringLiteral("Back"), QStringLiteral("رجوع")},
+        {QStringLiteral("Error"), QStringLiteral("خطأ")},
+        {QStringLiteral("The payment page cannot be shown here"), QStringLiteral("تعذر عرض صفحة الدفع هنا")},
+        {QStringLiteral("Connecting to the store"), QStringLiteral("جارٍ الاتصال بالمتجر")},
+        {QStringLiteral("This item cannot be bought in the store"),
+         QStringLiteral("لا يمكن شراء هذا العنصر من المتجر")},
+        {QStringLiteral("The store is not available"), QStringLiteral("المتجر غير متاح")},
+        {QStringLiteral("The store could not be reached"), QStringLiteral("تعذر الوصول إلى المتجر")},
+        {QStringLiteral("This package is not on sale in the store"),
+         QStringLiteral("هذه الحزمة غير معروضة للبيع في المتجر")},
+        {QStringLiteral("Buy"), QStringLiteral("شراء")},
+        {QStringLiteral("Buying"), QStringLiteral("جارٍ الشراء")},
+        {QStringLiteral("Purchased"), QStringLiteral("تم الشراء")},
+        {QStringLiteral("The purchase could not be started"), QStringLiteral("تعذر بدء عملية الشراء")},
+        {QStringLiteral("The purchase did not go through"), QStringLiteral("لم تتم عملية الشراء")},
+        {QStringLiteral("The purchase was cancelled"), QStringLiteral("تم إلغاء عملية الشراء")},
     };
     return table;
 }

@@ -12,18 +12,28 @@ using testing::ScriptedReply;
 
 namespace {
 
+// The orders a payment is for, as " for #5 #6"; nothing for a payment that placed none.
+QString forOrders(const models::cart::Order& paid) {
+    QString text;
+    for (qint64 id : paid.orderIds)
+        text += QStringLiteral(" #") + QString::number(id);
+    return text.isEmpty() ? text : QStringLiteral(" for") + text;
+}
+
 // The views a checkout request may open, recorded instead of shown.
 struct Opened {
     QStringList views;
 
     void install() {
         ControllerViews& v = controllerViews();
-        v.paymentWebView = [this](const QString& link, const QString& title) {
-            views.append(QStringLiteral("payment %1 %2").arg(title, link));
+        v.paymentWebView = [this](const QString& link, const QString& title,
+                                  const models::cart::Order& paid) {
+            views.append(QStringLiteral("payment %1 %2").arg(title, link) + forOrders(paid));
             return new QWidget;
         };
-        v.paidDialog = [this](bool freeOrder) {
-            views.append(freeOrder ? QStringLiteral("paid free") : QStringLiteral("paid"));
+        v.paidDialog = [this](bool freeOrder, const models::cart::Order& paid) {
+            views.append((freeOrder ? QStringLiteral("paid free") : QStringLiteral("paid")) +
+                         forOrders(paid));
             return new QWidget;
         };
         v.sorryFriendCoupon = [this] {
@@ -109,7 +119,7 @@ private slots:
         await(f.cart->createOrder());
         QCOMPARE(f.server.requestsTo(QStringLiteral("order/create")).value(0).body, body);
         QCOMPARE(f.cart->order.value().orderIds, QList<qint64>{5});
-        QTRY_COMPARE(opened.views, QStringList{"payment processing https://pay.example/x"});
+        QTRY_COMPARE(opened.views, QStringList{"payment processing https://pay.example/x for #5"});
         QVERIFY(!engine::isBusy());
     }
 
@@ -128,7 +138,7 @@ private slots:
         opened.install();
         f.server.on(QStringLiteral("order/create"), ScriptedReply::json(200, ok(data)));
         await(f.cart->createOrder());
-        QTRY_COMPARE(opened.views, QStringList{"paid free"});
+        QTRY_COMPARE(opened.views, QStringList{"paid free for #5"});
     }
 
     void aRefusedOrderOpensNothing() {

@@ -96,15 +96,20 @@ QByteArray playerPage(const QString& video) {
         .toUtf8();
 }
 
-// A stand-in of the payment gateway: the amount and a "Pay" button. Paying leads to an address
-// that contains "completed", which the client's payment view takes as a finished payment.
+// A stand-in of the payment gateway: the amount and "Pay", "Decline" and "Cancel". Paying leads to
+// an address that contains "completed", which the client's payment view takes as a finished
+// payment; declining leads to ".../failed" and cancelling to ".../cancelled", which it does not.
 QByteArray gatewayPage(const QString& token, const GatewayPayment& payment) {
     return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
                           "href=\"data:,\"><title>Payment</title></head>"
                           "<body style=\"font-family:sans-serif;margin:3em\"><h1>Payment</h1>"
                           "<p>%1</p><p id=\"amount\">%2 KD</p>"
                           "<form action=\"/gateway/%3/completed\" method=\"get\">"
-                          "<button type=\"submit\" id=\"pay\">Pay</button></form></body></html>")
+                          "<button type=\"submit\" id=\"pay\">Pay</button></form>"
+                          "<form action=\"/gateway/%3/failed\" method=\"get\">"
+                          "<button type=\"submit\" id=\"decline\">Decline</button></form>"
+                          "<form action=\"/gateway/%3/cancelled\" method=\"get\">"
+                          "<button type=\"submit\" id=\"cancel\">Cancel</button></form></body></html>")
         .arg(payment.what.toHtmlEscaped(), kd(payment.fils), token.toHtmlEscaped())
         .toUtf8();
 }
@@ -182,16 +187,24 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     if (path.startsWith(QLatin1String("/gateway/"))) {
         QString token = path.mid(9);
         const bool completed = token.endsWith(QLatin1String("/completed"));
-        if (completed)
-            token.chop(10);
+        const bool failed = token.endsWith(QLatin1String("/failed"));
+        const bool cancelled = token.endsWith(QLatin1String("/cancelled"));
+        if (completed || failed || cancelled)
+            token.truncate(token.lastIndexOf(u'/'));
         auto payment = m_sandbox.state().gateway.find(token);
         if (payment == m_sandbox.state().gateway.end())
             return false;
         payment->paid = payment->paid || completed;
-        send(request, socket, 200, "text/html; charset=utf-8",
-             completed ? page(QStringLiteral("Payment completed"),
-                              QStringLiteral("%1 KD paid. You can go back to Vask.").arg(kd(payment->fils)))
-                       : gatewayPage(token, *payment));
+        QByteArray body = gatewayPage(token, *payment);
+        if (completed)
+            body = page(QStringLiteral("Payment completed"),
+                        QStringLiteral("%1 KD paid. You can go back to Vask.").arg(kd(payment->fils)));
+        else if (failed)
+            body = page(QStringLiteral("Payment failed"),
+                        QStringLiteral("The card was declined. Nothing was paid."));
+        else if (cancelled)
+            body = page(QStringLiteral("Payment cancelled"), QStringLiteral("Nothing was paid."));
+        send(request, socket, 200, "text/html; charset=utf-8", body);
         return true;
     }
     if (path.startsWith(QLatin1String("/player/"))) {

@@ -31,6 +31,7 @@
 #include "my_app.h"
 #include "pages/Initial/splash.h"
 #include "pages/pdf_document_view.h"
+#include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "pages/student/stories/story.h"
 #include "pages/student/stories/story_page.h"
@@ -222,6 +223,30 @@ void fillCart() {
     QCoro::waitFor(add(cart));
 }
 
+// The payment page of an order over a page the sandbox serves. WebEngine runs as the tests run it.
+void openPaymentPage() {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    const QString link = QUrl(apiBaseUrl).resolved(QUrl(QStringLiteral("/pages/Payment"))).toString();
+    models::cart::Order paid;
+    paid.orderIds = {41};
+    engine::detach(nullptr, engine::navigator().pushPage(QStringLiteral("/WebViewContainer"), [link, paid] {
+        return controllerViews().paymentWebView(link, QStringLiteral("processing"), paid);
+    }));
+}
+
+// Until the web view has shown the page (or has said it cannot).
+void waitForPaymentPage(QWidget* page) {
+    auto* payment = qobject_cast<WebViewContainer*>(page);
+    const bool shown = QTest::qWaitFor(
+        [payment] {
+            return !payment || engine::navigator().isOverlayOpen() ||
+                   (!payment->loading.value() && !payment->currentUrl.value().isEmpty());
+        },
+        30000);
+    Q_UNUSED(shown); // a page still loading is drawn as it is
+    QTest::qWait(500);
+}
+
 } // namespace
 
 const QList<Page>& pages() {
@@ -369,6 +394,19 @@ const QList<Page>& pages() {
          }},
         {QStringLiteral("friend_code_sheet"), Visitor::Student,
          [] { engine::detach(nullptr, engine::navigator().showBottomSheet(writeCodeCoupon)); }},
+        // The payment page on a page of the sandbox, as an order's link opens it; drawn once loaded.
+        {QStringLiteral("payment_web_view"), Visitor::Student, openPaymentPage, {waitForPaymentPage}},
+        {QStringLiteral("paid_dialog"), Visitor::Student,
+         [] {
+             models::cart::Order paid;
+             paid.coins = 12;
+             paid.orderIds = {41, 42};
+             engine::detach(nullptr, engine::navigator().showDialog(
+                                         [paid] { return controllerViews().paidDialog(false, paid); }));
+         },
+         {[](QWidget*) { QTest::qWait(1500); }}}, // the animation played to its end
+        {QStringLiteral("store_purchase"), Visitor::Student,
+         [] { kitPages().storePurchase(QStringLiteral("Package A")); }},
     };
     return table;
 }

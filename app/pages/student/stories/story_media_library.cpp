@@ -17,9 +17,9 @@ const StoryMediaFactories* load() {
     const auto entry = reinterpret_cast<StoryMediaEntryPoint>(
         engine::loadLibrarySymbol(engine::ownFolder(), QStringLiteral("VaskMedia"), StoryMediaSymbol, error));
     const StoryMediaFactories* factories = entry ? entry() : nullptr;
-    if (entry &&
-        (!factories || factories->abi != StoryMediaAbi || !factories->webView || !factories->videoPlayer ||
-         !factories->videoWindow || !factories->inlineVideoView || !factories->networkVideoPlayer)) {
+    if (entry && (!factories || factories->abi != StoryMediaAbi || !factories->webView ||
+                  !factories->videoPlayer || !factories->videoWindow || !factories->inlineVideoView ||
+                  !factories->networkVideoPlayer || !factories->paymentWebView)) {
         factories = nullptr;
         error = QStringLiteral("it was built from other sources");
     }
