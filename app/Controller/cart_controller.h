@@ -128,6 +128,10 @@ public:
     // Asks what a refund of the order would give (`checkOnly` 1), or carries it out (0).
     [[nodiscard]] QCoro::Task<> refundOrder(qint64 orderId, int checkOnly);
 
+    // A payment runs (the order, an instalment payment or a friends-coupon order): the pay buttons
+    // are disabled meanwhile. Observable.
+    bool isPaying();
+
     // The id the coupon requests send for the chosen option: the id at selectedInstallmentIndex, or
     // "null" when the plans have no options.
     QString selectedOptionText() const;

@@ -8,9 +8,12 @@
 #include "sandbox/sandbox.h"
 #include "sandbox/seed.h"
 
+#include "Controller/cart_controller.h"
 #include "Controller/connection_manager_controller.h"
 #include "Controller/controller_views.h"
+#include "binding/cart_binding.h"
 #include "constants/app_state.h"
+#include "constants/cart_kinds.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/async/later_turn.h"
@@ -198,6 +201,28 @@ void backToTheToursWindow(QWidget* page) {
     Q_UNUSED(shown); // a page still blank is drawn as it is
 }
 
+// The cart's controller with one course of the seed in the cart and its plans loaded, as the cart
+// page leaves it for the checkout; the first instalment's total is what the checkout is opened for.
+QString cartWithOneCourse() {
+    CartBinding().dependencies();
+    const std::shared_ptr<CartController> cart = engine::registry().find<CartController>();
+    engine::detach(nullptr, cart->addToCartNew(101, CartKind::course));
+    QTest::qWaitFor(
+        [&cart] {
+            return !cart->cartModel.value().courses.isEmpty() && !cart->installmentLoading.value() &&
+                   !cart->installments.value().installments.isEmpty();
+        },
+        10000);
+    const QList<models::Installment> list = cart->installments.value().installments;
+    return list.isEmpty() ? QStringLiteral("0") : list.first().total.value_or(QStringLiteral("0"));
+}
+
+// Opens the balance panel, as a tap on its row does.
+void openBalancePanel(QWidget* page) {
+    if (auto* row = first<QWidget>(page, [](QWidget* w) { return w->objectName() == u"balanceRow"; }))
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, 4));
+}
+
 } // namespace
 
 const QList<Page>& pages() {
@@ -304,6 +329,17 @@ const QList<Page>& pages() {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);
          }}},
+        // The checkout of a cart of one course, with the balance panel open; and the payment of
+        // Noura's due instalment from the billing pages.
+        {QStringLiteral("checkout"), Visitor::Student,
+         [] { push(RouteName::confirmation, cartWithOneCourse()); },
+         {openBalancePanel}},
+        {QStringLiteral("installment_pay"), Visitor::Student,
+         [] {
+             CartBinding().dependencies();
+             push(RouteName::installmentPay, QVariantList{5.0, QVariantList{310702}});
+         },
+         {openBalancePanel}},
         // A lecture's video file from the sandbox, as the teacher's lecture page plays it; paused
         // once it plays, for a still picture.
         {QStringLiteral("default_player"),
