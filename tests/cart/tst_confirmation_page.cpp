@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 
+using testing::CartFixture;
 using testing::CheckoutPagesFixture;
 using testing::ScriptedReply;
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSlider>
 
+using testing::CartFixture;
 using testing::CheckoutPagesFixture;
 using testing::ScriptedReply;
 

@@ -207,12 +207,13 @@ QString cartWithOneCourse() {
     CartBinding().dependencies();
     const std::shared_ptr<CartController> cart = engine::registry().find<CartController>();
     engine::detach(nullptr, cart->addToCartNew(101, CartKind::course));
-    QTest::qWaitFor(
+    const bool ready = QTest::qWaitFor(
         [&cart] {
             return !cart->cartModel.value().courses.isEmpty() && !cart->installmentLoading.value() &&
                    !cart->installments.value().installments.isEmpty();
         },
         10000);
+    Q_UNUSED(ready); // a cart that did not come shows the checkout of nothing
     const QList<models::Installment> list = cart->installments.value().installments;
     return list.isEmpty() ? QStringLiteral("0") : list.first().total.value_or(QStringLiteral("0"));
 }
@@ -331,10 +332,12 @@ const QList<Page>& pages() {
          }}},
         // The checkout of a cart of one course, with the balance panel open; and the payment of
         // Noura's due instalment from the billing pages.
-        {QStringLiteral("checkout"), Visitor::Student,
+        {QStringLiteral("checkout"),
+         Visitor::Student,
          [] { push(RouteName::confirmation, cartWithOneCourse()); },
          {openBalancePanel}},
-        {QStringLiteral("installment_pay"), Visitor::Student,
+        {QStringLiteral("installment_pay"),
+         Visitor::Student,
          [] {
              CartBinding().dependencies();
              push(RouteName::installmentPay, QVariantList{5.0, QVariantList{310702}});
