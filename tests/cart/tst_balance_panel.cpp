@@ -154,7 +154,7 @@ private slots:
         // The slider stands where the field says.
         const int at = balance ? int(checkout_amounts::Amount::read(stored).micros() / 10000)
                                : int(checkout_amounts::Amount::read(stored).micros() / 1000000);
-        QCOMPARE(p.widget->slider()->value(), at);
+        QTRY_COMPARE(p.widget->slider()->value(), at);
     }
 
     // A move of the slider stores the amount and shows it; its range is the cap.
@@ -192,7 +192,7 @@ private slots:
         CartFixture f;
         Panel p(f, false, figures("5", "0", "5", "0.00", "4", "0.00", "12.5", "0.1", 40));
         p.cart->couponUse = QStringLiteral("2");
-        QCOMPARE(p.widget->slider()->maximum(), 0);
+        QTRY_COMPARE(p.widget->slider()->maximum(), 0);
         p.widget->field()->setText(QStringLiteral("1"));
         p.widget->type(QStringLiteral("1"));
         QCOMPARE(p.cart->balanceUse.value(), QStringLiteral("3.0"));

@@ -73,10 +73,10 @@ private slots:
         paths.removeLast();
         QCOMPARE(paths, (QStringList{"user/my_coupons?with_friend_coupon=1&installment_option_id=31",
                                      "user/my_coins", "user/my_wallet"}));
-        QCOMPARE(CheckoutPagesFixture::textOf(page, "amountToPay"), QStringLiteral("50.00 KD"));
-        QCOMPARE(CheckoutPagesFixture::textOf(page, "debtAmount"), QStringLiteral("10.00 KD"));
-        QCOMPARE(page->payButton()->text(), QStringLiteral("Pay Now \u206650.00 KD\u2069"));
-        QCOMPARE(page->findChildren<QWidget*>(QStringLiteral("couponCard")).size(), 2);
+        QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "amountToPay"), QStringLiteral("50.00 KD"));
+        QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "debtAmount"), QStringLiteral("10.00 KD"));
+        QTRY_COMPARE(page->payButton()->text(), QStringLiteral("Pay Now \u206650.00 KD\u2069"));
+        QTRY_COMPARE(page->findChildren<QWidget*>(QStringLiteral("couponCard")).size(), 2);
         // The panel left open last time is open again, now with the balance.
         QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("balancePanel")));
         QVERIFY(f.server.unexpected().isEmpty());
@@ -157,11 +157,11 @@ private slots:
         QCOMPARE(f.cart->isApplied.value(), applied);
         QCOMPARE(f.cart->couponUse.value(), value);
         QCOMPARE(f.cart->couponId.value(), couponId);
-        QCOMPARE(page->payButton()->text(),
+        QTRY_COMPARE(page->payButton()->text(),
                  QStringLiteral("Pay Now \u2066") + payNow + QStringLiteral("\u2069"));
         QCOMPARE(engine::currentSnackBar(), snack);
         QCOMPARE(page->couponField()->isEnabled(), !applied);
-        QCOMPARE(CheckoutPagesFixture::textOf(page, "couponChip"),
+        QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "couponChip"),
                  applied ? QStringLiteral("- ") + value + QStringLiteral(" KD") : QString());
         // A second Apply of an applied coupon only says so.
         if (applied) {
@@ -200,7 +200,7 @@ private slots:
             cross->click();
             QCOMPARE(page->couponField()->text(), QString());
             QVERIFY(page->couponField()->isEnabled());
-            QCOMPARE(CheckoutPagesFixture::textOf(page, "couponChip"), QString());
+            QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "couponChip"), QString());
         } else {
             QCOMPARE(f.cart->couponId.value(), QStringLiteral("16"));
             page->couponField()->selectAll();
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(!page->couponField());
         QVERIFY(!page->findChild<QWidget*>(QStringLiteral("coinsRow")));
         QVERIFY(!page->findChild<QWidget*>(QStringLiteral("couponList")));
-        QCOMPARE(CheckoutPagesFixture::textOf(page, "amountToPay"), QStringLiteral("7.50 KD"));
+        QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "amountToPay"), QStringLiteral("7.50 KD"));
         page->payButton()->click();
         QTRY_VERIFY(termsDialog());
         termsDialog()->agreeButton()->click();

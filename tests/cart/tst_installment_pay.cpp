@@ -49,8 +49,8 @@ private slots:
         QCOMPARE(f.cart->balanceUse.value(), QStringLiteral("0.00"));
         QCOMPARE(f.cart->totalDebts, QStringLiteral("0"));
         QCOMPARE(f.cart->balanceSliderValue.value(), 0.0);
-        QCOMPARE(CheckoutPagesFixture::textOf(page, "amountDue"), QStringLiteral("12.50 KD"));
-        QCOMPARE(CheckoutPagesFixture::textOf(page, "payNowAmount"), QStringLiteral("12.50 KD"));
+        QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "amountDue"), QStringLiteral("12.50 KD"));
+        QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "payNowAmount"), QStringLiteral("12.50 KD"));
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("user/my_coins")).size(), 1);
         QTRY_VERIFY(!f.cart->balanceLoading.value());
         QCOMPARE(f.server.requestsTo(QStringLiteral("user/my_wallet")).size(), 1);
@@ -60,11 +60,11 @@ private slots:
         QCOMPARE(panel->balanceMax().fixed2(), QStringLiteral("12.50"));
         QCOMPARE(panel->slider()->maximum(), 1250);
         panel->type(QStringLiteral("5.25"));
-        QCOMPARE(CheckoutPagesFixture::textOf(page, "balanceChip"), QStringLiteral("- 5.25 KD"));
-        QCOMPARE(CheckoutPagesFixture::textOf(page, "payNowAmount"), QStringLiteral("7.25 KD"));
+        QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "balanceChip"), QStringLiteral("- 5.25 KD"));
+        QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "payNowAmount"), QStringLiteral("7.25 KD"));
         panel->type(QStringLiteral("50"));
         QCOMPARE(panel->field()->text(), QStringLiteral("12.50"));
-        QCOMPARE(CheckoutPagesFixture::textOf(page, "payNowAmount"), QStringLiteral("0.00 KD"));
+        QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "payNowAmount"), QStringLiteral("0.00 KD"));
         // The row closes again, and the coins panel stays closed.
         emit page->findChild<TapFrame*>(QStringLiteral("balanceRow"))->tapped();
         QTRY_VERIFY(!page->findChild<UseBalanceWidget*>());

@@ -1,5 +1,6 @@
 #include "pages/student/Cart/checkout_routes.h"
 
+#include "Controller/cart_controller.h"
 #include "binding/cart_binding.h"
 #include "constants/route_names.h"
 #include "pages/student/Cart/confirmation.h"

@@ -108,7 +108,7 @@ public:
     CouponCard(const std::optional<MyCoupons>& coupon, QWidget* parent)
         : TapFrame(parent) {
         const double w = kitW();
-        setObjectName(QStringLiteral("couponCard"));
+        setObjectName(coupon ? QStringLiteral("couponCard") : QStringLiteral("couponPlaceholder"));
         setFixedSize(px(w / 2.6), px(w / 4.2));
         setFocusPolicy(coupon ? Qt::StrongFocus : Qt::NoFocus);
         auto* column = new QVBoxLayout(this);

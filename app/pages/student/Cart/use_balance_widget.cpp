@@ -1,6 +1,7 @@
 #include "pages/student/Cart/use_balance_widget.h"
 
 #include "Controller/cart_controller.h"
+#include "engine/async/final_step.h"
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
@@ -165,7 +166,7 @@ UseBalanceWidget::UseBalanceWidget(bool isBalance, QWidget* parent)
             m_slider->setMaximum(maximum);
             m_slider->setValue(at);
             // The field says what is applied; a text of the same amount ("7.", "7.10") stays as typed.
-            if (Amount::read(m_field->text()) != stored)
+            if (!m_storing && Amount::read(m_field->text()) != stored)
                 m_field->setText(m_isBalance ? m_cart->balanceUse.value() : stored.fixed2());
         });
     });
@@ -225,6 +226,8 @@ QString UseBalanceWidget::shownAfterSlide() const {
 }
 
 void UseBalanceWidget::slide(int at) {
+    m_storing = true;
+    const auto stored = engine::finalStep([this] { m_storing = false; });
     if (m_isBalance) {
         Amount chosen = hundredths(at);
         const Amount cap = zeroOrMore(balanceMax());
@@ -244,6 +247,8 @@ void UseBalanceWidget::slide(int at) {
 }
 
 void UseBalanceWidget::type(const QString& typed) {
+    m_storing = true;
+    const auto stored = engine::finalStep([this] { m_storing = false; });
     const QString text = balance_panel::normalisedTyped(typed);
     if (text != typed)
         m_field->setText(text);

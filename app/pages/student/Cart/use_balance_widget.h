@@ -45,6 +45,9 @@ private:
 
     std::shared_ptr<CartController> m_cart;
     bool m_isBalance;
+    // The panel is storing a change: the field is set once all of it is stored, not from the
+    // amounts half written.
+    bool m_storing = false;
     QLabel* m_header;
     QSlider* m_slider;
     QLineEdit* m_field;
