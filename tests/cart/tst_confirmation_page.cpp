@@ -158,11 +158,11 @@ private slots:
         QCOMPARE(f.cart->couponUse.value(), value);
         QCOMPARE(f.cart->couponId.value(), couponId);
         QTRY_COMPARE(page->payButton()->text(),
-                 QStringLiteral("Pay Now \u2066") + payNow + QStringLiteral("\u2069"));
+                     QStringLiteral("Pay Now \u2066") + payNow + QStringLiteral("\u2069"));
         QCOMPARE(engine::currentSnackBar(), snack);
         QCOMPARE(page->couponField()->isEnabled(), !applied);
         QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "couponChip"),
-                 applied ? QStringLiteral("- ") + value + QStringLiteral(" KD") : QString());
+                     applied ? QStringLiteral("- ") + value + QStringLiteral(" KD") : QString());
         // A second Apply of an applied coupon only says so.
         if (applied) {
             page->applyButton()->click();
@@ -186,7 +186,8 @@ private slots:
                     CheckoutPagesFixture::coupon(16, "FIVEKDXYZ", "5", 1));
         f.server.on(
             QStringLiteral("order/create"),
-            ScriptedReply::json(200, CartFixture::envelope("{\"payment_link\":\"https://pay.example/o\"}")));
+            ScriptedReply::json(200, CartFixture::envelope(
+                                         "{\"payment_link\":\"https://pay.example/o\",\"order_ids\":[5]}")));
         auto* page = f.openRoute<Confirmation>(QStringLiteral("/Confirmation"), QStringLiteral("50.000"));
         QTRY_VERIFY(loaded(page));
         // Nine characters are checked as they are typed.

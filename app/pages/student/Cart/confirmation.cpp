@@ -342,8 +342,8 @@ checkout_amounts::Inputs Confirmation::inputs() const {
 }
 
 bool Confirmation::loadsRunning() const {
-    return m_cart->couponsLoading.value() || m_cart->coinsLoading.value() || m_cart->balanceLoading.value() ||
-           m_cart->termsLoading.value();
+    return m_opening.value() || m_cart->couponsLoading.value() || m_cart->coinsLoading.value() ||
+           m_cart->balanceLoading.value() || m_cart->termsLoading.value();
 }
 
 Amount Confirmation::calcTotal() const {
@@ -372,6 +372,7 @@ QCoro::Task<> Confirmation::open() {
     if (!Amount::readable(m_argument)) {
         // Nothing to pay can be read: no loads, no Pay Now.
         m_failure = QStringLiteral("Something went wrong");
+        m_opening = false;
         co_return;
     }
     cart->amountToPay = m_argument.trimmed();
@@ -394,8 +395,10 @@ QCoro::Task<> Confirmation::load(int from) {
     const auto ending = engine::finalStep([cart, flags, self] {
         for (QProperty<bool>* flag : flags)
             *flag = false;
-        if (self)
+        if (self) {
+            self->m_opening = false;
             emit self->loadsEnded();
+        }
     });
     for (int step = from; step < 4; ++step) {
         QString failure;

@@ -91,6 +91,8 @@ private:
     int m_failedStep = -1;
     QProperty<QString> m_failure;
     QProperty<bool> m_applying{false};
+    // Until the opening has run its loads, nothing here is this visit's.
+    QProperty<bool> m_opening{true};
     bool m_checking = false;
     bool m_left = false;
     QAbstractButton* m_pay = nullptr;
