@@ -111,6 +111,14 @@ models::JsonValue CartController::balanceToSend(const QString& balance) {
     return amount ? models::JsonValue(double(*amount) / 100.0) : models::JsonValue(QStringLiteral("0.00"));
 }
 
+bool CartController::isPaying() {
+    // Each flag is read, so that a binding follows all three.
+    const bool order = m_requests.bindableRunning(QStringLiteral("order")).value();
+    const bool instalments = m_requests.bindableRunning(QStringLiteral("installmentPay")).value();
+    const bool friends = m_requests.bindableRunning(QStringLiteral("withdrawFriendCoupon")).value();
+    return order || instalments || friends;
+}
+
 QString CartController::selectedOptionText() const {
     const QList<models::InstallmentOption>& options = installments.value().installmentOptions;
     const int index = selectedInstallmentIndex.value();

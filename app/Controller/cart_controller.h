@@ -131,6 +131,10 @@ public:
     // as the server now has them. A failed load is logged and the others still run.
     [[nodiscard]] QCoro::Task<> reloadAfterPayment();
 
+    // A payment runs (the order, an instalment payment or a friends-coupon order): the pay buttons
+    // are disabled meanwhile. Observable.
+    bool isPaying();
+
     // The id the coupon requests send for the chosen option: the id at selectedInstallmentIndex, or
     // "null" when the plans have no options.
     QString selectedOptionText() const;

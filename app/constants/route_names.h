@@ -13,6 +13,7 @@ struct RouteName {
     static constexpr QLatin1StringView cart{"/Cart"};
     static constexpr QLatin1StringView confirmation{"/Confirmation"};
     static constexpr QLatin1StringView installmentsPage{"/InstallmentsPage"};
+    static constexpr QLatin1StringView installmentPay{"/InstallmentPay"};
     static constexpr QLatin1StringView chatPage{"/ChatPage"};
     static constexpr QLatin1StringView coupon{"/Coupon"};
     static constexpr QLatin1StringView courseDetails{"/CourseDetails"};

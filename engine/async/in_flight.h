@@ -72,6 +72,8 @@ public:
         const auto found = m_flights.find(key);
         return found != m_flights.end() && found->second.running();
     }
+    // The flag of `key` to observe, made lowered when that operation has not run yet.
+    QBindable<bool> bindableRunning(const QString& key) { return m_flights[key].bindableRunning(); }
 
 private:
     std::map<QString, InFlight> m_flights;

@@ -247,6 +247,29 @@ void waitForPaymentPage(QWidget* page) {
     QTest::qWait(500);
 }
 
+// The cart's controller with one course of the seed in the cart and its plans loaded, as the cart
+// page leaves it for the checkout; the first instalment's total is what the checkout is opened for.
+QString cartWithOneCourse() {
+    CartBinding().dependencies();
+    const std::shared_ptr<CartController> cart = engine::registry().find<CartController>();
+    engine::detach(nullptr, cart->addToCartNew(101, CartKind::course));
+    const bool ready = QTest::qWaitFor(
+        [&cart] {
+            return !cart->cartModel.value().courses.isEmpty() && !cart->installmentLoading.value() &&
+                   !cart->installments.value().installments.isEmpty();
+        },
+        10000);
+    Q_UNUSED(ready); // a cart that did not come shows the checkout of nothing
+    const QList<models::Installment> list = cart->installments.value().installments;
+    return list.isEmpty() ? QStringLiteral("0") : list.first().total.value_or(QStringLiteral("0"));
+}
+
+// Opens the balance panel, as a tap on its row does.
+void openBalancePanel(QWidget* page) {
+    if (auto* row = first<QWidget>(page, [](QWidget* w) { return w->objectName() == u"balanceRow"; }))
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, 4));
+}
+
 } // namespace
 
 const QList<Page>& pages() {
@@ -361,6 +384,19 @@ const QList<Page>& pages() {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);
          }}},
+        // The checkout of a cart of one course, with the balance panel open; and the payment of
+        // Noura's due instalment from the billing pages.
+        {QStringLiteral("checkout"),
+         Visitor::Student,
+         [] { push(RouteName::confirmation, cartWithOneCourse()); },
+         {openBalancePanel}},
+        {QStringLiteral("installment_pay"),
+         Visitor::Student,
+         [] {
+             CartBinding().dependencies();
+             push(RouteName::installmentPay, QVariantList{5.0, QVariantList{310702}});
+         },
+         {openBalancePanel}},
         // A lecture's video file from the sandbox, as the teacher's lecture page plays it; paused
         // once it plays, for a still picture.
         {QStringLiteral("default_player"),

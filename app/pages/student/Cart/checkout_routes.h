@@ -4,5 +4,5 @@
 
 #include <vector>
 
-// The checkout's routes: the instalment plans page.
+// The checkout's routes: the instalment plans page, the checkout and the due-instalment payment.
 std::vector<engine::RouteEntry> checkoutRoutes();
