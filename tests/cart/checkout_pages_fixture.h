@@ -29,11 +29,11 @@ public:
         engine::navigator().setRoutes(std::move(routes));
         // The payment views are other pages' own: recorded here.
         ControllerViews& views = controllerViews();
-        views.paymentWebView = [this](const QString& link, const QString& title) {
+        views.paymentWebView = [this](const QString& link, const QString& title, const models::cart::Order&) {
             opened.append(QStringLiteral("payment %1 %2").arg(title, link));
             return new QWidget;
         };
-        views.paidDialog = [this](bool freeOrder) {
+        views.paidDialog = [this](bool freeOrder, const models::cart::Order&) {
             opened.append(freeOrder ? QStringLiteral("paid free") : QStringLiteral("paid"));
             return new QWidget;
         };
