@@ -22,11 +22,9 @@ std::vector<engine::RouteEntry> build() {
         routes.push_back(std::move(route));
     // Each area's routes, one function an area.
     for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes,
-                      subCourseRoutes, checkoutRoutes, teacherRoutes})
+                      subCourseRoutes, cartRoutes, checkoutRoutes, teacherRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
-    for (engine::RouteEntry& route : cartRoutes())
-        routes.push_back(std::move(route));
     return routes;
 }
 

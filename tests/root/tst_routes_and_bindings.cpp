@@ -75,6 +75,10 @@ private slots:
             {QStringLiteral("/CourseDetails"), QStringLiteral("CourseDetails")},
             {QStringLiteral("/LectureDetails"), QStringLiteral("LectureDetails")},
             {QStringLiteral("/SubCourseDetails"), QStringLiteral("SubCourseDetails")},
+            {QStringLiteral("/Cart"), QStringLiteral("Cart")},
+            {QStringLiteral("/InstallmentsPage"), QStringLiteral("InstallmentsPage")},
+            {QStringLiteral("/Confirmation"), QStringLiteral("Confirmation")},
+            {QStringLiteral("/InstallmentPay"), QStringLiteral("InstallmentPay")},
             {QStringLiteral("/HomePageTeacher"), QStringLiteral("HomePageTeacher")},
             {QStringLiteral("/SeeAllTeacher"), QStringLiteral("SeeAllTeacher")},
         };
