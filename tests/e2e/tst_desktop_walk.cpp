@@ -559,7 +559,18 @@ private slots:
         const std::optional<SandboxRequest> course = requestSince(before, QStringLiteral("course/101"), {});
         WALK_VERIFY(course && course->status == 200,
                     QStringLiteral("the course page did not load course 101"));
-        QVERIFY2(click(QStringLiteral("Add to cart"), button), qPrintable(m_why));
+        // The terms' and the services' cards above have an "Add to cart" each; the course's own is
+        // the one inside the bar at the bottom of the page.
+        const std::optional<AccessibleNode> bar =
+            shown(QStringLiteral("Subscribe Statics (CE 201)"), QStringLiteral("frame"));
+        QVERIFY2(bar, qPrintable(m_why));
+        std::optional<AccessibleNode> barCart;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == u"Add to cart" && node.role == button && bar->extents.contains(node.extents))
+                barCart = node;
+        WALK_VERIFY(barCart && !barCart->uncovered.isEmpty(),
+                    QStringLiteral("no \"Add to cart\" in the bar:\n") + m_atspi->dump());
+        WALK_VERIFY(m_desktop->click(barCart->clickPoint()), m_desktop->failure());
         const QString service = QStringLiteral("Final exam revision session");
         const QString attendance = QStringLiteral("Attendance at the study centre");
         const QString box = QStringLiteral("check box");
