@@ -390,6 +390,11 @@ const QList<Page>& pages() {
          Visitor::Student,
          [] { push(RouteName::confirmation, cartWithOneCourse()); },
          {openBalancePanel}},
+        {QStringLiteral("installments_page"), Visitor::Student,
+         [] {
+             cartWithOneCourse();
+             push(RouteName::installmentsPage, QVariant());
+         }},
         {QStringLiteral("installment_pay"),
          Visitor::Student,
          [] {
@@ -432,7 +437,8 @@ const QList<Page>& pages() {
          [] { engine::detach(nullptr, engine::navigator().showBottomSheet(writeCodeCoupon)); }},
         // The payment page on a page of the sandbox, as an order's link opens it; drawn once loaded.
         {QStringLiteral("payment_web_view"), Visitor::Student, openPaymentPage, {waitForPaymentPage}},
-        {QStringLiteral("paid_dialog"), Visitor::Student,
+        {QStringLiteral("paid_dialog"),
+         Visitor::Student,
          [] {
              models::cart::Order paid;
              paid.coins = 12;
