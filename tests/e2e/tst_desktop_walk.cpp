@@ -8,7 +8,8 @@
 // the guest token, a one-time code) in Vask's console or in any plain file of its home, and on a
 // request that no route of the sandbox took. Then the student studies a bought lecture: a hosted
 // video in its window, whose watching goes back to the server, a note in the PDF viewer and a
-// message to the instructor. Last, a teacher signs in and lands on the teacher home.
+// message to the instructor. Another student fills her cart and pays it with a coupon, her wallet
+// and the gateway's page. Last, a teacher signs in and lands on the teacher home.
 #include "engine/store/platform_credential_store.h"
 #include "support/e2e_atspi.h"
 #include "support/e2e_client.h"
@@ -635,6 +636,177 @@ private slots:
         QCOMPARE(cleared->body.value(QStringLiteral("type")).toString(), QStringLiteral("All"));
         QVERIFY2(shown(QStringLiteral("Your Cart is Empty")), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Go To Courses"), button), qPrintable(m_why));
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+    }
+
+    // Sara, still signed in, puts two courses in the cart from their pages' bars, pays the first
+    // instalment with a coupon and part of her wallet, agrees to the terms and pays the rest on the
+    // sandbox's gateway page in the payment view; the order is placed and her cart is empty.
+    void aStudentPaysHerCartWithACouponAndHerBalanceOnTheGateway() {
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        const qsizetype before = requestCount();
+        const auto firstStartingWith = [&](const QString& start, const QString& role) {
+            std::optional<AccessibleNode> found;
+            testing::E2eProcess::waitUntil(
+                [&] {
+                    for (const AccessibleNode& node : m_atspi->shownObjects())
+                        if (node.name.startsWith(start) && node.role == role && node.enabled) {
+                            found = node;
+                            return true;
+                        }
+                    return false;
+                },
+                shows);
+            return found;
+        };
+        // Each course from its page's own bar; the add-ons basket, if it asks, is confirmed empty.
+        const auto addFromPage = [&](const QString& course, bool last) {
+            // The whole card in sight, clear of the help button floating at the bottom.
+            std::optional<AccessibleNode> card = shown(course, QStringLiteral("frame"));
+            for (int turn = 0; card && turn < 40; ++turn) {
+                const QRect window = m_atspi->shownObjects().value(0).extents;
+                if (card->extents.top() >= window.top() + 100 &&
+                    card->extents.bottom() <= window.bottom() - 150)
+                    break;
+                const bool below = card->extents.bottom() > window.bottom() - 150;
+                if (!m_desktop->scroll(window.center(), below ? 1 : -1))
+                    return fail(m_desktop->failure());
+                card = shown(course, QStringLiteral("frame"));
+            }
+            if (!card)
+                return false;
+            if (!click(course, QStringLiteral("frame")))
+                return false;
+            const std::optional<AccessibleNode> bar =
+                shown(QStringLiteral("Subscribe ") + course, QStringLiteral("frame"));
+            if (!bar)
+                return false;
+            std::optional<AccessibleNode> barCart;
+            for (const AccessibleNode& node : m_atspi->shownObjects())
+                if (node.name == u"Add to cart" && node.role == button && bar->extents.contains(node.extents))
+                    barCart = node;
+            if (!barCart || barCart->uncovered.isEmpty())
+                return fail(
+                    QStringLiteral("no \"Add to cart\" in the bar of %1:\n%2").arg(course, m_atspi->dump()));
+            if (!m_desktop->click(barCart->clickPoint()))
+                return fail(m_desktop->failure());
+            const QString next = last ? QStringLiteral("Go To Cart") : QStringLiteral("Continue Shopping");
+            const bool asked = testing::E2eProcess::waitUntil(
+                [&] {
+                    return m_atspi->find(QStringLiteral("Confirm"), button) || m_atspi->find(next, button);
+                },
+                shows);
+            if (!asked)
+                return fail(QStringLiteral("adding %1 showed neither the basket nor the dialog:\n%2")
+                                .arg(course, m_atspi->dump()));
+            if (m_atspi->find(QStringLiteral("Confirm"), button) && !click(QStringLiteral("Confirm"), button))
+                return false;
+            return click(next, button);
+        };
+        QVERIFY2(addFromPage(QStringLiteral("Statics (CE 201)"), false), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Back"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        QVERIFY2(addFromPage(QStringLiteral("Engineering Mathematics 1"), true), qPrintable(m_why));
+        const auto added = [&](int id) {
+            for (const SandboxRequest& r :
+                 requestsSince(before, QStringLiteral("cart/add"), QStringLiteral("POST")))
+                if (r.status == 200 && r.body.value(QStringLiteral("type")).toString() == u"Course" &&
+                    r.body.value(QStringLiteral("id")).toVariant().toInt() == id)
+                    return true;
+            return false;
+        };
+        WALK_VERIFY(testing::E2eProcess::waitUntil([&] { return added(101) && added(103); }, shows),
+                    QStringLiteral("the two courses did not both reach the cart"));
+
+        // The cart's instalment block pays its first payment on the checkout page.
+        QVERIFY2(shown(QStringLiteral("Cart")), qPrintable(m_why));
+        std::optional<AccessibleNode> pay = firstStartingWith(QStringLiteral("Pay Now"), button);
+        WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" in the cart:\n") + m_atspi->dump());
+        QVERIFY2(click(pay->name, button), qPrintable(m_why));
+        const QString coupon = QStringLiteral("Coupon");
+        QVERIFY2(typeInto(coupon, QStringLiteral("text"), QStringLiteral("WELCOME10")), qPrintable(m_why));
+        const qsizetype typed = requestCount();
+        QVERIFY2(click(QStringLiteral("Apply"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> checked =
+            requestSince(typed, QStringLiteral("coupon/check_by_code"), QStringLiteral("GET"));
+        WALK_VERIFY(checked && checked->status == 200,
+                    QStringLiteral("the coupon was not checked at the sandbox"));
+        QCOMPARE(checked->queryValue(QStringLiteral("code")), QStringLiteral("WELCOME10"));
+
+        QVERIFY2(click(QStringLiteral("Use Balance"), {}), qPrintable(m_why));
+        // The field shows "0.00" until a figure is typed over it.
+        const QString balance = QStringLiteral("Balance value");
+        QVERIFY2(click(balance, QStringLiteral("text")), qPrintable(m_why));
+        WALK_VERIFY(m_desktop->key(QStringLiteral("ctrl+a")) && m_desktop->type(QStringLiteral("5")),
+                    m_desktop->failure());
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            const std::optional<AccessibleNode> field =
+                                m_atspi->find(balance, QStringLiteral("text"));
+                            return field && m_atspi->text(*field) == u"5";
+                        },
+                        shows),
+                    QStringLiteral("the balance field does not hold 5:\n") + m_atspi->dump());
+        pay = firstStartingWith(QStringLiteral("Pay Now"), button);
+        WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" on the checkout:\n") + m_atspi->dump());
+        const qsizetype paying = requestCount();
+        QVERIFY2(click(pay->name, button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Agree"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> order =
+            requestSince(paying, QStringLiteral("order/create"), QStringLiteral("POST"));
+        WALK_VERIFY(order, QStringLiteral("no order reached the sandbox"));
+        QCOMPARE(order->status, 200);
+        QCOMPARE(order->body.value(QStringLiteral("coupon_id")).toVariant().toInt(), 601);
+        QCOMPARE(order->body.value(QStringLiteral("balance")).toVariant().toDouble(), 5.0);
+
+        // The gateway's page in the payment view; its "Pay" finishes the payment. The page's own
+        // controls are not on the accessibility bus, so "Pay" is found on the screen: the topmost of
+        // the page's three buttons, whose light grey face stands out of the white page.
+        QVERIFY2(shown(QStringLiteral("PROCESSING")), qPrintable(m_why));
+        QPoint payAt;
+        const bool painted = testing::E2eProcess::waitUntil(
+            [&] {
+                const QRect window = m_atspi->shownObjects().value(0).extents;
+                const QImage screen = m_desktop->screenshot();
+                for (int y = window.top() + 100; y < window.top() + 500 && y < screen.height(); ++y) {
+                    int first = -1, face = 0;
+                    for (int x = window.left() + 10; x < window.left() + 300 && x < screen.width(); ++x) {
+                        const QRgb p = screen.pixel(x, y);
+                        const bool grey = qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qGray(p) >= 225 &&
+                                          qGray(p) <= 245;
+                        if (grey && first < 0)
+                            first = x;
+                        face += grey ? 1 : 0;
+                    }
+                    if (face >= 20) {
+                        payAt = QPoint(first + 10, y + 6);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            shows);
+        WALK_VERIFY(painted, QStringLiteral("the gateway's page with its buttons did not show"));
+        WALK_VERIFY(m_desktop->click(payAt), m_desktop->failure());
+        QVERIFY2(shown(QStringLiteral("Paid successfully")), qPrintable(m_why));
+        // The gateway took the payment: its return address was asked for.
+        bool completed = false;
+        for (const SandboxRequest& r : m_sandbox->requests().value_or(QList<SandboxRequest>()))
+            completed = completed || (r.path.startsWith(u"/gateway/") && r.path.endsWith(u"/completed"));
+        WALK_VERIFY(completed, QStringLiteral("the gateway's return address was not reached"));
+        // The cart the order emptied and the wallet it drew on are loaded again.
+        qsizetype ordered = paying;
+        const QList<SandboxRequest> all = m_sandbox->requests().value_or(QList<SandboxRequest>());
+        while (ordered < all.size() && all[ordered].path != u"order/create")
+            ++ordered;
+        for (const char* path : {"carts", "user/my_wallet"}) {
+            const std::optional<SandboxRequest> again =
+                requestSince(ordered + 1, QString::fromLatin1(path), QStringLiteral("GET"));
+            WALK_VERIFY(again && again->status == 200,
+                        QStringLiteral("%1 was not loaded again after the payment").arg(QLatin1String(path)));
+        }
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }

@@ -194,6 +194,7 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         auto payment = m_sandbox.state().gateway.find(token);
         if (payment == m_sandbox.state().gateway.end())
             return false;
+        m_sandbox.noteServed(methodName(request.method()), path, QStringLiteral("/gateway/"));
         payment->paid = payment->paid || completed;
         QByteArray body = gatewayPage(token, *payment);
         if (completed)
