@@ -831,16 +831,8 @@ void Confirmation::buildPanel(QWidget* container, bool balance) {
         return;
     const bool loading = balance ? m_cart->balanceLoading.value() : m_cart->coinsLoading.value();
     auto* column = static_cast<QVBoxLayout*>(container->layout());
-    const double w = kitW();
     if (loading) {
-        column->setContentsMargins(px(w / 25), 0, px(w / 25), 0);
-        column->addWidget(new AppLoading(w / 2, w / 28, 4, {}, container));
-        column->addWidget(new AppLoading(w - 2 * w / 25, w / 28, 4, {}, container));
-        auto* row = new QHBoxLayout;
-        row->addWidget(new AppLoading(w / 4, w / 28, 4, {}, container));
-        row->addWidget(new AppLoading(w / 5, w / 28, 4, {}, container));
-        row->addStretch(1);
-        column->addLayout(row);
+        addBalancePanelPlaceholder(column, container);
         return;
     }
     // The panel reads the amounts itself: its reads are not this builder's.

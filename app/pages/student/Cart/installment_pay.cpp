@@ -296,16 +296,8 @@ void InstallmentPay::buildPanel(QWidget* container) {
         return;
     auto* column = static_cast<QVBoxLayout*>(container->layout());
     column->setContentsMargins(0, 0, 0, 0);
-    const double w = kitW();
     if (m_cart->balanceLoading.value()) {
-        column->setContentsMargins(px(w / 25), 0, px(w / 25), 0);
-        column->addWidget(new AppLoading(w / 2, w / 28, 4, {}, container));
-        column->addWidget(new AppLoading(w - 2 * w / 25, w / 28, 4, {}, container));
-        auto* row = new QHBoxLayout;
-        row->addWidget(new AppLoading(w / 4, w / 28, 4, {}, container));
-        row->addWidget(new AppLoading(w / 5, w / 28, 4, {}, container));
-        row->addStretch(1);
-        column->addLayout(row);
+        addBalancePanelPlaceholder(column, container);
         return;
     }
     engine::untracked([&] { column->addWidget(new UseBalanceWidget(true, container)); });

@@ -5,6 +5,7 @@
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
+#include "widgets/app_loading.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
@@ -280,4 +281,16 @@ void UseBalanceWidget::type(const QString& typed) {
     const Amount worth = coinsWorth(coins, rate).rounded2();
     if (Amount::read(m_field->text()) != worth)
         m_field->setText(worth.fixed2());
+}
+
+void addBalancePanelPlaceholder(QVBoxLayout* column, QWidget* container) {
+    const double w = kitW();
+    column->setContentsMargins(px(w / 25), 0, px(w / 25), 0);
+    column->addWidget(new AppLoading(w / 2, w / 28, 4, {}, container));
+    column->addWidget(new AppLoading(w - 2 * w / 25, w / 28, 4, {}, container));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new AppLoading(w / 4, w / 28, 4, {}, container));
+    row->addWidget(new AppLoading(w / 5, w / 28, 4, {}, container));
+    row->addStretch(1);
+    column->addLayout(row);
 }

@@ -52,3 +52,8 @@ private:
     QSlider* m_slider;
     QLineEdit* m_field;
 };
+
+class QVBoxLayout;
+
+// The grey bars that stand in `column` of `container` for the panel while its amounts load.
+void addBalancePanelPlaceholder(QVBoxLayout* column, QWidget* container);

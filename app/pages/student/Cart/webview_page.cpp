@@ -33,23 +33,33 @@ QString translated(const char* key) {
     return Translation::translate(QString::fromUtf8(key));
 }
 
-// The platform's failure as an alert: what it is and what it said, and "Continue".
-class ErrorAlert : public QFrame {
-public:
-    ErrorAlert(const QString& code, const QString& message) {
-        setObjectName(QStringLiteral("paymentError"));
-        const double w = kitW();
+// A white alert card of wrapped lines, each read out as it shows.
+class AlertCard : public QFrame {
+protected:
+    explicit AlertCard(const QString& name)
+        : w(kitW()) {
+        setObjectName(name);
         setFixedWidth(px(w * 0.8));
-        setStyleSheet(QStringLiteral("QFrame#paymentError { background: white; border-radius: 16px; }"));
-        auto* column = new QVBoxLayout(this);
+        setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border-radius: 16px; }").arg(name));
+        column = new QVBoxLayout(this);
         column->setContentsMargins(px(w / 20), px(w / 20), px(w / 20), px(w / 20));
-        const auto add = [&](const QString& text, int weight) {
-            auto* label = new QLabel(text, this);
-            label->setAccessibleName(text);
-            label->setWordWrap(true);
-            label->setFont(theme::font(w / 28, weight));
-            column->addWidget(label);
-        };
+    }
+    void add(const QString& text, int weight) {
+        auto* label = new QLabel(text, this);
+        label->setAccessibleName(text);
+        label->setWordWrap(true);
+        label->setFont(theme::font(w / 28, weight));
+        column->addWidget(label);
+    }
+    const double w;
+    QVBoxLayout* column;
+};
+
+// The platform's failure as an alert: what it is and what it said, and "Continue".
+class ErrorAlert : public AlertCard {
+public:
+    ErrorAlert(const QString& code, const QString& message)
+        : AlertCard(QStringLiteral("paymentError")) {
         add(translated("Error"), QFont::Bold);
         add(QStringLiteral("Code: ") + code, QFont::Normal);
         add(QStringLiteral("Message: ") + message, QFont::Normal);
@@ -62,22 +72,10 @@ public:
 };
 
 // The page's question about a permission; it closes with true (Allow) or false (Deny).
-class PermissionAlert : public QFrame {
+class PermissionAlert : public AlertCard {
 public:
-    explicit PermissionAlert(const QString& kind) {
-        setObjectName(QStringLiteral("permissionAlert"));
-        const double w = kitW();
-        setFixedWidth(px(w * 0.8));
-        setStyleSheet(QStringLiteral("QFrame#permissionAlert { background: white; border-radius: 16px; }"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(px(w / 20), px(w / 20), px(w / 20), px(w / 20));
-        const auto add = [&](const QString& text, int weight) {
-            auto* label = new QLabel(text, this);
-            label->setAccessibleName(text);
-            label->setWordWrap(true);
-            label->setFont(theme::font(w / 28, weight));
-            column->addWidget(label);
-        };
+    explicit PermissionAlert(const QString& kind)
+        : AlertCard(QStringLiteral("permissionAlert")) {
         add(QStringLiteral("WebView permission requested"), QFont::Bold);
         add(QStringLiteral("WebView has requested permission '") + kind + u'\'', QFont::Normal);
         auto* buttons = new QHBoxLayout;
