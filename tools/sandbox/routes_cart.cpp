@@ -373,17 +373,18 @@ void addCartRoutes(Router& r) {
     });
     // The terms and conditions the checkout's dialog shows, the same for every level here.
     r.add("GET", "terms", Access::Caller, [](Call& c) {
-        return ok(c.say(QStringLiteral("<p><b>Payments.</b> An order is paid once the payment page says so. "
-                                       "Balance and coins taken for an order are kept until it is paid or "
-                                       "cancelled.</p><p><b>Refunds.</b> A course may be refunded within 14 days "
-                                       "of its payment, while less than a quarter of it has been watched.</p>"
-                                       "<p><b>Friends coupons.</b> The courses of a friends coupon open once the "
-                                       "stated number of students have used its code.</p>"),
-                        QStringLiteral("<p><b>الدفع.</b> يُعد الطلب مدفوعاً عندما تؤكد صفحة الدفع ذلك. ويُحجز "
-                                       "الرصيد والنقاط المستخدمة في الطلب حتى يُدفع أو يُلغى.</p><p><b>الاسترداد."
-                                       "</b> يمكن استرداد قيمة الكورس خلال 14 يوماً من دفعه ما دام المشاهَد منه "
-                                       "أقل من ربعه.</p><p><b>كوبونات الأصدقاء.</b> تُفتح كورسات كوبون الأصدقاء "
-                                       "عندما يستخدم كوده العدد المحدد من الطلاب.</p>")));
+        return ok(
+            c.say(QStringLiteral("<p><b>Payments.</b> An order is paid once the payment page says so. "
+                                 "Balance and coins taken for an order are kept until it is paid or "
+                                 "cancelled.</p><p><b>Refunds.</b> A course may be refunded within 14 days "
+                                 "of its payment, while less than a quarter of it has been watched.</p>"
+                                 "<p><b>Friends coupons.</b> The courses of a friends coupon open once the "
+                                 "stated number of students have used its code.</p>"),
+                  QStringLiteral("<p><b>الدفع.</b> يُعد الطلب مدفوعاً عندما تؤكد صفحة الدفع ذلك. ويُحجز "
+                                 "الرصيد والنقاط المستخدمة في الطلب حتى يُدفع أو يُلغى.</p><p><b>الاسترداد."
+                                 "</b> يمكن استرداد قيمة الكورس خلال 14 يوماً من دفعه ما دام المشاهَد منه "
+                                 "أقل من ربعه.</p><p><b>كوبونات الأصدقاء.</b> تُفتح كورسات كوبون الأصدقاء "
+                                 "عندما يستخدم كوده العدد المحدد من الطلاب.</p>")));
     });
     r.add("POST", "order/create", Access::Account, placeOrder);
     r.add("POST", "order/installment_pay", Access::Account, payInstalments);
