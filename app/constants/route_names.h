@@ -17,6 +17,9 @@ struct RouteName {
     static constexpr QLatin1StringView chatPage{"/ChatPage"};
     static constexpr QLatin1StringView coupon{"/Coupon"};
     static constexpr QLatin1StringView courseDetails{"/CourseDetails"};
+    static constexpr QLatin1StringView detailsCourse{"/DetailsCourse"};
+    static constexpr QLatin1StringView detailsLecture{"/DetailsLecture"};
+    static constexpr QLatin1StringView detailsSubCourse{"/DetailsSubCourse"};
     static constexpr QLatin1StringView favorites{"/Favorites"};
     static constexpr QLatin1StringView helpCenter{"/HelpCenter"};
     static constexpr QLatin1StringView homePageTeacher{"/HomePageTeacher"};
@@ -26,6 +29,7 @@ struct RouteName {
     static constexpr QLatin1StringView login{"/Login"};
     static constexpr QLatin1StringView newActiveCourse{"/NewActiveCourse"};
     static constexpr QLatin1StringView newCourse{"/NewCourse"};
+    static constexpr QLatin1StringView newQuizzes{"/NewQuizzes"};
     static constexpr QLatin1StringView notificationCenter{"/NotificationCenter"};
     static constexpr QLatin1StringView notificationsHistory{"/NotificationsHistory"};
     static constexpr QLatin1StringView searchAdv{"/SearchAdv"};

@@ -109,6 +109,12 @@ struct KitPages {
     std::function<void(const QString& displayName)> storePurchase;
     // The content of the checkout's friends-coupon dialog: start a new friends coupon or join one.
     std::function<QWidget*()> typesFriendCoupon;
+    // The add-element sheet of a lecture (kind 1 video, 2 note, 3 other file) and the edit sheet of
+    // one of its elements.
+    std::function<void(int kind, qint64 lectureId)> attachElementSheet;
+    std::function<void(int kind, qint64 lectureId, qint64 elementId)> updateElementSheet;
+    // The quiz editor: a new quiz, or the quiz `quizzId` in edit mode.
+    std::function<void(std::optional<qint64> quizzId)> openQuizEditor;
 };
 
 KitPages& kitPages();

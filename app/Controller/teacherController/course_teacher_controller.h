@@ -1,18 +1,134 @@
 #pragma once
 
 #include "engine/registry/controller.h"
+#include "models/teacherModels/courses.h"
+#include "models/teacherModels/lecture_details_teacher.h"
+#include "models/teacherModels/lectures.h"
+#include "models/teacherModels/sub_course_details_model.h"
+#include "models/teacherModels/sub_courser_details.h"
+#include "models/teacherModels/sub_courses.h"
+#include "models/teacherModels/subscribers.h"
 
+#include <QList>
 #include <QProperty>
+#include <QSize>
+#include <QString>
 
-// The teacher's course lists and detail pages.
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class HomeTeacherController;
+
+// One item of a drag list of the teacher's course tree: the card of the record at `position` of its
+// source list, or the filler that ends the list.
+struct TeacherCard {
+    enum Kind { SubCourse, Service, Lecture, Course, Filler };
+    Kind kind = Filler;
+    // Position of the record in its source list (terms and services count together); -1 for the filler.
+    int position = -1;
+    // The record's id; none for the filler.
+    std::optional<qint64> id;
+    bool operator==(const TeacherCard&) const = default;
+};
+// One drag list; a card list holds exactly one.
+using TeacherDragList = QList<TeacherCard>;
+using TeacherCardList = QList<TeacherDragList>;
+
+// The teacher's course tree as the teacher's pages show it: the current courses, one open course with
+// its terms and services, one open term with its lectures, one open lecture with its elements, and the
+// subscribers of each. It turns the records into the card lists of the pages' drag lists and posts
+// every new order. Registered for the life of the process.
 class CourseTeacherController : public engine::Controller {
     Q_OBJECT
 
 public:
+    // The order types and item types the server knows.
+    static inline const QString courseType = QStringLiteral("Course");
+    static inline const QString subCourseType = QStringLiteral("SubCourse");
+    static inline const QString lectureType = QStringLiteral("ClassCourse");
+    static inline const QString activeCourseType = QStringLiteral("ActiveCourse");
+
     CourseTeacherController();
     ~CourseTeacherController() override;
 
+    // Visibility of the item whose settings sheet is open.
+    QProperty<bool> isVisible{true};
     // The course, sub-course and lecture details pages show their placeholder while this is true;
     // rows that open one of them set it right after the push.
     QProperty<bool> isLoading{true};
+    QProperty<models::sub_courser_details::SubCourserDetails> subCoursesDetails;
+    QProperty<models::subscribers::SubscribersCourse> subscribersCourse;
+    QProperty<models::sub_course_details_model::SubCourseDetailsModel> subCourseDetailsModel;
+    QProperty<models::subscribers::SubscribersSubCourse> subscribersSubCourse;
+    QProperty<models::subscribers::SubscribersLecture> subscribersLecture;
+    QProperty<models::lecture_details_teacher::LectureDetailsTeacher> lectureElements;
+    QProperty<models::courses::Courses> currentCourse;
+    QProperty<models::sub_courses::SubCourses> currentSubCourser;
+    QProperty<models::lectures::Lectures> currentLecture;
+    std::optional<QSize> screenSize;
+    QProperty<QList<models::courses::Courses>> currentCourses;
+
+    // The drag lists of the pages. Each ends with the filler.
+    QProperty<TeacherCardList> contentsSubCourses;
+    QProperty<TeacherCardList> contentsServices;
+    QProperty<TeacherCardList> contentsLectures;
+    QProperty<TeacherCardList> contents;
+
+    // The ids of the cards shown, in card order (the filler has none).
+    QList<qint64> subCourseIds() const;
+    QList<qint64> serviceIds() const;
+    QList<qint64> lectureIds() const;
+    QList<qint64> courseIds() const;
+
+    // Loaders. The two current-item loaders leave isLoading raised: the list loader that the pages run
+    // next lowers it. A failed load keeps the records held and notifies nothing; the failure reaches
+    // the caller.
+    [[nodiscard]] QCoro::Task<> currentCourseDetails(qint64 courseId);
+    [[nodiscard]] QCoro::Task<> currentSubCourseDetails(qint64 subCourseId);
+    [[nodiscard]] QCoro::Task<> CourseDetails(qint64 courseId);
+    [[nodiscard]] QCoro::Task<> SubCourseDetails(qint64 subCourseId);
+    [[nodiscard]] QCoro::Task<> lectureDetails(qint64 lectureId, bool showLoader = true);
+    [[nodiscard]] QCoro::Task<> currentLectureDetails(qint64 lectureId);
+    [[nodiscard]] QCoro::Task<> getCurrentCourses(std::optional<QSize> size);
+    [[nodiscard]] QCoro::Task<> subscribersCourseDetails(qint64 courseId);
+    [[nodiscard]] QCoro::Task<> subscribersSubCourseDetails(qint64 subCourseId);
+    [[nodiscard]] QCoro::Task<> subscribersLectureDetails(qint64 lectureId);
+
+    // Card lists rebuilt from the records held.
+    void updateContentSubCourses();
+    void updateContentService();
+    void updateContentLectures();
+    void updateContentCurrentCourses();
+
+    // Reorder handlers of the drag lists: (old item, old list, new item, new list) and
+    // (old list, new list). An item move posts the new order; a failed post puts the cards back.
+    void onItemReorder(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex);
+    void onListReorder(int oldListIndex, int newListIndex);
+    void onItemReorderServices(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex);
+    void onListServices(int oldListIndex, int newListIndex);
+    void onItemReorderLecture(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex);
+    void onListReorderLecture(int oldListIndex, int newListIndex);
+    void onItemReorderCurrentCourses(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex);
+    void onListReorderCurrentCourses(int oldListIndex, int newListIndex);
+
+    // Posts the order of one list; true when the server took it.
+    [[nodiscard]] QCoro::Task<bool> showOrder(QList<qint64> ids, QString type);
+
+    // After a form created an item.
+    void insterNewLecture(const models::lectures::Lectures& lecture);
+    void insterNewSubCourse(const models::sub_courses::SubCourses& subCourse, int position);
+    // After the server took an element's new name.
+    void updateInLecture(const QString& kind, qint64 elementId, const QString& name, const QString& address,
+                         bool canShare);
+
+    // The item settings operations. The state-changing requests are sent once, never retried.
+    [[nodiscard]] QCoro::Task<> changeStatus(qint64 id, QString type);
+    void toggleVisibleView();
+    [[nodiscard]] QCoro::Task<> deleteItem(bool currentCourse, qint64 id, QString type);
+    [[nodiscard]] QCoro::Task<> deleteActiveCourse(qint64 id);
+
+private:
+    std::shared_ptr<HomeTeacherController> homeTeacherController() const;
 };
