@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/navigation/navigator.h"
+#include "models/teacherModels/lectures.h"
+#include "models/teacherModels/sub_courses.h"
 
 #include <QSize>
 #include <QString>
@@ -115,6 +117,16 @@ struct KitPages {
     std::function<void(int kind, qint64 lectureId, qint64 elementId)> updateElementSheet;
     // The quiz editor: a new quiz, or the quiz `quizzId` in edit mode.
     std::function<void(std::optional<qint64> quizzId)> openQuizEditor;
+    // The term form, new (no record) or editing `subCourse` at position `i`, for the course named.
+    std::function<void(QString courseName, qint64 courseId, std::optional<models::sub_courses::SubCourses> subCourse,
+                       std::optional<int> i)>
+        openSubCourseForm;
+    // The lecture form, new (no record) or editing `lecture`, for the term named.
+    std::function<void(QString courseName, QString subCourseName, qint64 subCourseId,
+                       std::optional<models::lectures::Lectures> lecture)>
+        openLectureForm;
+    // The subscribers page of a course ("Course"), term ("SubCourse") or lecture ("ClassCourse").
+    std::function<void(QString type, qint64 id, QString title)> openTeacherSubscribers;
 };
 
 KitPages& kitPages();
