@@ -120,6 +120,21 @@ bool E2eDesktop::click(QPoint point) {
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool E2eDesktop::drag(QPoint from, QPoint to) {
+    // A drag starts only once the pointer has moved past the start distance with the button down, and
+    // the drop target follows the motions: so the pointer goes there in small steps.
+    QStringList steps{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                      QStringLiteral("mousedown"), QStringLiteral("1")};
+    constexpr int count = 12;
+    for (int i = 1; i <= count; ++i) {
+        const QPoint at = from + (to - from) * i / count;
+        steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+              << QString::number(at.x()) << QString::number(at.y());
+    }
+    steps << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+    return xdotool(steps);
+}
+
 bool E2eDesktop::scroll(QPoint point, int notches) {
     // Buttons 4 and 5 are the wheel's notches up and down.
     return xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),

@@ -42,6 +42,8 @@ public:
     bool click(QPoint point);
     // Turns the mouse wheel over `point` by `notches`: down (the content moves up) when positive.
     bool scroll(QPoint point, int notches);
+    // Presses the left button at `from`, moves to `to` in steps and lets go there.
+    bool drag(QPoint from, QPoint to);
     // Types `text` on the keyboard, into whatever has the keyboard focus.
     bool type(const QString& text);
     // Presses one key by its X name ("Return", "Escape", "ctrl+a").
