@@ -100,6 +100,50 @@ std::optional<QByteArray> E2eSandbox::askLog(const QByteArray& method) {
     return reply->readAll();
 }
 
+namespace {
+
+// Waits for the reply; its JSON object, or nullopt with `failure` set.
+std::optional<QJsonObject> finish(QNetworkReply* reply, const QString& what, QString& failure) {
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    if (!document.isObject()) {
+        failure = QStringLiteral("vask-sandbox's reply to %1 is no JSON object (%2)").arg(what, reply->errorString());
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+} // namespace
+
+std::optional<QJsonObject> E2eSandbox::getAs(const QString& phone, const QString& password, const QString& path) {
+    if (m_apiBase.isEmpty()) {
+        m_failure = QStringLiteral("vask-sandbox is not started");
+        return std::nullopt;
+    }
+    QNetworkRequest login(m_apiBase.resolved(QUrl(QStringLiteral("login"))));
+    login.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    login.setTransferTimeout(10000);
+    const QJsonObject body{{"phone", phone}, {"phone_code", "965"}, {"password", password}};
+    std::unique_ptr<QNetworkReply> signIn(m_network.post(login, QJsonDocument(body).toJson()));
+    const std::optional<QJsonObject> session = finish(signIn.get(), QStringLiteral("login"), m_failure);
+    if (!session)
+        return std::nullopt;
+    const QString token = session->value("data").toObject().value("token").toString();
+    if (token.isEmpty()) {
+        m_failure = QStringLiteral("vask-sandbox refused the sign-in of %1").arg(phone);
+        return std::nullopt;
+    }
+    QNetworkRequest request(m_apiBase.resolved(QUrl(path)));
+    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    request.setTransferTimeout(10000);
+    std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    return finish(reply.get(), path, m_failure);
+}
+
 std::optional<QList<SandboxRequest>> E2eSandbox::requests() {
     const std::optional<QByteArray> body = askLog("GET");
     if (!body)

@@ -77,6 +77,11 @@ public:
     std::optional<SandboxRequest> waitForRequest(const QString& path, std::chrono::milliseconds timeout,
                                                  const QString& method = {});
 
+    // Signs in as the account of `phone` (country code 965) and GETs `path` (below the API base, with
+    // its query) as that user, outside the client: what the server holds. The reply's JSON object;
+    // nullopt (with failure() set) when it could not be had. These requests join its list.
+    std::optional<QJsonObject> getAs(const QString& phone, const QString& password, const QString& path);
+
     // What it printed: its address, the accounts, "sms: ..." codes, one line per request.
     QStringList consoleLines() { return m_process.lines(); }
     QString failure() const { return m_failure; }
