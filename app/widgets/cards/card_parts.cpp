@@ -63,6 +63,21 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(colours);
 }
 
+QLabel* text(const QString& value, double size, int weight, const QColor& colour, QWidget* parent) {
+    auto* label = new QLabel(value, parent);
+    label->setAccessibleName(value);
+    label->setFont(theme::font(size, weight));
+    setTextColour(label, colour);
+    return label;
+}
+
+void fill(QWidget* widget, const QColor& colour) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
 RoundedFill::RoundedFill(const QColor& colour, qreal radius, QWidget* parent)
     : QWidget(parent)
     , m_colour(colour)

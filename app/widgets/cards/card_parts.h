@@ -131,6 +131,11 @@ CartButton cartButton(const QString& asset, int side, std::function<void()> tap,
 // `plainAsset`.
 void showInCart(WidgetButton* button, QLabel* icon, bool inCart, const QString& plainAsset);
 
+// A plain label in the kit's font, named by its text.
+QLabel* text(const QString& value, double size, int weight, const QColor& colour, QWidget* parent);
+// Paints the widget's background in `colour`.
+void fill(QWidget* widget, const QColor& colour);
+
 // A rounded label on a faint ground.
 QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent);
 

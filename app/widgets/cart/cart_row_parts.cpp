@@ -103,14 +103,6 @@ void RemoveButton::paintEvent(QPaintEvent*) {
     painter.drawLine(cross.topRight(), cross.bottomLeft());
 }
 
-QLabel* text(const QString& value, double size, int weight, const QColor& c, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setAccessibleName(value);
-    label->setFont(theme::font(size, weight));
-    colour(label, c);
-    return label;
-}
-
 QHBoxLayout* priceLine(const Prices& prices, QWidget* parent) {
     const double w = kitW();
     auto* line = new QHBoxLayout;

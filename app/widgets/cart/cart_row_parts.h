@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/cards/card_parts.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QLabel>
@@ -64,8 +66,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// A plain label with its accessible name.
-QLabel* text(const QString& value, double size, int weight, const QColor& colour, QWidget* parent);
+using card_parts::text;
 
 // What the first line of a row shows of its prices: the old price struck through with the discount,
 // when there is one, and the pill.

@@ -1,4 +1,5 @@
 #include "widgets/coupons/coupon_widget.h"
+#include "widgets/cards/card_parts.h"
 
 #include "engine/overlay/overlays.h"
 #include "utils/translation.h"
@@ -13,13 +14,7 @@
 
 namespace {
 
-QLabel* text(const QString& value, double size, int weight, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setAccessibleName(value);
-    label->setFont(theme::font(size, weight));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
-    return label;
-}
+using card_parts::text;
 
 } // namespace
 

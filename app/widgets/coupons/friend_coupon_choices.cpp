@@ -1,4 +1,5 @@
 #include "widgets/coupons/friend_coupon_choices.h"
+#include "widgets/cards/card_parts.h"
 
 #include "Controller/cart_controller.h"
 #include "Controller/keep_registered.h"
@@ -20,11 +21,9 @@
 
 namespace {
 
+// These texts wrap.
 QLabel* text(const QString& value, double size, int weight, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setAccessibleName(value);
-    label->setFont(theme::font(size, weight));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
+    QLabel* label = card_parts::text(value, size, weight, colour, parent);
     label->setWordWrap(true);
     return label;
 }

@@ -1,4 +1,5 @@
 #include "widgets/coupons/home_coupons_widget.h"
+#include "widgets/cards/card_parts.h"
 
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
@@ -20,13 +21,7 @@
 
 namespace {
 
-QLabel* text(const QString& value, double size, int weight, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setAccessibleName(value);
-    label->setFont(theme::font(size, weight));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
-    return label;
-}
+using card_parts::text;
 
 } // namespace
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+using card_parts::text;
+
 const QColor oldRed{0xEB, 0x57, 0x57};
 
 QString tx(const char* key) {
@@ -21,14 +23,6 @@ QString tx(const char* key) {
 
 QString kd(const QString& amount) {
     return amount + u' ' + tx("KD");
-}
-
-QLabel* text(const QString& value, double size, int weight, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setAccessibleName(value);
-    label->setFont(theme::font(size, weight));
-    card_parts::setTextColour(label, colour);
-    return label;
 }
 
 } // namespace

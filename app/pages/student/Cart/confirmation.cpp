@@ -43,6 +43,8 @@ using models::my_coupons::MyCoupons;
 
 namespace {
 
+using card_parts::fill;
+
 const QColor orange{0xF8, 0x8B, 0x25};
 const QColor band{0xF0, 0xF0, 0xF0};
 const QColor chipBorder{0xE0, 0xE0, 0xE0};
@@ -89,13 +91,6 @@ QWidget* divider(QWidget* parent) {
     palette.setColor(QPalette::Window, theme::dividerGrey);
     line->setPalette(palette);
     return line;
-}
-
-void fill(QWidget* widget, const QColor& colour) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
 }
 
 Amount firstPayNoPackage(const CartController& cart) {

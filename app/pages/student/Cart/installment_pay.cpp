@@ -30,6 +30,8 @@ using checkout_amounts::Amount;
 
 namespace {
 
+using card_parts::fill;
+
 const QColor chipBorder{0xE0, 0xE0, 0xE0};
 const QColor errorRed{0xEB, 0x57, 0x57};
 
@@ -44,13 +46,6 @@ QLabel* text(const QString& shown, double size, QWidget* parent, int weight = QF
     l->setFont(theme::font(size, weight));
     card_parts::setTextColour(l, colour);
     return l;
-}
-
-void fill(QWidget* widget, const QColor& colour) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
 }
 
 // The amount due as a decimal text: a number as given, or a text that reads as one; empty otherwise.

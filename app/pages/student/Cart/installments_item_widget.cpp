@@ -1,4 +1,5 @@
 #include "pages/student/Cart/installments_item_widget.h"
+#include "widgets/cards/card_parts.h"
 
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
@@ -15,17 +16,9 @@
 
 namespace {
 
-const QColor unselectedGround{0xF9, 0xF9, 0xF9};
+using card_parts::text;
 
-QLabel* text(const QString& value, double size, int weight, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setAccessibleName(value);
-    label->setFont(theme::font(size, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
+const QColor unselectedGround{0xF9, 0xF9, 0xF9};
 
 // The round marker, filled when the card is the chosen one.
 class Marker : public QWidget {

@@ -1,4 +1,5 @@
 #include "pages/student/teacher/teacher_details.h"
+#include "widgets/cards/card_parts.h"
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
@@ -35,15 +36,9 @@
 
 namespace {
 
-using models::teachers_details::TeachersDetails;
+using card_parts::text;
 
-QLabel* text(const QString& value, double size, int weight, const QColor& colour, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setAccessibleName(value);
-    label->setFont(theme::font(size, weight));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
-    return label;
-}
+using models::teachers_details::TeachersDetails;
 
 QLabel* counter(qint64 value, const QString& key, double w, QWidget* parent) {
     auto* label = text(QString::number(value) + u'\n' + Translation::translate(key), w / 26, QFont::Bold,
