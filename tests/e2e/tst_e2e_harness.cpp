@@ -219,6 +219,20 @@ private slots:
         QVERIFY(after && after->isEmpty());
     }
 
+    // What the server holds, read as one account: the teacher's own courses, none for a wrong password.
+    void sandboxAnswersASignedInAccount() {
+        E2eSandbox sandbox(sandboxOptions());
+        QVERIFY2(sandbox.start(), qPrintable(sandbox.failure()));
+        const auto courses = sandbox.getAs(QStringLiteral("66654321"), QStringLiteral("teacher123"),
+                                           QStringLiteral("teacher/courses"));
+        QVERIFY2(courses, qPrintable(sandbox.failure()));
+        QVERIFY(courses->value("success").toBool());
+        QVERIFY(courses->value("data").toObject().value("total_courses").toInt() > 0);
+        QVERIFY(!sandbox.getAs(QStringLiteral("66654321"), QStringLiteral("wrong"),
+                               QStringLiteral("teacher/courses")));
+        QVERIFY2(sandbox.failure().contains(QStringLiteral("refused")), qPrintable(sandbox.failure()));
+    }
+
     void sandboxServesAnotherSeedFolder() {
         QTemporaryDir seed;
         for (const QFileInfo& file : QDir(QStringLiteral(VASK_SANDBOX_SEED_DIR)).entryInfoList(QDir::Files))
