@@ -36,6 +36,12 @@ std::optional<QString> noteTitle(const Seed& seed, int id) {
                     for (const QJsonValue& note : lecture[QStringLiteral("notes")].toArray())
                         if (note[QStringLiteral("id")].toInt() == id)
                             return note[QStringLiteral("name")][QStringLiteral("en")].toString();
+    // The notes only the teacher's lecture page lists.
+    const QJsonObject elements = seed.teacherTree[QStringLiteral("elements")].toObject();
+    for (const QJsonValue& lecture : elements)
+        for (const QJsonValue& note : lecture[QStringLiteral("notes")].toArray())
+            if (note[QStringLiteral("id")].toInt() == id)
+                return note[QStringLiteral("name")][QStringLiteral("en")].toString();
     return std::nullopt;
 }
 

@@ -56,11 +56,12 @@ private:
     QList<Route> m_routes;
 };
 
-void addStartRoutes(Router& router);   // version gate, device number, sign-in and registration
-void addHomeRoutes(Router& router);    // student home, discovery, favourites, cart, search
-void addCourseRoutes(Router& router);  // the course, term and lecture pages and their reports
-void addTeacherRoutes(Router& router); // the teacher home and the teacher's full lists
-void addChatRoutes(Router& router);    // the lecture conversations of both sides
-void addCartRoutes(Router& router);    // the priced cart, its instalment plans and the checkout
+void addStartRoutes(Router& router);       // version gate, device number, sign-in and registration
+void addHomeRoutes(Router& router);        // student home, discovery, favourites, cart, search
+void addCourseRoutes(Router& router);      // the course, term and lecture pages and their reports
+void addTeacherRoutes(Router& router);     // the teacher home and the teacher's full lists
+void addTeacherTreeRoutes(Router& router); // the teacher's course tree and its changes
+void addChatRoutes(Router& router);        // the lecture conversations of both sides
+void addCartRoutes(Router& router);        // the priced cart, its instalment plans and the checkout
 
 } // namespace sandbox

@@ -12,12 +12,12 @@ Viewer viewerOf(const Call& c) {
     return Viewer{c.state, c.caller.userId, c.caller.cartOwner()};
 }
 
-QJsonArray coursesOf(const Seed& seed, int teacherId) {
+// The teacher's courses in his order, as the course tree's changes left them.
+QJsonArray coursesOf(const State& state, int teacherId) {
+    const Seed& seed = state.seed();
     QJsonArray out;
-    for (const QJsonValue& course : seed.courses) {
-        if (course["teacher_id"].toInt() != teacherId)
-            continue;
-        QJsonObject row = teacherSideCourse(seed, course.toObject(), course["subscribers_count"].toInt());
+    for (const QJsonObject& course : state.teacherTree.coursesOf(teacherId)) {
+        QJsonObject row = teacherSideCourse(seed, course, course["subscribers_count"].toInt());
         // A course is approved and shown unless its seed says otherwise: the teacher's lists show
         // a pending and a hidden one.
         if (course["is_approved"].isDouble())
@@ -30,12 +30,15 @@ QJsonArray coursesOf(const Seed& seed, int teacherId) {
 }
 
 // The names of an active class are plain texts in the caller's language.
-QJsonArray activeClassesOf(const Seed& seed, int teacherId, bool arabic) {
+QJsonArray activeClassesOf(const State& state, int teacherId, bool arabic) {
+    const Seed& seed = state.seed();
     const auto in = [arabic](const QJsonValue& bilingual) {
         return bilingual[arabic ? "ar" : "en"].toString();
     };
     QJsonArray out;
     for (const QJsonValue& a : seed.teacher(teacherId)["active_classes"].toArray()) {
+        if (state.deletedActiveClasses.contains(a["id"].toInt()))
+            continue;
         const QJsonObject course = seed.course(a["course_id"].toInt());
         out.append(QJsonObject{
             {"id", a["id"]},
@@ -84,8 +87,8 @@ void addTeacherRoutes(Router& r) {
         for (const QJsonValue& s : seed.stories)
             if (seed.course(s["course_id"].toInt())["teacher_id"].toInt() == c.caller.userId)
                 stories.append(story(viewerOf(c), s.toObject(), c.arabic()));
-        const QJsonArray courses = coursesOf(seed, c.caller.userId);
-        const QJsonArray classes = activeClassesOf(seed, c.caller.userId, c.arabic());
+        const QJsonArray courses = coursesOf(c.state, c.caller.userId);
+        const QJsonArray classes = activeClassesOf(c.state, c.caller.userId, c.arabic());
         return ok(QJsonObject{{"notification_count", teacher["unread_notifications"].toInt()},
                               {"active_semesters", 1},
                               {"stories", stories},
@@ -94,11 +97,11 @@ void addTeacherRoutes(Router& r) {
                               {"active_classes", classes}});
     });
     r.add("GET", "teacher/courses", Access::Teacher, [](Call& c) {
-        const QJsonArray all = coursesOf(c.state.seed(), c.caller.userId);
+        const QJsonArray all = coursesOf(c.state, c.caller.userId);
         return ok(QJsonObject{{"courses", pageOf(all, c)}, {"total_courses", all.size()}});
     });
     r.add("GET", "teacher/active_classes", Access::Teacher, [](Call& c) {
-        const QJsonArray all = activeClassesOf(c.state.seed(), c.caller.userId, c.arabic());
+        const QJsonArray all = activeClassesOf(c.state, c.caller.userId, c.arabic());
         return ok(QJsonObject{{"active_classes", pageOf(all, c)}, {"total", all.size()}});
     });
 }

@@ -55,10 +55,10 @@ bool Seed::load(const QString& folder, const QString& origin, QString* error) {
         const char* name;
         QJsonValue value;
     };
-    File files[] = {{"app.json", {}},      {"categories.json", {}},   {"accounts.json", {}},
-                    {"teachers.json", {}}, {"courses.json", {}},      {"packages.json", {}},
-                    {"coupons.json", {}},  {"stories.json", {}},      {"notifications.json", {}},
-                    {"pictures.json", {}}, {"conversations.json", {}}};
+    File files[] = {{"app.json", {}},      {"categories.json", {}},    {"accounts.json", {}},
+                    {"teachers.json", {}}, {"courses.json", {}},       {"packages.json", {}},
+                    {"coupons.json", {}},  {"stories.json", {}},       {"notifications.json", {}},
+                    {"pictures.json", {}}, {"conversations.json", {}}, {"teacher_tree.json", {}}};
     for (File& f : files)
         if (!readFile(dir, QString::fromLatin1(f.name), origin, &f.value, error))
             return false;
@@ -77,6 +77,7 @@ bool Seed::load(const QString& folder, const QString& origin, QString* error) {
         return false;
     comments = threads.toObject();
     conversations = files[10].value.toArray();
+    teacherTree = files[11].value.toObject();
     index();
     return true;
 }

@@ -24,6 +24,8 @@ struct Seed {
     QJsonObject comments;
     // The lecture conversations the run starts with (routes_chat.cpp).
     QJsonArray conversations;
+    // What the teacher's side adds (teacher_tree.cpp): "elements" by lecture id, "subscribers".
+    QJsonObject teacherTree;
 
     // Reads every file; on failure returns false and says which file and why.
     bool load(const QString& folder, const QString& origin, QString* error);

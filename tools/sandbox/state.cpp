@@ -37,7 +37,8 @@ QString Caller::cartOwner() const {
 }
 
 State::State(Seed seed)
-    : m_seed(std::move(seed)) {
+    : teacherTree(seed)
+    , m_seed(std::move(seed)) {
     codeGenerator = [] { return QString::number(QRandomGenerator::global()->bounded(1000, 10000)); };
     for (const QJsonValue& v : std::as_const(m_seed.accounts)) {
         const QJsonObject account = v.toObject();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sandbox/seed.h"
+#include "sandbox/teacher_tree.h"
 
 #include <QHash>
 #include <QList>
@@ -189,6 +190,10 @@ public:
     QHash<QString, GatewayPayment> gateway;
     // Opens a payment on the gateway page; the token names it in the page's address.
     QString openGatewayPayment(qint64 fils, const QString& what);
+
+    // The teachers' course trees, edited by the teacher's side, and the paid classes deleted.
+    TeacherTree teacherTree;
+    QSet<int> deletedActiveClasses;
 
     // The second-level category an item belongs to; empty for an unknown item.
     std::optional<int> secondCategoryOf(const CartItem& item) const;

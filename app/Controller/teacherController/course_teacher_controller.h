@@ -16,6 +16,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,6 +51,10 @@ public:
     static inline const QString subCourseType = QStringLiteral("SubCourse");
     static inline const QString lectureType = QStringLiteral("ClassCourse");
     static inline const QString activeCourseType = QStringLiteral("ActiveCourse");
+    static inline const QString videoType = QStringLiteral("Video");
+    static inline const QString noteType = QStringLiteral("Note");
+    static inline const QString otherFileType = QStringLiteral("OtherFile");
+    static inline const QString quizType = QStringLiteral("Quizz");
 
     CourseTeacherController();
     ~CourseTeacherController() override;
@@ -58,6 +64,10 @@ public:
     // The course, sub-course and lecture details pages show their placeholder while this is true;
     // rows that open one of them set it right after the push.
     QProperty<bool> isLoading{true};
+    // The last load asked for did not come through (no connection, a refusal, a reply without its
+    // data): the page shows its failure view with a retry instead of a placeholder that never ends.
+    // Each load lowers it when it starts; a quiet lecture refresh lowers it only when it succeeds.
+    QProperty<bool> loadFailed{false};
     QProperty<models::sub_courser_details::SubCourserDetails> subCoursesDetails;
     QProperty<models::subscribers::SubscribersCourse> subscribersCourse;
     QProperty<models::sub_course_details_model::SubCourseDetailsModel> subCourseDetailsModel;
@@ -82,9 +92,10 @@ public:
     QList<qint64> lectureIds() const;
     QList<qint64> courseIds() const;
 
-    // Loaders. The two current-item loaders leave isLoading raised: the list loader that the pages run
-    // next lowers it. A failed load keeps the records held and notifies nothing; the failure reaches
-    // the caller.
+    // Loaders. The two current-item loaders leave isLoading raised when they succeed: the list loader
+    // that the pages run next lowers it. A failed load keeps the records held, lowers isLoading,
+    // raises loadFailed and notifies nothing; a failure of the transport reaches the caller. Of two
+    // loads of one level the one asked for last decides: an older reply arriving later is dropped.
     [[nodiscard]] QCoro::Task<> currentCourseDetails(qint64 courseId);
     [[nodiscard]] QCoro::Task<> currentSubCourseDetails(qint64 subCourseId);
     [[nodiscard]] QCoro::Task<> CourseDetails(qint64 courseId);
@@ -103,7 +114,9 @@ public:
     void updateContentCurrentCourses();
 
     // Reorder handlers of the drag lists: (old item, old list, new item, new list) and
-    // (old list, new list). An item move posts the new order; a failed post puts the cards back.
+    // (old list, new list). An item move posts the new order; a failed post puts the cards back and
+    // says so. The filler stays last: a move of it is ignored, a drop on or after it lands on the
+    // last card's place.
     void onItemReorder(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex);
     void onListReorder(int oldListIndex, int newListIndex);
     void onItemReorderServices(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex);
@@ -113,7 +126,8 @@ public:
     void onItemReorderCurrentCourses(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex);
     void onListReorderCurrentCourses(int oldListIndex, int newListIndex);
 
-    // Posts the order of one list; true when the server took it.
+    // Posts the order of one list; true when the server took it (then the home's course list is
+    // reloaded).
     [[nodiscard]] QCoro::Task<bool> showOrder(QList<qint64> ids, QString type);
 
     // After a form created an item.
@@ -130,5 +144,49 @@ public:
     [[nodiscard]] QCoro::Task<> deleteActiveCourse(qint64 id);
 
 private:
+    // The levels of the tree, each loaded on its own: of two loads of one level the later decides.
+    enum Level {
+        CurrentCourseLevel,
+        CurrentSubCourseLevel,
+        CourseLevel,
+        SubCourseLevel,
+        LectureLevel,
+        CurrentLectureLevel,
+        CurrentCoursesLevel,
+        CourseSubscribersLevel,
+        SubCourseSubscribersLevel,
+        LectureSubscribersLevel,
+        LevelCount
+    };
+    // The four drag lists.
+    enum DragKind { SubCoursesDrag, ServicesDrag, LecturesDrag, CurrentCoursesDrag, DragCount };
+    struct OrderReply {
+        bool took = false;    // "success" true
+        bool refused = false; // a reply came and the REST client said why
+    };
+    struct LoadFlags {
+        bool raise = true;          // raise isLoading before the request
+        bool lowerOnSuccess = true; // lower it after a successful reply (always after a failed one)
+        bool quiet = false;         // a refresh of what is shown: loadFailed moves only on success
+    };
+    using Apply = std::function<void(const models::JsonValue& data)>;
+
     std::shared_ptr<HomeTeacherController> homeTeacherController() const;
+    [[nodiscard]] QCoro::Task<> load(Level level, QString path, LoadFlags flags, bool listData, Apply apply);
+    [[nodiscard]] QCoro::Task<OrderReply> postOrder(QList<qint64> ids, QString type);
+    [[nodiscard]] QCoro::Task<> postReorder(DragKind kind, QList<qint64> ids, quint64 ticket);
+    void settleReorder(DragKind kind, const QList<qint64>& ids, quint64 ticket, OrderReply reply);
+    void moveItem(DragKind kind, int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex);
+    void moveList(DragKind kind, int oldListIndex, int newListIndex);
+    QProperty<TeacherCardList>& cardsOf(DragKind kind);
+    void build(DragKind kind);
+    // Points the cards of `kind` at the records' new places, keeping the cards' order.
+    void repoint(DragKind kind);
+    // Puts the records of `kind` in the order of `ids` within the places they take.
+    void applyOrder(DragKind kind, const QList<qint64>& ids);
+    void flipActive(const QString& type, qint64 id);
+    void removeDeleted(bool currentCourse, qint64 id, const QString& type);
+
+    std::array<quint64, LevelCount> m_loadTickets{};
+    std::array<quint64, DragCount> m_orderTickets{};
 };

@@ -163,14 +163,15 @@ double jitter() {
     return t.jitter ? t.jitter() : 0.75 + 0.5 * QRandomGenerator::global()->generateDouble();
 }
 
-// Socket errors and time-outs are tried again, up to maxAttempts in all; anything else ends it.
-[[nodiscard]] QCoro::Task<HttpExchange> exchangeWithRetry(HttpRequest out) {
+// Socket errors and time-outs are tried again, up to `attempts` in all; anything else ends it.
+[[nodiscard]] QCoro::Task<HttpExchange> exchangeWithRetry(HttpRequest out,
+                                                          int attempts = NetworkService::maxAttempts) {
     for (int attempt = 1;; ++attempt) {
         auto sending = exchange(out);
         HttpExchange result = co_await sending;
         const bool retriable =
             result.failure == HttpFailure::Socket || result.failure == HttpFailure::TimeOut;
-        if (!retriable || attempt == NetworkService::maxAttempts)
+        if (!retriable || attempt >= attempts)
             co_return result;
         auto waiting = pause(NetworkService::backoff(attempt, jitter()));
         co_await waiting;
@@ -376,7 +377,8 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     co_return ApiResponse::decoded(reply.status, std::move(result));
 }
 
-[[nodiscard]] QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path, ReplyLog replyLog) {
+[[nodiscard]] QCoro::Task<ApiResponse> getWithTokenFlow(Services s, QString path, ReplyLog replyLog,
+                                                        int attempts) {
     s.connection->onInit(); // not awaited
     const QString token = rereadToken(s);
     const QByteArray stored = storedLanguage();
@@ -388,7 +390,8 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     line(redactedHeaders(headers));
     const QUrl url = address(path);
     auto sending = exchangeWithRetry(
-        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}));
+        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}),
+        attempts);
     const HttpExchange reply = co_await sending;
     const Body replyBody(reply.body);
     if (reply.failure != HttpFailure::None) {
@@ -629,7 +632,11 @@ QCoro::Task<ApiResponse> NetworkService::get(QString path, ReplyLog replyLog) {
 }
 
 QCoro::Task<ApiResponse> NetworkService::getwithToken(QString path, ReplyLog replyLog) {
-    return getWithTokenFlow(m_services, std::move(path), replyLog);
+    return getWithTokenFlow(m_services, std::move(path), replyLog, maxAttempts);
+}
+
+QCoro::Task<ApiResponse> NetworkService::getwithTokenOnce(QString path) {
+    return getWithTokenFlow(m_services, std::move(path), ReplyLog::Shown, 1);
 }
 
 QCoro::Task<ApiResponse> NetworkService::getWithStatus(QString path) {

@@ -72,6 +72,9 @@ public:
     // Authenticated read: Bearer or Guest headers, retried; handled after 403, 410 and 411. A hidden
     // reply is logged by its size only (lectures carry the links of bought videos).
     [[nodiscard]] QCoro::Task<ApiResponse> getwithToken(QString path, ReplyLog replyLog = ReplyLog::Shown);
+    // getwithToken in one attempt: for the GETs that change something on the server (a visibility
+    // switch, a deletion), which a time-out must not send twice.
+    [[nodiscard]] QCoro::Task<ApiResponse> getwithTokenOnce(QString path);
     // Authenticated read with the headers and retries of getwithToken but no status policy: the
     // reply's status with its body, decoded when it is JSON (null otherwise). For requests that give
     // statuses a meaning of their own (the coupon check). 200 to 219 must carry JSON.

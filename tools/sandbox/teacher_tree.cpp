@@ -1,0 +1,193 @@
+#include "sandbox/teacher_tree.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace sandbox {
+namespace {
+
+const QString subCourseLists = QStringLiteral("terms|services");
+const QStringList elementLists{QStringLiteral("videos"), QStringLiteral("notes"), QStringLiteral("quizzes"),
+                               QStringLiteral("others")};
+
+// The arrays to go down through from a course to the list that holds items of `type`.
+std::optional<QStringList> pathOf(const QString& type) {
+    if (type == u"Course")
+        return QStringList{};
+    if (type == u"SubCourse")
+        return QStringList{subCourseLists};
+    if (type == u"ClassCourse")
+        return QStringList{subCourseLists, QStringLiteral("lectures")};
+    const QString element = type == u"Video"       ? QStringLiteral("videos")
+                            : type == u"Note"      ? QStringLiteral("notes")
+                            : type == u"OtherFile" ? QStringLiteral("others")
+                            : type == u"Quizz"     ? QStringLiteral("quizzes")
+                                                   : QString();
+    if (element.isEmpty())
+        return std::nullopt;
+    return QStringList{subCourseLists, QStringLiteral("lectures"), element};
+}
+
+// Goes down the arrays named by `path` ("a|b" tries both) and stops at the first list `change` took.
+bool editLists(QJsonArray& list, QStringList path, const std::function<bool(QJsonArray&)>& change) {
+    if (path.isEmpty())
+        return change(list);
+    const QStringList keys = path.takeFirst().split(u'|');
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject item = list[i].toObject();
+        for (const QString& key : keys) {
+            QJsonArray child = item[key].toArray();
+            if (editLists(child, path, change)) {
+                item[key] = child;
+                list[i] = item;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+qsizetype indexOf(const QJsonArray& list, int id) {
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i]["id"].toInt() == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TeacherTree::TeacherTree(const Seed& seed) {
+    const QJsonObject extra = seed.teacherTree["elements"].toObject();
+    for (const QJsonValue& c : seed.courses) {
+        QJsonObject course = c.toObject();
+        for (const QString& list : subCourseLists.split(u'|')) {
+            QJsonArray subs = course[list].toArray();
+            for (qsizetype s = 0; s < subs.size(); ++s) {
+                QJsonObject sub = subs[s].toObject();
+                QJsonArray lectures = sub["lectures"].toArray();
+                for (qsizetype l = 0; l < lectures.size(); ++l) {
+                    QJsonObject lecture = lectures[l].toObject();
+                    const QJsonObject more = extra[QString::number(lecture["id"].toInt())].toObject();
+                    for (const QString& kind : elementLists) {
+                        QJsonArray items = lecture[kind].toArray();
+                        for (const QJsonValue& item : more[kind].toArray())
+                            items.append(item);
+                        lecture[kind] = items;
+                    }
+                    lectures[l] = lecture;
+                }
+                sub["lectures"] = lectures;
+                subs[s] = sub;
+            }
+            course[list] = subs;
+        }
+        m_courses.append(course);
+    }
+}
+
+QList<QJsonObject> TeacherTree::coursesOf(int teacherId) const {
+    QList<QJsonObject> out;
+    for (const QJsonValue& c : m_courses)
+        if (c["teacher_id"].toInt() == teacherId)
+            out.append(c.toObject());
+    return out;
+}
+
+std::optional<QJsonObject> TeacherTree::course(int teacherId, int id) const {
+    for (const QJsonObject& c : coursesOf(teacherId))
+        if (c["id"].toInt() == id)
+            return c;
+    return std::nullopt;
+}
+
+std::optional<TeacherTree::Found> TeacherTree::subCourse(int teacherId, int id) const {
+    for (const QJsonObject& c : coursesOf(teacherId))
+        for (const QString& list : subCourseLists.split(u'|'))
+            for (const QJsonValue& s : c[list].toArray())
+                if (s["id"].toInt() == id)
+                    return Found{c, s.toObject(), {}, list == u"services"};
+    return std::nullopt;
+}
+
+std::optional<TeacherTree::Found> TeacherTree::lecture(int teacherId, int id) const {
+    for (const QJsonObject& c : coursesOf(teacherId))
+        for (const QString& list : subCourseLists.split(u'|'))
+            for (const QJsonValue& s : c[list].toArray())
+                for (const QJsonValue& l : s["lectures"].toArray())
+                    if (l["id"].toInt() == id)
+                        return Found{c, s.toObject(), l.toObject(), list == u"services"};
+    return std::nullopt;
+}
+
+bool TeacherTree::edit(int teacherId, const QString& type, const ListEdit& change) {
+    const std::optional<QStringList> path = pathOf(type);
+    if (!path)
+        return false;
+    // Only the teacher's own courses are walked; they go back to the places they came from.
+    QList<qsizetype> places;
+    QJsonArray mine;
+    for (qsizetype i = 0; i < m_courses.size(); ++i)
+        if (m_courses.at(i)["teacher_id"].toInt() == teacherId) {
+            places.append(i);
+            mine.append(m_courses[i]);
+        }
+    if (!editLists(mine, *path, change))
+        return false;
+    QJsonArray out;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < m_courses.size(); ++i) {
+        if (!places.contains(i))
+            out.append(m_courses[i]);
+        else if (next < mine.size())
+            out.append(mine[next++]); // a deleted course leaves its last place empty
+    }
+    m_courses = out;
+    return true;
+}
+
+bool TeacherTree::reorder(int teacherId, const QString& type, const QList<int>& ids) {
+    if (ids.isEmpty() || QSet<int>(ids.begin(), ids.end()).size() != ids.size())
+        return false;
+    return edit(teacherId, type, [&ids](QJsonArray& list) {
+        QList<qsizetype> places;
+        for (int id : ids) {
+            const qsizetype at = indexOf(list, id);
+            if (at < 0)
+                return false; // every id of one list, or nothing changes
+            places.append(at);
+        }
+        std::sort(places.begin(), places.end());
+        QJsonArray ordered;
+        for (int id : ids)
+            ordered.append(list[indexOf(list, id)]);
+        for (qsizetype i = 0; i < places.size(); ++i)
+            list[places[i]] = ordered[i];
+        return true;
+    });
+}
+
+bool TeacherTree::flip(int teacherId, const QString& type, int id) {
+    return edit(teacherId, type, [id](QJsonArray& list) {
+        const qsizetype at = indexOf(list, id);
+        if (at < 0)
+            return false;
+        QJsonObject item = list[at].toObject();
+        item["active"] = !item["active"].toBool(true);
+        list[at] = item;
+        return true;
+    });
+}
+
+bool TeacherTree::remove(int teacherId, const QString& type, int id) {
+    return edit(teacherId, type, [id](QJsonArray& list) {
+        const qsizetype at = indexOf(list, id);
+        if (at < 0)
+            return false;
+        list.removeAt(at);
+        return true;
+    });
+}
+
+} // namespace sandbox

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "sandbox/seed.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace sandbox {
+
+// The teachers' course trees as the teacher's side edits them during a run: a copy of the seed's
+// courses with the elements that teacher_tree.json adds to their lectures, which the order,
+// visibility and delete requests change. The student's side keeps reading the seed itself.
+class TeacherTree {
+public:
+    TeacherTree() = default;
+    explicit TeacherTree(const Seed& seed);
+
+    // A sub-course or lecture with the records it hangs from.
+    struct Found {
+        QJsonObject course;
+        QJsonObject subCourse;
+        QJsonObject lecture;
+        bool service = false;
+    };
+
+    // The teacher's courses, in his order.
+    QList<QJsonObject> coursesOf(int teacherId) const;
+    std::optional<QJsonObject> course(int teacherId, int id) const;
+    std::optional<Found> subCourse(int teacherId, int id) const;
+    std::optional<Found> lecture(int teacherId, int id) const;
+
+    // Each change takes the API's item type ("Course", "SubCourse", "ClassCourse", "Video", "Note",
+    // "OtherFile", "Quizz"); false when the teacher has no such item.
+    // The items named by `ids` take the places they hold in one list of the teacher, in that order.
+    bool reorder(int teacherId, const QString& type, const QList<int>& ids);
+    // Flips "active" (an item without one is shown).
+    bool flip(int teacherId, const QString& type, int id);
+    bool remove(int teacherId, const QString& type, int id);
+
+private:
+    using ListEdit = std::function<bool(QJsonArray&)>;
+    bool edit(int teacherId, const QString& type, const ListEdit& change);
+
+    QJsonArray m_courses;
+};
+
+} // namespace sandbox
