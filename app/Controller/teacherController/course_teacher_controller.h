@@ -58,6 +58,8 @@ public:
     // The course, sub-course and lecture details pages show their placeholder while this is true;
     // rows that open one of them set it right after the push.
     QProperty<bool> isLoading{true};
+    // The last load of a details page or of the current courses failed; the page shows why and a retry.
+    QProperty<bool> loadFailed{false};
     QProperty<models::sub_courser_details::SubCourserDetails> subCoursesDetails;
     QProperty<models::subscribers::SubscribersCourse> subscribersCourse;
     QProperty<models::sub_course_details_model::SubCourseDetailsModel> subCourseDetailsModel;
