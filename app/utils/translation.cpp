@@ -796,6 +796,8 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Settings of"), QStringLiteral("إعدادات")},
         {QStringLiteral("Drag to reorder"), QStringLiteral("اسحب لإعادة الترتيب")},
         {QStringLiteral("Duration"), QStringLiteral("المدة")},
+        {QStringLiteral("Course"), QStringLiteral("الكورس")},
+        {QStringLiteral("Room Number"), QStringLiteral("رقم القاعة")},
         {QStringLiteral("Hr"), QStringLiteral("س")},
         {QStringLiteral("Min"), QStringLiteral("د")},
         {QStringLiteral("New lecture"), QStringLiteral("محاضرة جديدة")},
