@@ -795,6 +795,8 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("The purchase was cancelled"), QStringLiteral("تم إلغاء عملية الشراء")},
         {QStringLiteral("Settings of"), QStringLiteral("إعدادات")},
         {QStringLiteral("Drag to reorder"), QStringLiteral("اسحب لإعادة الترتيب")},
+        {QStringLiteral("Alt+Up or Alt+Down moves the focused card"),
+         QStringLiteral("ينقل Alt+أعلى أو Alt+أسفل البطاقة المحددة")},
         {QStringLiteral("Duration"), QStringLiteral("المدة")},
         {QStringLiteral("Course"), QStringLiteral("الكورس")},
         {QStringLiteral("Room Number"), QStringLiteral("رقم القاعة")},

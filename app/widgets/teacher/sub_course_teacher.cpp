@@ -76,7 +76,6 @@ void SubCourseTeacher::buildTerm() {
     count->setSpacing(0);
     QLabel* number = text(QStringLiteral("rowLectureCount"),
                           QString::number(m_subCourse.lectures.value_or(0)), size, theme::darkGrey, this);
-    number->setFont(theme::font(size, QFont::Bold));
     count->addWidget(number, 0, Qt::AlignHCenter);
     count->addWidget(text(QStringLiteral("rowLectureLabel"),
                           Translation::translate(QStringLiteral("lectures")), w / 36, theme::subtleGrey,
@@ -99,9 +98,13 @@ void SubCourseTeacher::buildService() {
         twoDecimals(m_subCourse.price) + u' ' + Translation::translate(QStringLiteral("KD")), size, this));
     if (nonZero(m_subCourse.priceAfterDiscount)) {
         // The price with the course, as the server wrote it.
-        const QString withCourse =
-            Translation::translate(u'(' + *m_subCourse.priceAfterDiscount + QStringLiteral(" KD")) +
-            Translation::translate(QStringLiteral(" With Course )"));
+        const QString amount = *m_subCourse.priceAfterDiscount + QStringLiteral(" KD");
+        QString withCourse =
+            Translation::translate(u'(' + amount) + Translation::translate(QStringLiteral(" With Course )"));
+        // Right to left, the amount keeps its own order inside the Arabic words.
+        if (kitIsArabic())
+            withCourse = QStringLiteral("\u200F(\u2066") + amount + QStringLiteral("\u2069") +
+                         Translation::translate(QStringLiteral(" With Course )"));
         QLabel* label = text(QStringLiteral("rowWithCourse"), withCourse, size, theme::primary, this);
         line->addWidget(label);
     }

@@ -68,8 +68,10 @@ TeacherTreeRow::TeacherTreeRow(const QString& name, std::optional<bool> active, 
     connect(this, &TapFrame::tapped, this, [this] { open(); });
 
     auto* outer = new QHBoxLayout(this);
+    // Three lines fit in a row three tenths of the window wide high.
     const int inset = px(w / 30);
-    outer->setContentsMargins(inset, inset, inset, inset);
+    const int topBottom = px(w / 45);
+    outer->setContentsMargins(inset, topBottom, inset, topBottom);
     outer->setSpacing(px(w / 40));
     const int handle = px(w / 14);
     QLabel* sort = card_parts::picture(QStringLiteral("assets/images/sort.svg"), {handle, handle},
@@ -79,7 +81,7 @@ TeacherTreeRow::TeacherTreeRow(const QString& name, std::optional<bool> active, 
 
     m_column = new QVBoxLayout;
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(px(w / 80));
+    m_column->setSpacing(px(w / 120));
     outer->addLayout(m_column, 1);
 
     auto* top = new QHBoxLayout;

@@ -25,6 +25,7 @@ CurrentCourses::CurrentCourses(QSize windowSize, QWidget* parent)
     setObjectName(QStringLiteral("CurrentCourses"));
     const QString title = Translation::translate(QStringLiteral("Current Courses"));
     setAccessibleName(title);
+    setLayoutDirection(kitDirection());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, theme::background);

@@ -45,6 +45,7 @@ DetailsCourse::DetailsCourse(std::optional<qint64> courseId, QWidget* parent)
     , m_controller(tree_pages::courseTeacherController()) {
     setObjectName(QStringLiteral("DetailsCourse"));
     setAccessibleName(Translation::translate(QStringLiteral("My Courses")));
+    setLayoutDirection(kitDirection());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, theme::background);

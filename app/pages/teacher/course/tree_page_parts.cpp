@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tree_pages {
 
 namespace {
@@ -190,16 +192,22 @@ void fillDragList(engine::DragList* list, const TeacherCardList& cards,
     const TeacherDragList drag = cards.isEmpty() ? TeacherDragList{TeacherCard{}} : cards.first();
     for (const TeacherCard& card : drag) {
         QWidget* row = card.kind == TeacherCard::Filler ? nullptr : rowOf(card);
+        // Each row keeps a gap to the next inside its own height.
         if (!row) {
             // The filler, and a card whose record is no longer held: an empty box of a row's height.
             row = new QWidget;
             row->setObjectName(QStringLiteral("dragListFiller"));
+            row->setFixedHeight(rowHeight() - gap);
+        } else if (row->maximumHeight() == QWIDGETSIZE_MAX) {
+            // At least a row's height; taller where the script's line height needs it.
+            row->setMinimumHeight(std::max(rowHeight() - gap, row->minimumSizeHint().height()));
         }
-        // Each row keeps a gap to the next inside its own height.
-        row->setFixedHeight(rowHeight() - gap);
         rows.append(row);
     }
     list->setSpacing(gap);
+    // The way to reorder without a mouse.
+    list->setAccessibleDescription(
+        Translation::translate(QStringLiteral("Alt+Up or Alt+Down moves the focused card")));
     list->setRows(rows);
 }
 

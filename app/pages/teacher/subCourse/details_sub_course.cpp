@@ -33,6 +33,7 @@ DetailsSubCourse::DetailsSubCourse(std::optional<qint64> subCourseId, QWidget* p
     , m_controller(tree_pages::courseTeacherController()) {
     setObjectName(QStringLiteral("DetailsSubCourse"));
     setAccessibleName(Translation::translate(QStringLiteral("My Courses")));
+    setLayoutDirection(kitDirection());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, theme::background);
