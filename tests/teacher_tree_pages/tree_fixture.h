@@ -169,11 +169,19 @@ struct Fixture {
     }
 
     template <class Page> Page* current() { return qobject_cast<Page*>(engine::navigator().currentPage()); }
-    // Waits for `Page` on top and for the first turn of its load.
-    template <class Page> Page* opened() {
+    // Waits for `Page` on top and for its load to end: the `requests` it sends answered, or none
+    // sent within a moment (a controller that does not load yet).
+    template <class Page> Page* opened(int requests) {
         if (!QTest::qWaitFor([this] { return current<Page>() != nullptr; }, 5000))
             return nullptr;
-        QTest::qWait(20);
+        const qsizetype before = f.server.requests().size();
+        if (QTest::qWaitFor([&] { return f.server.requests().size() > before; }, 300)) {
+            const bool sent =
+                QTest::qWaitFor([&] { return f.server.requests().size() >= before + requests; }, 5000);
+            const bool ended = QTest::qWaitFor([this] { return !controller->isLoading.value(); }, 5000);
+            if (!sent || !ended)
+                return nullptr;
+        }
         return current<Page>();
     }
 };

@@ -35,7 +35,7 @@ Parts open(Fixture& t, PageKind kind) {
     switch (kind) {
     case CoursePage: {
         kitPages().openTeacherCourse(31);
-        auto* page = t.opened<DetailsCourse>();
+        auto* page = t.opened<DetailsCourse>(2);
         parts = {page, QStringLiteral("detailsCourse"),
                  [page] { return !shown<QWidget>(page, QStringLiteral("detailsCourseLoading")).isEmpty(); },
                  page ? page->termsList() : nullptr, 3};
@@ -43,7 +43,7 @@ Parts open(Fixture& t, PageKind kind) {
     }
     case TermPage: {
         kitPages().openTeacherSubCourse(71);
-        auto* page = t.opened<DetailsSubCourse>();
+        auto* page = t.opened<DetailsSubCourse>(2);
         parts = {
             page, QStringLiteral("detailsSubCourse"),
             [page] { return !shown<QWidget>(page, QStringLiteral("detailsSubCourseLoading")).isEmpty(); },
@@ -52,7 +52,7 @@ Parts open(Fixture& t, PageKind kind) {
     }
     case CurrentCoursesPage: {
         kitPages().openCurrentCourses(QSize(600, 900));
-        auto* page = t.opened<CurrentCourses>();
+        auto* page = t.opened<CurrentCourses>(1);
         parts = {page, QStringLiteral("currentCourses"), [page] { return !shown<Loader>(page).isEmpty(); },
                  page ? page->coursesList() : nullptr, 4};
         break;

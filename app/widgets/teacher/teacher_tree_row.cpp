@@ -36,6 +36,8 @@ QLabel* pricePill(const QString& objectName, const QString& shown, double size, 
     QLabel* pill = card_parts::chip(theme::primary, theme::primary, size, QFont::Bold, parent);
     pill->setObjectName(objectName);
     pill->setLayoutDirection(Qt::LeftToRight);
+    // As tall as its text, whatever the line around it.
+    pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     pill->setText(shown);
     pill->setAccessibleName(shown);
     return pill;
