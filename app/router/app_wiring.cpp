@@ -24,8 +24,11 @@
 #include "pages/student/see_all/see_all.h"
 #include "pages/student/teacher/teacher_details.h"
 #include "pages/teacher/chat/chat_messages.h"
+#include "pages/teacher/course/current_courses.h"
+#include "pages/teacher/course/details_course.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "pages/teacher/story_page_teacher.h"
+#include "pages/teacher/subCourse/details_sub_course.h"
 #include "pages/video_webview.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_requests.h"
@@ -175,6 +178,29 @@ void installTeacherLists() {
     };
 }
 
+// The teacher's course tree: the course and term pages (each under its route's name, with its id),
+// and the current courses in their order.
+void installTeacherCourseTree() {
+    KitPages& kit = kitPages();
+    kit.openTeacherCourse = [](qint64 courseId) {
+        engine::detach(nullptr,
+                       engine::navigator().pushPage(
+                           RouteName::detailsCourse, [courseId] { return new DetailsCourse(courseId); }, {},
+                           bindingOf<HomeTeacherControllerBinding>()));
+    };
+    kit.openTeacherSubCourse = [](qint64 subCourseId) {
+        engine::detach(nullptr, engine::navigator().pushPage(
+                                    RouteName::detailsSubCourse,
+                                    [subCourseId] { return new DetailsSubCourse(subCourseId); }, {},
+                                    bindingOf<HomeTeacherControllerBinding>()));
+    };
+    kit.openCurrentCourses = [](QSize windowSize) {
+        engine::detach(nullptr, engine::navigator().push<CurrentCourses>(
+                                    [windowSize] { return new CurrentCourses(windowSize); }, {},
+                                    bindingOf<HomeTeacherControllerBinding>()));
+    };
+}
+
 // The student's conversation about a lecture, from the lecture page and its comments.
 void installLectureChat() {
     kitPages().openLectureChat = [](qint64 lectureId, QString title) {
@@ -227,6 +253,7 @@ void installAppWiring() {
     installTeacherStories();
     installTeacherDrawer();
     installTeacherLists();
+    installTeacherCourseTree();
     installLectureChat();
     installFriendsCoupon();
     installPayments();

@@ -793,6 +793,19 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("The purchase could not be started"), QStringLiteral("تعذر بدء عملية الشراء")},
         {QStringLiteral("The purchase did not go through"), QStringLiteral("لم تتم عملية الشراء")},
         {QStringLiteral("The purchase was cancelled"), QStringLiteral("تم إلغاء عملية الشراء")},
+        {QStringLiteral("Settings of"), QStringLiteral("إعدادات")},
+        {QStringLiteral("Drag to reorder"), QStringLiteral("اسحب لإعادة الترتيب")},
+        {QStringLiteral("Alt+Up or Alt+Down moves the focused card"),
+         QStringLiteral("ينقل Alt+أعلى أو Alt+أسفل البطاقة المحددة")},
+        {QStringLiteral("Duration"), QStringLiteral("المدة")},
+        {QStringLiteral("Course"), QStringLiteral("الكورس")},
+        {QStringLiteral("Room Number"), QStringLiteral("رقم القاعة")},
+        {QStringLiteral("Hr"), QStringLiteral("س")},
+        {QStringLiteral("Min"), QStringLiteral("د")},
+        {QStringLiteral("New lecture"), QStringLiteral("محاضرة جديدة")},
+        {QStringLiteral(" With Course )"), QStringLiteral(" مع الكورس )")},
+        {QStringLiteral("The term could not be loaded"), QStringLiteral("تعذر تحميل الفصل")},
+        {QStringLiteral("The courses could not be loaded"), QStringLiteral("تعذر تحميل الكورسات")},
     };
     return table;
 }

@@ -12,6 +12,7 @@
 #include "Controller/connection_manager_controller.h"
 #include "Controller/controller_views.h"
 #include "Controller/keep_registered.h"
+#include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/wallet_controller.h"
 #include "binding/cart_binding.h"
 #include "constants/app_state.h"
@@ -154,6 +155,91 @@ models::Name bilingual(const char* en, const char* ar) {
     name.en = QString::fromUtf8(en);
     name.ar = QString::fromUtf8(ar);
     return name;
+}
+
+// Ahmad's course "Statics (CE 201)" as the course tree controller holds it once loaded: two terms
+// and a service, the first term's lectures, and his current courses. The sandbox serves no course
+// tree yet, so the tour puts the records where the loads leave them.
+std::shared_ptr<CourseTeacherController> courseTree() {
+    engine::Registry& registry = engine::registry();
+    if (!registry.isRegistered<CourseTeacherController>())
+        registry.put(std::make_shared<CourseTeacherController>(), true);
+    auto controller = registry.find<CourseTeacherController>();
+    const auto termOf = [](qint64 id, const char* en, const char* ar, bool online, const char* price,
+                           const char* after, bool active) {
+        models::sub_courses::SubCourses t;
+        t.id = id;
+        t.courseId = 31;
+        t.name = bilingual(en, ar);
+        t.courseName = bilingual("Statics (CE 201)", "الاستاتيكا (CE 201)");
+        t.isOnline = online;
+        t.active = active;
+        t.hasAttendance = online ? 1 : 0;
+        t.price = QString::fromLatin1(price);
+        t.priceAfterDiscount = QString::fromLatin1(after);
+        t.discountPercentage = QStringLiteral("20");
+        t.lectures = 3;
+        return t;
+    };
+    const QList<models::sub_courses::SubCourses> terms{
+        termOf(71, "Midterm material", "مادة الاختبار القصير", true, "25", "20", true),
+        termOf(72, "Exam night session", "جلسة ليلة الاختبار", false, "15", "10", true),
+        termOf(73, "Final material", "مادة الاختبار النهائي", true, "30", "0", false)};
+    QList<models::lectures::Lectures> lectures;
+    const char* names[][2] = {{"Force vectors", "متجهات القوى"},
+                              {"Moments", "العزوم"},
+                              {"Equilibrium of a particle", "اتزان الجسيم"}};
+    for (int i = 0; i < 3; ++i) {
+        models::lectures::Lectures l;
+        l.id = 81 + i;
+        l.courseId = 31;
+        l.subCourseId = 71;
+        l.name = bilingual(names[i][0], names[i][1]);
+        l.price = QStringLiteral("5.000");
+        l.duration = QStringLiteral("01:15");
+        l.notes = 2;
+        l.active = i != 1;
+        lectures.append(l);
+    }
+    models::courses::Courses course;
+    course.id = 31;
+    course.name = bilingual("Statics (CE 201)", "الاستاتيكا (CE 201)");
+    course.secondCategoryName = bilingual("Kuwait University", "جامعة الكويت");
+    course.isApproved = 1;
+    course.subscribersCount = 240;
+    course.hasAttendance = 0;
+    course.active = true;
+    course.price = QStringLiteral("45");
+    models::courses::Courses second = course;
+    second.id = 32;
+    second.name = bilingual("Dynamics (CE 202)", "الديناميكا (CE 202)");
+    second.active = false;
+
+    models::sub_courser_details::SubCourserDetails details;
+    details.subscribersCount = 240;
+    details.duration = QStringLiteral("12:05:00");
+    details.subCourses = terms;
+    models::sub_course_details_model::SubCourseDetailsModel termDetails;
+    termDetails.subscribersCount = 96;
+    termDetails.duration = QStringLiteral("3:45:00");
+    termDetails.lectures = lectures;
+    const TeacherCard filler;
+    controller->currentCourse = course;
+    controller->subCoursesDetails = details;
+    controller->contentsSubCourses =
+        TeacherCardList{{{TeacherCard::SubCourse, 0, 71}, {TeacherCard::SubCourse, 2, 73}, filler}};
+    controller->contentsServices = TeacherCardList{{{TeacherCard::Service, 1, 72}, filler}};
+    controller->currentSubCourser = terms.first();
+    controller->subCourseDetailsModel = termDetails;
+    controller->contentsLectures = TeacherCardList{{{TeacherCard::Lecture, 0, 81},
+                                                    {TeacherCard::Lecture, 1, 82},
+                                                    {TeacherCard::Lecture, 2, 83},
+                                                    filler}};
+    controller->currentCourses = QList<models::courses::Courses>{course, second};
+    controller->contents =
+        TeacherCardList{{{TeacherCard::Course, 0, 31}, {TeacherCard::Course, 1, 32}, filler}};
+    controller->isLoading = false;
+    return controller;
 }
 
 // The seed's first note, downloaded from the sandbox as the course pages do, then its full page;
@@ -380,6 +466,23 @@ const QList<Page>& pages() {
          [] { seeAllTeacher("My Courses", false); }},
         {QStringLiteral("see_all_teacher_classes"), Visitor::Teacher,
          [] { seeAllTeacher("Active Class", true); }},
+        // The course tree: Ahmad's course with its terms and service, its first term's lectures and
+        // his current courses in their order.
+        {QStringLiteral("details_course"), Visitor::Teacher,
+         [] {
+             courseTree();
+             kitPages().openTeacherCourse(31);
+         }},
+        {QStringLiteral("details_sub_course"), Visitor::Teacher,
+         [] {
+             courseTree();
+             kitPages().openTeacherSubCourse(71);
+         }},
+        {QStringLiteral("current_courses"), Visitor::Teacher,
+         [] {
+             courseTree();
+             kitPages().openCurrentCourses(QSize(windowWidth, windowHeight));
+         }},
         {QStringLiteral("story_teacher"), Visitor::Teacher, [] {}, {[](QWidget* page) {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);

@@ -3,8 +3,10 @@
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "binding/home_teacher_controller_binding.h"
 #include "constants/route_names.h"
+#include "pages/teacher/course/details_course.h"
 #include "pages/teacher/home_page_teacher.h"
 #include "pages/teacher/see_all_teacher.h"
+#include "pages/teacher/subCourse/details_sub_course.h"
 
 std::vector<engine::RouteEntry> teacherRoutes() {
     return {
@@ -13,6 +15,11 @@ std::vector<engine::RouteEntry> teacherRoutes() {
         // The breadcrumbs return to an open list by this name; one opened anew keeps the last title and mode.
         {RouteName::seeAllTeacher,
          [] { return static_cast<QWidget*>(new SeeAllTeacher(std::nullopt, std::nullopt)); },
+         bindingOf<HomeTeacherControllerBinding>()},
+        // Without an argument: the teacher's current course and term (teacherCourseId, teacherSubCourseId).
+        {RouteName::detailsCourse, [] { return static_cast<QWidget*>(new DetailsCourse()); },
+         bindingOf<HomeTeacherControllerBinding>()},
+        {RouteName::detailsSubCourse, [] { return static_cast<QWidget*>(new DetailsSubCourse()); },
          bindingOf<HomeTeacherControllerBinding>()},
     };
 }

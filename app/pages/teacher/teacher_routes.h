@@ -4,6 +4,7 @@
 
 #include <vector>
 
-// The teacher's routes of the table: the teacher home "/HomePageTeacher" and the full list
-// "/SeeAllTeacher", both with the binding of the teacher home controller.
+// The teacher's routes of the table: the teacher home "/HomePageTeacher", the full list
+// "/SeeAllTeacher" and the course and term pages "/DetailsCourse" and "/DetailsSubCourse", all with
+// the binding of the teacher home controller.
 std::vector<engine::RouteEntry> teacherRoutes();

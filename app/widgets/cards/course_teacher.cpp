@@ -104,8 +104,9 @@ void CourseTeacher::build() {
     top->setSpacing(px(w / 50));
     if (m_options.showSettings) {
         const int side = px(w / 16);
-        m_settings = new IconButton(QStringLiteral("assets/images/settingsTeacher.svg"), {side, side},
-                                    Translation::translate(QStringLiteral("Settings")), false, this);
+        m_settings =
+            new IconButton(QStringLiteral("assets/images/settingsTeacher.svg"), {side, side},
+                           Translation::translate(QStringLiteral("Settings of")) + u' ' + title, false, this);
         m_settings->setObjectName(QStringLiteral("courseTeacherSettings"));
         // Return and Enter on the focused button are its own, not the card's tap.
         m_settings->installEventFilter(this);
