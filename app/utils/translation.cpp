@@ -793,6 +793,16 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("The purchase could not be started"), QStringLiteral("تعذر بدء عملية الشراء")},
         {QStringLiteral("The purchase did not go through"), QStringLiteral("لم تتم عملية الشراء")},
         {QStringLiteral("The purchase was cancelled"), QStringLiteral("تم إلغاء عملية الشراء")},
+        {QStringLiteral("Visible"), QStringLiteral("ظاهر")},
+        {QStringLiteral("Compressing"), QStringLiteral("جارٍ الضغط")},
+        {QStringLiteral("Processing"), QStringLiteral("جارٍ المعالجة")},
+        {QStringLiteral("Settings of %1"), QStringLiteral("إعدادات %1")},
+        {QStringLiteral("Download %1"), QStringLiteral("تنزيل %1")},
+        {QStringLiteral("Add to the lecture"), QStringLiteral("إضافة إلى المحاضرة")},
+        {QStringLiteral("The lecture could not be loaded"), QStringLiteral("تعذر تحميل المحاضرة")},
+        {QStringLiteral(
+             "Please upload a file smaller than %1 MB or wait for finishing all the current uploads!!"),
+         QStringLiteral("يرجى رفع ملف أصغر من %1 ميغابايت أو انتظار انتهاء جميع عمليات الرفع الحالية!!")},
     };
     return table;
 }

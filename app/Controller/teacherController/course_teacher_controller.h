@@ -58,6 +58,9 @@ public:
     // The course, sub-course and lecture details pages show their placeholder while this is true;
     // rows that open one of them set it right after the push.
     QProperty<bool> isLoading{true};
+    // The last lecture load shown with its loader failed: the lecture page shows why, with a retry.
+    // A quiet reload leaves it as it is; the next load with the loader lowers it when it starts.
+    QProperty<bool> loadFailed{false};
     QProperty<models::sub_courser_details::SubCourserDetails> subCoursesDetails;
     QProperty<models::subscribers::SubscribersCourse> subscribersCourse;
     QProperty<models::sub_course_details_model::SubCourseDetailsModel> subCourseDetailsModel;
