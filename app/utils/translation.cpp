@@ -794,6 +794,7 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("The purchase did not go through"), QStringLiteral("لم تتم عملية الشراء")},
         {QStringLiteral("The purchase was cancelled"), QStringLiteral("تم إلغاء عملية الشراء")},
         {QStringLiteral("Visible"), QStringLiteral("ظاهر")},
+        {QStringLiteral("Live"), QStringLiteral("مباشر")},
         {QStringLiteral("Compressing"), QStringLiteral("جارٍ الضغط")},
         {QStringLiteral("Processing"), QStringLiteral("جارٍ المعالجة")},
         {QStringLiteral("Settings of %1"), QStringLiteral("إعدادات %1")},

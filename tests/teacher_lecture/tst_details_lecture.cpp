@@ -133,6 +133,7 @@ private slots:
                  QStringLiteral("12Hr 05Min"));
         auto* count = page->findChild<QLabel*>(QStringLiteral("lectureSubscribersCount"));
         QCOMPARE(count->text(), QStringLiteral("23"));
+        QTRY_VERIFY(count->isVisible());
         QTest::mouseClick(count, Qt::LeftButton);
         QCOMPARE(f.hooks, QStringList{"subscribers ClassCourse 40 Vectors"});
     }

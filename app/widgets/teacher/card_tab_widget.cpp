@@ -122,7 +122,7 @@ CardTabWidget::CardTabWidget(CardTabFields fields, std::function<void()> onTap, 
     row->addWidget(title, 1);
     if (m_fields.isLiveVideo) {
         m_live = card_parts::picture(QStringLiteral("assets/images/live.svg"), {side * 2, side},
-                                     QStringLiteral("Live"), this);
+                                     Translation::translate(QStringLiteral("Live")), this);
         m_live->setObjectName(QStringLiteral("cardTabLive"));
         row->addWidget(m_live);
     }

@@ -54,6 +54,5 @@ SettingLectureBottomSheet::SettingLectureBottomSheet(models::lectures::Lectures 
         m_entries.append(entry);
     }
     // The keyboard starts on the chooser.
-    setFocusPolicy(Qt::StrongFocus);
     m_entries.first()->setFocus();
 }

@@ -322,15 +322,19 @@ void DetailsLecture::buildBar(QWidget* box, const Lecture& lecture, const Elemen
 
 void DetailsLecture::buildCounters(QWidget* box, const Elements& elements) {
     const double w = kitW();
-    auto* row = new QHBoxLayout;
+    // One widget in the rebuilt box: its layouts go with it.
+    auto* counters = new QWidget(box);
+    counters->setObjectName(QStringLiteral("lectureCounterRow"));
+    box->layout()->setContentsMargins(0, 0, 0, 0);
+    box->layout()->addWidget(counters);
+    auto* row = new QHBoxLayout(counters);
     row->setContentsMargins(px(w / 20), px(w / 30), px(w / 20), px(w / 30));
-    box->layout()->addItem(row);
 
     auto* subscribers = new QVBoxLayout;
     QString count;
     if (elements.lectures && elements.lectures->subscribersCount)
         count = QString::number(*elements.lectures->subscribersCount);
-    auto* number = new TapLabel(count, box);
+    auto* number = new TapLabel(count, counters);
     number->setObjectName(QStringLiteral("lectureSubscribersCount"));
     number->setAccessibleName(Translation::translate(QStringLiteral("Subscribers")) + u' ' + count);
     QFont underlined = theme::font(w / 22, QFont::Bold);
@@ -343,12 +347,12 @@ void DetailsLecture::buildCounters(QWidget* box, const Elements& elements) {
     connect(number, &TapLabel::clicked, this, &DetailsLecture::openSubscribers);
     subscribers->addWidget(number);
     subscribers->addWidget(
-        counterCaption(QStringLiteral("Subscribers"), QStringLiteral("lectureSubscribers"), box));
+        counterCaption(QStringLiteral("Subscribers"), QStringLiteral("lectureSubscribers"), counters));
     row->addLayout(subscribers, 1);
 
     auto* duration = new QVBoxLayout;
     const QString text = lectureDurationText(elements.lectures ? elements.lectures->duration : std::nullopt);
-    auto* shown = new QLabel(text, box);
+    auto* shown = new QLabel(text, counters);
     shown->setObjectName(QStringLiteral("lectureDuration"));
     shown->setAccessibleName(text);
     shown->setFont(theme::font(w / 22, QFont::Bold));
@@ -356,7 +360,7 @@ void DetailsLecture::buildCounters(QWidget* box, const Elements& elements) {
     card_parts::setTextColour(shown, theme::darkGrey);
     duration->addWidget(shown);
     duration->addWidget(
-        counterCaption(QStringLiteral("Total Duration"), QStringLiteral("lectureTotalDuration"), box));
+        counterCaption(QStringLiteral("Total Duration"), QStringLiteral("lectureTotalDuration"), counters));
     row->addLayout(duration, 1);
 }
 
@@ -367,7 +371,7 @@ void DetailsLecture::buildTabRow(QWidget* box, int selected) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const CourseTab::Look look{selectedLabel, theme::tabIndicator, w / 30};
+    const CourseTab::Look look{selectedLabel, theme::tabIndicator, w / 34};
     struct Tab {
         const char* label;
         const char* icon;
