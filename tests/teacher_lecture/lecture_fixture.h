@@ -130,6 +130,8 @@ public:
         exitVideoRequested = false;
         teacherCourseFromSeeAll = false;
         course = registerOrKeep<CourseTeacherController>();
+        // The page's own loads stay unanswered: what the test holds in the controller is shown.
+        server.on(QStringLiteral("teacher/class/details"), ScriptedReply::stalled());
     }
     ~LectureFixture() {
         uploadViewList.clear();
@@ -153,6 +155,7 @@ public:
             return page != nullptr;
         });
         Q_UNUSED(found);
+        QTest::qWait(1); // the page starts its first load after its first frame
         return page;
     }
 

@@ -22,6 +22,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+using testing::ScriptedReply;
+
 namespace {
 
 // A player that plays nothing; it tells where it was asked to start.
@@ -427,10 +429,37 @@ private slots:
         QCOMPARE(engine::currentSnackBar(), QString());
     }
 
+    // At most one quiet reload at a time, and one that failed does not end them.
+    void quietReloadsNeverOverlapAndOutliveAFailure() {
+        testing::LectureFixture f;
+        if (!testing::controllerSends(f.server, *f.course))
+            QSKIP("the course tree controller of this build sends no requests yet");
+        const QString path = QStringLiteral("teacher/class/details");
+        const ScriptedReply lecture = ScriptedReply::json(200, R"({"success":true,"message":"","data":{}})");
+        // The first load, then a quiet reload that fails slowly, then the ones after it.
+        f.server.on(path,
+                    QList<ScriptedReply>{
+                        lecture, ScriptedReply::text(500, "down").delayedBy(std::chrono::milliseconds(200)),
+                        lecture});
+        DetailsLecture* page = f.openLecture();
+        QVERIFY(page);
+        QTRY_COMPARE(f.server.requestsTo(path).size(), 1); // the page's own first load
+        QTRY_VERIFY(page->pollIdle());
+        const qsizetype before = f.server.requestsTo(path).size();
+        engine::detach(page, page->quietReload());
+        engine::detach(page, page->quietReload()); // while the first runs: nothing
+        QTRY_VERIFY(page->pollIdle());
+        QCOMPARE(f.server.requestsTo(path).size(), before + 1);
+        engine::detach(page, page->quietReload());
+        QTRY_COMPARE(f.server.requestsTo(path).size(), before + 2);
+    }
+
     // The back keys close the busy overlay, tell a starting player to leave, and leave the page
     // once; the display may sleep again once the page is gone, and its quiet reload with it.
     void leavingReleasesTheWakeLock() {
         testing::LectureFixture f;
+        f.server.on(QStringLiteral("teacher/class/details"),
+                    ScriptedReply::json(200, R"({"success":true,"message":"","data":{}})"));
         engine::navigator().setHome([] { return new testing::StandIn(QStringLiteral("/")); });
         DetailsLecture* page = f.openLecture();
         QVERIFY(page);

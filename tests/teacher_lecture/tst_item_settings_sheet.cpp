@@ -291,6 +291,7 @@ private slots:
              {"teacher/change_status", "teacher/delete_item", "teacher/active_classes/delete", "teacher/home",
               "teacher/active_classes"})
             f.server.on(QString::fromLatin1(scripted), ScriptedReply::json(200, ok));
+        const qsizetype before = f.server.requestsTo(path).size(); // the probe's among them
         SettingBottomSheet* sheet = openSheet(requestOf(type));
         QVERIFY(sheet);
         if (entry == u"visibility") {
@@ -300,10 +301,11 @@ private slots:
             QTRY_VERIFY(confirmation());
             QTest::mouseClick(confirmation()->deleteButton(), Qt::LeftButton);
         }
-        QTRY_VERIFY(!f.server.requestsTo(path).isEmpty());
+        QTRY_COMPARE(f.server.requestsTo(path).size(), before + 1);
         const testing::RecordedRequest sent = f.server.requestsTo(path).constLast();
         QCOMPARE(QString::fromLatin1(sent.rawQuery), query);
-        QCOMPARE(f.server.requestsTo(path).size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(f.server.requestsTo(path).size(), before + 1); // sent once
         if (type == u"ActiveCourse") // its Delete closes the sheet and the confirmation at once
             QTRY_VERIFY(!sheetOpen() && !confirmation());
     }

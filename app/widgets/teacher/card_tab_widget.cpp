@@ -210,23 +210,20 @@ void CardTabWidget::openSettings() {
 }
 
 QCoro::Task<> CardTabWidget::downloadNote() {
-    if (m_fields.kind != 2 || m_downloading)
+    if (m_fields.kind != 2)
         co_return;
-    m_downloading = true;
+    auto flight = m_downloading.enter();
+    if (!flight)
+        co_return; // one download at a time
     // Read now: the card may be rebuilt away while the file downloads.
     models::lecture_details::Note note;
     note.id = m_fields.elementId;
     note.url = m_fields.link;
     const QString title = m_fields.title;
-    const QPointer<CardTabWidget> card(this);
     QString path;
     {
         BotToastOverride();
-        const auto ending = engine::finalStep([card] {
-            engine::hideBusy();
-            if (card)
-                card->m_downloading = false;
-        });
+        const auto ending = engine::finalStep([] { engine::hideBusy(); });
         try {
             auto download = createFileOfPdfUrl(note);
             path = co_await download;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/in_flight.h"
 #include "widgets/cards/card_frame.h"
 
 #include <QString>
@@ -69,7 +70,7 @@ private:
     QLabel* m_preparing = nullptr;
     IconButton* m_download = nullptr;
     IconButton* m_settings = nullptr;
-    bool m_downloading = false;
+    engine::InFlight m_downloading;
 };
 
 // A queued upload under the video cards: the video image, the entry's name and "Waiting". It takes

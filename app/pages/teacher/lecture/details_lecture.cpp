@@ -5,7 +5,6 @@
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
-#include "engine/async/final_step.h"
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
@@ -255,18 +254,15 @@ QCoro::Task<> DetailsLecture::load() {
 }
 
 QCoro::Task<> DetailsLecture::quietReload() {
-    if (!m_pollIdle)
-        co_return; // never two at once
-    m_pollIdle = false;
-    const QPointer<DetailsLecture> page(this);
-    // A failed reload does not end the reloads: the next tick tries again.
-    const auto ending = engine::finalStep([page] {
-        if (page)
-            page->m_pollIdle = true;
-    });
+    // Never two at once; the guard is lowered however a reload ends, so a failed one does not end
+    // the reloads: the next tick tries again.
+    auto flight = m_quiet.enter();
+    if (!flight)
+        co_return;
     const std::shared_ptr<CourseTeacherController> course = m_course;
+    const qint64 id = m_id;
     try {
-        auto reloading = course->lectureDetails(m_id, false);
+        auto reloading = course->lectureDetails(id, false);
         co_await reloading;
     } catch (const std::exception& error) {
         qInfo().noquote() << QStringLiteral("lecture page, quiet reload: ") + QString::fromUtf8(error.what());

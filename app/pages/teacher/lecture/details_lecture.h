@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/in_flight.h"
 #include "models/lecture_details.h"
 #include "models/teacherModels/lecture_details_teacher.h"
 #include "models/teacherModels/lectures.h"
@@ -47,7 +48,8 @@ public:
     const QString& pdfPath() const { return m_pdfPath; }
     // Null until the first load came through.
     QTimer* pollTimer() const { return m_poll; }
-    bool pollIdle() const { return m_pollIdle; }
+    // No quiet reload is running.
+    bool pollIdle() const { return !m_quiet.running(); }
     engine::WakeLock* wakeLock() const { return m_wakeLock; }
     QAbstractButton* addButton() const { return m_add; }
     QScrollArea* list() const { return m_list; }
@@ -86,7 +88,7 @@ private:
     qint64 m_id;
     std::shared_ptr<CourseTeacherController> m_course;
     engine::WakeLock* m_wakeLock;
-    bool m_pollIdle = true;
+    engine::InFlight m_quiet;
     QString m_pdfPath;
     QTimer* m_poll = nullptr;
     lecture_tabs::NoteTicket m_noteTicket = lecture_tabs::newNoteTicket();
