@@ -12,6 +12,7 @@
 #include "pages/student/notifications/discovery_routes.h"
 #include "pages/student/search/search_routes.h"
 #include "pages/student/see_all/see_all_routes.h"
+#include "pages/teacher/lecture/lecture_routes.h"
 #include "pages/teacher/teacher_routes.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::vector<engine::RouteEntry> build() {
         routes.push_back(std::move(route));
     // Each area's routes, one function an area.
     for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes,
-                      subCourseRoutes, cartRoutes, checkoutRoutes, teacherRoutes})
+                      subCourseRoutes, cartRoutes, checkoutRoutes, teacherRoutes, lectureRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;

@@ -4,8 +4,10 @@
 #include "Controller/controller_views.h"
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
+#include "Controller/keep_registered.h"
 #include "Controller/noification_controller.h"
 #include "Controller/subscriptions_controller.h"
+#include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "binding/chat_binding.h"
 #include "binding/course_binding.h"
@@ -42,6 +44,7 @@
 #include "widgets/share_coupon_from_cart.h"
 #include "widgets/share_sheet.h"
 #include "widgets/successfully_paid_dialog_widget.h"
+#include "widgets/teacher/setting_bottom_sheet.h"
 
 namespace {
 
@@ -242,6 +245,24 @@ void installPayments() {
     };
 }
 
+// The teacher's lecture page, and the item settings sheet of every card and element row of the
+// teacher's course tree.
+void installTeacherLecture() {
+    KitPages& kit = kitPages();
+    kit.openTeacherLecture = [](qint64 lectureId) {
+        engine::detach(nullptr, engine::navigator().pushNamed(
+                                    RouteName::detailsLecture,
+                                    QVariant::fromValue(lectureId))); // the page lives on the stack
+        // The page opens on its placeholder: the load it starts lowers the flag.
+        registerOrKeep<CourseTeacherController>()->isLoading = true;
+    };
+    kit.teacherItemSettings = [](const TeacherItemSettingsRequest& request) {
+        engine::detach(nullptr, engine::navigator().showBottomSheet([request] {
+            return new SettingBottomSheet(request);
+        })); // completes when the sheet closes
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -257,4 +278,5 @@ void installAppWiring() {
     installLectureChat();
     installFriendsCoupon();
     installPayments();
+    installTeacherLecture();
 }

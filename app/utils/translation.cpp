@@ -806,6 +806,17 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral(" With Course )"), QStringLiteral(" مع الكورس )")},
         {QStringLiteral("The term could not be loaded"), QStringLiteral("تعذر تحميل الفصل")},
         {QStringLiteral("The courses could not be loaded"), QStringLiteral("تعذر تحميل الكورسات")},
+        {QStringLiteral("Visible"), QStringLiteral("ظاهر")},
+        {QStringLiteral("Live"), QStringLiteral("مباشر")},
+        {QStringLiteral("Compressing"), QStringLiteral("جارٍ الضغط")},
+        {QStringLiteral("Processing"), QStringLiteral("جارٍ المعالجة")},
+        {QStringLiteral("Settings of %1"), QStringLiteral("إعدادات %1")},
+        {QStringLiteral("Download %1"), QStringLiteral("تنزيل %1")},
+        {QStringLiteral("Add to the lecture"), QStringLiteral("إضافة إلى المحاضرة")},
+        {QStringLiteral("The lecture could not be loaded"), QStringLiteral("تعذر تحميل المحاضرة")},
+        {QStringLiteral(
+             "Please upload a file smaller than %1 MB or wait for finishing all the current uploads!!"),
+         QStringLiteral("يرجى رفع ملف أصغر من %1 ميغابايت أو انتظار انتهاء جميع عمليات الرفع الحالية!!")},
     };
     return table;
 }

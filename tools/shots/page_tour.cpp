@@ -39,6 +39,8 @@
 #include "pages/student/videos/default_player.h"
 #include "pages/student/videos/network_video_player.h"
 #include "pages/teacher/home_page_teacher.h"
+#include "pages/teacher/lecture/details_lecture.h"
+#include "pages/teacher/lecture/view_pdf.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/network_service/status_hooks.h"
@@ -54,6 +56,7 @@
 #include "widgets/kit_support.h"
 #include "widgets/loader.h"
 #include "widgets/my_appbar.h"
+#include "widgets/teacher/card_tab_widget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -291,6 +294,98 @@ void backToTheToursWindow(QWidget* page) {
     Q_UNUSED(shown); // a page still blank is drawn as it is
 }
 
+// One of Ahmad's lectures as the course tree controller holds it once loaded: a video ready, one
+// compressing, one recorded live and processing, a note, a quiz and an other file, and two queued
+// uploads. The sandbox keeps no teacher's lecture of its own.
+void holdSeedLecture() {
+    const auto course = registerOrKeep<CourseTeacherController>();
+    models::lecture_details_teacher::LectureDetailsTeacher details;
+    models::lectures::Lectures lecture;
+    lecture.id = 40;
+    lecture.name = bilingual("Force vectors", "متجهات القوى");
+    lecture.courseName = bilingual("Statics (CE 201)", "الاستاتيكا (CE 201)");
+    lecture.subCourseName = bilingual("Midterm", "منتصف الفصل");
+    lecture.subscribersCount = 240;
+    lecture.duration = QStringLiteral("03:25:00");
+    details.lectures = lecture;
+    details.notificationCount = 2;
+    QList<models::lecture_details::Video> videos;
+    for (int i = 0; i < 3; ++i) {
+        models::lecture_details::Video video;
+        video.id = 881 + i;
+        video.name = i == 0   ? bilingual("Limits, an introduction", "مقدمة في النهايات")
+                     : i == 1 ? bilingual("Resultant of forces", "محصلة القوى")
+                              : bilingual("Live revision", "مراجعة مباشرة");
+        video.url = QUrl(apiBaseUrl).resolved(QUrl(QStringLiteral("/files/video-881.mp4"))).toString();
+        video.is_compressed = i == 0 ? 1 : 0;
+        video.isLive = i == 2 ? 1 : 0;
+        video.active = i != 0 ? std::optional<bool>(true) : std::optional<bool>(false);
+        video.duration = QStringLiteral("00:10:00");
+        video.watchedTimes = 1500;
+        videos << video;
+    }
+    details.videos = videos;
+    models::lecture_details::Note note;
+    note.id = 901;
+    note.name = bilingual("Force vectors summary", "ملخص متجهات القوى");
+    note.url = QUrl(apiBaseUrl).resolved(QUrl(QStringLiteral("/files/notes-901.pdf"))).toString();
+    note.active = true;
+    note.watchedTimes = 320;
+    details.notes = QList<models::lecture_details::Note>{note};
+    models::Quizze quiz;
+    quiz.id = 61;
+    quiz.name = bilingual("Vectors quiz", "اختبار المتجهات");
+    quiz.active = true;
+    details.quizzes = QList<models::Quizze>{quiz};
+    models::lecture_details::Other other;
+    other.id = 71;
+    other.name = bilingual("Formula sheet", "ورقة القوانين");
+    other.active = true;
+    details.others = QList<models::lecture_details::Other>{other};
+    course->lectureElements = details;
+    course->currentLecture = lecture;
+    course->loadFailed = false;
+    course->isLoading = false;
+    models::UploadFileModel waiting;
+    waiting.nameEn = QStringLiteral("Week 4 recording.mp4");
+    uploadViewList = {waiting};
+}
+
+void openSeedLecture() {
+    kitPages().openTeacherLecture(40);
+    holdSeedLecture();
+}
+
+// Taps the settings button of the lecture page's first video card.
+void openVideoSettings(QWidget* page) {
+    if (auto* card =
+            first<CardTabWidget>(page, [](CardTabWidget* c) { return c->settingsButton() != nullptr; }))
+        QTest::mouseClick(card->settingsButton(), Qt::LeftButton);
+}
+
+// The seed's note on the teacher's PDF page, downloaded as the lecture page does.
+void openSeedNoteForTeacher() {
+    models::lecture_details::Note note;
+    note.id = 901;
+    note.name = bilingual("Force vectors summary", "ملخص متجهات القوى");
+    note.url = QUrl(apiBaseUrl).resolved(QUrl(QStringLiteral("/files/notes-901.pdf"))).toString();
+    auto path = std::make_shared<std::optional<QString>>();
+    auto download = [](models::lecture_details::Note n,
+                       std::shared_ptr<std::optional<QString>> into) -> QCoro::Task<> {
+        try {
+            auto fetching = createFileOfPdfUrl(n);
+            *into = co_await fetching;
+        } catch (const NoteFileException&) {
+            *into = QString();
+        }
+    };
+    engine::detach(nullptr, download(note, path));
+    if (!QTest::qWaitFor([&path] { return path->has_value(); }, 10000))
+        *path = QString();
+    // Not awaited: it completes when the page is left.
+    engine::detach(nullptr, ViewPdf::open(note, path->value_or(QString())));
+}
+
 // Puts items into the cart the way the cart page's own ticks do, before the page opens.
 void fillCart() {
     bindingOf<CartBinding>()();
@@ -487,6 +582,25 @@ const QList<Page>& pages() {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);
          }}},
+        // One of Ahmad's lectures with its element cards; a video's settings sheet; the chooser of
+        // what to add; the note's PDF page. The lecture is held again after the page's own load,
+        // which the sandbox does not answer.
+        {QStringLiteral("details_lecture"), Visitor::Teacher, openSeedLecture, {[](QWidget*) {
+             holdSeedLecture();
+         }}},
+        {QStringLiteral("item_settings_sheet"),
+         Visitor::Teacher,
+         openSeedLecture,
+         {[](QWidget*) { holdSeedLecture(); }, openVideoSettings}},
+        {QStringLiteral("element_chooser"),
+         Visitor::Teacher,
+         openSeedLecture,
+         {[](QWidget*) { holdSeedLecture(); },
+          [](QWidget* page) {
+              if (auto* lecture = qobject_cast<DetailsLecture*>(page))
+                  QTest::mouseClick(lecture->addButton(), Qt::LeftButton);
+          }}},
+        {QStringLiteral("view_pdf"), Visitor::Teacher, openSeedNoteForTeacher},
         // The checkout of a cart of one course, with the balance panel open; and the payment of
         // Noura's due instalment from the billing pages.
         {QStringLiteral("checkout"),

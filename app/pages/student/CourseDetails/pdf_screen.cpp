@@ -9,6 +9,7 @@
 #include "engine/window/window_manager.h"
 #include "main.h"
 #include "pages/pdf_document_view.h"
+#include "pages/pdf_page_controls.h"
 #include "pages/student/CourseDetails/note_document.h"
 #include "pages/student/CourseDetails/page_number_picker.h"
 #include "utils/translation.h"
@@ -18,84 +19,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-// The page indicator: "current / count" in bold on a rounded, half-transparent grey box.
-class PageIndicator : public QAbstractButton {
-public:
-    explicit PageIndicator(QWidget* parent)
-        : QAbstractButton(parent) {
-        setObjectName(QStringLiteral("pageIndicator"));
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setFont(theme::font(qMax(14.0, kitW() / 32), QFont::Bold));
-    }
-    QSize sizeHint() const override {
-        const QFontMetrics metrics(font());
-        // Room for the widest indicator of this document, so the row does not jump between pages.
-        return {metrics.horizontalAdvance(m_widest) + 24, metrics.height() + 12};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-    void setWidest(const QString& widest) {
-        m_widest = widest;
-        updateGeometry();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor box(Qt::gray);
-        box.setAlphaF(0.5);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(box);
-        painter.drawRoundedRect(rect(), height() / 4.0, height() / 4.0);
-        painter.setPen(Qt::black);
-        painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus()) {
-            painter.setPen(QPen(theme::primary, 1, Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 4, 4);
-        }
-    }
-
-private:
-    QString m_widest = QStringLiteral("0 / 0");
-};
-
-// The white bar under the document, with a soft grey shadow along its top edge.
-class ShadowBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        QLinearGradient shadow(0, 0, 0, shadowHeight);
-        shadow.setColorAt(0, QColor(0, 0, 0, 60));
-        shadow.setColorAt(1, QColor(0, 0, 0, 0));
-        painter.fillRect(QRect(0, 0, width(), shadowHeight), shadow);
-    }
-
-public:
-    static constexpr int shadowHeight = 4;
-};
-
-IconButton* pageButton(const char* asset, const char* name, QWidget* parent) {
-    auto* button = new IconButton(QStringLiteral("assets/images/") + QString::fromLatin1(asset), {28, 28},
-                                  Translation::translate(QString::fromLatin1(name)), false, parent);
-    button->setObjectName(QString::fromLatin1(asset).section(u'.', 0, 0));
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setFixedSize(44, 44);
-    return button;
-}
-
-} // namespace
 
 PDFScreen::PDFScreen(models::lecture_details::Note note, QString path, QWidget* parent)
     : QWidget(parent)
@@ -172,39 +96,16 @@ QWidget* PDFScreen::buildBody() {
 }
 
 QWidget* PDFScreen::buildControls() {
-    const double w = kitW();
-    auto* bar = new ShadowBar(this);
-    bar->setObjectName(QStringLiteral("pdfControls"));
-    auto* column = new QVBoxLayout(bar);
-    column->setContentsMargins(0, ShadowBar::shadowHeight + 4, 0, 6);
-    column->setSpacing(4);
-
-    m_picker = new PageNumberPicker(bar);
+    auto* bar = new PdfPageControls(this);
+    m_picker = bar->picker();
+    m_row = bar->buttonRow();
+    m_first = bar->firstButton();
+    m_previous = bar->previousButton();
+    m_indicator = bar->indicator();
+    m_next = bar->nextButton();
+    m_last = bar->lastButton();
+    m_controls = bar;
     connect(m_picker, &PageNumberPicker::chosen, this, [this](int number) { choose(number); });
-    column->addWidget(m_picker, 0, Qt::AlignHCenter);
-
-    // The buttons read as the pages run, left to right, in Arabic too.
-    m_row = new QWidget(bar);
-    m_row->setObjectName(QStringLiteral("pdfButtonRow"));
-    m_row->setLayoutDirection(Qt::LeftToRight);
-    auto* row = new QHBoxLayout(m_row);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(px(w / 40));
-    m_first = pageButton("ic_first_page.svg", "First page", m_row);
-    m_previous = pageButton("ic_previous_page.svg", "Previous page", m_row);
-    m_indicator = new PageIndicator(m_row);
-    m_next = pageButton("ic_next_page.svg", "Next page", m_row);
-    m_last = pageButton("ic_last_page.svg", "Last page", m_row);
-    row->addStretch(1);
-    for (QWidget* control :
-         {static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_previous),
-          static_cast<QWidget*>(m_indicator), static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_last)})
-        row->addWidget(control, 0, Qt::AlignVCenter);
-    row->addStretch(1);
-    column->addWidget(m_row);
-    if (isLargeScreen)
-        column->addSpacing(px(w / 30));
-
     connect(m_first, &QAbstractButton::clicked, this, [this] {
         currentPage = 1;
         if (m_document)
@@ -230,17 +131,9 @@ QWidget* PDFScreen::buildControls() {
 
 void PDFScreen::refresh() {
     const int count = m_document ? m_document->pageCount() : 0;
-    const QString shown = QStringLiteral("%1 / %2").arg(currentPage.value()).arg(count);
-    m_indicator->setText(shown);
-    m_indicator->setAccessibleName(shown);
-    const QString widest = QString::number(qMax(count, 1)) + QStringLiteral(" / ") + QString::number(count);
-    static_cast<PageIndicator*>(m_indicator)->setWidest(widest.size() > shown.size() ? widest : shown);
-    for (IconButton* button : {m_first, m_previous, m_next, m_last})
-        button->setVisible(m_showNavigation);
-    m_picker->setVisible(!m_showNavigation);
     // 1 to the page count, or 1 to 1 before the document has its pages.
-    m_picker->setRange(qMax(count, 1));
-    m_picker->setValue(m_document && m_document->currentPage() > 0 ? m_document->currentPage() : 1);
+    m_controls->showPages(currentPage.value(), count, m_showNavigation,
+                          m_document && m_document->currentPage() > 0 ? m_document->currentPage() : 1);
 }
 
 void PDFScreen::toggleNavigation() {

@@ -13,6 +13,7 @@ class CourseController;
 class IconButton;
 class PageNumberPicker;
 class PdfDocumentView;
+class PdfPageControls;
 class QAbstractButton;
 class QLabel;
 
@@ -70,4 +71,5 @@ private:
     QAbstractButton* m_indicator = nullptr;
     PageNumberPicker* m_picker = nullptr;
     QWidget* m_row = nullptr;
+    PdfPageControls* m_controls = nullptr;
 };

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/async/in_flight.h"
+#include "widgets/cards/card_frame.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class IconButton;
+class QLabel;
+
+// One element of a teacher's lecture (video, note, other file or quiz) as its page lists it.
+struct CardTabFields {
+    QString title; // in the language shown
+    qint64 lectureId = 0;
+    std::optional<QString> duration; // videos only
+    QString elementType;             // "Video", "Note", "OtherFile" or "Quizz"
+    std::optional<QString> link;
+    int kind = 1; // 1 video, 2 note, 3 other file, 4 quiz
+    qint64 elementId = 0;
+    std::optional<bool> active;
+    bool isLiveVideo = false;
+    std::optional<qint64> views;
+};
+
+// The card of one lecture element: its kind, name and counters, the note's download, and the
+// settings button that opens the item settings sheet. A video without a link is still being
+// prepared: the card then says so and offers nothing. A tap on the card runs `onTap`.
+class CardTabWidget : public card_parts::CardFrame {
+    Q_OBJECT
+
+public:
+    CardTabWidget(CardTabFields fields, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    const CardTabFields& fields() const { return m_fields; }
+    // A link to open, or an element that needs none.
+    bool isReady() const;
+
+    // Null when the card does not show them.
+    IconButton* settingsButton() const { return m_settings; }
+    IconButton* downloadButton() const { return m_download; }
+    QLabel* viewsLabel() const { return m_views; }
+    QLabel* hiddenBadge() const { return m_hidden; }
+    QLabel* durationLabel() const { return m_duration; }
+    QLabel* preparingLabel() const { return m_preparing; }
+    QLabel* liveMark() const { return m_live; }
+    QLabel* kindIcon() const { return m_kind; }
+
+    // The note's file, downloaded and handed to the share sheet under the card's title.
+    [[nodiscard]] QCoro::Task<> downloadNote();
+
+protected:
+    void onTapped() override;
+
+private:
+    void openSettings();
+
+    CardTabFields m_fields;
+    std::function<void()> m_onTap;
+    QLabel* m_kind = nullptr;
+    QLabel* m_live = nullptr;
+    QLabel* m_views = nullptr;
+    QLabel* m_hidden = nullptr;
+    QLabel* m_duration = nullptr;
+    QLabel* m_preparing = nullptr;
+    IconButton* m_download = nullptr;
+    IconButton* m_settings = nullptr;
+    engine::InFlight m_downloading;
+};
+
+// A queued upload under the video cards: the video image, the entry's name and "Waiting". It takes
+// no tap.
+class CardTabProgressWidget : public card_parts::CardFrame {
+    Q_OBJECT
+
+public:
+    explicit CardTabProgressWidget(QString entryName, QWidget* parent = nullptr);
+
+protected:
+    void onTapped() override {}
+};
+
+// The name a shared note's copy is offered under: its title with no path separator in it, then ".pdf".
+QString sharedNoteName(const QString& title);
