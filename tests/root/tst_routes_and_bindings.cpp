@@ -81,6 +81,8 @@ private slots:
             {QStringLiteral("/InstallmentPay"), QStringLiteral("InstallmentPay")},
             {QStringLiteral("/HomePageTeacher"), QStringLiteral("HomePageTeacher")},
             {QStringLiteral("/SeeAllTeacher"), QStringLiteral("SeeAllTeacher")},
+            {QStringLiteral("/DetailsCourse"), QStringLiteral("DetailsCourse")},
+            {QStringLiteral("/DetailsSubCourse"), QStringLiteral("DetailsSubCourse")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

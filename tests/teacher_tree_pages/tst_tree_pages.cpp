@@ -7,6 +7,7 @@
 #include "engine/dragdrop/drag_list.h"
 #include "pages/teacher/course/current_courses.h"
 #include "pages/teacher/course/details_course.h"
+#include "pages/teacher/course/tree_page_parts.h"
 #include "pages/teacher/subCourse/details_sub_course.h"
 #include "widgets/cards/course_teacher.h"
 #include "widgets/kit_support.h"
@@ -130,6 +131,27 @@ private slots:
         QTRY_VERIFY(!visibleIn(p.page, failure));
         QTRY_VERIFY(visibleIn(p.page, p.list));
         QCOMPARE(p.list->count(), p.rows);
+    }
+
+    void durationsAndShortTitlesAsTheCrumbsAndCountersShowThem_data() {
+        QTest::addColumn<QString>("duration"); // "-": none
+        QTest::addColumn<bool>("spaced");      // the term page's form
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("course page") << "12:05:00" << false << "12Hr 05Min";
+        QTest::newRow("term page") << "3:40:00" << true << "3 Hr 40Min";
+        QTest::newRow("no minutes: as it came") << "7" << false << "7";
+        QTest::newRow("none") << "-" << false << "";
+    }
+    void durationsAndShortTitlesAsTheCrumbsAndCountersShowThem() {
+        QFETCH(QString, duration);
+        QFETCH(bool, spaced);
+        Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        const std::optional<QString> text = duration == u"-" ? std::nullopt : std::optional(duration);
+        QTEST(tree_pages::durationText(text, spaced), "shown");
+        QCOMPARE(tree_pages::shortCourseTitle(QStringLiteral("Physics (Grade 10)")),
+                 QStringLiteral("Grade 10"));
+        QCOMPARE(tree_pages::shortCourseTitle(QStringLiteral("Physics")), QStringLiteral("Physics"));
+        QCOMPARE(tree_pages::shortCourseTitle(QStringLiteral("A (B (C) D) E")), QStringLiteral("C"));
     }
 
     void theCourseShowsItsServicesOnlyWhenItHasSome() {
