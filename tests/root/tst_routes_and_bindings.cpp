@@ -81,6 +81,7 @@ private slots:
             {QStringLiteral("/InstallmentPay"), QStringLiteral("InstallmentPay")},
             {QStringLiteral("/HomePageTeacher"), QStringLiteral("HomePageTeacher")},
             {QStringLiteral("/SeeAllTeacher"), QStringLiteral("SeeAllTeacher")},
+            {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),
