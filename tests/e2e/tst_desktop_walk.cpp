@@ -9,7 +9,8 @@
 // request that no route of the sandbox took. Then the student studies a bought lecture: a hosted
 // video in its window, whose watching goes back to the server, a note in the PDF viewer and a
 // message to the instructor. Another student fills her cart and pays it with a coupon, her wallet
-// and the gateway's page. Last, a teacher signs in and lands on the teacher home.
+// and the gateway's page. Last, a teacher signs in, lands on the teacher home, reorders the terms
+// of a course and hides a lecture.
 #include "engine/store/platform_credential_store.h"
 #include "support/e2e_atspi.h"
 #include "support/e2e_client.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -136,6 +139,22 @@ class DesktopWalk : public QObject {
         if (!m_desktop->click(node->clickPoint()))
             return fail(m_desktop->failure());
         return true;
+    }
+
+    // Clicks the control named `name` that stands below the text `heading`, where a name shows in
+    // several strips of a page.
+    bool clickBelow(const QString& name, const QString& heading) {
+        const std::optional<AccessibleNode> strip = shown(heading);
+        if (!strip || !shown(name))
+            return false;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == name && node.extents.top() > strip->extents.bottom() &&
+                !node.uncovered.isEmpty()) {
+                if (!m_desktop->click(node.clickPoint()))
+                    return fail(m_desktop->failure());
+                return true;
+            }
+        return fail(QStringLiteral("no %1 in sight below %2:\n%3").arg(name, heading, m_atspi->dump()));
     }
 
     // Clicks into the field and types `text` on the keyboard; the field then holds `shows` (what
@@ -556,7 +575,8 @@ private slots:
 
         // The course page's add-to-cart bar asks for the add-ons first.
         const qsizetype before = requestCount();
-        QVERIFY2(click(QStringLiteral("Statics (CE 201)"), {}), qPrintable(m_why));
+        QVERIFY2(clickBelow(QStringLiteral("Statics (CE 201)"), QStringLiteral("My Courses")),
+                 qPrintable(m_why));
         const std::optional<SandboxRequest> course = requestSince(before, QStringLiteral("course/101"), {});
         WALK_VERIFY(course && course->status == 200,
                     QStringLiteral("the course page did not load course 101"));
@@ -855,6 +875,91 @@ private slots:
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
         const QString console = m_consoles.last();
         QVERIFY2(!console.contains(teacherPassword), qPrintable(QStringLiteral("Vask printed the password")));
+    }
+
+    // The teacher, still signed in, opens a course of hers from the home, drags its second term
+    // above the first, opens that term and hides one of its lectures from the settings sheet. The
+    // server holds both changes, and the pages show them after a reload.
+    void aTeacherReordersHerTermsAndHidesALecture() {
+        const QString teacherPhone = QStringLiteral("66654321"),
+                      teacherPassword = QStringLiteral("teacher123");
+        const QString first = QStringLiteral("Term 1: Forces and equilibrium");
+        const QString second = QStringLiteral("Term 2: Trusses and frames");
+        const QString lecture = QStringLiteral("Method of joints");
+        qsizetype before = requestCount();
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        QVERIFY2(clickBelow(QStringLiteral("Statics (CE 201)"), QStringLiteral("My Courses")),
+                 qPrintable(m_why));
+        const std::optional<SandboxRequest> terms =
+            requestSince(before, QStringLiteral("teacher/sub_courses"), QStringLiteral("GET"));
+        WALK_VERIFY(terms && terms->status == 200 && terms->queryValue(QStringLiteral("course_id")) == u"101",
+                    QStringLiteral("the course page did not load the terms of course 101"));
+
+        // The second term's row dragged by the pointer onto the first one's upper half.
+        std::optional<AccessibleNode> from = shown(second);
+        std::optional<AccessibleNode> onto = shown(first);
+        QVERIFY2(from && onto, qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(m_desktop->drag(from->clickPoint(), QPoint(onto->clickPoint().x(), onto->extents.top() + 4)),
+                 qPrintable(m_desktop->failure()));
+        const std::optional<SandboxRequest> order =
+            requestSince(before, QStringLiteral("teacher/courses/show_order"), QStringLiteral("POST"));
+        WALK_VERIFY(order && order->status == 200,
+                    QStringLiteral("the new order of the terms was not posted"));
+        QCOMPARE(order->body.value("type").toString(), QStringLiteral("SubCourse"));
+        QCOMPARE(order->body.value("order_array[0]").toVariant().toString(), QStringLiteral("202"));
+        QCOMPARE(order->body.value("order_array[1]").toVariant().toString(), QStringLiteral("201"));
+        const auto held = m_sandbox->getAs(teacherPhone, teacherPassword,
+                                           QStringLiteral("teacher/sub_courses?course_id=101"));
+        QVERIFY2(held, qPrintable(m_sandbox->failure()));
+        const QJsonArray rows = held->value("data").toObject().value("sub_courses").toArray();
+        QVERIFY2(!rows.isEmpty() && rows[0].toObject().value("id").toInt() == 202,
+                 "the server does not hold the second term first");
+
+        // The term, and the settings of its first lecture: "Invisible" hides it.
+        before = requestCount();
+        QVERIFY2(click(second, {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> lectures =
+            requestSince(before, QStringLiteral("teacher/classes"), QStringLiteral("GET"));
+        WALK_VERIFY(lectures && lectures->status == 200 &&
+                        lectures->queryValue(QStringLiteral("sub_course_id")) == u"202",
+                    QStringLiteral("the term page did not load the lectures of term 202"));
+        QVERIFY2(click(QStringLiteral("Settings of %1").arg(lecture), button), qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("Invisible"), {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> hidden =
+            requestSince(before, QStringLiteral("teacher/change_status"), QStringLiteral("GET"));
+        WALK_VERIFY(hidden && hidden->status == 200,
+                    QStringLiteral("the lecture's visibility was not changed"));
+        QCOMPARE(hidden->queryValue(QStringLiteral("type")), QStringLiteral("ClassCourse"));
+        QCOMPARE(hidden->queryValue(QStringLiteral("id")), QStringLiteral("404"));
+        QVERIFY2(requestsSince(before, QStringLiteral("teacher/change_status")).size() == 1,
+                 "the visibility change went more than once");
+        const auto classes = m_sandbox->getAs(teacherPhone, teacherPassword,
+                                              QStringLiteral("teacher/classes?sub_course_id=202"));
+        QVERIFY2(classes, qPrintable(m_sandbox->failure()));
+        bool stillVisible = true;
+        for (const QJsonValue& row : classes->value("data").toObject().value("lectures").toArray())
+            if (row.toObject().value("id").toInt() == 404)
+                stillVisible = row.toObject().value("active").toVariant().toInt() != 0;
+        QVERIFY2(!stillVisible, "the server still shows the lecture");
+        QVERIFY2(quit(), qPrintable(m_why));
+
+        // The next start shows the course with the new order, and the lecture marked hidden.
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(clickBelow(QStringLiteral("Statics (CE 201)"), QStringLiteral("My Courses")),
+                 qPrintable(m_why));
+        from = shown(second);
+        onto = shown(first);
+        QVERIFY2(from && onto, qPrintable(m_why));
+        QVERIFY2(from->extents.top() < onto->extents.top(),
+                 "the course page does not show the second term first");
+        QVERIFY2(click(second, {}), qPrintable(m_why));
+        QVERIFY2(shown(lecture), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Invisible")), qPrintable(m_why));
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
 };
 

@@ -83,6 +83,7 @@ private slots:
             {QStringLiteral("/SeeAllTeacher"), QStringLiteral("SeeAllTeacher")},
             {QStringLiteral("/DetailsCourse"), QStringLiteral("DetailsCourse")},
             {QStringLiteral("/DetailsSubCourse"), QStringLiteral("DetailsSubCourse")},
+            {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

@@ -111,7 +111,7 @@ private slots:
         for (const char* part : {"lectureLoading", "lectureFailure", "lectureContent"})
             QCOMPARE(page->findChild<QWidget*>(QString::fromLatin1(part))->isVisible(), shown == part);
         QCOMPARE(page->addButton()->isVisible(), shown == u"lectureContent");
-        QTRY_COMPARE(page->findChild<MyCusAppbar*>() != nullptr, !loading);
+        QTRY_COMPARE(page->findChild<MyCusAppbar*>() != nullptr, shown == u"lectureContent");
         if (shown == u"lectureFailure")
             QVERIFY(page->findChild<QAbstractButton*>(QStringLiteral("lectureRetry"))->isVisible());
     }

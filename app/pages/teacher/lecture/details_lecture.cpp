@@ -183,8 +183,8 @@ DetailsLecture::DetailsLecture(std::optional<qint64> lectureId, QWidget* parent)
 
     // Each part follows its own fields.
     engine::rebuildLater(m_bar, [this](QWidget* box) {
-        // While loading the bar's place stays empty.
-        if (m_course->isLoading.value())
+        // While loading the bar's place stays empty; a failure shows its own way back.
+        if (m_course->isLoading.value() || m_course->loadFailed.value())
             return;
         const Lecture lecture = m_course->currentLecture.value();
         const Elements elements = m_course->lectureElements.value();
