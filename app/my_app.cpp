@@ -3,6 +3,7 @@
 #include "Controller/sign_in_controller.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
+#include "engine/dragdrop/drag_list.h"
 
 #include "Controller/connection_manager_controller.h"
 #include "app_controller.h"
@@ -207,6 +208,9 @@ bool MyCustomScrollBehavior::dragScrolls(QAbstractScrollArea* area) {
     if (qobject_cast<QTextEdit*>(area) || qobject_cast<QPlainTextEdit*>(area))
         return false;
     if (auto* list = qobject_cast<QAbstractItemView*>(area); list && list->dragEnabled())
+        return false;
+    // A left-button drag there moves a row of the drag list, not the page.
+    if (area->findChild<engine::DragList*>())
         return false;
     return true;
 }

@@ -575,8 +575,7 @@ private slots:
 
         // The course page's add-to-cart bar asks for the add-ons first.
         const qsizetype before = requestCount();
-        QVERIFY2(clickBelow(QStringLiteral("Statics (CE 201)"), QStringLiteral("My Courses")),
-                 qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Statics (CE 201)"), {}), qPrintable(m_why));
         const std::optional<SandboxRequest> course = requestSince(before, QStringLiteral("course/101"), {});
         WALK_VERIFY(course && course->status == 200,
                     QStringLiteral("the course page did not load course 101"));
@@ -901,8 +900,9 @@ private slots:
         std::optional<AccessibleNode> onto = shown(first);
         QVERIFY2(from && onto, qPrintable(m_why));
         before = requestCount();
-        QVERIFY2(m_desktop->drag(from->clickPoint(), QPoint(onto->clickPoint().x(), onto->extents.top() + 4)),
-                 qPrintable(m_desktop->failure()));
+        QVERIFY2(
+            m_desktop->drag(from->clickPoint(), QPoint(onto->clickPoint().x(), onto->uncovered.top() + 4)),
+            qPrintable(m_desktop->failure()));
         const std::optional<SandboxRequest> order =
             requestSince(before, QStringLiteral("teacher/courses/show_order"), QStringLiteral("POST"));
         WALK_VERIFY(order && order->status == 200,

@@ -5,6 +5,7 @@
 #include "tree_fixture.h"
 
 #include "engine/dragdrop/drag_list.h"
+#include "my_app.h"
 #include "pages/teacher/course/current_courses.h"
 #include "pages/teacher/course/details_course.h"
 #include "pages/teacher/course/tree_page_parts.h"
@@ -207,6 +208,9 @@ private slots:
         QFETCH(int, onto);
         QFETCH(QList<qint64>, order);
         Fixture t;
+        // Every list drags, as in the program: the drag lists' pages keep the pointer's drags for their rows.
+        MyCustomScrollBehavior dragging;
+        dragging.install();
         // Tall enough for every row to be in sight: a drag past the visible part scrolls the page.
         t.f.host->window()->resize(800, 2400);
         Parts p = open(t, PageKind(kind));
