@@ -793,7 +793,6 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("The purchase could not be started"), QStringLiteral("تعذر بدء عملية الشراء")},
         {QStringLiteral("The purchase did not go through"), QStringLiteral("لم تتم عملية الشراء")},
         {QStringLiteral("The purchase was cancelled"), QStringLiteral("تم إلغاء عملية الشراء")},
-        {QStringLiteral("Settings of"), QStringLiteral("إعدادات")},
         {QStringLiteral("Drag to reorder"), QStringLiteral("اسحب لإعادة الترتيب")},
         {QStringLiteral("Alt+Up or Alt+Down moves the focused card"),
          QStringLiteral("ينقل Alt+أعلى أو Alt+أسفل البطاقة المحددة")},

@@ -160,91 +160,6 @@ models::Name bilingual(const char* en, const char* ar) {
     return name;
 }
 
-// Ahmad's course "Statics (CE 201)" as the course tree controller holds it once loaded: two terms
-// and a service, the first term's lectures, and his current courses. The sandbox serves no course
-// tree yet, so the tour puts the records where the loads leave them.
-std::shared_ptr<CourseTeacherController> courseTree() {
-    engine::Registry& registry = engine::registry();
-    if (!registry.isRegistered<CourseTeacherController>())
-        registry.put(std::make_shared<CourseTeacherController>(), true);
-    auto controller = registry.find<CourseTeacherController>();
-    const auto termOf = [](qint64 id, const char* en, const char* ar, bool online, const char* price,
-                           const char* after, bool active) {
-        models::sub_courses::SubCourses t;
-        t.id = id;
-        t.courseId = 31;
-        t.name = bilingual(en, ar);
-        t.courseName = bilingual("Statics (CE 201)", "الاستاتيكا (CE 201)");
-        t.isOnline = online;
-        t.active = active;
-        t.hasAttendance = online ? 1 : 0;
-        t.price = QString::fromLatin1(price);
-        t.priceAfterDiscount = QString::fromLatin1(after);
-        t.discountPercentage = QStringLiteral("20");
-        t.lectures = 3;
-        return t;
-    };
-    const QList<models::sub_courses::SubCourses> terms{
-        termOf(71, "Midterm material", "مادة الاختبار القصير", true, "25", "20", true),
-        termOf(72, "Exam night session", "جلسة ليلة الاختبار", false, "15", "10", true),
-        termOf(73, "Final material", "مادة الاختبار النهائي", true, "30", "0", false)};
-    QList<models::lectures::Lectures> lectures;
-    const char* names[][2] = {{"Force vectors", "متجهات القوى"},
-                              {"Moments", "العزوم"},
-                              {"Equilibrium of a particle", "اتزان الجسيم"}};
-    for (int i = 0; i < 3; ++i) {
-        models::lectures::Lectures l;
-        l.id = 81 + i;
-        l.courseId = 31;
-        l.subCourseId = 71;
-        l.name = bilingual(names[i][0], names[i][1]);
-        l.price = QStringLiteral("5.000");
-        l.duration = QStringLiteral("01:15");
-        l.notes = 2;
-        l.active = i != 1;
-        lectures.append(l);
-    }
-    models::courses::Courses course;
-    course.id = 31;
-    course.name = bilingual("Statics (CE 201)", "الاستاتيكا (CE 201)");
-    course.secondCategoryName = bilingual("Kuwait University", "جامعة الكويت");
-    course.isApproved = 1;
-    course.subscribersCount = 240;
-    course.hasAttendance = 0;
-    course.active = true;
-    course.price = QStringLiteral("45");
-    models::courses::Courses second = course;
-    second.id = 32;
-    second.name = bilingual("Dynamics (CE 202)", "الديناميكا (CE 202)");
-    second.active = false;
-
-    models::sub_courser_details::SubCourserDetails details;
-    details.subscribersCount = 240;
-    details.duration = QStringLiteral("12:05:00");
-    details.subCourses = terms;
-    models::sub_course_details_model::SubCourseDetailsModel termDetails;
-    termDetails.subscribersCount = 96;
-    termDetails.duration = QStringLiteral("3:45:00");
-    termDetails.lectures = lectures;
-    const TeacherCard filler;
-    controller->currentCourse = course;
-    controller->subCoursesDetails = details;
-    controller->contentsSubCourses =
-        TeacherCardList{{{TeacherCard::SubCourse, 0, 71}, {TeacherCard::SubCourse, 2, 73}, filler}};
-    controller->contentsServices = TeacherCardList{{{TeacherCard::Service, 1, 72}, filler}};
-    controller->currentSubCourser = terms.first();
-    controller->subCourseDetailsModel = termDetails;
-    controller->contentsLectures = TeacherCardList{{{TeacherCard::Lecture, 0, 81},
-                                                    {TeacherCard::Lecture, 1, 82},
-                                                    {TeacherCard::Lecture, 2, 83},
-                                                    filler}};
-    controller->currentCourses = QList<models::courses::Courses>{course, second};
-    controller->contents =
-        TeacherCardList{{{TeacherCard::Course, 0, 31}, {TeacherCard::Course, 1, 32}, filler}};
-    controller->isLoading = false;
-    return controller;
-}
-
 // The seed's first note, downloaded from the sandbox as the course pages do, then its full page;
 // a failed download opens the page on no file, which says so.
 void openSeedNote() {
@@ -294,66 +209,13 @@ void backToTheToursWindow(QWidget* page) {
     Q_UNUSED(shown); // a page still blank is drawn as it is
 }
 
-// One of Ahmad's lectures as the course tree controller holds it once loaded: a video ready, one
-// compressing, one recorded live and processing, a note, a quiz and an other file, and two queued
-// uploads. The sandbox keeps no teacher's lecture of its own.
-void holdSeedLecture() {
-    const auto course = registerOrKeep<CourseTeacherController>();
-    models::lecture_details_teacher::LectureDetailsTeacher details;
-    models::lectures::Lectures lecture;
-    lecture.id = 40;
-    lecture.name = bilingual("Force vectors", "متجهات القوى");
-    lecture.courseName = bilingual("Statics (CE 201)", "الاستاتيكا (CE 201)");
-    lecture.subCourseName = bilingual("Midterm", "منتصف الفصل");
-    lecture.subscribersCount = 240;
-    lecture.duration = QStringLiteral("03:25:00");
-    details.lectures = lecture;
-    details.notificationCount = 2;
-    QList<models::lecture_details::Video> videos;
-    for (int i = 0; i < 3; ++i) {
-        models::lecture_details::Video video;
-        video.id = 881 + i;
-        video.name = i == 0   ? bilingual("Limits, an introduction", "مقدمة في النهايات")
-                     : i == 1 ? bilingual("Resultant of forces", "محصلة القوى")
-                              : bilingual("Live revision", "مراجعة مباشرة");
-        video.url = QUrl(apiBaseUrl).resolved(QUrl(QStringLiteral("/files/video-881.mp4"))).toString();
-        video.is_compressed = i == 0 ? 1 : 0;
-        video.isLive = i == 2 ? 1 : 0;
-        video.active = i != 0 ? std::optional<bool>(true) : std::optional<bool>(false);
-        video.duration = QStringLiteral("00:10:00");
-        video.watchedTimes = 1500;
-        videos << video;
-    }
-    details.videos = videos;
-    models::lecture_details::Note note;
-    note.id = 901;
-    note.name = bilingual("Force vectors summary", "ملخص متجهات القوى");
-    note.url = QUrl(apiBaseUrl).resolved(QUrl(QStringLiteral("/files/notes-901.pdf"))).toString();
-    note.active = true;
-    note.watchedTimes = 320;
-    details.notes = QList<models::lecture_details::Note>{note};
-    models::Quizze quiz;
-    quiz.id = 61;
-    quiz.name = bilingual("Vectors quiz", "اختبار المتجهات");
-    quiz.active = true;
-    details.quizzes = QList<models::Quizze>{quiz};
-    models::lecture_details::Other other;
-    other.id = 71;
-    other.name = bilingual("Formula sheet", "ورقة القوانين");
-    other.active = true;
-    details.others = QList<models::lecture_details::Other>{other};
-    course->lectureElements = details;
-    course->currentLecture = lecture;
-    course->loadFailed = false;
-    course->isLoading = false;
+// Ahmad's lecture "Force vectors" as the sandbox serves it, with one upload waiting in the queue as
+// the element sheets leave it.
+void openSeedLecture() {
     models::UploadFileModel waiting;
     waiting.nameEn = QStringLiteral("Week 4 recording.mp4");
     uploadViewList = {waiting};
-}
-
-void openSeedLecture() {
-    kitPages().openTeacherLecture(40);
-    holdSeedLecture();
+    kitPages().openTeacherLecture(401);
 }
 
 // Taps the settings button of the lecture page's first video card.
@@ -563,43 +425,23 @@ const QList<Page>& pages() {
          [] { seeAllTeacher("Active Class", true); }},
         // The course tree: Ahmad's course with its terms and service, its first term's lectures and
         // his current courses in their order.
-        {QStringLiteral("details_course"), Visitor::Teacher,
-         [] {
-             courseTree();
-             kitPages().openTeacherCourse(31);
-         }},
+        {QStringLiteral("details_course"), Visitor::Teacher, [] { kitPages().openTeacherCourse(101); }},
         {QStringLiteral("details_sub_course"), Visitor::Teacher,
-         [] {
-             courseTree();
-             kitPages().openTeacherSubCourse(71);
-         }},
+         [] { kitPages().openTeacherSubCourse(201); }},
         {QStringLiteral("current_courses"), Visitor::Teacher,
-         [] {
-             courseTree();
-             kitPages().openCurrentCourses(QSize(windowWidth, windowHeight));
-         }},
+         [] { kitPages().openCurrentCourses(QSize(windowWidth, windowHeight)); }},
         {QStringLiteral("story_teacher"), Visitor::Teacher, [] {}, {[](QWidget* page) {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);
          }}},
         // One of Ahmad's lectures with its element cards; a video's settings sheet; the chooser of
-        // what to add; the note's PDF page. The lecture is held again after the page's own load,
-        // which the sandbox does not answer.
-        {QStringLiteral("details_lecture"), Visitor::Teacher, openSeedLecture, {[](QWidget*) {
-             holdSeedLecture();
+        // what to add; the note's PDF page.
+        {QStringLiteral("details_lecture"), Visitor::Teacher, openSeedLecture},
+        {QStringLiteral("item_settings_sheet"), Visitor::Teacher, openSeedLecture, {openVideoSettings}},
+        {QStringLiteral("element_chooser"), Visitor::Teacher, openSeedLecture, {[](QWidget* page) {
+             if (auto* lecture = qobject_cast<DetailsLecture*>(page))
+                 QTest::mouseClick(lecture->addButton(), Qt::LeftButton);
          }}},
-        {QStringLiteral("item_settings_sheet"),
-         Visitor::Teacher,
-         openSeedLecture,
-         {[](QWidget*) { holdSeedLecture(); }, openVideoSettings}},
-        {QStringLiteral("element_chooser"),
-         Visitor::Teacher,
-         openSeedLecture,
-         {[](QWidget*) { holdSeedLecture(); },
-          [](QWidget* page) {
-              if (auto* lecture = qobject_cast<DetailsLecture*>(page))
-                  QTest::mouseClick(lecture->addButton(), Qt::LeftButton);
-          }}},
         {QStringLiteral("view_pdf"), Visitor::Teacher, openSeedNoteForTeacher},
         // The checkout of a cart of one course, with the balance panel open; and the payment of
         // Noura's due instalment from the billing pages.

@@ -106,7 +106,7 @@ void CourseTeacher::build() {
         const int side = px(w / 16);
         m_settings =
             new IconButton(QStringLiteral("assets/images/settingsTeacher.svg"), {side, side},
-                           Translation::translate(QStringLiteral("Settings of")) + u' ' + title, false, this);
+                           Translation::translate(QStringLiteral("Settings of %1")).arg(title), false, this);
         m_settings->setObjectName(QStringLiteral("courseTeacherSettings"));
         // Return and Enter on the focused button are its own, not the card's tap.
         m_settings->installEventFilter(this);

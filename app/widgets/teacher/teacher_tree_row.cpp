@@ -93,7 +93,7 @@ TeacherTreeRow::TeacherTreeRow(const QString& name, std::optional<bool> active, 
     // Each row's button is named after its item, so that a list of them can be told apart.
     m_settings =
         new IconButton(QStringLiteral("assets/images/settingsTeacher.svg"), {side, side},
-                       Translation::translate(QStringLiteral("Settings of")) + u' ' + name, false, this);
+                       Translation::translate(QStringLiteral("Settings of %1")).arg(name), false, this);
     m_settings->setObjectName(QStringLiteral("rowSettings"));
     m_settings->installEventFilter(this);
     connect(m_settings, &QAbstractButton::clicked, this, &TeacherTreeRow::openSettings);
