@@ -57,6 +57,9 @@ void DragList::setRows(const QList<QWidget*>& rows) {
     for (QWidget* row : std::as_const(m_rows)) {
         row->setParent(this);
         row->installEventFilter(this);
+        // A control of the row (its settings button) takes the arrow keys for itself otherwise.
+        for (QWidget* control : row->findChildren<QWidget*>())
+            control->installEventFilter(this);
         m_layout->addWidget(row);
         row->show();
     }
@@ -135,10 +138,37 @@ void DragList::move(int from, int to, bool keepFocus) {
         onMove(from, m_listIndex, to, m_listIndex);
 }
 
+int DragList::rowAround(const QObject* object) const {
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    for (int i = 0; widget && i < count(); ++i)
+        if (m_rows.at(i)->isAncestorOf(widget))
+            return i;
+    return -1;
+}
+
+bool DragList::keyPressed(int index, QKeyEvent* key) {
+    if (key->key() == Qt::Key_Escape && dragging()) {
+        endDrag();
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::AltModifier || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+        return false;
+    const int to = index + (key->key() == Qt::Key_Up ? -1 : 1);
+    if (index < movableCount() && to >= 0 && to < movableCount())
+        move(index, to, true);
+    return true; // at either end the key does nothing else
+}
+
 bool DragList::eventFilter(QObject* watched, QEvent* event) {
     const int index = indexOfRow(watched);
-    if (index < 0)
+    if (index < 0) {
+        // Keys pressed in a row's control; its mouse events reach the row itself.
+        if (event->type() == QEvent::KeyPress)
+            if (const int owner = rowAround(watched); owner >= 0)
+                return keyPressed(owner, static_cast<QKeyEvent*>(event));
         return QWidget::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* press = static_cast<QMouseEvent*>(event);
@@ -174,20 +204,8 @@ bool DragList::eventFilter(QObject* watched, QEvent* event) {
             move(from, to, false);
         return true; // a drag is no tap
     }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && dragging()) {
-            endDrag();
-            return true;
-        }
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (modifiers != Qt::AltModifier || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
-            return false;
-        const int to = index + (key->key() == Qt::Key_Up ? -1 : 1);
-        if (index < movableCount() && to >= 0 && to < movableCount())
-            move(index, to, true);
-        return true; // at either end the key does nothing else
-    }
+    case QEvent::KeyPress:
+        return keyPressed(index, static_cast<QKeyEvent*>(event));
     default:
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QVBoxLayout;
 
 namespace engine {
@@ -50,6 +51,10 @@ protected:
 private:
     int movableCount() const { return m_rows.isEmpty() ? 0 : static_cast<int>(m_rows.size()) - 1; }
     int indexOfRow(const QObject* object) const;
+    // The row that holds `object` among its controls; -1: none.
+    int rowAround(const QObject* object) const;
+    // Alt+Up, Alt+Down and Escape for the row at `index`; true when the key was the list's.
+    bool keyPressed(int index, QKeyEvent* key);
     int rowHoldingFocus() const;
     void move(int from, int to, bool keepFocus);
     void showMarker(int from, int y);

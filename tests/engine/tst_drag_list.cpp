@@ -4,6 +4,7 @@
 #include "engine/dragdrop/drag_list.h"
 
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -171,6 +172,17 @@ private slots:
         QCOMPARE(m_moves, (QList<QList<int>>{{focused, 0, movedTo, 0}}));
         QCOMPARE(m_list->rows().at(movedTo), row);
         QCOMPARE(QApplication::focusWidget(), row);
+    }
+
+    // The focus on a row's own button, which takes the arrow keys for its focus moves otherwise.
+    void altArrowsMoveTheRowOfAFocusedButton() {
+        QList<QWidget*> rows = makeRows(m_names);
+        auto* button = new QPushButton(QStringLiteral("Settings of b"), rows.at(1));
+        m_list->setRows(rows);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(m_moves, (QList<QList<int>>{{1, 0, 2, 0}}));
+        QCOMPARE(shownNames(), (QStringList{"a", "c", "b", "d", "filler"}));
     }
 
     // The owner answers each move with new rows, as a page rebuilt from its records does: the focus
