@@ -534,8 +534,10 @@ private slots:
         QCOMPARE(block->payButton()->text(), QStringLiteral("Pay Now 25.000 KD"));
         // The card already chosen sends nothing.
         const qsizetype before = f.server.requestsTo(QStringLiteral("installments")).size();
+        const int shown = f.cart->scrollToEndRequests.value();
         engine::detach(f.cart.get(), block->choose(0));
-        QTest::qWait(50);
+        // It still brings the plan into view, a moment later: counted before the next choice.
+        QTRY_COMPARE(f.cart->scrollToEndRequests.value(), shown + 1);
         QCOMPARE(f.server.requestsTo(QStringLiteral("installments")).size(), before);
 
         const int asked = f.cart->scrollToEndRequests.value();
