@@ -153,7 +153,7 @@ private slots:
         QTRY_COMPARE(page->currentUrl.value(), address);
         QCOMPARE(page->showsBackArrow(), arrow);
         QCOMPARE(page->wayOut()->accessibleName(), arrow ? QStringLiteral("Back") : QStringLiteral("Cancel"));
-        QVERIFY(page->wayOut()->isVisible());
+        QTRY_VERIFY(page->wayOut() && page->wayOut()->isVisible());
         // A later address without the words takes the arrow away again.
         FakeGateway::shown->report(QUrl(QStringLiteral("https://pay.example/3ds")));
         QTRY_VERIFY(!page->showsBackArrow());
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(carryOn);
         QTest::mouseClick(carryOn, Qt::LeftButton);
         QTRY_COMPARE(engine::navigator().currentPage(), page);
-        QVERIFY(page->wayOut() && page->wayOut()->isVisible());
+        QTRY_VERIFY(page->wayOut() && page->wayOut()->isVisible());
     }
 
     // A permission the gateway asks for is the student's to give: Allow grants it, Deny or closing
