@@ -118,8 +118,8 @@ struct KitPages {
     // The quiz editor: a new quiz, or the quiz `quizzId` in edit mode.
     std::function<void(std::optional<qint64> quizzId)> openQuizEditor;
     // The term form, new (no record) or editing `subCourse` at position `i`, for the course named.
-    std::function<void(QString courseName, qint64 courseId, std::optional<models::sub_courses::SubCourses> subCourse,
-                       std::optional<int> i)>
+    std::function<void(QString courseName, qint64 courseId,
+                       std::optional<models::sub_courses::SubCourses> subCourse, std::optional<int> i)>
         openSubCourseForm;
     // The lecture form, new (no record) or editing `lecture`, for the term named.
     std::function<void(QString courseName, QString subCourseName, qint64 subCourseId,

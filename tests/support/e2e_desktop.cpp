@@ -131,7 +131,8 @@ bool E2eDesktop::drag(QPoint from, QPoint to) {
         steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
               << QString::number(at.x()) << QString::number(at.y());
     }
-    steps << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+    steps << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup")
+          << QStringLiteral("1");
     return xdotool(steps);
 }
 

@@ -111,7 +111,8 @@ std::optional<QJsonObject> finish(QNetworkReply* reply, const QString& what, QSt
     }
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
     if (!document.isObject()) {
-        failure = QStringLiteral("vask-sandbox's reply to %1 is no JSON object (%2)").arg(what, reply->errorString());
+        failure = QStringLiteral("vask-sandbox's reply to %1 is no JSON object (%2)")
+                      .arg(what, reply->errorString());
         return std::nullopt;
     }
     return document.object();
@@ -119,7 +120,8 @@ std::optional<QJsonObject> finish(QNetworkReply* reply, const QString& what, QSt
 
 } // namespace
 
-std::optional<QJsonObject> E2eSandbox::getAs(const QString& phone, const QString& password, const QString& path) {
+std::optional<QJsonObject> E2eSandbox::getAs(const QString& phone, const QString& password,
+                                             const QString& path) {
     if (m_apiBase.isEmpty()) {
         m_failure = QStringLiteral("vask-sandbox is not started");
         return std::nullopt;
