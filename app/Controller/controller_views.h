@@ -22,6 +22,14 @@ namespace models::cart {
 struct Order;
 }
 
+// A file chosen in the system's file dialog: its local path and size in bytes.
+struct PickedFile {
+    QString path;
+    qint64 size = 0;
+};
+// What a file dialog offers: any file, video files or pictures.
+enum class PickKind { AnyFile, Video, Image };
+
 // The sheets and dialogs that controllers open, built by the views; installAppWiring sets them.
 // One left unset opens nothing, so that a controller runs without any view.
 struct ControllerViews {
@@ -56,6 +64,11 @@ struct ControllerViews {
     std::function<QCoro::Task<std::optional<JsResult>>(QString url,
                                                        const models::lecture_details::Video& video)>
         videoWebView;
+    // The system's file dialog for one file of `kind`; none when the teacher cancels.
+    std::function<QCoro::Task<std::optional<PickedFile>>(PickKind kind)> pickFile;
+    // The live broadcast page of a live video just created: the ingest address, the stream key and
+    // the video's id.
+    std::function<void(const QString& rtmpLink, const QString& streamKey, qint64 videoId)> openStreamScreen;
 };
 
 ControllerViews& controllerViews();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/form_key.h"
 #include "engine/async/in_flight.h"
 #include "engine/registry/controller.h"
 #include "models/number_history.h"
@@ -15,17 +16,6 @@
 
 class AuthService;
 class LocalStorageService;
-
-// The check of one form: the page that shows the form sets it, so that it runs the validators of its
-// fields and shows their messages. Without a page nothing is checked here.
-class FormKey {
-public:
-    bool validate() const { return !m_check || m_check(); }
-    void setCheck(std::function<bool()> check) { m_check = std::move(check); }
-
-private:
-    std::function<bool()> m_check;
-};
 
 // The state of the password sign-in page, the phone-number page, the code verification page and the
 // registration form, which all work on the one registered instance, and the requests they start.

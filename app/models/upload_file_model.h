@@ -20,10 +20,7 @@ struct UploadFileModel {
     std::optional<QString> fileNameToSend;
     std::optional<QString> canShare;
     std::optional<QString> type;
-    // The session token at queueing time; never written out.
-    std::optional<QString> apiToken;
-
-    // Leaves the token out, so that a printed entry never shows it.
+    // No session token: the sender adds the current one when the request goes out.
     JsonValue toJson() const;
 };
 

@@ -23,11 +23,11 @@ QList<Categories> itemsOf(int mode) {
     if (!engine::registry().isRegistered<NewCourseController>())
         return {};
     const auto form = engine::registry().find<NewCourseController>();
-    const QList<Categories> institutes = form->categoryList.value();
+    const QList<Categories> institutes = form->categories.value();
     if (mode == 1)
         return institutes;
     if (mode == 2) {
-        const qint64 chosen = form->chosenInstituteId.value();
+        const qint64 chosen = form->secondCategoryId.value();
         for (const Categories& institute : institutes)
             if (institute.id == chosen)
                 return institute.thirdCategories.value_or(QList<Categories>());
@@ -122,11 +122,11 @@ void CategoriesViewBottomSheet::choose(int index) {
     const auto form = engine::registry().find<NewCourseController>();
     const Categories& item = items.at(index);
     if (m_mode == 1) {
-        form->instituteField = item.name.translated();
-        form->chosenInstituteId = item.id.value_or(0);
+        form->instituteController = item.name.translated();
+        form->secondCategoryId = item.id.value_or(0);
     } else if (m_mode == 2) {
-        form->specialtyField = item.name.translated();
-        form->chosenSpecialtyId = item.id.value_or(0);
+        form->specialtyController = item.name.translated();
+        form->thirdCategoryId = item.id.value_or(0);
     }
     closeSheet(this);
 }

@@ -396,18 +396,18 @@ private slots:
         testing::LectureFixture f;
         QVERIFY(f.openLecture());
         auto elements = engine::registry().find<ManagerInnerElementLectureController>();
-        elements->nameController = QStringLiteral("Week 3");
+        elements->elementNameEnController = QStringLiteral("Week 3");
         elements->fileName = QStringLiteral("week3.pdf");
         elements->isChecked = true;
         QCOMPARE(engine::registry().find<ManagerInnerElementLectureController>(), elements);
         engine::navigator().back();
         QTRY_VERIFY(!engine::registry().isRegistered<ManagerInnerElementLectureController>());
-        QVERIFY(elements->nameController.value().isEmpty() && elements->fileName.value().isEmpty());
+        QVERIFY(elements->elementNameEnController.value().isEmpty() && elements->fileName.value().isEmpty());
         QVERIFY(!elements->isChecked.value());
         QVERIFY(f.openLecture());
         auto fresh = engine::registry().find<ManagerInnerElementLectureController>();
         QVERIFY(fresh != elements);
-        QVERIFY(fresh->nameController.value().isEmpty() && !fresh->attach.value());
+        QVERIFY(fresh->elementNameEnController.value().isEmpty() && !fresh->attach.value());
     }
 
     // A refused upload is told once, a second after the page is built, in megabytes.

@@ -55,11 +55,11 @@ private slots:
         QFETCH(QStringList, rows);
         Fixture t;
         auto form = engine::registry().put(std::make_shared<NewCourseController>(), true);
-        form->categoryList = QList<Categories>{
+        form->categories = QList<Categories>{
             category(1, QStringLiteral("Kuwait University"), {category(11, QStringLiteral("Mechanical"))}),
             category(2, QStringLiteral("PAAET"),
                      {category(21, QStringLiteral("Civil")), category(22, QStringLiteral("Electrical"))})};
-        form->chosenInstituteId = chosenInstitute;
+        form->secondCategoryId = chosenInstitute;
 
         QPointer<CategoriesViewBottomSheet> sheet;
         engine::detach(nullptr, engine::navigator().showBottomSheet([&sheet, mode] {
@@ -74,10 +74,10 @@ private slots:
             QTest::keyClick(shownRows.last(), Qt::Key_Return);
             QTRY_VERIFY(!engine::navigator().isOverlayOpen()); // the choice closes the sheet
         }
-        QTEST(form->instituteField.value(), "institute");
-        QTEST(form->specialtyField.value(), "specialty");
-        QTEST(form->chosenInstituteId.value(), "instituteId");
-        QTEST(form->chosenSpecialtyId.value(), "specialtyId");
+        QTEST(form->instituteController.value(), "institute");
+        QTEST(form->specialtyController.value(), "specialty");
+        QTEST(form->secondCategoryId.value(), "instituteId");
+        QTEST(form->thirdCategoryId.value(), "specialtyId");
     }
 };
 

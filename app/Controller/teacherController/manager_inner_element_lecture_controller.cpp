@@ -5,8 +5,8 @@ ManagerInnerElementLectureController::ManagerInnerElementLectureController() = d
 ManagerInnerElementLectureController::~ManagerInnerElementLectureController() = default;
 
 void ManagerInnerElementLectureController::onInit() {
-    nameController = QString();
-    arabicNameController = QString();
+    elementNameEnController = QString();
+    elementNameArController = QString();
     fileName = QString();
     filePath = QString();
     attach = false;
@@ -15,8 +15,8 @@ void ManagerInnerElementLectureController::onInit() {
 
 void ManagerInnerElementLectureController::onClose() {
     // Nothing typed on one lecture page reaches the next one.
-    nameController = QString();
-    arabicNameController = QString();
+    elementNameEnController = QString();
+    elementNameArController = QString();
     fileName = QString();
     filePath = QString();
     isChecked = false;

@@ -2,13 +2,18 @@
 
 #include "engine/registry/controller.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QProperty>
 #include <QString>
 #include <QtGlobal>
 
+class QFileInfo;
+
 // What the element sheets of one lecture page share: the names typed, the file chosen, the share
-// flag and the live switch. Lives as long as the lecture page's route; every sheet opened on the
-// page takes the same one, so what was typed carries from one sheet to the next.
+// flag and the live switch, with the file pickers, the file checks, the renaming of an element and
+// the creation of a live video. Every sheet opened on the page takes the same instance; each sheet
+// resets what it shows when it opens, so nothing of one element reaches another.
 class ManagerInnerElementLectureController : public engine::Controller {
     Q_OBJECT
 
@@ -16,23 +21,40 @@ public:
     ManagerInnerElementLectureController();
     ~ManagerInnerElementLectureController() override;
 
-    // A file is chosen.
+    // A file is chosen (in the edit sheet: the element's current file is shown).
     QProperty<bool> attach{false};
-    // The texts of the English and Arabic name fields.
-    QProperty<QString> nameController;
-    QProperty<QString> arabicNameController;
-    // The element may be shared (notes).
+    QProperty<QString> elementNameEnController;
+    QProperty<QString> elementNameArController;
+    // "Can Share" of a note.
     QProperty<bool> isChecked{false};
     QProperty<bool> isFocusedName{false};
     QProperty<bool> isFocusedArabicName{false};
-    // The last path segment and the whole path of the chosen file.
+    // The last path segment of the chosen file or of the element's address, and the chosen file's
+    // local path (empty: none chosen).
     QProperty<QString> fileName;
     QProperty<QString> filePath;
     qint64 fileSize = 0;
-    QProperty<bool> isLive{false};
-    QProperty<bool> confirmStreaming{false};
-    // Why the last file check failed.
+    // The add sheet's "Live streaming" switch, and its confirmation shown in place of the form.
+    QProperty<bool> liveMode{false};
+    QProperty<bool> confirmLive{false};
+    // Why the last extension or size check failed.
     QString errorMessage;
+
+    // Every field a sheet shows back to its empty state, for a sheet that opens.
+    void resetForm();
+
+    [[nodiscard]] QCoro::Task<> pickFile();
+    [[nodiscard]] QCoro::Task<> uploadIntroFromGallary();
+    [[nodiscard]] QCoro::Task<> uploadOtherFromGallary();
+    [[nodiscard]] QCoro::Task<> uploadIntro();
+    void removeFile();
+    // `word` is "video", "note" or "file"; on a refusal sets errorMessage and closes the open sheet.
+    bool checkExt(const QString& word, const QString& extension);
+    bool checkSize(const QString& word, const QFileInfo& file);
+    // Renames an element ("Video", "Note" or "OtherFile") without sending a file.
+    [[nodiscard]] QCoro::Task<> updateElement(QString type, qint64 elementId, QString currentUrl);
+    // Creates a live video of the lecture and opens its broadcast page.
+    [[nodiscard]] QCoro::Task<> createLiveVideo(qint64 lectureId, QString nameAr, QString nameEn);
 
 protected:
     void onInit() override;
