@@ -38,12 +38,13 @@ bool showsLabel(const QString& text) {
     return false;
 }
 
-void openWizard(StartupFixture& f) {
+// Opens the wizard and waits for its first tile, named in the language the wizard is drawn in.
+void openWizard(StartupFixture& f, const QString& firstTile = QStringLiteral("University")) {
     f.server.on(QStringLiteral("sections"), ScriptedReply::json(200, StartupFixture::sectionsReply()));
     registerOrKeep<HomeController>();
     registerOrKeep<MyDrawerController>();
     engine::detach(nullptr, engine::navigator().clearAndOpen(QStringLiteral("/InitialSettings")));
-    QTRY_VERIFY(button(QStringLiteral("University")));
+    QTRY_VERIFY(button(firstTile));
 }
 
 // Collects the addresses the system browser is asked to open.
@@ -156,9 +157,9 @@ private slots:
             f.second->values.remove(QStringLiteral("lang"));
         else
             f.second->values.insert(QStringLiteral("lang"), stored);
-        if (arabic)
-            Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
-        openWizard(f);
+        if (arabic) // as the program switches: the texts and the records' names together
+            f.app->setLang(QLocale(QLocale::Arabic, QLocale::Kuwait));
+        openWizard(f, arabic ? QString::fromUtf8("جامعة") : QStringLiteral("University"));
         auto* language = engine::navigator().currentPage()->findChild<QComboBox*>(QStringLiteral("language"));
         QVERIFY(language);
         QCOMPARE(language->currentIndex(), arabic ? 1 : 0);
