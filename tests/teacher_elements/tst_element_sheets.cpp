@@ -1,10 +1,12 @@
 #include "element_fixture.h"
 
+#include "widgets/file_pick_dialog.h"
 #include "widgets/teacher/attach_bottom_sheet.h"
 #include "widgets/teacher/element_sheet_parts.h"
 #include "widgets/teacher/update_file_bottom_sheet.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -42,6 +44,17 @@ QWidget* named(QWidget* sheet, const char* name) {
 void tap(QWidget* widget) {
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+struct Picked {
+    bool done = false;
+    std::optional<PickedFile> file;
+};
+
+[[nodiscard]] QCoro::Task<> pickInto(PickKind kind, std::shared_ptr<Picked> into) {
+    auto picking = pickWithFileDialog(kind);
+    into->file = co_await picking;
+    into->done = true;
 }
 
 bool sheetOpen() {
@@ -420,6 +433,36 @@ private slots:
         if (!queued.isEmpty()) {
             QCOMPARE(entryText(uploadList.first()), queued);
             QCOMPARE(uploadList.first().id, std::optional(QString::number(element)));
+        }
+    }
+
+    // The program's file dialog: Qt's own, over the window, answering without blocking the loop.
+    void fileDialog_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void fileDialog() {
+        QFETCH(bool, accept);
+        const QString path = f->fileOf(QStringLiteral("clip.mp4"), 42);
+        auto picked = std::make_shared<Picked>();
+        engine::detach(nullptr, pickInto(PickKind::Video, picked));
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = f->host->window()->findChild<QFileDialog*>()) && dialog->isVisible());
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        QVERIFY(!picked->done);
+        if (accept) {
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept(); // as its Open button does
+        } else {
+            dialog->reject();
+        }
+        QTRY_VERIFY(picked->done);
+        QCOMPARE(picked->file.has_value(), accept);
+        if (accept) {
+            QCOMPARE(picked->file->path, path);
+            QCOMPARE(picked->file->size, qint64(42));
         }
     }
 
