@@ -1,8 +1,11 @@
 #include "element_fixture.h"
 
+#include "widgets/cards/teacher_item_settings_request.h"
 #include "widgets/file_pick_dialog.h"
 #include "widgets/teacher/attach_bottom_sheet.h"
 #include "widgets/teacher/element_sheet_parts.h"
+#include "widgets/teacher/setting_bottom_sheet.h"
+#include "widgets/teacher/setting_widget.h"
 #include "widgets/teacher/update_file_bottom_sheet.h"
 
 #include <QAbstractButton>
@@ -92,6 +95,40 @@ class TestElementSheets : public QObject {
 private slots:
     void init() { f = std::make_unique<ElementFixture>(); }
     void cleanup() { f.reset(); }
+
+    // The lecture page's chooser opens the add sheet of its lecture, and an element's Edit entry its
+    // edit sheet, both on the element manager of the page's route.
+    void theLecturePageOpensTheSheets() {
+        DetailsLecture* page = f->openLecture();
+        QVERIFY(page);
+        f->loaded(lectureWith({videoOf(71)}, {ElementFixture::noteOf(72, 1)}));
+        QTRY_VERIFY(page->addButton()->isVisible());
+        tap(page->addButton());
+        QWidget* chooseNote = nullptr;
+        QTRY_VERIFY((chooseNote = named(engine::navigator().currentPage(), "chooseNote")));
+        tap(chooseNote);
+        AttachBottomSheet* add = shownSheet<AttachBottomSheet>();
+        QVERIFY(add);
+        QVERIFY(add->canShare()); // a note's sheet
+        add->englishName()->insert(QStringLiteral("Typed"));
+        engine::navigator().back();
+
+        TeacherItemSettingsRequest request;
+        request.visible = true;
+        request.id = 72;
+        request.type = QStringLiteral("Note");
+        request.classid = 40;
+        request.typeFile = 2;
+        kitPages().teacherItemSettings(request);
+        SettingBottomSheet* settings = nullptr;
+        QTRY_VERIFY((settings = engine::navigator().currentPage()->findChild<SettingBottomSheet*>()));
+        tap(settings->editEntry());
+        updateFileBottomSheet* edit = shownSheet<updateFileBottomSheet>();
+        QVERIFY(edit);
+        QCOMPARE(edit->englishName()->text(), QStringLiteral("Note 72"));
+        QVERIFY(edit->canShare()->isChecked());
+        QCOMPARE(engine::navigator().depth(), 3); // the lecture page under the sheet, over home
+    }
 
     void addSheetShowsWhatItsKindNeeds_data() {
         QTest::addColumn<int>("kind");
