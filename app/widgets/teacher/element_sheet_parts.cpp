@@ -244,14 +244,16 @@ QWidget* hints(const Kind& kind, QWidget* parent) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     const double w = kitW();
-    QLabel* size = wrappedText(kind.sizeHint, w / 34, QFont::Normal, theme::subtleGrey, row);
+    // Each at its own end of the row, whatever the language of its text.
+    QLabel* size = card_parts::text(kind.sizeHint, w / 34, QFont::Normal, theme::subtleGrey, row);
     size->setObjectName(QStringLiteral("sizeHint"));
-    layout->addWidget(size, 0, Qt::AlignTop);
+    size->setAccessibleName(kind.sizeHint);
+    layout->addWidget(size);
     layout->addStretch(1);
-    QLabel* extensions = wrappedText(kind.extensionHint, w / 34, QFont::Normal, theme::subtleGrey, row);
+    QLabel* extensions = card_parts::text(kind.extensionHint, w / 34, QFont::Normal, theme::subtleGrey, row);
     extensions->setObjectName(QStringLiteral("extensionHint"));
-    extensions->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    layout->addWidget(extensions, 1);
+    extensions->setAccessibleName(kind.extensionHint);
+    layout->addWidget(extensions);
     return row;
 }
 
@@ -294,6 +296,11 @@ QAbstractButton* canShareBox(std::shared_ptr<ManagerInnerElementLectureControlle
     box->setObjectName(QStringLiteral("canShare"));
     box->setAccessibleName(box->text());
     box->setFont(theme::font(kitW() / 28));
+    const int tick = px(kitW() / 26);
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox { spacing: %1px; } QCheckBox::indicator { width: %2px; height: %2px; }")
+            .arg(tick / 2)
+            .arg(tick));
     box->setChecked(controller->isChecked.value());
     QObject::connect(box, &QCheckBox::toggled, box, [controller](bool on) { controller->isChecked = on; });
     QPointer<QCheckBox> shown = box;

@@ -107,7 +107,7 @@ void updateFileBottomSheet::buildForm(const element_sheet::Kind& kind) {
     column->addSpacing(px(w / 40));
     const auto controller = m_controller;
     const QString title = kind.number == 3 ? translated("Other File") : kind.titleKey;
-    column->addWidget(element_sheet::heading(title, sheet));
+    column->addWidget(element_sheet::heading(title, sheet), 0, Qt::AlignLeading);
 
     element_sheet::FileAreaActions actions;
     actions.otherFiles = [controller] { engine::detach(controller.get(), controller->uploadIntro()); };
