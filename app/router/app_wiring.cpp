@@ -40,11 +40,17 @@
 #include "widgets/cart/continue_shopping.h"
 #include "widgets/coupons/friend_coupon_choices.h"
 #include "widgets/custom_dialog.h"
+#include "widgets/file_pick_dialog.h"
 #include "widgets/kit_pages.h"
 #include "widgets/share_coupon_from_cart.h"
 #include "widgets/share_sheet.h"
 #include "widgets/successfully_paid_dialog_widget.h"
+#include "widgets/teacher/attach_bottom_sheet.h"
+#include "widgets/teacher/element_sheet_parts.h"
 #include "widgets/teacher/setting_bottom_sheet.h"
+#include "widgets/teacher/update_file_bottom_sheet.h"
+
+#include <QDebug>
 
 namespace {
 
@@ -263,6 +269,31 @@ void installTeacherLecture() {
     };
 }
 
+// The add and edit sheets of a lecture's elements, over the lecture page, and the file dialog their
+// pickers open.
+void installElementSheets() {
+    KitPages& kit = kitPages();
+    kit.attachElementSheet = [](int kind, qint64 lectureId) {
+        if (!element_sheet::kindOf(kind)) {
+            qInfo().noquote() << "no element sheet for the kind" << kind;
+            return;
+        }
+        engine::detach(nullptr, engine::navigator().showBottomSheet([kind, lectureId] {
+            return new AttachBottomSheet(kind, lectureId);
+        })); // completes when the sheet closes
+    };
+    kit.updateElementSheet = [](int kind, qint64 lectureId, qint64 elementId) {
+        if (!element_sheet::kindOf(kind)) {
+            qInfo().noquote() << "no element sheet for the kind" << kind;
+            return;
+        }
+        engine::detach(nullptr, engine::navigator().showBottomSheet([kind, lectureId, elementId] {
+            return new updateFileBottomSheet(kind, lectureId, elementId);
+        })); // completes when the sheet closes
+    };
+    controllerViews().pickFile = pickWithFileDialog;
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -279,4 +310,5 @@ void installAppWiring() {
     installFriendsCoupon();
     installPayments();
     installTeacherLecture();
+    installElementSheets();
 }

@@ -816,6 +816,33 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral(
              "Please upload a file smaller than %1 MB or wait for finishing all the current uploads!!"),
          QStringLiteral("يرجى رفع ملف أصغر من %1 ميغابايت أو انتظار انتهاء جميع عمليات الرفع الحالية!!")},
+        // The element sheets of a lecture.
+        {QStringLiteral("Live streaming"), QStringLiteral("بث مباشر")},
+        {QStringLiteral("Are you sure you want to start live streaming ?"),
+         QStringLiteral("هل أنت متأكد أنك تريد بدء البث المباشر ؟")},
+        {QStringLiteral("  Video"), QStringLiteral("  فيديو")},
+        {QStringLiteral("  Notes"), QStringLiteral("  ملاحظات")},
+        {QStringLiteral("  File"), QStringLiteral("  ملف")},
+        {QStringLiteral("2 Gb"), QStringLiteral("2 غيغابايت")},
+        {QStringLiteral("(jpg,png,zip,xlsx,pptx,docx,jpeg,bmp,gif)"),
+         QStringLiteral("(jpg,png,zip,xlsx,pptx,docx,jpeg,bmp,gif)")},
+        {QStringLiteral("Name Video"), QStringLiteral("اسم الفيديو")},
+        {QStringLiteral("Name Note"), QStringLiteral("اسم الملاحظة")},
+        {QStringLiteral("Name File"), QStringLiteral("اسم الملف")},
+        {QStringLiteral("Arabic Video Name"), QStringLiteral("اسم الفيديو بالعربية")},
+        {QStringLiteral("Arabic Note Name"), QStringLiteral("اسم الملاحظة بالعربية")},
+        {QStringLiteral("Arabic File Name "), QStringLiteral("اسم الملف بالعربية ")},
+        {QStringLiteral("Other Files"), QStringLiteral("ملفات أخرى")},
+        {QStringLiteral("Gallery"), QStringLiteral("المعرض")},
+        {QStringLiteral("Link"), QStringLiteral("رابط")},
+        {QStringLiteral("Can Share"), QStringLiteral("يمكن مشاركته")},
+        {QStringLiteral("Start"), QStringLiteral("ابدأ")},
+        {QStringLiteral("Name"), QStringLiteral("الاسم")},
+        {QStringLiteral("Remove %1"), QStringLiteral("إزالة %1")},
+        {QStringLiteral("The file cannot be read"), QStringLiteral("تعذرت قراءة الملف")},
+        {QStringLiteral("The lecture of this live video is not known"),
+         QStringLiteral("محاضرة هذا البث المباشر غير معروفة")},
+        {QStringLiteral("The live video cannot be started"), QStringLiteral("تعذر بدء البث المباشر")},
     };
     return table;
 }

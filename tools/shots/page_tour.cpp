@@ -56,6 +56,7 @@
 #include "widgets/kit_support.h"
 #include "widgets/loader.h"
 #include "widgets/my_appbar.h"
+#include "widgets/teacher/attach_bottom_sheet.h"
 #include "widgets/teacher/card_tab_widget.h"
 
 #include <QAbstractButton>
@@ -223,6 +224,37 @@ void openVideoSettings(QWidget* page) {
     if (auto* card =
             first<CardTabWidget>(page, [](CardTabWidget* c) { return c->settingsButton() != nullptr; }))
         QTest::mouseClick(card->settingsButton(), Qt::LeftButton);
+}
+
+// The add-element sheet of `kind` over the lecture page, as the chooser's rows open it.
+std::function<void(QWidget*)> addElement(int kind) {
+    return [kind](QWidget*) { kitPages().attachElementSheet(kind, 401); };
+}
+
+// The edit sheet of the lecture's first element of `kind`, as its settings entry opens it.
+std::function<void(QWidget*)> editElement(int kind) {
+    return [kind](QWidget*) {
+        const auto lecture = engine::registry().find<CourseTeacherController>()->lectureElements.value();
+        std::optional<qint64> id;
+        if (kind == 1 && lecture.videos && !lecture.videos->isEmpty())
+            id = lecture.videos->first().id;
+        else if (kind == 2 && lecture.notes && !lecture.notes->isEmpty())
+            id = lecture.notes->first().id;
+        else if (kind == 3 && lecture.others && !lecture.others->isEmpty())
+            id = lecture.others->first().id;
+        if (id)
+            kitPages().updateElementSheet(kind, 401, *id);
+    };
+}
+
+// On the video sheet: a name typed, the live switch on and Start pressed.
+void confirmLiveStart(QWidget* page) {
+    auto* sheet = first<AttachBottomSheet>(page, [](AttachBottomSheet*) { return true; });
+    if (!sheet || !sheet->liveSwitch())
+        return;
+    sheet->englishName()->setText(QStringLiteral("Revision session"));
+    sheet->liveSwitch()->click();
+    sheet->startButton()->click();
 }
 
 // The seed's note on the teacher's PDF page, downloaded as the lecture page does.
@@ -442,6 +474,18 @@ const QList<Page>& pages() {
              if (auto* lecture = qobject_cast<DetailsLecture*>(page))
                  QTest::mouseClick(lecture->addButton(), Qt::LeftButton);
          }}},
+        // The element sheets of that lecture: adding each kind, editing each kind, and the
+        // confirmation before a live video starts.
+        {QStringLiteral("attach_video_sheet"), Visitor::Teacher, openSeedLecture, {addElement(1)}},
+        {QStringLiteral("attach_note_sheet"), Visitor::Teacher, openSeedLecture, {addElement(2)}},
+        {QStringLiteral("attach_other_file_sheet"), Visitor::Teacher, openSeedLecture, {addElement(3)}},
+        {QStringLiteral("update_video_sheet"), Visitor::Teacher, openSeedLecture, {editElement(1)}},
+        {QStringLiteral("update_note_sheet"), Visitor::Teacher, openSeedLecture, {editElement(2)}},
+        {QStringLiteral("update_other_file_sheet"), Visitor::Teacher, openSeedLecture, {editElement(3)}},
+        {QStringLiteral("confirm_live_streaming"),
+         Visitor::Teacher,
+         openSeedLecture,
+         {addElement(1), confirmLiveStart}},
         {QStringLiteral("view_pdf"), Visitor::Teacher, openSeedNoteForTeacher},
         // The checkout of a cart of one course, with the balance panel open; and the payment of
         // Noura's due instalment from the billing pages.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/in_flight.h"
 #include "engine/registry/controller.h"
 
 #include <QCoro/QCoroTask>
@@ -9,6 +10,7 @@
 #include <QtGlobal>
 
 class QFileInfo;
+enum class PickKind;
 
 // What the element sheets of one lecture page share: the names typed, the file chosen, the share
 // flag and the live switch, with the file pickers, the file checks, the renaming of an element and
@@ -59,4 +61,11 @@ public:
 protected:
     void onInit() override;
     void onClose() override;
+
+private:
+    // Sets the chosen file's fields from what a file dialog handed back.
+    [[nodiscard]] QCoro::Task<> pickInto(PickKind kind);
+
+    engine::InFlight m_update;
+    engine::InFlight m_live;
 };
