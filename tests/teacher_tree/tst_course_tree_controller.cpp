@@ -746,10 +746,11 @@ private slots:
         f.loadLecture(401, {801, 802});
         const quint64 notified = f.tree->updates();
         f.tree->updateInLecture(CourseTeacherController::noteType, 901, "Summary, revised", "http://x/n.pdf",
-                                false);
+                                false, QString::fromUtf8("ملخص منقح"));
         f.tree->updateInLecture(CourseTeacherController::quizType, 951, "ignored", {}, true);
         const auto& held = f.tree->lectureElements.value();
         QCOMPARE(held.notes->first().name.en, QStringLiteral("Summary, revised"));
+        QCOMPARE(held.notes->first().name.ar, QString::fromUtf8("ملخص منقح"));
         QCOMPARE(held.notes->first().canShare, 0);
         QCOMPARE(held.quizzes->first().name.en, QStringLiteral("Element 951"));
         QCOMPARE(f.tree->updates(), notified + 2);

@@ -528,13 +528,16 @@ void CourseTeacherController::insterNewSubCourse(const SubCourses& subCourse, in
 }
 
 void CourseTeacherController::updateInLecture(const QString& kind, qint64 elementId, const QString& name,
-                                              const QString& address, bool canShare) {
+                                              const QString& address, bool canShare,
+                                              std::optional<QString> nameAr) {
     auto held = lectureElements.value();
     const auto rename = [&](auto& rows) {
         if (rows)
             for (auto& row : *rows)
                 if (row.id == elementId) {
                     row.name.en = name;
+                    if (nameAr)
+                        row.name.ar = *nameAr;
                     row.url = address;
                     if constexpr (requires { row.canShare; })
                         row.canShare = canShare ? 1 : 0;

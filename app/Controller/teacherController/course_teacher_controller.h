@@ -133,9 +133,9 @@ public:
     // After a form created an item.
     void insterNewLecture(const models::lectures::Lectures& lecture);
     void insterNewSubCourse(const models::sub_courses::SubCourses& subCourse, int position);
-    // After the server took an element's new name.
+    // After the server took an element's new name; `nameAr` the Arabic one when it was sent too.
     void updateInLecture(const QString& kind, qint64 elementId, const QString& name, const QString& address,
-                         bool canShare);
+                         bool canShare, std::optional<QString> nameAr = {});
 
     // The item settings operations. The state-changing requests are sent once, never retried.
     [[nodiscard]] QCoro::Task<> changeStatus(qint64 id, QString type);

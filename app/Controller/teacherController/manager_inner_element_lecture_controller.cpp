@@ -221,7 +221,8 @@ QCoro::Task<> ManagerInnerElementLectureController::updateElement(QString type, 
         co_return;
     }
     registerOrKeep<CourseTeacherController>()->updateInLecture(
-        type, elementId, elementNameEnController.value(), currentUrl, isChecked.value());
+        type, elementId, elementNameEnController.value(), currentUrl, isChecked.value(),
+        elementNameArController.value());
     closeOpenSheet();
     engine::showSnackBar(messageOf(reply), false);
 }
