@@ -158,6 +158,7 @@ void NewSubCourse::buildForm(QWidget* container) {
         m_service = new QCheckBox(tr_("is service"), body);
         m_service->setObjectName(QStringLiteral("serviceBox"));
         m_service->setAccessibleName(m_service->text());
+        m_service->setFont(theme::font(kitW() / 28));
         m_service->setChecked(c.isChecked.value());
         connect(m_service, &QCheckBox::toggled, this, [this](bool on) { m_controller->isChecked = on; });
         column->addWidget(m_service);
@@ -214,6 +215,7 @@ void NewSubCourse::buildForm(QWidget* container) {
     m_attendance = new QCheckBox(tr_("Has attendance"), body);
     m_attendance->setObjectName(QStringLiteral("attendanceBox"));
     m_attendance->setAccessibleName(m_attendance->text());
+    m_attendance->setFont(theme::font(kitW() / 28));
     connect(m_attendance, &QCheckBox::toggled, this, [this](bool on) { m_controller->hasAttendance = on; });
     column->addWidget(m_attendance);
 
