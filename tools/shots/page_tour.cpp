@@ -43,6 +43,8 @@
 #include "pages/teacher/home_page_teacher.h"
 #include "pages/teacher/lecture/details_lecture.h"
 #include "pages/teacher/lecture/view_pdf.h"
+#include "pages/teacher/subCourse/new_sub_course.h"
+#include "pages/teacher/subCourse/teacher_form_fields.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/network_service/status_hooks.h"
@@ -469,6 +471,10 @@ const QList<Page>& pages() {
         // The term and lecture forms, new and editing.
         {QStringLiteral("new_sub_course"), Visitor::Teacher, [] { openTermForm(false); }},
         {QStringLiteral("edit_sub_course"), Visitor::Teacher, [] { openTermForm(true); }},
+        {QStringLiteral("date_picker"), Visitor::Teacher, [] { openTermForm(false); }, {[](QWidget* page) {
+             if (auto* form = qobject_cast<NewSubCourse*>(page))
+                 QTest::keyClick(form->field(QStringLiteral("startDateField"))->edit(), Qt::Key_Return);
+         }}},
         {QStringLiteral("new_lecture_course"), Visitor::Teacher, [] { openLectureForm(false); }},
         {QStringLiteral("edit_lecture_course"), Visitor::Teacher, [] { openLectureForm(true); }},
         {QStringLiteral("current_courses"), Visitor::Teacher,
