@@ -990,7 +990,8 @@ private slots:
                 return false;
             const bool yearFocused = testing::E2eProcess::waitUntil(
                 [&] {
-                    const std::optional<AccessibleNode> year = m_atspi->find(QStringLiteral("Year"), QStringLiteral("spin button"));
+                    const std::optional<AccessibleNode> year =
+                        m_atspi->find(QStringLiteral("Year"), QStringLiteral("spin box"));
                     return year && year->focused;
                 },
                 shows);
