@@ -323,25 +323,31 @@ private slots:
 
     void anEditSendsNoServiceMark_data() {
         QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("startOnly"); // the record holds a start date and no end
         QTest::addColumn<QByteArray>("body");
+        const QByteArray service(
+            R"({"name_en":"Forces","name_ar":"القوى","description_en":"<p>Vectors</p>",)"
+            R"("description_ar":"<p>المتجهات</p>","price":"20","price_after_discount":"0",)"
+            R"("sub_course_id":71,"has_attendance":1,"attendance_price":"6"})");
         QTest::newRow("a term with its dates")
-            << true
+            << true << false
             << QByteArray(R"({"name_en":"Forces","name_ar":"القوى","description_en":"<p>Vectors</p>",)"
                           R"("description_ar":"<p>المتجهات</p>","price":"20","price_after_discount":"0",)"
                           R"("sub_course_id":71,"has_attendance":1,"attendance_price":"6",)"
                           R"("start_date":"2024-03-05 00:00:00","end_date":"2024-12-31 00:00:00"})");
-        QTest::newRow("a service, without dates")
-            << false
-            << QByteArray(R"({"name_en":"Forces","name_ar":"القوى","description_en":"<p>Vectors</p>",)"
-                          R"("description_ar":"<p>المتجهات</p>","price":"20","price_after_discount":"0",)"
-                          R"("sub_course_id":71,"has_attendance":1,"attendance_price":"6"})");
+        QTest::newRow("a service, without dates") << false << false << service;
+        QTest::newRow("a service with one date sends none") << false << true << service;
     }
     void anEditSendsNoServiceMark() {
         QFETCH(bool, online);
+        QFETCH(bool, startOnly);
         QFETCH(QByteArray, body);
         Fixture x;
         x.f.server.on(updateTerm, ScriptedReply::json(200, envelope(termReply)));
-        NewSubCourse* page = x.openTerm(termRecord(online));
+        SubCourses record = termRecord(online);
+        if (startOnly)
+            record.startDate = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        NewSubCourse* page = x.openTerm(record);
         QVERIFY(page);
         QVERIFY(!page->isNew());
         QVERIFY(!page->serviceBox());
