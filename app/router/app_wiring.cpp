@@ -9,6 +9,8 @@
 #include "Controller/subscriptions_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
+#include "Controller/teacherController/manager_inner_element_lecture_controller.h"
+#include "Controller/teacherController/new_course_controller.h"
 #include "binding/chat_binding.h"
 #include "binding/course_binding.h"
 #include "binding/home_teacher_controller_binding.h"
@@ -28,9 +30,11 @@
 #include "pages/teacher/chat/chat_messages.h"
 #include "pages/teacher/course/current_courses.h"
 #include "pages/teacher/course/details_course.h"
+#include "pages/teacher/lecture/new_lecture_course.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "pages/teacher/story_page_teacher.h"
 #include "pages/teacher/subCourse/details_sub_course.h"
+#include "pages/teacher/subCourse/new_sub_course.h"
 #include "pages/video_webview.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_requests.h"
@@ -294,6 +298,30 @@ void installElementSheets() {
     controllerViews().pickFile = pickWithFileDialog;
 }
 
+// The term and lecture forms, opened as pages over the course and term pages with the controllers
+// of the course form's binding.
+void installTeacherForms() {
+    using FormBinding = LazyBinding<NewCourseController, ManagerInnerElementLectureController>;
+    KitPages& kit = kitPages();
+    kit.openSubCourseForm = [](QString courseName, qint64 courseId,
+                               std::optional<models::sub_courses::SubCourses> subCourse, std::optional<int>) {
+        engine::detach(nullptr, engine::navigator().push<NewSubCourse>(
+                                    [courseName, courseId, subCourse] {
+                                        return new NewSubCourse(courseName, courseId, !subCourse, subCourse);
+                                    },
+                                    {}, bindingOf<FormBinding>())); // the page lives on the stack
+    };
+    kit.openLectureForm = [](QString courseName, QString subCourseName, qint64 subCourseId,
+                             std::optional<models::lectures::Lectures> lecture) {
+        engine::detach(nullptr, engine::navigator().push<NewLectureCourse>(
+                                    [courseName, subCourseName, subCourseId, lecture] {
+                                        return new NewLectureCourse(courseName, subCourseName, subCourseId,
+                                                                    !lecture, lecture);
+                                    },
+                                    {}, bindingOf<FormBinding>()));
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -311,4 +339,5 @@ void installAppWiring() {
     installPayments();
     installTeacherLecture();
     installElementSheets();
+    installTeacherForms();
 }

@@ -961,6 +961,110 @@ private slots:
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
+
+    // A new term of the Statics course, its dates chosen in the picker by the keyboard, then a
+    // lecture in it: each shows on its page, and the sandbox holds both.
+    void aTeacherAddsATermAndALecture() {
+        const QString teacherPhone = QStringLiteral("66654321"),
+                      teacherPassword = QStringLiteral("teacher123");
+        const QString term = QStringLiteral("Term 3: Friction");
+        const QString lecture = QStringLiteral("Dry friction");
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        QVERIFY2(clickBelow(QStringLiteral("Statics (CE 201)"), QStringLiteral("My Courses")),
+                 qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Term 1: Forces and equilibrium")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("New Term"), button), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Term Name"), QStringLiteral("text"), term), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Price"), QStringLiteral("text"), QStringLiteral("18")),
+                 qPrintable(m_why));
+
+        // The start today (Return), the end a year on (Up on the year, then Return).
+        const QDate today = QDate::currentDate();
+        const QDate end = today.addYears(1);
+        const auto dayText = [](const QDate& d) {
+            return QStringLiteral("%1/%2/%3").arg(d.year()).arg(d.month()).arg(d.day());
+        };
+        const auto pick = [&](const QString& field, const QStringList& keys, const QDate& day) {
+            if (!click(field, QStringLiteral("text")) || !shown(QStringLiteral("Confirm"), button))
+                return false;
+            const bool yearFocused = testing::E2eProcess::waitUntil(
+                [&] {
+                    const std::optional<AccessibleNode> year =
+                        m_atspi->find(QStringLiteral("Year"), QStringLiteral("spin box"));
+                    return year && year->focused;
+                },
+                shows);
+            if (!yearFocused)
+                return fail(QStringLiteral("the picker's year has no focus:\n") + m_atspi->dump());
+            for (const QString& key : keys)
+                if (!m_desktop->key(key))
+                    return fail(m_desktop->failure());
+            const bool chosen = testing::E2eProcess::waitUntil(
+                [&] {
+                    const std::optional<AccessibleNode> node = m_atspi->find(field, QStringLiteral("text"));
+                    return node && m_atspi->text(*node) == dayText(day);
+                },
+                shows);
+            return chosen || fail(QStringLiteral("the %1 does not show %2:\n%3")
+                                      .arg(field, dayText(day), m_atspi->dump()));
+        };
+        QVERIFY2(pick(QStringLiteral("Start Date"), {QStringLiteral("Return")}, today), qPrintable(m_why));
+        QVERIFY2(pick(QStringLiteral("End Date"), {QStringLiteral("Up"), QStringLiteral("Return")}, end),
+                 qPrintable(m_why));
+
+        qsizetype before = requestCount();
+        QVERIFY2(click(QStringLiteral("Save"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> created =
+            requestSince(before, QStringLiteral("teacher/courses/create_sub_course"), QStringLiteral("POST"));
+        WALK_VERIFY(created && created->status == 200, QStringLiteral("the new term was not created"));
+        QCOMPARE(created->body.value("course_id").toInt(), 101);
+        QCOMPARE(created->body.value("start_date").toString(),
+                 today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
+        QCOMPARE(created->body.value("end_date").toString(),
+                 end.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
+        // The course page in the form's place shows it.
+        QVERIFY2(shown(QStringLiteral("Term 1: Forces and equilibrium")), qPrintable(m_why));
+        QVERIFY2(shown(term), qPrintable(m_why));
+
+        before = requestCount();
+        QVERIFY2(click(term, {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> lectures =
+            requestSince(before, QStringLiteral("teacher/classes"), QStringLiteral("GET"));
+        WALK_VERIFY(lectures && lectures->status == 200, QStringLiteral("the new term's page did not load"));
+        const QString termId = lectures->queryValue(QStringLiteral("sub_course_id"));
+        QVERIFY2(click(QStringLiteral("New lecture"), button), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Lecture Name"), QStringLiteral("text"), lecture),
+                 qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Price"), QStringLiteral("text"), QStringLiteral("4")),
+                 qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("Save"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> added =
+            requestSince(before, QStringLiteral("teacher/courses/create_class"), QStringLiteral("POST"));
+        WALK_VERIFY(added && added->status == 200, QStringLiteral("the new lecture was not created"));
+        QCOMPARE(added->body.value("sub_course_id").toVariant().toString(), termId);
+        QVERIFY2(shown(lecture), qPrintable(m_why));
+
+        // The sandbox holds both.
+        const auto terms = m_sandbox->getAs(teacherPhone, teacherPassword,
+                                            QStringLiteral("teacher/sub_courses?course_id=101"));
+        QVERIFY2(terms, qPrintable(m_sandbox->failure()));
+        bool heldTerm = false;
+        for (const QJsonValue& row : terms->value("data").toObject().value("sub_courses").toArray())
+            heldTerm = heldTerm || (row.toObject().value("name").toObject().value("en").toString() == term &&
+                                    QString::number(row.toObject().value("id").toInt()) == termId);
+        QVERIFY2(heldTerm, "the sandbox does not hold the new term");
+        const auto classes = m_sandbox->getAs(teacherPhone, teacherPassword,
+                                              QStringLiteral("teacher/classes?sub_course_id=") + termId);
+        QVERIFY2(classes, qPrintable(m_sandbox->failure()));
+        const QJsonArray rows = classes->value("data").toObject().value("lectures").toArray();
+        QVERIFY2(rows.size() == 1 &&
+                     rows[0].toObject().value("name").toObject().value("en").toString() == lecture,
+                 "the sandbox does not hold the new lecture");
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+    }
 };
 
 QTEST_MAIN(DesktopWalk)

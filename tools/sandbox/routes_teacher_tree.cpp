@@ -4,7 +4,10 @@
 #include "sandbox/records.h"
 #include "sandbox/router.h"
 
+#include <QDate>
 #include <QTime>
+
+#include <optional>
 
 namespace sandbox {
 namespace {
@@ -77,6 +80,10 @@ QJsonObject subCourseRow(const TeacherTree::Found& at) {
     QJsonObject row = teacherSideSubCourse(at.subCourse, at.course);
     row["is_online"] = !at.service;
     row["active"] = shown(at.subCourse);
+    // A service made without dates has none.
+    for (const char* date : {"start_date", "end_date"})
+        if (at.subCourse[QLatin1String(date)].toString().isEmpty())
+            row[QLatin1String(date)] = QJsonValue::Null;
     return row;
 }
 
@@ -145,6 +152,75 @@ int placeInTerm(const TeacherTree::Found& at) {
 
 QString itemType(const Call& c) {
     return c.request.queryValue(QStringLiteral("type"));
+}
+
+// A member of a JSON body as text: a text as it is, a number in its shortest form.
+QString bodyText(const Call& c, const char* key) {
+    const QJsonValue v = c.request.body.value(QLatin1String(key));
+    if (v.isDouble())
+        return QString::number(v.toDouble());
+    return v.toString();
+}
+
+int bodyInt(const Call& c, const char* key) {
+    const QJsonValue v = c.request.body.value(QLatin1String(key));
+    return v.isDouble() ? int(v.toInteger()) : v.toString().toInt();
+}
+
+// The percentage the discount takes off the price, rounded; "0" without one.
+QString discountPercentage(const QString& price, const QString& discount) {
+    const double full = price.toDouble();
+    const double cut = discount.toDouble();
+    if (full <= 0 || cut <= 0 || cut >= full)
+        return QStringLiteral("0");
+    return QString::number(qRound((1 - cut / full) * 100));
+}
+
+// The date part of a "yyyy-MM-dd 00:00:00" the forms send, as the seed holds it.
+QString dayOf(const QString& sent) {
+    return sent.left(10);
+}
+
+// The fields of a term or service that its form sends, in the seed's shape.
+QJsonObject subCourseFields(const Call& c) {
+    const QString price = bodyText(c, "price");
+    const QString discount = bodyText(c, "price_after_discount");
+    QJsonObject fields{
+        {"name", QJsonObject{{"en", bodyText(c, "name_en")}, {"ar", bodyText(c, "name_ar")}}},
+        {"description",
+         QJsonObject{{"en", bodyText(c, "description_en")}, {"ar", bodyText(c, "description_ar")}}},
+        {"price", price},
+        {"price_after_discount", discount == u"0" ? price : discount},
+        {"discount_percentage", discountPercentage(price, discount)},
+        {"has_attendance", bodyInt(c, "has_attendance")},
+        {"attendance_price", bodyText(c, "attendance_price")},
+    };
+    if (c.request.body.contains(QStringLiteral("start_date")))
+        fields["start_date"] = dayOf(bodyText(c, "start_date"));
+    if (c.request.body.contains(QStringLiteral("end_date")))
+        fields["end_date"] = dayOf(bodyText(c, "end_date"));
+    return fields;
+}
+
+// What a form must send: a name and a price; a term its two dates, the end after the start.
+std::optional<Reply> refusedForm(const Call& c, bool term) {
+    if (bodyText(c, "name_en").isEmpty() && bodyText(c, "name_ar").isEmpty())
+        return refuse(c.say("The name field is required.", "حقل الاسم مطلوب."));
+    if (bodyText(c, "price").isEmpty())
+        return refuse(c.say("The price field is required.", "حقل السعر مطلوب."));
+    if (!term)
+        return std::nullopt;
+    const QDate start = QDate::fromString(dayOf(bodyText(c, "start_date")), Qt::ISODate);
+    const QDate end = QDate::fromString(dayOf(bodyText(c, "end_date")), Qt::ISODate);
+    if (!start.isValid() || !end.isValid() || end <= start)
+        return refuse(c.say("The term needs a start date and a later end date.",
+                            "يحتاج الفصل إلى تاريخ بداية وتاريخ نهاية بعده."));
+    return std::nullopt;
+}
+
+QJsonObject lectureFields(const Call& c) {
+    return {{"name", QJsonObject{{"en", bodyText(c, "name_en")}, {"ar", bodyText(c, "name_ar")}}},
+            {"price", bodyText(c, "price")}};
 }
 
 } // namespace
@@ -273,6 +349,59 @@ void addTeacherTreeRoutes(Router& r) {
             return notYours(c);
         return ok(QJsonObject{}, c.say("Deleted successfully.", "تم الحذف بنجاح."));
     });
+
+    // The term and lecture forms: JSON bodies; the reply is the record as the tree pages read it.
+    r.add("POST", "teacher/courses/create_sub_course", Access::Teacher, [](Call& c) {
+        const bool service = bodyInt(c, "is_service") == 1;
+        if (const auto refused = refusedForm(c, !service))
+            return *refused;
+        QJsonObject record = subCourseFields(c);
+        record["lectures"] = QJsonArray{};
+        TeacherTree& tree = c.state.teacherTree;
+        const auto id = tree.addSubCourse(c.caller.userId, bodyInt(c, "course_id"), record, service);
+        if (!id)
+            return notYours(c);
+        return ok(subCourseRow(*tree.subCourse(c.caller.userId, *id)),
+                  c.say("The term was created.", "تم إنشاء الفصل."));
+    });
+    r.add("POST", "teacher/courses/update_sub_course", Access::Teacher, [](Call& c) {
+        const int id = bodyInt(c, "sub_course_id");
+        TeacherTree& tree = c.state.teacherTree;
+        const auto before = tree.subCourse(c.caller.userId, id);
+        if (!before)
+            return notYours(c);
+        const bool datesSent = c.request.body.contains(QStringLiteral("start_date"));
+        if (const auto refused = refusedForm(c, !before->service && datesSent))
+            return *refused;
+        tree.updateSubCourse(c.caller.userId, id, subCourseFields(c));
+        return ok(subCourseRow(*tree.subCourse(c.caller.userId, id)),
+                  c.say("The term was updated.", "تم تعديل الفصل."));
+    });
+    r.add("POST", "teacher/courses/create_class", Access::Teacher, [](Call& c) {
+        if (const auto refused = refusedForm(c, false))
+            return *refused;
+        QJsonObject record = lectureFields(c);
+        record["duration"] = "00:00:00";
+        for (const char* list : {"videos", "notes", "quizzes", "others"})
+            record[QLatin1String(list)] = QJsonArray{};
+        TeacherTree& tree = c.state.teacherTree;
+        const auto id = tree.addLecture(c.caller.userId, bodyInt(c, "sub_course_id"), record);
+        if (!id)
+            return notYours(c);
+        const auto at = tree.lecture(c.caller.userId, *id);
+        return ok(lectureRow(*at, placeInTerm(*at)), c.say("The lecture was created.", "تم إنشاء المحاضرة."));
+    });
+    r.add("POST", "teacher/courses/update_class", Access::Teacher, [](Call& c) {
+        if (const auto refused = refusedForm(c, false))
+            return *refused;
+        const int id = bodyInt(c, "class_id");
+        TeacherTree& tree = c.state.teacherTree;
+        if (!tree.updateLecture(c.caller.userId, id, lectureFields(c)))
+            return notYours(c);
+        const auto at = tree.lecture(c.caller.userId, id);
+        return ok(lectureRow(*at, placeInTerm(*at)), c.say("The lecture was updated.", "تم تعديل المحاضرة."));
+    });
+
     r.add("GET", "teacher/active_classes/delete", Access::Teacher, [](Call& c) {
         const int id = queryId(c, "active_class_id");
         bool held = false;

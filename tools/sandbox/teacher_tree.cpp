@@ -56,6 +56,33 @@ qsizetype indexOf(const QJsonArray& list, int id) {
     return -1;
 }
 
+// The largest id anywhere under `value`.
+int largestId(const QJsonValue& value) {
+    int largest = 0;
+    if (value.isArray())
+        for (const QJsonValue& item : value.toArray())
+            largest = std::max(largest, largestId(item));
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        largest = std::max(largest, object["id"].toInt());
+        for (const QJsonValue& member : object)
+            largest = std::max(largest, largestId(member));
+    }
+    return largest;
+}
+
+// Merges `fields` into the item `id` of `list`.
+bool mergeInto(QJsonArray& list, int id, const QJsonObject& fields) {
+    const qsizetype at = indexOf(list, id);
+    if (at < 0)
+        return false;
+    QJsonObject item = list[at].toObject();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        item[it.key()] = it.value();
+    list[at] = item;
+    return true;
+}
+
 } // namespace
 
 TeacherTree::TeacherTree(const Seed& seed) {
@@ -85,6 +112,7 @@ TeacherTree::TeacherTree(const Seed& seed) {
         }
         m_courses.append(course);
     }
+    m_nextId = std::max(m_nextId, largestId(m_courses) + 1);
 }
 
 QList<QJsonObject> TeacherTree::coursesOf(int teacherId) const {
@@ -188,6 +216,53 @@ bool TeacherTree::remove(int teacherId, const QString& type, int id) {
         list.removeAt(at);
         return true;
     });
+}
+
+std::optional<int> TeacherTree::addSubCourse(int teacherId, int courseId, QJsonObject record, bool service) {
+    const QString list = service ? QStringLiteral("services") : QStringLiteral("terms");
+    for (qsizetype i = 0; i < m_courses.size(); ++i) {
+        QJsonObject course = m_courses[i].toObject();
+        if (course["teacher_id"].toInt() != teacherId || course["id"].toInt() != courseId)
+            continue;
+        const int id = m_nextId++;
+        record["id"] = id;
+        QJsonArray subs = course[list].toArray();
+        subs.prepend(record);
+        course[list] = subs;
+        m_courses[i] = course;
+        return id;
+    }
+    return std::nullopt;
+}
+
+bool TeacherTree::updateSubCourse(int teacherId, int id, const QJsonObject& fields) {
+    return edit(teacherId, QStringLiteral("SubCourse"),
+                [id, &fields](QJsonArray& list) { return mergeInto(list, id, fields); });
+}
+
+std::optional<int> TeacherTree::addLecture(int teacherId, int subCourseId, QJsonObject record) {
+    const int id = m_nextId;
+    record["id"] = id;
+    const bool added = edit(teacherId, QStringLiteral("SubCourse"), [subCourseId, &record](QJsonArray& list) {
+        const qsizetype at = indexOf(list, subCourseId);
+        if (at < 0)
+            return false;
+        QJsonObject sub = list[at].toObject();
+        QJsonArray lectures = sub["lectures"].toArray();
+        lectures.append(record);
+        sub["lectures"] = lectures;
+        list[at] = sub;
+        return true;
+    });
+    if (!added)
+        return std::nullopt;
+    ++m_nextId;
+    return id;
+}
+
+bool TeacherTree::updateLecture(int teacherId, int id, const QJsonObject& fields) {
+    return edit(teacherId, QStringLiteral("ClassCourse"),
+                [id, &fields](QJsonArray& list) { return mergeInto(list, id, fields); });
 }
 
 } // namespace sandbox

@@ -42,11 +42,20 @@ public:
     bool flip(int teacherId, const QString& type, int id);
     bool remove(int teacherId, const QString& type, int id);
 
+    // The forms' writes. A new term (or a service) goes first in its course's list, a new lecture
+    // last in its term's; each takes a new id, which comes back. An update merges `fields` into the
+    // record; false when the teacher has no such item.
+    std::optional<int> addSubCourse(int teacherId, int courseId, QJsonObject record, bool service);
+    bool updateSubCourse(int teacherId, int id, const QJsonObject& fields);
+    std::optional<int> addLecture(int teacherId, int subCourseId, QJsonObject record);
+    bool updateLecture(int teacherId, int id, const QJsonObject& fields);
+
 private:
     using ListEdit = std::function<bool(QJsonArray&)>;
     bool edit(int teacherId, const QString& type, const ListEdit& change);
 
     QJsonArray m_courses;
+    int m_nextId = 1000;
 };
 
 } // namespace sandbox

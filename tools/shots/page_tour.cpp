@@ -29,6 +29,8 @@
 #include "main.h"
 #include "models/name_model.h"
 #include "models/selected_sections.h"
+#include "models/teacherModels/lectures.h"
+#include "models/teacherModels/sub_courses.h"
 #include "my_app.h"
 #include "pages/Initial/splash.h"
 #include "pages/pdf_document_view.h"
@@ -41,6 +43,8 @@
 #include "pages/teacher/home_page_teacher.h"
 #include "pages/teacher/lecture/details_lecture.h"
 #include "pages/teacher/lecture/view_pdf.h"
+#include "pages/teacher/subCourse/new_sub_course.h"
+#include "pages/teacher/subCourse/teacher_form_fields.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/network_service/status_hooks.h"
@@ -339,6 +343,42 @@ QString cartWithOneCourse() {
     return list.isEmpty() ? QStringLiteral("0") : list.first().total.value_or(QStringLiteral("0"));
 }
 
+// The term form over Ahmad's Statics course: new, or editing its revision service (with its two
+// description editors).
+void openTermForm(bool edit) {
+    std::optional<models::sub_courses::SubCourses> service;
+    if (edit) {
+        service.emplace();
+        service->id = 301;
+        service->courseId = 101;
+        service->name = bilingual("Final exam revision session", "جلسة مراجعة الامتحان النهائي");
+        service->description = bilingual("<p>Three hours of solved past papers before the final.</p>",
+                                         "<p>ثلاث ساعات من حل امتحانات سابقة قبل النهائي.</p>");
+        service->price = QStringLiteral("8.000");
+        service->priceAfterDiscount = QStringLiteral("8.000");
+        service->hasAttendance = 0;
+        service->isOnline = false;
+    }
+    kitPages().openSubCourseForm(bilingual("Statics (CE 201)", "الاستاتيكا (CE 201)").translated(), 101,
+                                 service, std::nullopt);
+}
+
+// The lecture form in the course's first term: new, or editing its first lecture.
+void openLectureForm(bool edit) {
+    std::optional<models::lectures::Lectures> lecture;
+    if (edit) {
+        lecture.emplace();
+        lecture->id = 401;
+        lecture->subCourseId = 201;
+        lecture->name = bilingual("Force vectors", "متجهات القوى");
+        lecture->price = QStringLiteral("5.000");
+    }
+    kitPages().openLectureForm(
+        bilingual("Statics (CE 201)", "الاستاتيكا (CE 201)").translated(),
+        bilingual("Term 1: Forces and equilibrium", "الفصل الأول: القوى والاتزان").translated(), 201,
+        lecture);
+}
+
 // Opens the balance panel, as a tap on its row does.
 void openBalancePanel(QWidget* page) {
     if (auto* row = first<QWidget>(page, [](QWidget* w) { return w->objectName() == u"balanceRow"; }))
@@ -460,6 +500,15 @@ const QList<Page>& pages() {
         {QStringLiteral("details_course"), Visitor::Teacher, [] { kitPages().openTeacherCourse(101); }},
         {QStringLiteral("details_sub_course"), Visitor::Teacher,
          [] { kitPages().openTeacherSubCourse(201); }},
+        // The term and lecture forms, new and editing.
+        {QStringLiteral("new_sub_course"), Visitor::Teacher, [] { openTermForm(false); }},
+        {QStringLiteral("edit_sub_course"), Visitor::Teacher, [] { openTermForm(true); }},
+        {QStringLiteral("date_picker"), Visitor::Teacher, [] { openTermForm(false); }, {[](QWidget* page) {
+             if (auto* form = qobject_cast<NewSubCourse*>(page))
+                 QTest::keyClick(form->field(QStringLiteral("startDateField"))->edit(), Qt::Key_Return);
+         }}},
+        {QStringLiteral("new_lecture_course"), Visitor::Teacher, [] { openLectureForm(false); }},
+        {QStringLiteral("edit_lecture_course"), Visitor::Teacher, [] { openLectureForm(true); }},
         {QStringLiteral("current_courses"), Visitor::Teacher,
          [] { kitPages().openCurrentCourses(QSize(windowWidth, windowHeight)); }},
         {QStringLiteral("story_teacher"), Visitor::Teacher, [] {}, {[](QWidget* page) {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QProperty>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QVBoxLayout;
+
+// The pieces the teacher's term and lecture forms share.
+namespace teacher_form {
+
+// One field of a form: its label over a line edit (with "KD" after it for an amount) and, under it,
+// the message of its check when that fails. The text is kept equal to `text` both ways.
+class Field : public QWidget {
+    Q_OBJECT
+public:
+    enum Kind { Text, RightToLeft, Amount, ReadOnly };
+    Field(const QString& objectName, QProperty<QString>& text, Kind kind, QWidget* parent = nullptr);
+
+    QLineEdit* edit() const { return m_edit; }
+    QLabel* label() const { return m_label; }
+    QLabel* error() const { return m_error; }
+    // The label shown over the field, already translated; also the field's accessible name.
+    void setLabel(const QString& text);
+    // Runs the check: its message under the field, or none. True when it passed.
+    bool check();
+    void setCheck(std::function<std::optional<QString>()> check) { m_check = std::move(check); }
+
+signals:
+    // A click or Return/Space on a read-only field.
+    void activated();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* m_label;
+    QLineEdit* m_edit;
+    QLabel* m_error;
+    std::function<std::optional<QString>()> m_check;
+};
+
+// An amount as the fields take it: only digits and ".".
+bool isAmountText(const QString& text);
+
+// The dot rule of an amount: a text starting with "." is emptied, one ending in a second "." loses
+// it; anything else stays.
+QString withoutStrayDot(const QString& text);
+
+// The numeric value of an amount text; none when it is not a number.
+std::optional<double> amountOf(const QString& text);
+
+// The form's full-width Save button.
+QAbstractButton* saveButton(QWidget* parent);
+
+// A scrolling column for the form's fields under the app bar; the body's layout.
+QVBoxLayout* formColumn(QWidget* page, QVBoxLayout* pageLayout);
+
+} // namespace teacher_form
