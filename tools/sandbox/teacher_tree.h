@@ -41,6 +41,9 @@ public:
     // Flips "active" (an item without one is shown).
     bool flip(int teacherId, const QString& type, int id);
     bool remove(int teacherId, const QString& type, int id);
+    // The course form: `fields` go into the teacher's course `id`, or without an id into a new course
+    // of his (last in his order) with the next free id. The course's id; none when he has no course `id`.
+    std::optional<int> saveCourse(int teacherId, std::optional<int> id, const QJsonObject& fields);
 
 private:
     using ListEdit = std::function<bool(QJsonArray&)>;
