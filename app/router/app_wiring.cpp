@@ -40,6 +40,7 @@
 #include "widgets/cart/continue_shopping.h"
 #include "widgets/coupons/friend_coupon_choices.h"
 #include "widgets/custom_dialog.h"
+#include "widgets/file_picker.h"
 #include "widgets/kit_pages.h"
 #include "widgets/share_coupon_from_cart.h"
 #include "widgets/share_sheet.h"
@@ -263,6 +264,11 @@ void installTeacherLecture() {
     };
 }
 
+// The file dialog of the teacher's forms.
+void installTeacherForms() {
+    controllerViews().pickFile = pickFileInDialog;
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -279,4 +285,5 @@ void installAppWiring() {
     installFriendsCoupon();
     installPayments();
     installTeacherLecture();
+    installTeacherForms();
 }
