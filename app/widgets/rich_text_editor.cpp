@@ -56,14 +56,15 @@ QString fragmentHtml(const QTextFragment& fragment) {
                    : QString();
     }
     QString out = escapedText(fragment.text());
-    const bool link = format.isAnchor() && isWebAddress(format.anchorHref());
-    if (!link && format.fontUnderline())
+    const bool anchor = format.isAnchor();
+    const bool link = anchor && isWebAddress(format.anchorHref());
+    if (!anchor && format.fontUnderline())
         out = wrapped(QStringLiteral("u"), out);
     if (format.fontItalic())
         out = wrapped(QStringLiteral("em"), out);
     if (format.fontWeight() >= QFont::DemiBold)
         out = wrapped(QStringLiteral("strong"), out);
-    if (!link && format.hasProperty(QTextFormat::ForegroundBrush) &&
+    if (!anchor && format.hasProperty(QTextFormat::ForegroundBrush) &&
         format.foreground().style() != Qt::NoBrush)
         out = QLatin1String("<span style=\"color:") + format.foreground().color().name() +
               QLatin1String("\">") + out + QLatin1String("</span>");
