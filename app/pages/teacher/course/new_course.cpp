@@ -263,7 +263,6 @@ QWidget* NewCourse::buildForm(QWidget* parent) {
     QLineEdit* nameAr = addLine(block, QStringLiteral("nameArField"), QStringLiteral("Arabic course name"),
                                 c.nameArController, false);
     nameAr->setLayoutDirection(Qt::RightToLeft);
-    nameAr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     addMessage(block, QStringLiteral("nameArError"), [&c]() -> std::optional<QString> {
         if (!c.nameEnController.value().isEmpty() || !c.nameArController.value().isEmpty())
             return std::nullopt;
@@ -362,6 +361,7 @@ QWidget* NewCourse::buildForm(QWidget* parent) {
         auto* editor = new RichTextEditor(tr_(key), block);
         editor->setObjectName(objectName);
         editor->setFixedHeight(editorHeight + px(kitW() / 12));
+        editor->textEdit()->setFont(theme::font(kitW() / 30));
         column->addWidget(editor);
         return editor;
     };
