@@ -979,13 +979,22 @@ private slots:
     void aTeacherCreatesACourse() {
         const QString teacherPhone = QStringLiteral("66654321"),
                       teacherPassword = QStringLiteral("teacher123");
-        const QString name = QStringLiteral("Dynamics (CE 202)");
+        const QString name = QStringLiteral("Fluid Mechanics (CE 305)");
         const QDir files(QStringLiteral(VASK_WALK_FILES));
         // Still signed in from the step before.
         QVERIFY2(startVask(), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
-        QVERIFY2(clickBelow(QStringLiteral("See All"), QStringLiteral("My Courses")), qPrintable(m_why));
-        QVERIFY2(click(QStringLiteral("New courses"), button), qPrintable(m_why));
+        // The "See All" on the row of the "My Courses" heading.
+        const std::optional<AccessibleNode> heading = shown(QStringLiteral("My Courses"));
+        QVERIFY2(heading && shown(QStringLiteral("See All"), button), qPrintable(m_why));
+        std::optional<QPoint> seeAll;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == u"See All" && !node.uncovered.isEmpty() &&
+                heading->extents.contains(QPoint(heading->extents.center().x(), node.extents.center().y())))
+                seeAll = node.clickPoint();
+        WALK_VERIFY(seeAll, QStringLiteral("no See All beside My Courses:\n") + m_atspi->dump());
+        WALK_VERIFY(m_desktop->click(*seeAll), m_desktop->failure());
+        QVERIFY2(click(QStringLiteral("New Courses"), button), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("New Courses")), qPrintable(m_why));
 
         QVERIFY2(typeInto(QStringLiteral("Courses Name"), QStringLiteral("text"), name), qPrintable(m_why));
