@@ -11,6 +11,7 @@
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
 #include "Controller/teacherController/new_course_controller.h"
+#include "binding/new_course_binding.h"
 #include "binding/chat_binding.h"
 #include "binding/course_binding.h"
 #include "binding/home_teacher_controller_binding.h"
@@ -301,7 +302,6 @@ void installElementSheets() {
 // The term and lecture forms, opened as pages over the course and term pages with the controllers
 // of the course form's binding.
 void installTeacherForms() {
-    using FormBinding = LazyBinding<NewCourseController, ManagerInnerElementLectureController>;
     KitPages& kit = kitPages();
     kit.openSubCourseForm = [](QString courseName, qint64 courseId,
                                std::optional<models::sub_courses::SubCourses> subCourse, std::optional<int>) {
@@ -309,7 +309,7 @@ void installTeacherForms() {
                                     [courseName, courseId, subCourse] {
                                         return new NewSubCourse(courseName, courseId, !subCourse, subCourse);
                                     },
-                                    {}, bindingOf<FormBinding>())); // the page lives on the stack
+                                    {}, bindingOf<NewCourseBinding>())); // the page lives on the stack
     };
     kit.openLectureForm = [](QString courseName, QString subCourseName, qint64 subCourseId,
                              std::optional<models::lectures::Lectures> lecture) {
@@ -318,7 +318,7 @@ void installTeacherForms() {
                                         return new NewLectureCourse(courseName, subCourseName, subCourseId,
                                                                     !lecture, lecture);
                                     },
-                                    {}, bindingOf<FormBinding>()));
+                                    {}, bindingOf<NewCourseBinding>()));
     };
 }
 

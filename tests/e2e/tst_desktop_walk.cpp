@@ -192,6 +192,20 @@ class DesktopWalk : public QObject {
         return true;
     }
 
+    // Answers the application's file dialog: the whole path typed into its file name field, then
+    // Return.
+    bool pickInDialog(const QString& path) {
+        if (!click(QStringLiteral("File name:"), QStringLiteral("text")))
+            return false;
+        if (!m_desktop->key(QStringLiteral("ctrl+a")) || !m_desktop->type(path) ||
+            !m_desktop->key(QStringLiteral("Return")))
+            return fail(m_desktop->failure());
+        const bool closed = testing::E2eProcess::waitUntil(
+            [&] { return !m_atspi->find(QStringLiteral("File name:"), QStringLiteral("text")); }, shows);
+        return closed ||
+               fail(QStringLiteral("the file dialog stayed open after %1:\n%2").arg(path, m_atspi->dump()));
+    }
+
     // Closes the window as a window manager's close button does, and answers "Yes" on the exit sheet.
     bool quit() {
         if (!m_desktop->closeWindowsOf(m_atspi->applicationPid()))
@@ -1062,6 +1076,69 @@ private slots:
         QVERIFY2(rows.size() == 1 &&
                      rows[0].toObject().value("name").toObject().value("en").toString() == lecture,
                  "the sandbox does not hold the new lecture");
+    void aTeacherCreatesACourse() {
+        const QString teacherPhone = QStringLiteral("66654321"),
+                      teacherPassword = QStringLiteral("teacher123");
+        const QString name = QStringLiteral("Fluid Mechanics (CE 305)");
+        const QDir files(QStringLiteral(VASK_WALK_FILES));
+        // Still signed in from the step before.
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        // The "See All" on the row of the "My Courses" heading.
+        const std::optional<AccessibleNode> heading = shown(QStringLiteral("My Courses"));
+        QVERIFY2(heading && shown(QStringLiteral("See All"), button), qPrintable(m_why));
+        std::optional<QPoint> seeAll;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == u"See All" && !node.uncovered.isEmpty() &&
+                heading->extents.contains(QPoint(heading->extents.center().x(), node.extents.center().y())))
+                seeAll = node.clickPoint();
+        WALK_VERIFY(seeAll, QStringLiteral("no See All beside My Courses:\n") + m_atspi->dump());
+        WALK_VERIFY(m_desktop->click(*seeAll), m_desktop->failure());
+        QVERIFY2(click(QStringLiteral("New Courses"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("New Courses")), qPrintable(m_why));
+
+        QVERIFY2(typeInto(QStringLiteral("Courses Name"), QStringLiteral("text"), name), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Institute Name"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Gulf Institute of Technology"), {}), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Major"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Computer Science"), {}), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Price"), QStringLiteral("text"), QStringLiteral("25")),
+                 qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Description"), QStringLiteral("text"),
+                          QStringLiteral("Motion and its causes")),
+                 qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Course picture"), button), qPrintable(m_why));
+        QVERIFY2(pickInDialog(files.filePath(QStringLiteral("cover.png"))), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Attach Intro"), {}), qPrintable(m_why));
+        QVERIFY2(pickInDialog(files.filePath(QStringLiteral("intro.mp4"))), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("intro.mp4")), qPrintable(m_why));
+
+        const qsizetype before = requestCount();
+        QVERIFY2(click(QStringLiteral("Save"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> saved =
+            requestSince(before, QStringLiteral("teacher/courses/update"), QStringLiteral("POST"));
+        WALK_VERIFY(saved && saved->status == 200, QStringLiteral("the new course was not saved"));
+        QCOMPARE(saved->body.value("name_en").toString(), name);
+        QCOMPARE(saved->body.value("name_ar").toString(), name); // the English name stands in
+        QVERIFY2(!saved->body.contains("course_id"), "a new course went with an id");
+        QVERIFY2(requestsSince(before, QStringLiteral("teacher/courses/update")).size() == 1,
+                 "the course was sent more than once");
+
+        // The sandbox holds it with the files it was sent, and the list shows it.
+        const auto held =
+            m_sandbox->getAs(teacherPhone, teacherPassword, QStringLiteral("teacher/current_courses"));
+        QVERIFY2(held, qPrintable(m_sandbox->failure()));
+        QJsonObject made;
+        for (const QJsonValue& row : held->value("data").toArray())
+            if (row.toObject().value("name").toObject().value("en").toString() == name)
+                made = row.toObject();
+        QVERIFY2(!made.isEmpty(), "the sandbox holds no new course");
+        QCOMPARE(made.value("second_category_id").toInt(), 12);
+        QCOMPARE(made.value("third_category_id").toInt(), 121);
+        QVERIFY(made.value("intro_video").toString().contains(QLatin1String("/uploads/upload-")));
+        QVERIFY(made.value("media").toArray().first().toObject().value("url").toString().contains(
+            QLatin1String("/uploads/upload-")));
+        QVERIFY2(shown(name), qPrintable(m_why));
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }

@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 class SandboxHttp : public QObject {
     Q_OBJECT
@@ -20,12 +21,15 @@ class SandboxHttp : public QObject {
     };
 
     Answer fetch(const QByteArray& method, const QString& path, const QByteArray& body = {},
-                 const QByteArray& type = "application/json") {
+                 const QByteArray& type = "application/json", const QByteArray& token = {}) {
         QNetworkRequest request(QUrl(m_origin + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, type);
         request.setRawHeader("Accept", "application/json");
         request.setRawHeader("locale", "ar");
-        request.setRawHeader("guest", "");
+        if (token.isEmpty())
+            request.setRawHeader("guest", "");
+        else
+            request.setRawHeader("Authorization", "Bearer " + token);
         std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, method, body));
         if (!reply->isFinished()) {
             QEventLoop loop;
@@ -91,6 +95,42 @@ private slots:
         QCOMPARE(answer.status, 200);
         const QJsonObject envelope = QJsonDocument::fromJson(answer.body).object();
         QVERIFY(!envelope["data"]["token"].toString().isEmpty());
+    }
+
+    void readsMultipartBodiesAndServesTheFilesKept() {
+        QTemporaryDir uploads;
+        m_api->state().uploadFolder = uploads.path();
+        const QJsonObject signedIn =
+            QJsonDocument::fromJson(
+                fetch(
+                    "POST", "/public/api/login",
+                    R"({"phone":"66654321","phone_code":"965","password":"teacher123","device_number":"D"})")
+                    .body)
+                .object();
+        const QByteArray token = signedIn["data"].toObject()["token"].toString().toUtf8();
+        QVERIFY(!token.isEmpty());
+        const auto field = [](const QByteArray& name, const QByteArray& value) {
+            return "--b0\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+        };
+        const QByteArray body =
+            field("course_id", "101") + field("name_en", "Statics, revised") + field("price", "45") +
+            field("second_category_id", "11") + field("third_category_id", "111") +
+            "--b0\r\nContent-Disposition: form-data; name=\"image\"; filename=\"new.png\"\r\n"
+            "Content-Type: image/png\r\n\r\nPNGDATA\r\n--b0--\r\n";
+        const Answer saved = fetch("POST", "/public/api/teacher/courses/update", body,
+                                   "multipart/form-data; boundary=b0", token);
+        const QJsonObject envelope = QJsonDocument::fromJson(saved.body).object();
+        QVERIFY2(envelope["success"].toBool(), saved.body.constData());
+        const QJsonObject course = envelope["data"].toObject();
+        QCOMPARE(course["name"].toObject()["en"].toString(), QStringLiteral("Statics, revised"));
+        const QString picture = course["media"].toArray().first().toObject()["url"].toString();
+        QVERIFY2(picture.startsWith(m_origin + QStringLiteral("/uploads/")), qPrintable(picture));
+        const Answer served = fetch("GET", QUrl(picture).path());
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.type, QByteArray("image/png"));
+        QCOMPARE(served.body, QByteArray("PNGDATA"));
+        QCOMPARE(fetch("GET", "/uploads/..%2Fsecret").status, 404);
+        m_api->state().uploadFolder.clear();
     }
 
     void messagesFollowTheLocaleHeader() {

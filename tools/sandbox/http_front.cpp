@@ -135,6 +135,14 @@ Request toApiRequest(const QHttpServerRequest& request, const QString& path) {
         const QUrlQuery form(QString::fromUtf8(body));
         for (const auto& [key, value] : form.queryItems(QUrl::FullyDecoded))
             r.body.insert(key, value);
+    } else if (type.startsWith("multipart/form-data")) {
+        // A body that is no well-formed form reaches the route with no fields at all.
+        for (const FormPart& part : parseMultipart(type, body).value_or(QList<FormPart>())) {
+            if (part.isFile())
+                r.files.append(part);
+            else
+                r.body.insert(part.name, QString::fromUtf8(part.data));
+        }
     } else if (!body.isEmpty()) {
         r.body = QJsonDocument::fromJson(body).object();
     }
@@ -215,6 +223,14 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     }
     if (const std::optional<ServedFile> file = serveFile(m_sandbox.state().seed(), path)) {
         m_sandbox.noteServed(methodName(request.method()), path, QStringLiteral("/files/"));
+        send(request, socket, 200, file->type, file->body);
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/uploads/"))) {
+        const std::optional<ServedFile> file = m_sandbox.state().upload(path.mid(9));
+        if (!file)
+            return false;
+        m_sandbox.noteServed(methodName(request.method()), path, QStringLiteral("/uploads/"));
         send(request, socket, 200, file->type, file->body);
         return true;
     }

@@ -11,8 +11,8 @@ namespace sandbox {
 
 // The sandbox on HTTP. "/public/api/…" goes to the API; "/media/<key>.png" serves the generated
 // pictures; "/pages/<name>", "/player/<id>" and "/downloads/<file>" serve small stand-ins for the
-// links of the seed; "/__sandbox/requests" lists the API requests answered so far (DELETE empties
-// the list).
+// links of the seed; "/uploads/<file>" the files teachers sent; "/__sandbox/requests" lists the API requests
+// answered so far (DELETE empties the list).
 class HttpFront final : public QAbstractHttpServer {
 public:
     HttpFront(Sandbox& sandbox, const Pictures& pictures, QObject* parent = nullptr);

@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     options.addOption({QStringLiteral("page-size"),
                        QStringLiteral("Entries of a course or package page, whatever the client asks."),
                        QStringLiteral("n"), QStringLiteral("0")});
+    options.addOption(
+        {QStringLiteral("uploads"),
+         QStringLiteral("Folder the files teachers send are kept in; a fresh one, removed at the "
+                        "end, when not given."),
+         QStringLiteral("dir")});
     options.process(app);
 
     auto* tcp = new QTcpServer; // the front below takes it over
@@ -61,6 +67,10 @@ int main(int argc, char** argv) {
     sandbox::Sandbox api(std::move(seed));
     api.state().console = [](const QString& line) { say(QStringLiteral("sms: ") + line); };
     api.state().catalogPageSize = qMax(0, options.value(QStringLiteral("page-size")).toInt());
+    QTemporaryDir runUploads;
+    api.state().uploadFolder = options.isSet(QStringLiteral("uploads"))
+                                   ? options.value(QStringLiteral("uploads"))
+                                   : runUploads.path();
 
     sandbox::HttpFront front(api, pictures);
     front.bind(tcp);

@@ -24,6 +24,15 @@ QJsonObject teacherOf(const Seed& seed, const QJsonObject& course) {
 }
 
 QJsonArray courseMedia(const Seed& seed, const QJsonObject& course) {
+    // A picture the teacher sent in the course form takes the seed's place.
+    const QString sent = text(course, "picture_url");
+    if (!sent.isEmpty())
+        return {QJsonObject{{"id", integer(course, "id") * 10},
+                            {"name", sent.mid(sent.lastIndexOf(u'/') + 1)},
+                            {"url", sent},
+                            {"thumb", sent},
+                            {"icon", sent},
+                            {"formated_size", "24 KB"}}};
     return {media(seed, integer(course, "id") * 10, text(course, "picture"))};
 }
 
@@ -434,8 +443,8 @@ QJsonObject teacherSideCourse(const Seed& seed, const QJsonObject& c, int subscr
                    {"is_approved", 1},
                    {"attendance_price", text(c, "attendance_price")},
                    {"description_ar", c["description"].toObject()["ar"].toString()},
-                   {"intro_video", ""},
-                   {"whatsapp_link", QJsonValue::Null},
+                   {"intro_video", text(c, "intro_video")},
+                   {"whatsapp_link", c["whatsapp_link"].isString() ? c["whatsapp_link"] : QJsonValue::Null},
                    {"deleted_at", QJsonValue::Null},
                    {"second_category_name", secondCategoryName(seed, integer(c, "second_category_id"))},
                    {"subscribers_count", subscribers},

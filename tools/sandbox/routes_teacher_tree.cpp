@@ -1,6 +1,7 @@
 // The teacher's course tree: a course with its terms and services, a term with its lectures, a
 // lecture with its elements, the current courses, their subscribers, and the changes of the tree
-// (order, visibility, deletion) that the teacher's pages send.
+// (order, visibility, deletion) that the teacher's pages send, and the course form with its
+// institutes and specialties.
 #include "sandbox/records.h"
 #include "sandbox/router.h"
 
@@ -221,6 +222,135 @@ std::optional<Reply> refusedForm(const Call& c, bool term) {
 QJsonObject lectureFields(const Call& c) {
     return {{"name", QJsonObject{{"en", bodyText(c, "name_en")}, {"ar", bodyText(c, "name_ar")}}},
             {"price", bodyText(c, "price")}};
+// The institutes a teacher may make courses in: his seed's "course_institutes", else those he
+// teaches at.
+QList<int> institutesOf(const Seed& seed, int teacherId) {
+    const QJsonObject teacher = seed.teacher(teacherId);
+    QList<int> ids;
+    for (const QJsonValue& id : teacher["course_institutes"].toArray())
+        ids.append(id.toInt());
+    if (ids.isEmpty())
+        for (const QJsonValue& c : teacher["categories"].toArray())
+            ids.append(c["second_category_id"].toInt());
+    return ids;
+}
+
+QJsonObject categoryNode(const Seed& seed, const QJsonObject& node, int mediaId) {
+    return {{"id", node["id"].toInt()},
+            {"name", name(node["name"])},
+            {"has_media", true},
+            {"media", QJsonArray{media(seed, mediaId, node["picture"].toString())}}};
+}
+
+// The teacher's institutes, each with its specialties, in the catalogue's order.
+QJsonArray currentCategories(const Seed& seed, int teacherId) {
+    const QList<int> open = institutesOf(seed, teacherId);
+    QJsonArray out;
+    for (const QJsonValue& first : seed.categories)
+        for (const QJsonValue& second : first["second"].toArray()) {
+            const int id = second["id"].toInt();
+            if (!open.contains(id))
+                continue;
+            QJsonObject institute = categoryNode(seed, second.toObject(), 8000 + id);
+            institute["first_category_id"] = first["id"].toInt();
+            QJsonArray specialties;
+            for (const QJsonValue& third : second["third"].toArray()) {
+                QJsonObject specialty = categoryNode(seed, third.toObject(), 8000 + third["id"].toInt());
+                specialty["second_category_id"] = id;
+                specialty["first_category_id"] = first["id"].toInt();
+                specialties.append(specialty);
+            }
+            institute["third_categories"] = specialties;
+            out.append(institute);
+        }
+    return out;
+}
+
+// The first-level category of institute `second` whose specialties hold `third`; none when the
+// pair is not one of them.
+std::optional<int> firstCategoryOf(const QJsonArray& institutes, int second, int third) {
+    for (const QJsonValue& institute : institutes)
+        if (institute["id"].toInt() == second)
+            for (const QJsonValue& specialty : institute["third_categories"].toArray())
+                if (specialty["id"].toInt() == third)
+                    return institute["first_category_id"].toInt();
+    return std::nullopt;
+}
+
+// "20" for 45.000 after 36.000; "0" without a discount.
+QString discountPercentage(const QString& price, const QString& after) {
+    const double full = price.toDouble();
+    const double paid = after.toDouble();
+    if (full <= 0 || paid <= 0 || paid >= full)
+        return QStringLiteral("0");
+    return QString::number(qRound((full - paid) * 100 / full));
+}
+
+// The course form as the client sends it, a multipart body: the fields of a new course (without
+// "course_id") or of a change of one, and the picture and intro as file parts when new ones were
+// picked (an empty text field keeps the course's own).
+Reply saveCourse(Call& c) {
+    const QJsonObject& f = c.request.body;
+    const auto field = [&f](const char* key) { return f[QLatin1String(key)].toString().trimmed(); };
+    std::optional<int> id;
+    if (f.contains("course_id")) {
+        bool number = false;
+        id = field("course_id").toInt(&number);
+        if (!number || !c.state.teacherTree.course(c.caller.userId, *id))
+            return notYours(c);
+    }
+    const QString nameEn = field("name_en");
+    const QString nameAr = field("name_ar");
+    if (nameEn.isEmpty() && nameAr.isEmpty())
+        return refuse(c.say("The course name is required.", "اسم الكورس مطلوب."));
+    const QString price = field("price");
+    bool priced = false;
+    price.toDouble(&priced);
+    if (!priced)
+        return refuse(c.say("The price is required.", "السعر مطلوب."));
+    const int second = field("second_category_id").toInt();
+    const int third = field("third_category_id").toInt();
+    const std::optional<int> first =
+        firstCategoryOf(currentCategories(c.state.seed(), c.caller.userId), second, third);
+    if (!first)
+        return refuse(c.say("Choose one of your institutes and its specialty.", "اختر أحد معاهدك وتخصصه."));
+
+    QJsonObject fields{{"name", QJsonObject{{"en", nameEn.isEmpty() ? nameAr : nameEn},
+                                            {"ar", nameAr.isEmpty() ? nameEn : nameAr}}},
+                       {"description", QJsonObject{{"en", f["description_en"].toString()},
+                                                   {"ar", f["description_ar"].toString()}}},
+                       {"price", price},
+                       {"first_category_id", *first},
+                       {"second_category_id", second},
+                       {"third_category_id", third},
+                       {"has_attendance", field("has_attendance") == u"1" ? 1 : 0},
+                       {"attendance_price", field("attendance_price")}};
+    QString after = field("price_after_discount");
+    if (after.toDouble() <= 0)
+        after = price; // "0": no discount
+    fields["price_after_discount"] = after;
+    fields["discount_percentage"] = discountPercentage(price, after);
+    const QString link = field("whatsapp_link");
+    fields["whatsapp_link"] = link.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(link);
+    for (const FormPart& part : c.request.files) {
+        const char* key = part.name == u"image"         ? "picture_url"
+                          : part.name == u"intro_video" ? "intro_video"
+                                                        : nullptr;
+        if (!key)
+            continue;
+        const std::optional<QString> kept = c.state.keepUpload(part);
+        if (!kept)
+            return refuse(c.say("The file could not be kept.", "تعذر حفظ الملف."));
+        fields[QLatin1String(key)] = *kept;
+    }
+    if (!id && (!fields.contains("picture_url") || !fields.contains("intro_video")))
+        return refuse(
+            c.say("A new course needs its picture and its intro.", "الكورس الجديد يحتاج إلى صورة ومقدمة."));
+    const std::optional<int> saved = c.state.teacherTree.saveCourse(c.caller.userId, id, fields);
+    if (!saved)
+        return notYours(c);
+    return ok(courseRow(c.state.seed(), *c.state.teacherTree.course(c.caller.userId, *saved)),
+              c.say("The course was saved.", "تم حفظ الكورس."));
 }
 
 } // namespace
@@ -324,6 +454,15 @@ void addTeacherTreeRoutes(Router& r) {
         row["subscribers_count"] = subscribers.size();
         return ok(row);
     });
+
+    r.add("GET", "teacher/current_categories", Access::Teacher, [](Call& c) {
+        // For an edit, the course named is one of the teacher's.
+        if (c.request.query.hasQueryItem(QStringLiteral("course_id")) &&
+            !c.state.teacherTree.course(c.caller.userId, queryId(c, "course_id")))
+            return notYours(c);
+        return ok(currentCategories(c.state.seed(), c.caller.userId));
+    });
+    r.add("POST", "teacher/courses/update", Access::Teacher, saveCourse);
 
     // A form: "type" and "order_array[i]" from 0 up, the ids of one list in their new order.
     r.add("POST", "teacher/courses/show_order", Access::Teacher, [](Call& c) {

@@ -2,6 +2,12 @@
 
 #include "sandbox/money.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
 #include <QDate>
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -355,6 +361,50 @@ void State::setWalletFils(int userId, qint64 fils) {
     // The profile summary shows the balance as a number.
     if (QJsonObject* a = account(userId))
         a->insert("balance", double(fils) / 1000);
+}
+
+namespace {
+
+// The client's file name gives the kept file its extension only, and only a short plain one.
+QString extensionOf(const QString& clientName) {
+    static const QRegularExpression plain(QStringLiteral("^[a-z0-9]{1,8}$"));
+    const QString suffix = QFileInfo(clientName).suffix().toLower();
+    return plain.match(suffix).hasMatch() ? QLatin1Char('.') + suffix : QString();
+}
+
+QByteArray typeOf(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix == u"png")
+        return "image/png";
+    if (suffix == u"jpg" || suffix == u"jpeg")
+        return "image/jpeg";
+    if (suffix == u"mp4")
+        return "video/mp4";
+    if (suffix == u"webm")
+        return "video/webm";
+    return "application/octet-stream";
+}
+
+} // namespace
+
+std::optional<QString> State::keepUpload(const FormPart& part) {
+    if (uploadFolder.isEmpty() || !part.isFile())
+        return std::nullopt;
+    const QString name = QStringLiteral("upload-%1%2").arg(++lastUploadId).arg(extensionOf(*part.fileName));
+    QSaveFile file(QDir(uploadFolder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(part.data) != part.data.size() || !file.commit())
+        return std::nullopt;
+    return m_seed.origin() + QStringLiteral("/uploads/") + name;
+}
+
+std::optional<ServedFile> State::upload(const QString& name) const {
+    static const QRegularExpression kept(QStringLiteral("^upload-[0-9]+(\\.[a-z0-9]{1,8})?$"));
+    if (uploadFolder.isEmpty() || !kept.match(name).hasMatch())
+        return std::nullopt;
+    QFile file(QDir(uploadFolder).filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ServedFile{typeOf(name), file.readAll()};
 }
 
 QString State::openGatewayPayment(qint64 fils, const QString& what) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sandbox/files.h"
+#include "sandbox/multipart.h"
 #include "sandbox/seed.h"
 #include "sandbox/teacher_tree.h"
 
@@ -190,6 +192,16 @@ public:
     QHash<QString, GatewayPayment> gateway;
     // Opens a payment on the gateway page; the token names it in the page's address.
     QString openGatewayPayment(qint64 fils, const QString& what);
+
+    // The files teachers send (course pictures and intros), kept in `uploadFolder` as
+    // "upload-<n>.<ext>" whatever the client called them, and served at "<origin>/uploads/<that name>".
+    // Without a folder nothing is kept.
+    QString uploadFolder;
+    int lastUploadId = 0;
+    // The address the kept file is served at; none when it could not be written.
+    std::optional<QString> keepUpload(const FormPart& part);
+    // A kept file by its name below "/uploads/"; none for any other name.
+    std::optional<ServedFile> upload(const QString& name) const;
 
     // The teachers' course trees, edited by the teacher's side, and the paid classes deleted.
     TeacherTree teacherTree;

@@ -1,5 +1,6 @@
 #include "sandbox/teacher_tree.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QStringList>
 
@@ -263,6 +264,33 @@ std::optional<int> TeacherTree::addLecture(int teacherId, int subCourseId, QJson
 bool TeacherTree::updateLecture(int teacherId, int id, const QJsonObject& fields) {
     return edit(teacherId, QStringLiteral("ClassCourse"),
                 [id, &fields](QJsonArray& list) { return mergeInto(list, id, fields); });
+std::optional<int> TeacherTree::saveCourse(int teacherId, std::optional<int> id, const QJsonObject& fields) {
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    if (id) {
+        for (qsizetype i = 0; i < m_courses.size(); ++i) {
+            QJsonObject course = m_courses[i].toObject();
+            if (course["id"].toInt() != *id || course["teacher_id"].toInt() != teacherId)
+                continue;
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                course.insert(it.key(), it.value());
+            course["updated_at"] = now;
+            m_courses[i] = course;
+            return *id;
+        }
+        return std::nullopt;
+    }
+    int next = 0;
+    for (const QJsonValue& c : m_courses)
+        next = std::max(next, c["id"].toInt());
+    QJsonObject course{
+        {"id", ++next},      {"teacher_id", teacherId}, {"semester_id", 1},      {"subscribers_count", 0},
+        {"is_approved", 0}, // a new course waits for the administration
+        {"for_sale", 1},     {"is_featured", 0},        {"is_recommended", 0},   {"duration", "00:00:00"},
+        {"created_at", now}, {"updated_at", now},       {"terms", QJsonArray{}}, {"services", QJsonArray{}}};
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        course.insert(it.key(), it.value());
+    m_courses.append(course);
+    return next;
 }
 
 } // namespace sandbox

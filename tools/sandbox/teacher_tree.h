@@ -41,6 +41,9 @@ public:
     // Flips "active" (an item without one is shown).
     bool flip(int teacherId, const QString& type, int id);
     bool remove(int teacherId, const QString& type, int id);
+    // The course form: `fields` go into the teacher's course `id`, or without an id into a new course
+    // of his (last in his order) with the next free id. The course's id; none when he has no course `id`.
+    std::optional<int> saveCourse(int teacherId, std::optional<int> id, const QJsonObject& fields);
 
     // The forms' writes. A new term (or a service) goes first in its course's list, a new lecture
     // last in its term's; each takes a new id, which comes back. An update merges `fields` into the

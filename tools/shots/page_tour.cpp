@@ -40,6 +40,7 @@
 #include "pages/student/stories/story_page.h"
 #include "pages/student/videos/default_player.h"
 #include "pages/student/videos/network_video_player.h"
+#include "pages/teacher/course/new_course.h"
 #include "pages/teacher/home_page_teacher.h"
 #include "pages/teacher/lecture/details_lecture.h"
 #include "pages/teacher/lecture/view_pdf.h"
@@ -259,6 +260,18 @@ void confirmLiveStart(QWidget* page) {
     sheet->englishName()->setText(QStringLiteral("Revision session"));
     sheet->liveSwitch()->click();
     sheet->startButton()->click();
+// Ahmad's course 101 in the course form, as its settings sheet's "Edit" opens it.
+void openSeedCourseForm() {
+    const auto tree = registerOrKeep<CourseTeacherController>();
+    QCoro::waitFor(tree->currentCourseDetails(101));
+    push(RouteName::newCourse, QVariantList{false, QVariant::fromValue(tree->currentCourse.value())});
+}
+
+// An edit shows its values once the cover has gone.
+void waitForCourseForm(QWidget* page) {
+    if (auto* form = qobject_cast<NewCourse*>(page))
+        if (!QTest::qWaitFor([form] { return form->formRevealed.value(); }, 5000))
+            qWarning("the course form stayed covered");
 }
 
 // The seed's note on the teacher's PDF page, downloaded as the lecture page does.
@@ -511,6 +524,10 @@ const QList<Page>& pages() {
         {QStringLiteral("edit_lecture_course"), Visitor::Teacher, [] { openLectureForm(true); }},
         {QStringLiteral("current_courses"), Visitor::Teacher,
          [] { kitPages().openCurrentCourses(QSize(windowWidth, windowHeight)); }},
+        // The course form: a new course, and Ahmad's course 101 once its cover has gone.
+        {QStringLiteral("new_course"), Visitor::Teacher,
+         [] { push(RouteName::newCourse, QVariantList{true}); }},
+        {QStringLiteral("edit_course"), Visitor::Teacher, openSeedCourseForm, {waitForCourseForm}},
         {QStringLiteral("story_teacher"), Visitor::Teacher, [] {}, {[](QWidget* page) {
              if (auto* circle = first<Story>(page))
                  QTest::mouseClick(circle, Qt::LeftButton);

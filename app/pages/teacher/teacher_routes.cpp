@@ -1,9 +1,13 @@
 #include "pages/teacher/teacher_routes.h"
 
 #include "Controller/teacherController/home_teacher_controller.h"
+#include "Controller/teacherController/manager_inner_element_lecture_controller.h"
+#include "Controller/teacherController/new_course_controller.h"
 #include "binding/home_teacher_controller_binding.h"
+#include "binding/new_course_binding.h"
 #include "constants/route_names.h"
 #include "pages/teacher/course/details_course.h"
+#include "pages/teacher/course/new_course.h"
 #include "pages/teacher/home_page_teacher.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "pages/teacher/subCourse/details_sub_course.h"
@@ -21,5 +25,15 @@ std::vector<engine::RouteEntry> teacherRoutes() {
          bindingOf<HomeTeacherControllerBinding>()},
         {RouteName::detailsSubCourse, [] { return static_cast<QWidget*>(new DetailsSubCourse()); },
          bindingOf<HomeTeacherControllerBinding>()},
+        // [true]: a new course; [false, course]: an edit of that Courses record (without one, a new course).
+        {RouteName::newCourse,
+         [] {
+             const QVariantList arguments = engine::navigator().arguments().toList();
+             const QVariant record = arguments.value(1);
+             const bool edit = !arguments.value(0).toBool() && record.canConvert<models::courses::Courses>();
+             return static_cast<QWidget*>(new NewCourse(!edit, edit ? record.value<models::courses::Courses>()
+                                                                    : models::courses::Courses()));
+         },
+         bindingOf<NewCourseBinding>()},
     };
 }
