@@ -1076,6 +1076,10 @@ private slots:
         QVERIFY2(rows.size() == 1 &&
                      rows[0].toObject().value("name").toObject().value("en").toString() == lecture,
                  "the sandbox does not hold the new lecture");
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+    }
+
     void aTeacherCreatesACourse() {
         const QString teacherPhone = QStringLiteral("66654321"),
                       teacherPassword = QStringLiteral("teacher123");

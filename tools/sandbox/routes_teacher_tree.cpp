@@ -222,6 +222,8 @@ std::optional<Reply> refusedForm(const Call& c, bool term) {
 QJsonObject lectureFields(const Call& c) {
     return {{"name", QJsonObject{{"en", bodyText(c, "name_en")}, {"ar", bodyText(c, "name_ar")}}},
             {"price", bodyText(c, "price")}};
+}
+
 // The institutes a teacher may make courses in: his seed's "course_institutes", else those he
 // teaches at.
 QList<int> institutesOf(const Seed& seed, int teacherId) {
@@ -275,15 +277,6 @@ std::optional<int> firstCategoryOf(const QJsonArray& institutes, int second, int
                 if (specialty["id"].toInt() == third)
                     return institute["first_category_id"].toInt();
     return std::nullopt;
-}
-
-// "20" for 45.000 after 36.000; "0" without a discount.
-QString discountPercentage(const QString& price, const QString& after) {
-    const double full = price.toDouble();
-    const double paid = after.toDouble();
-    if (full <= 0 || paid <= 0 || paid >= full)
-        return QStringLiteral("0");
-    return QString::number(qRound((full - paid) * 100 / full));
 }
 
 // The course form as the client sends it, a multipart body: the fields of a new course (without

@@ -264,6 +264,8 @@ std::optional<int> TeacherTree::addLecture(int teacherId, int subCourseId, QJson
 bool TeacherTree::updateLecture(int teacherId, int id, const QJsonObject& fields) {
     return edit(teacherId, QStringLiteral("ClassCourse"),
                 [id, &fields](QJsonArray& list) { return mergeInto(list, id, fields); });
+}
+
 std::optional<int> TeacherTree::saveCourse(int teacherId, std::optional<int> id, const QJsonObject& fields) {
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     if (id) {

@@ -260,6 +260,8 @@ void confirmLiveStart(QWidget* page) {
     sheet->englishName()->setText(QStringLiteral("Revision session"));
     sheet->liveSwitch()->click();
     sheet->startButton()->click();
+}
+
 // Ahmad's course 101 in the course form, as its settings sheet's "Edit" opens it.
 void openSeedCourseForm() {
     const auto tree = registerOrKeep<CourseTeacherController>();
