@@ -83,6 +83,7 @@ private slots:
             {QStringLiteral("/SeeAllTeacher"), QStringLiteral("SeeAllTeacher")},
             {QStringLiteral("/DetailsCourse"), QStringLiteral("DetailsCourse")},
             {QStringLiteral("/DetailsSubCourse"), QStringLiteral("DetailsSubCourse")},
+            {QStringLiteral("/NewCourse"), QStringLiteral("NewCourse")},
             {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
