@@ -347,6 +347,10 @@ QList<QByteArray> RecordedRequest::headerNames() const {
     return names;
 }
 
+QList<sandbox::MultipartPart> RecordedRequest::parts() const {
+    return sandbox::parseMultipart(header("content-type"), body);
+}
+
 QString RecordedRequest::queryValue(const QString& key) const {
     if (!query.hasQueryItem(key))
         return {};
