@@ -1,22 +1,27 @@
 #pragma once
 
+#include "sandbox/multipart.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QUrlQuery>
 
 namespace sandbox {
 
 // One request as the API sees it: the path below the API base ("home", "teachers/follow/3"), the
-// query, the headers with lower-case names and the body decoded from JSON or a form.
+// query, the headers with lower-case names and the body decoded from JSON or a form. A multipart
+// body's text fields go into `body` too, as texts; its files into `files`.
 struct Request {
     QByteArray method = "GET";
     QString path;
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers;
     QJsonObject body;
+    QList<MultipartPart> files;
 
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
     QString queryValue(const QString& key) const { return query.queryItemValue(key, QUrl::FullyDecoded); }

@@ -4,6 +4,8 @@
 
 #include "sandbox/files.h"
 #include "sandbox/money.h"
+#include "sandbox/multipart.h"
+#include "sandbox/uploads.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -135,6 +137,13 @@ Request toApiRequest(const QHttpServerRequest& request, const QString& path) {
         const QUrlQuery form(QString::fromUtf8(body));
         for (const auto& [key, value] : form.queryItems(QUrl::FullyDecoded))
             r.body.insert(key, value);
+    } else if (type.toLower().startsWith("multipart/form-data")) {
+        for (MultipartPart& part : parseMultipart(type, body)) {
+            if (part.fileName.isEmpty())
+                r.body.insert(part.name, QString::fromUtf8(part.data));
+            else
+                r.files.append(std::move(part));
+        }
     } else if (!body.isEmpty()) {
         r.body = QJsonDocument::fromJson(body).object();
     }
@@ -211,6 +220,11 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     if (path.startsWith(QLatin1String("/player/"))) {
         m_sandbox.noteServed(methodName(request.method()), path, QStringLiteral("/player/"));
         send(request, socket, 200, "text/html; charset=utf-8", playerPage(path.mid(8)));
+        return true;
+    }
+    if (const std::optional<ServedFile> file = serveUpload(m_sandbox.state(), path)) {
+        m_sandbox.noteServed(methodName(request.method()), path, uploadsPrefix);
+        send(request, socket, 200, file->type, file->body);
         return true;
     }
     if (const std::optional<ServedFile> file = serveFile(m_sandbox.state().seed(), path)) {

@@ -38,6 +38,13 @@ int main(int argc, char** argv) {
     options.addOption({QStringLiteral("page-size"),
                        QStringLiteral("Entries of a course or package page, whatever the client asks."),
                        QStringLiteral("n"), QStringLiteral("0")});
+    options.addOption({QStringLiteral("rtmp-base"),
+                       QStringLiteral("Where live lectures are sent (the live helper's nginx)."),
+                       QStringLiteral("url"), QStringLiteral("rtmp://127.0.0.1:1935/live")});
+    options.addOption(
+        {QStringLiteral("files"),
+         QStringLiteral("Folder for the files uploaded during the run; a temporary one by default."),
+         QStringLiteral("dir")});
     options.process(app);
 
     auto* tcp = new QTcpServer; // the front below takes it over
@@ -61,6 +68,8 @@ int main(int argc, char** argv) {
     sandbox::Sandbox api(std::move(seed));
     api.state().console = [](const QString& line) { say(QStringLiteral("sms: ") + line); };
     api.state().catalogPageSize = qMax(0, options.value(QStringLiteral("page-size")).toInt());
+    api.state().rtmpBase = options.value(QStringLiteral("rtmp-base"));
+    api.state().runFolderPath = options.value(QStringLiteral("files"));
 
     sandbox::HttpFront front(api, pictures);
     front.bind(tcp);

@@ -41,6 +41,11 @@ public:
     // Flips "active" (an item without one is shown).
     bool flip(int teacherId, const QString& type, int id);
     bool remove(int teacherId, const QString& type, int id);
+    // Appends `element` to the list `kind` ("videos", "notes", "others") of the teacher's lecture.
+    bool addElement(int teacherId, int lectureId, const QString& kind, const QJsonObject& element);
+    // Changes the element of `type` ("Video", "Note", "OtherFile") with that id in place.
+    bool changeElement(int teacherId, const QString& type, int id,
+                       const std::function<void(QJsonObject&)>& change);
 
 private:
     using ListEdit = std::function<bool(QJsonArray&)>;
