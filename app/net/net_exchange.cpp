@@ -42,6 +42,8 @@ HttpFailure classify(QNetworkReply::NetworkError error) {
 }
 
 QString quoted(QString text) {
+    // A line break would end the part's header line, and a file on disk may be named with one.
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
     return u'"' + text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
 }
 

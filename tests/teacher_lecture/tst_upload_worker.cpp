@@ -92,36 +92,39 @@ private slots:
         QTest::addColumn<QString>("funType");
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fileName");
         QTest::addColumn<QList<Part>>("parts");
-        const QList<Part> tail{{"name_en", "Week 4"}, {"name_ar", "الأسبوع 4"}};
+        const QList<Part> names{{"name_en", "Week 4"}, {"name_ar", "الأسبوع 4"}};
+        const auto parts = [&](Part first, const char* type, Part file) {
+            return QList<Part>{first} + names + QList<Part>{{"type", type}, {"can_share", "1"}, file};
+        };
         QTest::newRow("new video") << "create"
-                                   << "video" << createPath
-                                   << (QList<Part>{{"class_id", "40"}} + tail +
-                                       QList<Part>{{"type", "video"},
-                                                   {"can_share", "1"},
-                                                   {"video", "clip.mp4:2048"}});
+                                   << "video" << createPath << "clip.mp4"
+                                   << parts({"class_id", "40"}, "video", {"video", "clip.mp4:2048"});
         QTest::newRow("new note") << "create"
-                                  << "note" << createPath
-                                  << (QList<Part>{{"class_id", "40"}} + tail +
-                                      QList<Part>{
-                                          {"type", "note"}, {"can_share", "1"}, {"note", "clip.mp4:2048"}});
-        QTest::newRow("replaced file")
-            << "update"
-            << "file" << updatePath
-            << (QList<Part>{{"id", "812"}} + tail +
-                QList<Part>{{"type", "OtherFile"}, {"can_share", "1"}, {"file", "clip.mp4:2048"}});
+                                  << "note" << createPath << "clip.pdf"
+                                  << parts({"class_id", "40"}, "note", {"note", "clip.pdf:2048"});
+        QTest::newRow("replaced file") << "update"
+                                       << "file" << updatePath << "sheet.zip"
+                                       << parts({"id", "812"}, "OtherFile", {"file", "sheet.zip:2048"});
+        // A line break in the name would start a header of its own in the part.
+        QTest::newRow("file name with a line break")
+            << "create"
+            << "video" << createPath << "clip\r\nX-Part: 1.mp4"
+            << parts({"class_id", "40"}, "video", {"video", "clip  X-Part: 1.mp4:2048"});
     }
     void theRequestCarriesItsPartsInOrder() {
         QFETCH(QString, funType);
         QFETCH(QString, word);
         QFETCH(QString, path);
+        QFETCH(QString, fileName);
         QFETCH(QList<Part>, parts);
         testing::NetworkFixture f;
         f.signIn(QStringLiteral("tok-1"));
         f.server.on(path, ScriptedReply::json(200, taken));
         auto worker = registerOrKeep<UploadWorker>();
         QSignalSpy uploaded(worker.get(), &UploadWorker::uploaded);
-        worker->enqueue(entryOf(funType, 40, word, file(QStringLiteral("clip.mp4"), 2048)));
+        worker->enqueue(entryOf(funType, 40, word, file(fileName, 2048)));
         QTRY_COMPARE(uploaded.size(), 1);
         QCOMPARE(uploaded.first().first().toLongLong(), 40);
         const QList<testing::RecordedRequest> sent = f.server.requestsTo(path);
