@@ -208,6 +208,8 @@ private slots:
         QTest::addColumn<int>("requests");
         QTest::newRow("connection dropped") << "dropped"
                                             << "No Internet connection" << 1;
+        QTest::newRow("no byte back for the idle limit") << "stalled"
+                                                         << "Connection timedout" << 1;
         QTest::newRow("file gone") << "gone"
                                    << "The file cannot be read" << 0;
         QTest::newRow("not JSON") << "html"
@@ -221,7 +223,10 @@ private slots:
         QFETCH(int, requests);
         testing::NetworkFixture f;
         f.signIn(QStringLiteral("tok-1"));
-        if (shape == u"dropped")
+        if (shape == u"stalled") {
+            NetworkService::timing().uploadIdle = std::chrono::milliseconds(300);
+            f.server.on(createPath, ScriptedReply::stalled());
+        } else if (shape == u"dropped")
             f.server.on(createPath, QList<ScriptedReply>{ScriptedReply::dropped(), ScriptedReply::dropped()});
         else if (shape == u"html")
             f.server.on(createPath, ScriptedReply::text(413, "<html>Request Entity Too Large</html>"));
