@@ -39,7 +39,7 @@
 namespace {
 
 constexpr qint64 fileBytes = 200LL * 1024 * 1024;
-constexpr int rounds = 5;
+constexpr int rounds = 7;
 constexpr qint64 lecture = 401; // the sandbox teacher's "Force vectors"
 
 class Connected final : public ConnectivitySource {
@@ -60,13 +60,13 @@ qint64 residentKiB() {
     return 0;
 }
 
-// The highest resident set while it lives, sampled every 5 ms.
+// The highest resident set while it lives, sampled every 20 ms.
 class PeakMemory {
 public:
     PeakMemory() {
         m_peak = residentKiB();
         QObject::connect(&m_timer, &QTimer::timeout, [this] { m_peak = std::max(m_peak, residentKiB()); });
-        m_timer.start(5);
+        m_timer.start(20);
     }
     qint64 peak() const { return std::max(m_peak, residentKiB()); }
 
@@ -238,13 +238,19 @@ int main(int argc, char** argv) {
     std::vector<double> client, plain;
     qint64 before = residentKiB();
     qint64 peak = before;
+    qint64 plainPeak = before;
+    // Both sides are sampled alike, so the sampling weighs on both.
     for (int round = 0; round < rounds; ++round) {
         {
             PeakMemory memory;
             client.push_back(throughClient(path));
             peak = std::max(peak, memory.peak());
         }
-        plain.push_back(bare(nam, sandbox, path));
+        {
+            PeakMemory memory;
+            plain.push_back(bare(nam, sandbox, path));
+            plainPeak = std::max(plainPeak, memory.peak());
+        }
     }
     const double mb = fileBytes / (1024.0 * 1024.0);
     const double clientSeconds = median(client);
@@ -252,10 +258,15 @@ int main(int argc, char** argv) {
     std::printf("client upload of %.0f MB: %.2f s (%.0f MB/s), median of %d\n", mb, clientSeconds,
                 mb / clientSeconds, rounds);
     std::printf("bare QHttpMultiPart upload: %.2f s (%.0f MB/s)\n", plainSeconds, mb / plainSeconds);
-    std::printf("ratio client / bare: %.3f (target within 10 %%)\n", clientSeconds / plainSeconds);
+    // The sandbox's own reading of the body weighs on both; the best runs show the least noise.
+    const double bestClient = *std::min_element(client.begin(), client.end());
+    const double bestPlain = *std::min_element(plain.begin(), plain.end());
+    std::printf("ratio client / bare: %.3f of the medians, %.3f of the best runs (%.2f s / %.2f s); "
+                "target within 10 %%\n",
+                clientSeconds / plainSeconds, bestClient / bestPlain, bestClient, bestPlain);
     std::printf("client's peak resident memory during its uploads: %.1f MB above the %.1f MB before "
-                "(the file is %.0f MB)\n",
-                (peak - before) / 1024.0, before / 1024.0, mb);
+                "(the file is %.0f MB; the bare uploads: %.1f MB above)\n",
+                (peak - before) / 1024.0, before / 1024.0, mb, (plainPeak - before) / 1024.0);
     sandbox.process.terminate();
     sandbox.process.waitForFinished(5000);
     return 0;

@@ -8,8 +8,6 @@
 #include <QDebug>
 #include <QPointer>
 
-#include <exception>
-
 namespace {
 
 QString text(const std::optional<QString>& value) {
@@ -56,6 +54,16 @@ QString refusalOf(const ApiResponse& reply) {
     const models::JsonValue* message = reply.member(u"message");
     if (message && message->isText() && !message->text().trimmed().isEmpty())
         return message->text();
+    return Translation::translate(QStringLiteral("Something went wrong"));
+}
+
+// What the teacher is told of a transport failure that is neither a lost connection nor a time-out.
+QString transportFailure(const TransportException& e) {
+    if (e.networkError() == contentNotFoundError)
+        return Translation::translate(QStringLiteral("The file cannot be read"));
+    // The connection closed once the body had started; it is not sent twice.
+    if (e.networkError() == contentReSendError)
+        return Translation::translate(noInternetMessage);
     return Translation::translate(QStringLiteral("Something went wrong"));
 }
 
@@ -202,22 +210,12 @@ QCoro::Task<> UploadWorker::pump() {
             wasTaken = taken(reply);
             if (!wasTaken)
                 failure = refusalOf(reply);
-        } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            failure = Translation::translate(failureMessage(error));
-            try {
-                std::rethrow_exception(error);
-            } catch (const TransportException& e) {
-                if (e.networkError() == contentNotFoundError)
-                    failure = Translation::translate(QStringLiteral("The file cannot be read"));
-                // The connection closed once the body had started; it is not sent twice.
-                else if (e.networkError() == contentReSendError)
-                    failure = Translation::translate(noInternetMessage);
-                qInfo().noquote() << QStringLiteral("upload: ") + QString::fromUtf8(e.what());
-            } catch (const std::exception& e) {
-                qInfo().noquote() << QStringLiteral("upload: ") + QString::fromUtf8(e.what());
-            } catch (...) {
-            }
+        } catch (const TransportException& e) {
+            qInfo().noquote() << QStringLiteral("upload: ") + QString::fromUtf8(e.what());
+            failure = transportFailure(e);
+        } catch (const std::exception& e) {
+            qInfo().noquote() << QStringLiteral("upload: ") + QString::fromUtf8(e.what());
+            failure = Translation::translate(failureMessage(std::current_exception()));
         }
         finished(serial, wasTaken, failure);
     }
