@@ -21,6 +21,7 @@ using std::chrono::milliseconds;
 
 static_assert(unknownNetworkError == QNetworkReply::UnknownNetworkError);
 static_assert(contentNotFoundError == QNetworkReply::ContentNotFoundError);
+static_assert(contentReSendError == QNetworkReply::ContentReSendError);
 
 namespace {
 
@@ -41,8 +42,45 @@ HttpFailure classify(QNetworkReply::NetworkError error) {
 }
 
 QString quoted(QString text) {
+    // A line break would end the part's header line, and a file on disk may be named with one.
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
     return u'"' + text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
 }
+
+// A file of a multipart body, read from disk as it goes out. Once a byte of it was read it cannot
+// be rewound: Qt Network resends a request on a new connection when one closes before the reply,
+// and an upload that reached the server may have been taken already.
+class OnceReadFile final : public QIODevice {
+public:
+    explicit OnceReadFile(const QString& path)
+        : m_file(path) {}
+
+    bool openFile() {
+        return m_file.open(QIODevice::ReadOnly) && open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file.size(); }
+    bool seek(qint64 position) override {
+        if (m_started && position != pos())
+            return false;
+        return m_file.seek(position) && QIODevice::seek(position);
+    }
+    bool reset() override { return !m_started && seek(0); }
+    bool atEnd() const override { return m_file.atEnd(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 read = m_file.read(data, maxSize);
+        if (read > 0)
+            m_started = true;
+        return read;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QFile m_file;
+    bool m_started = false;
+};
 
 // The form as a multipart body, or null with `unreadable` set when a file cannot be read.
 QHttpMultiPart* buildMultipart(const MultipartForm& form, QString& unreadable) {
@@ -56,8 +94,8 @@ QHttpMultiPart* buildMultipart(const MultipartForm& form, QString& unreadable) {
             multipart->append(http);
             continue;
         }
-        auto file = std::make_unique<QFile>(part.file->path);
-        if (!file->open(QIODevice::ReadOnly)) {
+        auto file = std::make_unique<OnceReadFile>(part.file->path);
+        if (!file->openFile()) {
             unreadable = part.file->path;
             return nullptr;
         }
@@ -182,6 +220,10 @@ HttpExchange unreadableFile(const QString& path) {
         QObject::connect(reply, &QNetworkReply::uploadProgress, watchdog, restart);
         QObject::connect(reply, &QNetworkReply::downloadProgress, watchdog, restart);
     }
+    if (out.uploadProgress)
+        QObject::connect(
+            reply, &QNetworkReply::uploadProgress, reply,
+            [progress = out.uploadProgress](qint64 sent, qint64 total) { progress(sent, total); });
     if (out.logUploadProgress)
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [](qint64 sent, qint64 total) {
             if (total <= 0)

@@ -55,6 +55,6 @@ struct NetFunctions {
     bool (*isLoopbackHost)(const QString& host);
 };
 
-inline constexpr int NetAbi = 2;
+inline constexpr int NetAbi = 3;
 inline constexpr auto NetSymbol = "vaskNet";
 using NetEntryPoint = const NetFunctions* (*)();

@@ -899,6 +899,9 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Settings of %1"), QStringLiteral("إعدادات %1")},
         {QStringLiteral("Download %1"), QStringLiteral("تنزيل %1")},
         {QStringLiteral("Add to the lecture"), QStringLiteral("إضافة إلى المحاضرة")},
+        {QStringLiteral("Retry %1"), QStringLiteral("إعادة محاولة %1")},
+        {QStringLiteral("Upload of %1"), QStringLiteral("رفع %1")},
+        {QStringLiteral("The file cannot be read"), QStringLiteral("تعذرت قراءة الملف")},
         {QStringLiteral("The lecture could not be loaded"), QStringLiteral("تعذر تحميل المحاضرة")},
         {QStringLiteral(
              "Please upload a file smaller than %1 MB or wait for finishing all the current uploads!!"),

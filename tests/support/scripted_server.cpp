@@ -347,6 +347,10 @@ QList<QByteArray> RecordedRequest::headerNames() const {
     return names;
 }
 
+QList<sandbox::FormPart> RecordedRequest::parts() const {
+    return sandbox::parseMultipart(header("content-type"), body).value_or(QList<sandbox::FormPart>());
+}
+
 QString RecordedRequest::queryValue(const QString& key) const {
     if (!query.hasQueryItem(key))
         return {};

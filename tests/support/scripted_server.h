@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sandbox/multipart.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -69,6 +71,8 @@ struct RecordedRequest {
     QList<QByteArray> headerNames() const;
     // A query item's value, fully decoded; null if absent.
     QString queryValue(const QString& key) const;
+    // The parts of a multipart body in the order sent; none for any other body.
+    QList<sandbox::FormPart> parts() const;
 };
 
 // An HTTP/1.1 server on 127.0.0.1 that answers each path as the test scripted it and records every

@@ -4,6 +4,7 @@
 #include "lecture_fixture.h"
 
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
+#include "Controller/teacherController/upload_worker.h"
 #include "engine/power/wake_lock.h"
 #include "models/upload_file_model.h"
 #include "pages/student/videos/default_player.h"
@@ -17,9 +18,12 @@
 #include "widgets/teacher/setting_widget.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using testing::ScriptedReply;
@@ -59,8 +63,7 @@ QList<CardTabWidget*> cards(DetailsLecture* page) {
 QStringList progressRows(DetailsLecture* page) {
     QStringList rows;
     for (CardTabProgressWidget* row : page->list()->widget()->findChildren<CardTabProgressWidget*>())
-        rows << row->accessibleName() + u' ' +
-                    row->findChild<QLabel*>(QStringLiteral("cardTabWaiting"))->text();
+        rows << row->accessibleName() + u' ' + row->status()->text();
     return rows;
 }
 
@@ -70,13 +73,29 @@ void chooseTab(DetailsLecture* page, const char* name) {
     QCoreApplication::processEvents();
 }
 
-models::UploadFileModel upload(const char* name, qint64 lecture) {
+models::UploadFileModel upload(const char* name, qint64 lecture, const char* word, const QString& path) {
     models::UploadFileModel entry;
+    entry.funType = QStringLiteral("create");
+    entry.id = QStringLiteral("77");
     entry.nameEn = QString::fromLatin1(name);
     entry.classId = lecture;
-    entry.type = QStringLiteral("Note");
+    entry.fileNameToSend = QString::fromLatin1(word);
+    entry.type = QString::fromLatin1(word);
+    entry.path = path;
     return entry;
 }
+
+// A small file to upload, in a folder that lasts for the run.
+QString uploadFile() {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clip.mp4"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(4096, 'v'));
+    return path;
+}
+
+const QString createPath = QStringLiteral("teacher/courses/elements/create");
 
 } // namespace
 
@@ -289,22 +308,64 @@ private slots:
                  type == u"OtherFile" ? std::optional<bool>() : std::optional<bool>(false));
     }
 
-    // The queued uploads, of every lecture and kind, follow the videos in the videos tab only; the
-    // chosen tab stays through a reload.
+    // The lecture's own queued uploads show in the tab of their kind: the share sent while one
+    // goes, "Waiting" before it starts; the chosen tab stays through a reload.
     void queuedUploadsAndTheChosenTab() {
         testing::LectureFixture f;
-        uploadViewList = {upload("Intro.mp4", 40), upload("Other lecture.pdf", 41)};
+        uploadList.clear();
+        f.server.on(createPath, ScriptedReply::stalled());
+        auto worker = registerOrKeep<UploadWorker>();
+        worker->enqueue(upload("Intro.mp4", 40, "video", uploadFile()));
+        worker->enqueue(upload("Other lecture.mp4", 41, "video", uploadFile()));
+        worker->enqueue(upload("Week notes", 40, "note", uploadFile()));
+        worker->enqueue(upload("Sheet", 40, "file", uploadFile()));
         DetailsLecture* page = f.openLecture();
         QVERIFY(page);
         f.loaded(testing::lectureWith());
-        QTRY_COMPARE(progressRows(page), (QStringList{"Intro.mp4 Waiting", "Other lecture.pdf Waiting"}));
+        QTRY_COMPARE(progressRows(page), QStringList{"Intro.mp4 100 %"});
+        auto* running = page->list()->widget()->findChild<CardTabProgressWidget*>();
+        QVERIFY(running->bar()->isVisible());
+        QCOMPARE(running->bar()->value(), 100);
+        QCOMPARE(running->bar()->accessibleName(), QStringLiteral("Upload of Intro.mp4"));
+        QVERIFY(!running->retryButton()->isVisible());
         QVERIFY(cards(page).isEmpty());
+        chooseTab(page, "lectureOtherTab");
+        QTRY_COMPARE(progressRows(page), QStringList{"Sheet Waiting"});
         chooseTab(page, "lectureNotesTab");
-        QTRY_VERIFY(progressRows(page).isEmpty());
+        QTRY_COMPARE(progressRows(page), QStringList{"Week notes Waiting"});
+        QVERIFY(!page->list()->widget()->findChild<CardTabProgressWidget*>()->bar()->isVisible());
         f.loaded(testing::lectureWith({}, {testing::lectureNote(3)}));
         QTRY_COMPARE(cards(page).size(), 1);
         QCOMPARE(page->selectedTab.value(), DetailsLecture::notesTab);
         QVERIFY(page->findChild<CourseTab*>(QStringLiteral("lectureNotesTab"))->isChecked());
+        uploadList.clear();
+    }
+
+    // A refused upload says why and offers a Retry named after it; once the server takes it the
+    // row goes and the lecture is read again.
+    void aFailedUploadOffersARetry() {
+        testing::LectureFixture f;
+        uploadList.clear();
+        f.server.on(
+            createPath,
+            QList<ScriptedReply>{
+                ScriptedReply::json(200, R"({"success":false,"message":"The lecture is closed"})"),
+                ScriptedReply::json(200, R"({"success":true,"message":"Uploaded","data":{"id":9}})")});
+        auto worker = registerOrKeep<UploadWorker>();
+        DetailsLecture* page = f.openLecture();
+        QVERIFY(page);
+        f.loaded(testing::lectureWith());
+        worker->enqueue(upload("Intro.mp4", 40, "video", uploadFile()));
+        QTRY_COMPARE(progressRows(page), QStringList{"Intro.mp4 The lecture is closed"});
+        auto* row = page->list()->widget()->findChild<CardTabProgressWidget*>();
+        QCOMPARE(row->status()->accessibleName(), QStringLiteral("The lecture is closed"));
+        QTRY_VERIFY(row->retryButton()->isVisible());
+        QCOMPARE(row->retryButton()->accessibleName(), QStringLiteral("Retry Intro.mp4"));
+        const qsizetype reads = f.server.requestsTo(QStringLiteral("teacher/class/details")).size();
+        QTest::mouseClick(row->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(progressRows(page).isEmpty());
+        QVERIFY(uploadViewList.isEmpty() && uploadList.isEmpty());
+        QTRY_VERIFY(f.server.requestsTo(QStringLiteral("teacher/class/details")).size() > reads);
     }
 
     // A tap on a video opens the player only for a compressed one with a link, from the start once

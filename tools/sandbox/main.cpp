@@ -44,6 +44,13 @@ int main(int argc, char** argv) {
          QStringLiteral("Folder the files teachers send are kept in; a fresh one, removed at the "
                         "end, when not given."),
          QStringLiteral("dir")});
+    options.addOption({QStringLiteral("rtmp-base"),
+                       QStringLiteral("Where live lectures are sent (the ingest's address)."),
+                       QStringLiteral("url"), QStringLiteral("rtmp://127.0.0.1:1935/live")});
+    options.addOption(
+        {QStringLiteral("files"),
+         QStringLiteral("Folder for the lecture files uploaded during the run; a temporary one by default."),
+         QStringLiteral("dir")});
     options.process(app);
 
     auto* tcp = new QTcpServer; // the front below takes it over
@@ -71,6 +78,8 @@ int main(int argc, char** argv) {
     api.state().uploadFolder = options.isSet(QStringLiteral("uploads"))
                                    ? options.value(QStringLiteral("uploads"))
                                    : runUploads.path();
+    api.state().rtmpBase = options.value(QStringLiteral("rtmp-base"));
+    api.state().runFolderPath = options.value(QStringLiteral("files"));
 
     sandbox::HttpFront front(api, pictures);
     front.bind(tcp);

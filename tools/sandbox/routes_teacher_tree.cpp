@@ -112,8 +112,8 @@ QJsonObject lectureElements(const Seed& seed, const TeacherTree::Found& at, int 
         QJsonObject row = common(v.toObject());
         row["url"] = v["url"];
         row["duration"] = v["duration"];
-        row["is_compressed"] = 1;
-        row["is_live"] = 0;
+        row["is_compressed"] = v["is_compressed"].toInt(1);
+        row["is_live"] = v["is_live"].toInt(0);
         row["watched_times"] = int(subscribersOf(seed, "lectures", lectureId).size());
         videos.append(row);
     }

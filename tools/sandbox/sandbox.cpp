@@ -9,6 +9,7 @@ Sandbox::Sandbox(Seed seed)
     addCourseRoutes(m_router);
     addTeacherRoutes(m_router);
     addTeacherTreeRoutes(m_router);
+    addElementRoutes(m_router);
     addChatRoutes(m_router);
     addCartRoutes(m_router);
 }
@@ -20,6 +21,10 @@ Reply Sandbox::handle(const Request& request) {
     for (const char* secret : {"password", "old_password", "new_password", "code"})
         if (body.contains(QLatin1String(secret)))
             body.insert(QLatin1String(secret), QStringLiteral("***"));
+    QJsonArray files;
+    for (const FormPart& file : request.files)
+        files.append(
+            QJsonObject{{"name", file.name}, {"file_name", file.fileName.value_or(QString())}, {"size", file.data.size()}});
     const QByteArray authorization = request.header("authorization");
     const bool guest = request.headers.contains("guest");
     QJsonObject entry{{"method", QString::fromLatin1(request.method)},
@@ -30,6 +35,7 @@ Reply Sandbox::handle(const Request& request) {
                                  : guest                  ? "guest"
                                                           : "none"},
                       {"body", body},
+                      {"files", files},
                       {"status", reply.status},
                       {"route", reply.route.isEmpty() ? QJsonValue() : QJsonValue(reply.route)}};
     if (const std::optional<Caller> caller = Router::identify(request, m_state);

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <QDate>
+#include <QDir>
 #include <QJsonArray>
 #include <QRandomGenerator>
 
@@ -111,6 +112,14 @@ QString State::token(int length) {
     for (int i = 0; i < length; ++i)
         out += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet) - 1)]);
     return out + QString::number(++m_counter);
+}
+
+QString State::runFolder() {
+    if (!runFolderPath.isEmpty())
+        return QDir().mkpath(runFolderPath) ? runFolderPath : QString();
+    if (!m_runDir)
+        m_runDir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vask-sandbox-XXXXXX"));
+    return m_runDir->isValid() ? m_runDir->path() : QString();
 }
 
 QString State::openSession(int userId) {

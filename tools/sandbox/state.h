@@ -9,8 +9,10 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace sandbox {
@@ -205,6 +207,15 @@ public:
 
     // The teachers' course trees, edited by the teacher's side, and the paid classes deleted.
     TeacherTree teacherTree;
+    // Ids of the elements the teachers add during the run, and where the live lectures are sent.
+    int lastElementId = 9500;
+    QString rtmpBase = QStringLiteral("rtmp://127.0.0.1:1935/live");
+    // The folder of the files uploaded during the run (made at the first upload, removed at exit
+    // unless `runFolderPath` names one); empty when it cannot be made.
+    QString runFolder();
+    QString runFolderPath;
+    // A new random text of `length` letters and digits (stream keys).
+    QString randomToken(int length) { return token(length); }
     QSet<int> deletedActiveClasses;
 
     // The second-level category an item belongs to; empty for an unknown item.
@@ -232,6 +243,7 @@ private:
     QHash<int, QHash<int, VideoProgress>> m_progress;
     QHash<int, qint64> m_wallet;
     quint64 m_counter = 0;
+    std::shared_ptr<QTemporaryDir> m_runDir;
 };
 
 } // namespace sandbox

@@ -295,4 +295,33 @@ std::optional<int> TeacherTree::saveCourse(int teacherId, std::optional<int> id,
     return next;
 }
 
+bool TeacherTree::addElement(int teacherId, int lectureId, const QString& kind, const QJsonObject& element) {
+    if (!elementLists.contains(kind))
+        return false;
+    return edit(teacherId, QStringLiteral("ClassCourse"), [&](QJsonArray& lectures) {
+        const qsizetype at = indexOf(lectures, lectureId);
+        if (at < 0)
+            return false;
+        QJsonObject lecture = lectures[at].toObject();
+        QJsonArray items = lecture[kind].toArray();
+        items.append(element);
+        lecture[kind] = items;
+        lectures[at] = lecture;
+        return true;
+    });
+}
+
+bool TeacherTree::changeElement(int teacherId, const QString& type, int id,
+                                const std::function<void(QJsonObject&)>& change) {
+    return edit(teacherId, type, [&](QJsonArray& list) {
+        const qsizetype at = indexOf(list, id);
+        if (at < 0)
+            return false;
+        QJsonObject item = list[at].toObject();
+        change(item);
+        list[at] = item;
+        return true;
+    });
+}
+
 } // namespace sandbox

@@ -52,6 +52,11 @@ public:
     bool updateSubCourse(int teacherId, int id, const QJsonObject& fields);
     std::optional<int> addLecture(int teacherId, int subCourseId, QJsonObject record);
     bool updateLecture(int teacherId, int id, const QJsonObject& fields);
+    // Appends `element` to the list `kind` ("videos", "notes", "others") of the teacher's lecture.
+    bool addElement(int teacherId, int lectureId, const QString& kind, const QJsonObject& element);
+    // Changes the element of `type` ("Video", "Note", "OtherFile") with that id in place.
+    bool changeElement(int teacherId, const QString& type, int id,
+                       const std::function<void(QJsonObject&)>& change);
 
 private:
     using ListEdit = std::function<bool(QJsonArray&)>;

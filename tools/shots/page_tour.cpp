@@ -13,6 +13,7 @@
 #include "Controller/controller_views.h"
 #include "Controller/keep_registered.h"
 #include "Controller/teacherController/course_teacher_controller.h"
+#include "Controller/teacherController/upload_worker.h"
 #include "Controller/wallet_controller.h"
 #include "binding/cart_binding.h"
 #include "constants/app_state.h"
@@ -66,6 +67,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,12 +217,22 @@ void backToTheToursWindow(QWidget* page) {
     Q_UNUSED(shown); // a page still blank is drawn as it is
 }
 
-// Ahmad's lecture "Force vectors" as the sandbox serves it, with one upload waiting in the queue as
-// the element sheets leave it.
+// Ahmad's lecture "Force vectors" as the sandbox serves it, with one upload of the lecture whose
+// file went away before it was sent: its row tells why and offers a retry.
 void openSeedLecture() {
-    models::UploadFileModel waiting;
-    waiting.nameEn = QStringLiteral("Week 4 recording.mp4");
-    uploadViewList = {waiting};
+    uploadList.clear();
+    uploadViewList.clear();
+    models::UploadFileModel gone;
+    gone.funType = QStringLiteral("create");
+    gone.id = QStringLiteral("4711");
+    gone.classId = 401;
+    gone.nameEn = QStringLiteral("Week 4 recording.mp4");
+    gone.nameAr = gone.nameEn;
+    gone.path = QDir::temp().filePath(QStringLiteral("vask-tour-no-such-file.mp4"));
+    gone.fileNameToSend = QStringLiteral("video");
+    gone.type = QStringLiteral("video");
+    gone.canShare = QStringLiteral("0");
+    registerOrKeep<UploadWorker>()->enqueue(gone);
     kitPages().openTeacherLecture(401);
 }
 

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -64,6 +65,10 @@ struct HttpRequest {
     RedirectMode redirects = RedirectMode::Follow;
     // "<sent> Bytes of <total> Bytes - <percent> % uploaded" on the console while the body goes out.
     bool logUploadProgress = false;
+    // Called with the bytes of the body sent so far and its size while it goes out.
+    std::function<void(qint64 sent, qint64 total)> uploadProgress;
+    // A file part goes out once: once some of its bytes were read, the network library does not
+    // send the request again on a new connection (it fails instead).
 };
 
 // Socket and TimeOut may be tried again; TooLarge (a reply body longer than maxReplyBytes) and Other
@@ -86,3 +91,5 @@ inline constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
 // QNetworkReply's codes that App itself reports.
 inline constexpr int unknownNetworkError = 99;
 inline constexpr int contentNotFoundError = 203;
+// A body that could not be sent again after its connection closed.
+inline constexpr int contentReSendError = 205;

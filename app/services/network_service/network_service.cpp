@@ -546,6 +546,26 @@ QString describeParts(const MultipartForm& form) {
     co_return ApiResponse::decoded(reply.status, std::move(result));
 }
 
+[[nodiscard]] QCoro::Task<ApiResponse> uploadFlow(Services s, QString path, MultipartForm form,
+                                                  UploadProgress progress) {
+    s.connection->onInit(); // not awaited
+    const QString token = rereadToken(s);
+    const HeaderSet headers = bearerSet(token, storedLanguage());
+    const QUrl url = address(path);
+    logWrite(s, describeParts(form), url, headers);
+    const milliseconds idle = NetworkService::timing().uploadIdle;
+    HttpRequest out{"POST", url, headers, {}, std::move(form), HttpLimits{.firstByte = idle, .idle = idle}};
+    out.redirects = RedirectMode::Manual;
+    out.uploadProgress = std::move(progress);
+    auto sending = exchange(std::move(out));
+    const HttpExchange reply = co_await sending;
+    const Body replyBody(reply.body);
+    if (reply.failure != HttpFailure::None)
+        raise(reply);
+    line(QString::number(reply.status) + u' ' + replyBody.shown());
+    co_return ApiResponse::decoded(reply.status, replyBody.json());
+}
+
 [[nodiscard]] QCoro::Task<ApiResponse> postWithFormDataFlow(Services s, QString path, MultipartForm form) {
     s.connection->onInit(); // not awaited
     line(QStringLiteral("postWithFormDatapostWithFormData"));
@@ -659,6 +679,10 @@ QCoro::Task<ApiResponse> NetworkService::dioPost(QString path, MultipartFields b
 
 QCoro::Task<ApiResponse> NetworkService::postWithFormData(QString path, MultipartForm form) {
     return postWithFormDataFlow(m_services, std::move(path), std::move(form));
+}
+
+QCoro::Task<ApiResponse> NetworkService::upload(QString path, MultipartForm form, UploadProgress progress) {
+    return uploadFlow(m_services, std::move(path), std::move(form), std::move(progress));
 }
 
 QCoro::Task<> NetworkService::logOut() {

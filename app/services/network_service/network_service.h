@@ -33,6 +33,9 @@ using FormFields = QList<std::pair<QString, QString>>;
 // with its text form (the empty text for null).
 using MultipartFields = QList<std::pair<QString, QVariant>>;
 
+// Told the bytes of an upload's body sent so far and the body's size.
+using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
+
 // Whether the REST client writes a reply's body to the console. Replies that carry personal data
 // (the phone numbers used on this device) are kept out of it.
 enum class ReplyLog { Shown, Hidden };
@@ -47,6 +50,8 @@ struct NetworkTiming {
     // `postWithFormData`: until the connection carries the first byte, then between received bytes.
     std::chrono::milliseconds formConnect{std::chrono::seconds(60)};
     std::chrono::milliseconds formReceive{std::chrono::seconds(100)};
+    // `upload`: no byte either way for this long; the whole upload may take as long as it needs.
+    std::chrono::milliseconds uploadIdle{std::chrono::minutes(3)};
     // The one attempt of the "logout" request.
     std::chrono::milliseconds logout{std::chrono::seconds(5)};
     // Waits between attempts; QCoro::sleepFor when empty.
@@ -91,6 +96,11 @@ public:
     // Multipart write of a prepared form with Bearer headers. Never raises: any failure is logged
     // and comes back as failed().
     [[nodiscard]] QCoro::Task<ApiResponse> postWithFormData(QString path, MultipartForm form);
+    // Multipart write of a prepared form with Bearer headers (the token read as it goes out), its
+    // files streamed from disk. One attempt, never sent again once the body started; no status
+    // policy and no snack bar: the decoded reply of any status, or an ApiException.
+    [[nodiscard]] QCoro::Task<ApiResponse> upload(QString path, MultipartForm form,
+                                                  UploadProgress progress = {});
     // Tells the server once, then wipes the session whatever the outcome and opens "/Splash";
     // a failure of the request is raised after that.
     [[nodiscard]] QCoro::Task<> logOut();

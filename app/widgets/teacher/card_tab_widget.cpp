@@ -1,5 +1,6 @@
 #include "widgets/teacher/card_tab_widget.h"
 
+#include "Controller/teacherController/upload_worker.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/async/final_step.h"
@@ -22,6 +23,8 @@
 #include <QMovie>
 #include <QPainter>
 #include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -242,12 +245,17 @@ QCoro::Task<> CardTabWidget::downloadNote() {
     engine::share(request);
 }
 
-CardTabProgressWidget::CardTabProgressWidget(QString entryName, QWidget* parent)
-    : CardFrame(QStringLiteral("cardTabProgress"), parent) {
+CardTabProgressWidget::CardTabProgressWidget(std::shared_ptr<UploadWorker> worker, quint64 serial,
+                                             QWidget* parent)
+    : CardFrame(QStringLiteral("cardTabProgress"), parent)
+    , m_worker(std::move(worker)) {
     setFocusPolicy(Qt::NoFocus);
     unsetCursor();
-    setAccessibleName(entryName);
     setContentsMargins(1, 1, 1, 1);
+    const std::optional<UploadRow> first = m_worker->row(serial);
+    const UploadRow shown = first.value_or(UploadRow{});
+    setAccessibleName(shown.name);
+    const int kind = shown.kind == u"note" ? 2 : shown.kind == u"video" ? 1 : 3;
     const double w = kitW();
     auto* row = new QHBoxLayout(this);
     const int inset = px(w / 30);
@@ -255,16 +263,64 @@ CardTabProgressWidget::CardTabProgressWidget(QString entryName, QWidget* parent)
     row->setSpacing(px(w / 50));
     setMinimumHeight(px(w / 7));
     const int side = px(w / 16);
-    QLabel* icon = card_parts::picture(QStringLiteral("assets/images/video.svg"), {side, side},
-                                       Translation::translate(QStringLiteral("Video")), this);
+    QLabel* icon = card_parts::picture(kindAsset(kind), {side, side}, kindName(kind), this);
     icon->setObjectName(QStringLiteral("cardTabProgressKind"));
     row->addWidget(icon);
-    auto* name = new ElidedLabel(entryName, this);
-    name->setObjectName(QStringLiteral("cardTabProgressName"));
-    name->setAccessibleName(entryName);
-    name->setFont(theme::font(w / 28, QFont::DemiBold));
-    card_parts::setTextColour(name, theme::darkGrey);
-    row->addWidget(name, 1);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(px(w / 80));
+    m_name = new ElidedLabel(shown.name, this);
+    m_name->setObjectName(QStringLiteral("cardTabProgressName"));
+    m_name->setAccessibleName(shown.name);
+    m_name->setFont(theme::font(w / 28, QFont::DemiBold));
+    card_parts::setTextColour(m_name, theme::darkGrey);
+    column->addWidget(m_name);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("cardTabProgressBar"));
+    m_bar->setAccessibleName(Translation::translate(QStringLiteral("Upload of %1")).arg(shown.name));
+    m_bar->setRange(0, 100);
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(qMax(4, px(w / 90)));
+    column->addWidget(m_bar);
+    row->addLayout(column, 1);
+
+    m_status = greyText(QString(), QStringLiteral("cardTabWaiting"), this);
+    m_status->setWordWrap(true);
+    row->addWidget(m_status);
+    m_retry = kitButton(Translation::translate(QStringLiteral("Retry")), theme::darkBlue, Qt::white, {},
+                        w / 12, w / 32, 8, QFont::Medium, this);
+    m_retry->setObjectName(QStringLiteral("cardTabRetry"));
+    m_retry->setAccessibleName(Translation::translate(QStringLiteral("Retry %1")).arg(shown.name));
+    row->addWidget(m_retry);
+    const QString id = shown.id;
+    QPointer<CardTabProgressWidget> self(this);
+    connect(m_retry, &QAbstractButton::clicked, this, [self, id] {
+        if (self)
+            self->m_worker->retry(id);
+    });
+
+    engine::watch(this, [this, serial] {
+        const QList<UploadRow> rows = m_worker->rows.value();
+        engine::untracked([&] {
+            for (const UploadRow& r : rows)
+                if (r.serial == serial)
+                    showRow(r);
+        });
+    });
+}
+
+void CardTabProgressWidget::showRow(const UploadRow& row) {
+    const bool failed = !row.failure.isEmpty();
     // Not translated: the queue's own word.
-    row->addWidget(greyText(QStringLiteral("Waiting"), QStringLiteral("cardTabWaiting"), this));
+    QString status = QStringLiteral("Waiting");
+    if (failed)
+        status = row.failure;
+    else if (row.running)
+        status = QStringLiteral("%1 %").arg(row.percent());
+    m_status->setText(status);
+    m_status->setAccessibleName(status);
+    card_parts::setTextColour(m_status, failed ? theme::error : theme::subtleGrey);
+    m_bar->setValue(row.percent());
+    m_bar->setVisible(row.running);
+    m_retry->setVisible(failed);
 }

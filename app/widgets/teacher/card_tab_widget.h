@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class IconButton;
@@ -75,14 +76,35 @@ private:
 
 // A queued upload under the video cards: the video image, the entry's name and "Waiting". It takes
 // no tap.
+class QAbstractButton;
+class QProgressBar;
+class UploadWorker;
+struct UploadRow;
+
+// One queued upload of the lecture: the kind's icon, the name, then "Waiting" before it starts, the
+// per cent sent while it goes, or why it failed with a Retry. It follows its row of the worker in
+// place, so a running upload redraws the row alone.
 class CardTabProgressWidget : public card_parts::CardFrame {
     Q_OBJECT
 
 public:
-    explicit CardTabProgressWidget(QString entryName, QWidget* parent = nullptr);
+    CardTabProgressWidget(std::shared_ptr<UploadWorker> worker, quint64 serial, QWidget* parent = nullptr);
+
+    QProgressBar* bar() const { return m_bar; }
+    QLabel* status() const { return m_status; }
+    QAbstractButton* retryButton() const { return m_retry; }
 
 protected:
     void onTapped() override {}
+
+private:
+    void showRow(const UploadRow& row);
+
+    std::shared_ptr<UploadWorker> m_worker;
+    QLabel* m_name = nullptr;
+    QProgressBar* m_bar = nullptr;
+    QLabel* m_status = nullptr;
+    QAbstractButton* m_retry = nullptr;
 };
 
 // The name a shared note's copy is offered under: its title with no path separator in it, then ".pdf".

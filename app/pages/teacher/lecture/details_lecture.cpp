@@ -2,6 +2,7 @@
 
 #include "Controller/keep_registered.h"
 #include "Controller/teacherController/course_teacher_controller.h"
+#include "Controller/teacherController/upload_worker.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
@@ -111,6 +112,7 @@ DetailsLecture::DetailsLecture(std::optional<qint64> lectureId, QWidget* parent)
     : QWidget(parent)
     , m_id(lectureId.value_or(teacherLectureId))
     , m_course(registerOrKeep<CourseTeacherController>())
+    , m_uploads(registerOrKeep<UploadWorker>())
     , m_wakeLock(new engine::WakeLock(this)) {
     setObjectName(QStringLiteral("DetailsLecture"));
     setAccessibleName(Translation::translate(QStringLiteral("Lectures")));
@@ -215,7 +217,16 @@ DetailsLecture::DetailsLecture(std::optional<qint64> lectureId, QWidget* parent)
         const Elements elements = m_course->lectureElements.value();
         const quint64 updates = m_course->updates();
         Q_UNUSED(updates);
+        // Rows join and leave with the queue; each follows its own progress.
+        const QList<quint64> queued = m_uploads->queued.value();
+        Q_UNUSED(queued);
         engine::untracked([&] { buildRows(box, tab, elements); });
+    });
+
+    // The lecture shows what the server made of an upload of its own.
+    connect(m_uploads.get(), &UploadWorker::uploaded, this, [this](qint64 classId) {
+        if (classId == m_id)
+            engine::detach(this, onRefresh());
     });
 
     checkUploadRefusal();
@@ -424,8 +435,7 @@ void DetailsLecture::buildRows(QWidget* box, int tab, const Elements& elements) 
                 box));
         }
         column->addSpacing(px(h / 20));
-        for (const models::UploadFileModel& upload : uploadViewList)
-            column->addWidget(new CardTabProgressWidget(upload.nameEn.value_or(QString()), box));
+        addUploadRows(box, QStringLiteral("video"));
     } else if (tab == notesTab) {
         for (const models::lecture_details::Note& note :
              elements.notes.value_or(QList<models::lecture_details::Note>())) {
@@ -446,6 +456,7 @@ void DetailsLecture::buildRows(QWidget* box, int tab, const Elements& elements) 
                 },
                 box));
         }
+        addUploadRows(box, QStringLiteral("note"));
     } else if (tab == quizzesTab) {
         for (const models::Quizze& quiz : elements.quizzes.value_or(QList<models::Quizze>())) {
             CardTabFields fields;
@@ -475,10 +486,17 @@ void DetailsLecture::buildRows(QWidget* box, int tab, const Elements& elements) 
                 },
                 box));
         }
+        addUploadRows(box, QStringLiteral("file"));
     }
     // Room under the last row, clear of the "+".
     column->addSpacing(px(w));
     column->addStretch(1);
+}
+
+// The lecture's own queued uploads of one kind word, in queue order.
+void DetailsLecture::addUploadRows(QWidget* box, const QString& kind) {
+    for (const UploadRow& row : m_uploads->rowsOf(m_id, kind))
+        box->layout()->addWidget(new CardTabProgressWidget(m_uploads, row.serial, box));
 }
 
 void DetailsLecture::chooseTab(int tab) {

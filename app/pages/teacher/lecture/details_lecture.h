@@ -16,6 +16,7 @@
 #include <optional>
 
 class CourseTeacherController;
+class UploadWorker;
 class QAbstractButton;
 class QAction;
 class QScrollArea;
@@ -80,6 +81,7 @@ private:
     void buildCounters(QWidget* box, const Elements& elements);
     void buildTabRow(QWidget* box, int selected);
     void buildRows(QWidget* box, int tab, const Elements& elements);
+    void addUploadRows(QWidget* box, const QString& kind);
     void chooseTab(int tab);
     void checkUploadRefusal();
     void placeAddButton();
@@ -87,6 +89,7 @@ private:
 
     qint64 m_id;
     std::shared_ptr<CourseTeacherController> m_course;
+    std::shared_ptr<UploadWorker> m_uploads;
     engine::WakeLock* m_wakeLock;
     engine::InFlight m_quiet;
     QString m_pdfPath;
