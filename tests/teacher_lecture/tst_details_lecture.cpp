@@ -324,7 +324,7 @@ private slots:
         f.loaded(testing::lectureWith());
         QTRY_COMPARE(progressRows(page), QStringList{"Intro.mp4 100 %"});
         auto* running = page->list()->widget()->findChild<CardTabProgressWidget*>();
-        QVERIFY(running->bar()->isVisible());
+        QTRY_VERIFY(running->bar()->isVisible()); // a row built just now is shown on a later turn
         QCOMPARE(running->bar()->value(), 100);
         QCOMPARE(running->bar()->accessibleName(), QStringLiteral("Upload of Intro.mp4"));
         QVERIFY(!running->retryButton()->isVisible());

@@ -4,6 +4,7 @@
 
 #include "sandbox/files.h"
 #include "sandbox/money.h"
+#include "sandbox/uploads.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -135,7 +136,7 @@ Request toApiRequest(const QHttpServerRequest& request, const QString& path) {
         const QUrlQuery form(QString::fromUtf8(body));
         for (const auto& [key, value] : form.queryItems(QUrl::FullyDecoded))
             r.body.insert(key, value);
-    } else if (type.startsWith("multipart/form-data")) {
+    } else if (type.toLower().startsWith("multipart/form-data")) {
         // A body that is no well-formed form reaches the route with no fields at all.
         for (const FormPart& part : parseMultipart(type, body).value_or(QList<FormPart>())) {
             if (part.isFile())
@@ -219,6 +220,11 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     if (path.startsWith(QLatin1String("/player/"))) {
         m_sandbox.noteServed(methodName(request.method()), path, QStringLiteral("/player/"));
         send(request, socket, 200, "text/html; charset=utf-8", playerPage(path.mid(8)));
+        return true;
+    }
+    if (const std::optional<ServedFile> file = serveUpload(m_sandbox.state(), path)) {
+        m_sandbox.noteServed(methodName(request.method()), path, uploadsPrefix);
+        send(request, socket, 200, file->type, file->body);
         return true;
     }
     if (const std::optional<ServedFile> file = serveFile(m_sandbox.state().seed(), path)) {

@@ -40,10 +40,16 @@ std::optional<QList<FormPart>> parseMultipart(const QByteArray& contentType, con
         return std::nullopt;
     const QByteArray dashes = "--" + *boundary;
     const QByteArray separator = "\r\n" + dashes;
-    if (!body.startsWith(dashes))
-        return std::nullopt;
+    // A preamble before the first boundary is allowed, and skipped.
+    qsizetype at = 0;
+    if (!body.startsWith(dashes)) {
+        at = body.indexOf(separator);
+        if (at < 0)
+            return std::nullopt;
+        at += 2;
+    }
     QList<FormPart> parts;
-    qsizetype at = dashes.size();
+    at += dashes.size();
     for (;;) {
         // After a boundary: "--" ends the body, a line break opens the next part.
         if (body.mid(at, 2) == "--")
