@@ -67,15 +67,6 @@ protected:
     }
 };
 
-// Starts the stream from the count-down; a start that fails is a lost stream for the page.
-[[nodiscard]] QCoro::Task<> startStream(QPointer<StreamScreen> page, engine::Broadcaster* broadcaster,
-                                        QString link, QString key) {
-    if (!page)
-        throw engine::BroadcastError("the broadcast page is gone");
-    auto starting = broadcaster->startStreaming(link, key);
-    co_await starting; // a failure goes on to the count-down, which then starts no ticker
-}
-
 } // namespace
 
 StreamScreen::StreamScreen(QString link, QString key, qint64 id, QWidget* parent)
@@ -210,6 +201,22 @@ QCoro::Task<> StreamScreen::prepare() {
     _controller->startPreview();
     liveController->isPreviewReady = true;
     countDownLater();
+}
+
+QCoro::Task<> StreamScreen::startStream(QPointer<StreamScreen> page, engine::Broadcaster* broadcaster,
+                                        QString link, QString key) {
+    if (!page)
+        throw engine::BroadcastError("the broadcast page is gone");
+    try {
+        auto starting = broadcaster->startStreaming(link, key);
+        co_await starting;
+    } catch (const engine::BroadcastError&) {
+        // A stream that does not start is a lost one: the sheet offers to try again. The failure
+        // goes on, so that the count-down starts no ticker.
+        if (page)
+            page->onDisconnected();
+        throw;
+    }
 }
 
 void StreamScreen::countDownLater() {

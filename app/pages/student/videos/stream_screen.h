@@ -54,6 +54,9 @@ private:
     void open();
     [[nodiscard]] QCoro::Task<> prepare();
     void countDownLater();
+    // What the count-down runs at zero: the stream to `link` with `key`.
+    [[nodiscard]] static QCoro::Task<>
+    startStream(QPointer<StreamScreen> page, engine::Broadcaster* broadcaster, QString link, QString key);
     void onDisconnected();
     void reconnect();
     void stopBroadcaster();
