@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
     options.addOption({QStringLiteral("page-size"),
                        QStringLiteral("Entries of a course or package page, whatever the client asks."),
                        QStringLiteral("n"), QStringLiteral("0")});
+    options.addOption(
+        {QStringLiteral("rtmp-base"),
+         QStringLiteral("The live-video ingest, e.g. rtmp://127.0.0.1:1935/live (vask-rtmp-ingest)."),
+         QStringLiteral("address")});
     options.process(app);
 
     auto* tcp = new QTcpServer; // the front below takes it over
@@ -68,6 +72,8 @@ int main(int argc, char** argv) {
         front.onRequest = [](const QString& line) { say(line); };
 
     say(QStringLiteral("VASK_SANDBOX_API=%1/public/api/").arg(origin));
+    if (options.isSet(QStringLiteral("rtmp-base")))
+        say(QStringLiteral("live videos: ingest at %1").arg(options.value(QStringLiteral("rtmp-base"))));
     for (const QJsonValue& a : accounts)
         say(QStringLiteral("account: %1 +%2 %3 password %4 (%5 %6)")
                 .arg(a["role_id"].toInt() == 2 ? QStringLiteral("teacher") : QStringLiteral("student"),
