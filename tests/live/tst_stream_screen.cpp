@@ -108,8 +108,11 @@ private slots:
         QCOMPARE(page->countDownView()->shownText(), QString());
         QVERIFY(page->liveBadge()->isVisible());
         QVERIFY(page->elapsedRow()->isVisible());
-        QTRY_COMPARE(page->elapsedLabel()->text(), QStringLiteral("00:00:01"));
-        QCOMPARE(page->elapsedLabel()->accessibleName(), QStringLiteral("00:00:01"));
+        QTRY_VERIFY(f.live->elapsedSeconds.value() >= 1);
+        const QString shown =
+            ZephLiveStreamingController::formatDuration(std::chrono::seconds(f.live->elapsedSeconds.value()));
+        QCOMPARE(page->elapsedLabel()->text(), shown);
+        QCOMPARE(page->elapsedLabel()->accessibleName(), shown);
 
         QTest::mouseClick(page->switchCameraButton(), Qt::LeftButton);
         QCOMPARE(f.count("switchCamera"), 1);

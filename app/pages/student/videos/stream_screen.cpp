@@ -49,6 +49,21 @@ private:
     QSize m_iconSize;
 };
 
+// The time on air's row, on a dim rounded ground so that its white text reads over any picture.
+class DimRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 110));
+        painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+    }
+};
+
 // The small red dot before the time on air.
 class RedDot : public QWidget {
 public:
@@ -124,9 +139,9 @@ void StreamScreen::buildView() {
     badge->setAccessibleName(tr_("Live"));
     m_badge = badge;
 
-    m_elapsedRow = new QWidget(this);
+    m_elapsedRow = new DimRow(this);
     auto* row = new QHBoxLayout(m_elapsedRow);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(px(w / 40), px(w / 80), px(w / 40), px(w / 80));
     row->setSpacing(px(w / 60));
     row->addWidget(new RedDot(px(w / 40), m_elapsedRow));
     m_elapsed = new QLabel(m_elapsedRow);
