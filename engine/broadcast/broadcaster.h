@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/broadcast/broadcast_backend.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,25 +15,6 @@
 class QWidget;
 
 namespace engine {
-
-// What the broadcast sends: fixed for every live lecture.
-struct BroadcastAudioConfig {
-    int bitrate = 128000;
-    int channels = 2;
-    int sampleRate = 44100;
-    // Asked of the microphone; the generated source has nothing to cancel or suppress.
-    bool echoCancellation = true;
-    bool noiseSuppression = true;
-};
-
-struct BroadcastVideoConfig {
-    int width = 1280;
-    int height = 720;
-    int fps = 30;
-    int bitrate = 2000000;
-};
-
-enum class CameraPosition { Front, Back };
 
 // A broadcaster's call that could not be done (a refused address, a connection that did not open).
 // Its text never holds the stream key or the whole address.

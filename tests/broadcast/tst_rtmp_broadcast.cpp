@@ -3,7 +3,6 @@
 // that are not rtmp or rtmps, or keys that would change the address, are refused; the key never
 // reaches the log.
 #include "engine/broadcast/broadcaster.h"
-#include "engine/broadcast/ffmpeg_broadcaster.h"
 #include "sandbox/rtmp_ingest.h"
 
 #include <QApplication>
@@ -116,12 +115,12 @@ private slots:
     }
 
     void aRefusedAddressFailsTheStart() {
-        engine::FfmpegBroadcaster broadcaster{engine::BroadcastAudioConfig{}, engine::BroadcastVideoConfig{}};
-        QVERIFY(runToEnd(broadcaster.initialize()).isEmpty());
-        QVERIFY(!runToEnd(
-                     broadcaster.startStreaming(QStringLiteral("http://127.0.0.1/live"), QStringLiteral("k")))
+        auto broadcaster = engine::createBroadcaster({}, {}, {});
+        QVERIFY(runToEnd(broadcaster->initialize()).isEmpty());
+        QVERIFY(!runToEnd(broadcaster->startStreaming(QStringLiteral("http://127.0.0.1/live"),
+                                                      QStringLiteral("k")))
                      .isEmpty());
-        QVERIFY(!broadcaster.isStreaming());
+        QVERIFY(!broadcaster->isStreaming());
     }
 
     void aClosedPortFailsTheStart() {
@@ -131,13 +130,13 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
             port = probe.serverPort();
         }
-        engine::FfmpegBroadcaster broadcaster{engine::BroadcastAudioConfig{}, engine::BroadcastVideoConfig{}};
-        QVERIFY(runToEnd(broadcaster.initialize()).isEmpty());
+        auto broadcaster = engine::createBroadcaster({}, {}, {});
+        QVERIFY(runToEnd(broadcaster->initialize()).isEmpty());
         const QString failure = runToEnd(
-            broadcaster.startStreaming(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(port), "secretkey"));
+            broadcaster->startStreaming(QStringLiteral("rtmp://127.0.0.1:%1/live").arg(port), "secretkey"));
         QVERIFY(!failure.isEmpty());
         QVERIFY(!failure.contains(u"secretkey"));
-        QVERIFY(!broadcaster.isStreaming());
+        QVERIFY(!broadcaster->isStreaming());
     }
 
     void streamsTheGeneratedPictureToTheIngest() {

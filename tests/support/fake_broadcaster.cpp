@@ -1,9 +1,9 @@
 #include "support/fake_broadcaster.h"
 
 #include "engine/async/later_turn.h"
-#include "engine/broadcast/picture_sources.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 
 namespace testing {
@@ -61,12 +61,17 @@ void FakeBroadcaster::switchCamera() {
 }
 
 QWidget* FakeBroadcaster::createPreview(QWidget* parent) {
+    // Colour bars, as a camera's test picture shows them.
+    QImage picture(640, 360, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    const QColor bars[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue};
+    const int width = picture.width() / int(std::size(bars)) + 1;
+    for (int i = 0; i < int(std::size(bars)); ++i)
+        painter.fillRect(i * width, 0, width, picture.height(), bars[i]);
+    painter.end();
     auto* view = new QLabel(parent);
     view->setScaledContents(true);
-    engine::BroadcastVideoConfig video;
-    video.width = 640;
-    video.height = 360;
-    view->setPixmap(QPixmap::fromImage(engine::TestPicture(video).draw(2500)));
+    view->setPixmap(QPixmap::fromImage(picture));
     return view;
 }
 

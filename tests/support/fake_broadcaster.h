@@ -10,7 +10,7 @@
 namespace testing {
 
 // A broadcaster that sends nothing: it writes down every call ("startStreaming <link> <key>", …)
-// in a log that outlives it, completes its waits on a later turn, shows the generated picture as its
+// in a log that outlives it, completes its waits on a later turn, shows colour bars as its
 // preview, and loses its stream when told.
 class FakeBroadcaster : public engine::Broadcaster {
     Q_OBJECT

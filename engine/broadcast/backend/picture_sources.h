@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/broadcast/broadcaster.h"
+#include "engine/broadcast/broadcast_backend.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

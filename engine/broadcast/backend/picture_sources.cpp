@@ -1,4 +1,4 @@
-#include "engine/broadcast/picture_sources.h"
+#include "engine/broadcast/backend/picture_sources.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>

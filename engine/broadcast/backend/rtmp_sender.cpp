@@ -1,4 +1,4 @@
-#include "engine/broadcast/rtmp_sender.h"
+#include "engine/broadcast/backend/rtmp_sender.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,42 +1,39 @@
 #pragma once
 
-#include "engine/broadcast/broadcaster.h"
-#include "engine/broadcast/rtmp_sender.h"
+#include "engine/broadcast/backend/rtmp_sender.h"
+#include "engine/broadcast/broadcast_backend.h"
 
 #include <QImage>
-#include <QPointer>
+#include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace engine {
 
 class MicrophoneSound;
 class PictureSource;
-class StartWaiter;
 
 // The broadcaster of this platform: the camera (or the generated picture when the machine has
 // none) and the default microphone, encoded and sent by RtmpSender.
-class FfmpegBroadcaster : public Broadcaster {
+class FfmpegBackend : public QObject, public BroadcastBackend {
     Q_OBJECT
 
 public:
-    FfmpegBroadcaster(const BroadcastAudioConfig& audio, const BroadcastVideoConfig& video,
-                      QObject* parent = nullptr);
-    ~FfmpegBroadcaster() override;
+    FfmpegBackend(const BroadcastAudioConfig& audio, const BroadcastVideoConfig& video);
+    ~FfmpegBackend() override;
 
-    [[nodiscard]] QCoro::Task<> initialize() override;
+    void initialize() override;
     void setCameraPosition(CameraPosition position) override;
     void startPreview() override;
     void stopPreview() override;
-    [[nodiscard]] QCoro::Task<> startStreaming(QString link, QString key) override;
+    void startStreaming(const QString& address, std::function<void(bool ok, QString error)> opened) override;
     void stopStreaming() override;
     void stop() override;
     void switchCamera() override;
     QWidget* createPreview(QWidget* parent) override;
     bool isStreaming() const override { return m_streaming; }
-
-    // True once initialised on the generated picture.
-    bool usesTestPicture() const { return m_testPicture; }
+    bool usesTestPicture() const override { return m_testPicture; }
 
 signals:
     void picture(const QImage& picture);
@@ -51,8 +48,7 @@ private:
     RtmpSender m_sender;
     std::unique_ptr<PictureSource> m_pictures;
     std::unique_ptr<MicrophoneSound> m_sound;
-    QPointer<StartWaiter> m_pending;
-    QString m_host; // for log lines
+    std::function<void(bool, QString)> m_opened; // the start still waiting for its answer
     int m_run = 0;
     bool m_streaming = false;
     bool m_testPicture = false;
