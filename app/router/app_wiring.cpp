@@ -28,6 +28,7 @@
 #include "pages/student/search/search_bar.h"
 #include "pages/student/see_all/see_all.h"
 #include "pages/student/teacher/teacher_details.h"
+#include "pages/student/videos/stream_screen.h"
 #include "pages/teacher/chat/chat_messages.h"
 #include "pages/teacher/course/current_courses.h"
 #include "pages/teacher/course/details_course.h"
@@ -322,6 +323,16 @@ void installTeacherForms() {
     };
 }
 
+// The live broadcast of a live video just created.
+void installLiveBroadcast() {
+    controllerViews().openStreamScreen = [](const QString& rtmpLink, const QString& streamKey,
+                                            qint64 videoId) {
+        engine::detach(nullptr, engine::navigator().push<StreamScreen>([rtmpLink, streamKey, videoId] {
+            return new StreamScreen(rtmpLink, streamKey, videoId);
+        })); // the page lives on the stack
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -340,4 +351,5 @@ void installAppWiring() {
     installTeacherLecture();
     installElementSheets();
     installTeacherForms();
+    installLiveBroadcast();
 }

@@ -933,6 +933,18 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("The lecture of this live video is not known"),
          QStringLiteral("محاضرة هذا البث المباشر غير معروفة")},
         {QStringLiteral("The live video cannot be started"), QStringLiteral("تعذر بدء البث المباشر")},
+        // The live broadcast.
+        {QStringLiteral("Warning !!"), QStringLiteral("تحذير !!")},
+        {QStringLiteral("You lost connection to the stream, please check your connection and try again."),
+         QStringLiteral("انقطع اتصالك بالبث، يرجى التحقق من اتصالك والمحاولة مرة أخرى.")},
+        {QStringLiteral("Reconnect"), QStringLiteral("إعادة الاتصال")},
+        {QStringLiteral("Stop Streaming"), QStringLiteral("إيقاف البث")},
+        {QStringLiteral("Stop streaming"), QStringLiteral("إيقاف البث")},
+        {QStringLiteral("Are you sure you want to stop streaming ?"),
+         QStringLiteral("هل أنت متأكد أنك تريد إيقاف البث ؟")},
+        {QStringLiteral("Switch camera"), QStringLiteral("تبديل الكاميرا")},
+        {QStringLiteral("Camera preview"), QStringLiteral("معاينة الكاميرا")},
+        {QStringLiteral("The live video could not be closed"), QStringLiteral("تعذر إنهاء البث المباشر")},
     };
     return table;
 }

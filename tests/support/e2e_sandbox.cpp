@@ -52,10 +52,32 @@ E2eSandbox::E2eSandbox(Options options)
     m_network.setProxy(QNetworkProxy::NoProxy);
 }
 
+bool E2eSandbox::startIngest() {
+    if (!m_ingest.start(m_options.ingestProgram, {}, QProcessEnvironment::systemEnvironment())) {
+        m_failure = m_ingest.failure();
+        return false;
+    }
+    const QRegularExpressionMatch address = m_ingest.waitForLine(
+        QRegularExpression(QStringLiteral("^VASK_RTMP_BASE=(\\S+)$")), m_options.startTimeout);
+    if (!address.hasMatch()) {
+        m_failure =
+            QStringLiteral("vask-rtmp-ingest printed no address; it printed:\n%1").arg(m_ingest.output());
+        m_ingest.stop();
+        return false;
+    }
+    m_rtmpBase = address.captured(1);
+    return true;
+}
+
 bool E2eSandbox::start() {
     QStringList arguments{QStringLiteral("--port"), QStringLiteral("0")};
     if (!m_options.seedDir.isEmpty())
         arguments << QStringLiteral("--seed") << m_options.seedDir;
+    if (!m_options.ingestProgram.isEmpty()) {
+        if (!startIngest())
+            return false;
+        arguments << QStringLiteral("--rtmp-base") << m_rtmpBase;
+    }
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!m_process.start(m_options.program, arguments, environment)) {

@@ -46,6 +46,9 @@ public:
         QString program;                                                   // the built vask-sandbox
         QString seedDir;                                                   // empty: the sandbox's own seed
         std::chrono::milliseconds startTimeout = std::chrono::seconds(30); // for the address line
+        // The built vask-rtmp-ingest: when set, nginx's RTMP module runs beside the sandbox, which is
+        // given its address (--rtmp-base) for the live videos it creates.
+        QString ingestProgram;
     };
 
     explicit E2eSandbox(Options options);
@@ -54,10 +57,15 @@ public:
     // sandbox printed), when it did not start or gave no address in time.
     bool start();
     // Stops it now (the destructor does too). True if it was running until then.
-    bool stop() { return m_process.stop(); }
+    bool stop() {
+        m_ingest.stop();
+        return m_process.stop();
+    }
 
     // "http://127.0.0.1:<port>/public/api/"; empty before start().
     QUrl apiBase() const { return m_apiBase; }
+    // "rtmp://127.0.0.1:<port>/live" of the ingest started with it; empty without one.
+    QString rtmpBase() const { return m_rtmpBase; }
     bool isRunning() const { return m_process.isRunning(); }
     qint64 processId() const { return m_process.processId(); }
 
@@ -90,8 +98,12 @@ private:
     std::optional<QByteArray> askLog(const QByteArray& method);
 
     Options m_options;
+    bool startIngest();
+
+    E2eProcess m_ingest{QStringLiteral("vask-rtmp-ingest")};
     E2eProcess m_process{QStringLiteral("vask-sandbox")};
     QUrl m_apiBase;
+    QString m_rtmpBase;
     QNetworkAccessManager m_network;
     QString m_failure;
 };

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
         front.onRequest = [](const QString& line) { say(line); };
 
     say(QStringLiteral("VASK_SANDBOX_API=%1/public/api/").arg(origin));
+    if (options.isSet(QStringLiteral("rtmp-base")))
+        say(QStringLiteral("live videos: ingest at %1").arg(options.value(QStringLiteral("rtmp-base"))));
     for (const QJsonValue& a : accounts)
         say(QStringLiteral("account: %1 +%2 %3 password %4 (%5 %6)")
                 .arg(a["role_id"].toInt() == 2 ? QStringLiteral("teacher") : QStringLiteral("student"),

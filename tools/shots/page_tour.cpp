@@ -1,6 +1,7 @@
 #include "page_tour.h"
 
 #include "core/fake_stores.h"
+#include "support/fake_broadcaster.h"
 #include "support/test_host.h"
 
 #include "sandbox/http_front.h"
@@ -14,6 +15,7 @@
 #include "Controller/keep_registered.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/upload_worker.h"
+#include "Controller/teacherController/zeph_live_streaming_controller.h"
 #include "Controller/wallet_controller.h"
 #include "binding/cart_binding.h"
 #include "constants/app_state.h"
@@ -42,6 +44,7 @@
 #include "pages/student/videos/default_player.h"
 #include "pages/student/videos/network_video_player.h"
 #include "pages/teacher/course/new_course.h"
+#include "pages/student/videos/stream_screen.h"
 #include "pages/teacher/home_page_teacher.h"
 #include "pages/teacher/lecture/details_lecture.h"
 #include "pages/teacher/lecture/view_pdf.h"
@@ -412,6 +415,29 @@ void openBalancePanel(QWidget* page) {
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(4, 4));
 }
 
+// The live broadcast page of a live video of Ahmad's lecture, on the fake broadcaster (its preview
+// is the generated test picture). `onAir`: past its count-down, with a still time on air; otherwise
+// the count-down shows its first number.
+void openStreamScreen(bool onAir) {
+    static testing::FakeBroadcasters fakes; // every broadcaster of the tour
+    const auto live = registerOrKeep<ZephLiveStreamingController>();
+    live->tick = onAir ? std::chrono::milliseconds(10) : std::chrono::hours(1);
+    live->zeroPause = std::chrono::milliseconds(10);
+    live->closeAttempts = 1;
+    controllerViews().openStreamScreen(QStringLiteral("rtmp://127.0.0.1:1935/live"),
+                                       QStringLiteral("tour-key"), 951);
+}
+
+// Once on air, the ticker stops at a time that does not change between the two languages.
+void holdTimeOnAir(QWidget*) {
+    const auto live = engine::registry().find<ZephLiveStreamingController>();
+    const bool onAir = QTest::qWaitFor([&live] { return live->isStreaming.value(); }, 5000);
+    Q_UNUSED(onAir); // a page still counting down is drawn as it is
+    live->cancelTimers();
+    live->elapsedSeconds = 754;
+    live->elapsedText = ZephLiveStreamingController::formatDuration(std::chrono::seconds(754));
+}
+
 } // namespace
 
 const QList<Page>& pages() {
@@ -632,6 +658,27 @@ const QList<Page>& pages() {
          {[](QWidget*) { QTest::qWait(1500); }}}, // the animation played to its end
         {QStringLiteral("store_purchase"), Visitor::Student,
          [] { kitPages().storePurchase(QStringLiteral("Package A")); }},
+        // A teacher's live lecture: the count-down over the preview; on air with its time; the stop
+        // confirmation; the sheet of a lost stream.
+        {QStringLiteral("stream_count_down"), Visitor::Teacher, [] { openStreamScreen(false); }},
+        {QStringLiteral("stream_on_air"), Visitor::Teacher, [] { openStreamScreen(true); }, {holdTimeOnAir}},
+        {QStringLiteral("stream_stop_sheet"),
+         Visitor::Teacher,
+         [] { openStreamScreen(true); },
+         {holdTimeOnAir,
+          [](QWidget* page) {
+              if (auto* stream = qobject_cast<StreamScreen*>(page))
+                  QTest::mouseClick(stream->stopButton(), Qt::LeftButton);
+          }}},
+        {QStringLiteral("stream_disconnection_sheet"),
+         Visitor::Teacher,
+         [] { openStreamScreen(true); },
+         {holdTimeOnAir,
+          [](QWidget* page) {
+              if (auto* stream = qobject_cast<StreamScreen*>(page))
+                  if (auto* fake = qobject_cast<testing::FakeBroadcaster*>(stream->broadcaster()))
+                      fake->loseConnection();
+          }}},
     };
     return table;
 }
@@ -650,6 +697,10 @@ struct World::Parts {
     void forget() {
         app.reset();
         engine::navigator().reset();
+        // What a page sends as it goes (a live video's close) ends before the next page opens; the
+        // pages go on a later turn.
+        settle();
+        waitFor([] { return !engine::isBusy(); }, 100);
         engine::resetOverlays();
         engine::registry().reset();
         locator.reset();
