@@ -23,8 +23,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -194,6 +197,24 @@ class DesktopWalk : public QObject {
 
     // Answers the application's file dialog: the whole path typed into its file name field, then
     // Return.
+    // Clicks the lowest control of that name in sight: a bottom sheet's row over a page that shows
+    // the same name higher up.
+    bool clickLowest(const QString& name) {
+        if (!shown(name))
+            return false;
+        std::optional<AccessibleNode> lowest;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == name && !node.uncovered.isEmpty() &&
+                (!lowest || node.extents.top() > lowest->extents.top()))
+                lowest = node;
+        if (!lowest)
+            return fail(QStringLiteral("no %1 in sight:\n%2").arg(name, m_atspi->dump()));
+        if (!m_desktop->click(lowest->clickPoint()))
+            return fail(m_desktop->failure());
+        return true;
+    }
+
+    // Chooses the file in the application's file dialog: its path typed into the name field.
     bool pickInDialog(const QString& path) {
         if (!click(QStringLiteral("File name:"), QStringLiteral("text")))
             return false;
@@ -294,7 +315,8 @@ private slots:
                  "no desktop session: this suite runs inside tests/support/keyring_session.sh, "
                  "which CTest does (ctest -R tst_desktop_walk)");
         m_sandbox = std::make_unique<E2eSandbox>(
-            E2eSandbox::Options{.program = QStringLiteral(VASK_SANDBOX_PROGRAM)});
+            E2eSandbox::Options{.program = QStringLiteral(VASK_SANDBOX_PROGRAM),
+                                .ingestProgram = QStringLiteral(VASK_RTMP_INGEST_PROGRAM)});
         QVERIFY2(m_sandbox->start(), qPrintable(m_sandbox->failure()));
         m_desktop = std::make_unique<E2eDesktop>();
         QVERIFY2(m_desktop->start(), qPrintable(m_desktop->failure()));
@@ -1145,6 +1167,105 @@ private slots:
         QVERIFY2(shown(name), qPrintable(m_why));
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+    }
+    // On a lecture of hers the teacher adds a note (a real PDF) and a video, each uploaded with
+    // its file, and then broadcasts live for a few seconds: the stream reaches the ingest, and the
+    // stop closes the live video on the server.
+    void aTeacherUploadsANoteAndAVideoAndGoesLive() {
+        const QString teacherPhone = QStringLiteral("66654321"),
+                      teacherPassword = QStringLiteral("teacher123");
+        const QDir files(QStringLiteral(VASK_WALK_FILES));
+        const QString note = QStringLiteral("Worked examples");
+        const QString video = QStringLiteral("Resultants, a demonstration");
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(clickBelow(QStringLiteral("Statics (CE 201)"), QStringLiteral("My Courses")),
+                 qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Term 1: Forces and equilibrium"), {}), qPrintable(m_why));
+        qsizetype before = requestCount();
+        QVERIFY2(click(QStringLiteral("Force vectors"), {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> opened =
+            requestSince(before, QStringLiteral("teacher/class/details"), QStringLiteral("GET"));
+        WALK_VERIFY(opened && opened->status == 200,
+                    QStringLiteral("the lecture page did not load lecture 401"));
+
+        // The note: its sheet, the PDF chosen in the file dialog, Save; the upload goes out.
+        QVERIFY2(click(QStringLiteral("Add to the lecture"), {}), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("Notes")), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Name Note"), QStringLiteral("text"), note), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Upload  Notes"), {}), qPrintable(m_why));
+        QVERIFY2(pickInDialog(files.filePath(QStringLiteral("forces-examples.pdf"))), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("forces-examples.pdf")), qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(clickLowest(QStringLiteral("Save")), qPrintable(m_why));
+        const std::optional<SandboxRequest> sentNote =
+            requestSince(before, QStringLiteral("teacher/courses/elements/create"), QStringLiteral("POST"));
+        WALK_VERIFY(sentNote && sentNote->status == 200, QStringLiteral("the note was not uploaded"));
+
+        // The video, from the "Other Files" tile.
+        QVERIFY2(click(QStringLiteral("Add to the lecture"), {}), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("Videos")), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Name Video"), QStringLiteral("text"), video), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Other Files"), {}), qPrintable(m_why));
+        QVERIFY2(pickInDialog(files.filePath(QStringLiteral("intro.mp4"))), qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(clickLowest(QStringLiteral("Save")), qPrintable(m_why));
+        const std::optional<SandboxRequest> sentVideo =
+            requestSince(before, QStringLiteral("teacher/courses/elements/create"), QStringLiteral("POST"));
+        WALK_VERIFY(sentVideo && sentVideo->status == 200, QStringLiteral("the video was not uploaded"));
+        QVERIFY2(shown(video), qPrintable(m_why)); // the lecture is read again once the server took it
+
+        const auto held = m_sandbox->getAs(teacherPhone, teacherPassword,
+                                           QStringLiteral("teacher/class/details?class_id=401"));
+        QVERIFY2(held, qPrintable(m_sandbox->failure()));
+        const QString holds = QString::fromUtf8(QJsonDocument(*held).toJson(QJsonDocument::Compact));
+        QVERIFY2(holds.contains(note) && holds.contains(video), "the sandbox does not hold both uploads");
+
+        // Live: the switch, a name, Start and OK; the page counts down and goes on air.
+        QVERIFY2(click(QStringLiteral("Add to the lecture"), {}), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("Videos")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Live streaming"), QStringLiteral("check box")), qPrintable(m_why));
+        QVERIFY2(
+            typeInto(QStringLiteral("Name Video"), QStringLiteral("text"), QStringLiteral("Office hour")),
+            qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Start"), button), qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("OK"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> created =
+            requestSince(before, QStringLiteral("teacher/courses/elements/create"), QStringLiteral("POST"));
+        WALK_VERIFY(created && created->status == 200, QStringLiteral("the live video was not created"));
+        QVERIFY2(shown(QStringLiteral("Stop streaming"), button), qPrintable(m_why));
+        const std::optional<QStringList> keys = m_sandbox->liveStreamKeys();
+        QVERIFY2(keys && !keys->isEmpty(), qPrintable(m_sandbox->failure()));
+        const QString stream = m_sandbox->rtmpBase() + u'/' + keys->last();
+        const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+        QVERIFY2(!ffprobe.isEmpty(), "ffprobe is not installed");
+        QString streams;
+        const bool onAir = testing::E2eProcess::waitUntil(
+            [&] {
+                QProcess probe;
+                probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"),
+                                      QStringLiteral("-rw_timeout"), QStringLiteral("5000000"),
+                                      QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name"),
+                                      QStringLiteral("-of"), QStringLiteral("csv=p=0"), stream});
+                probe.waitForFinished(20000);
+                streams = QString::fromUtf8(probe.readAllStandardOutput());
+                return streams.contains(QLatin1String("h264"));
+            },
+            shows);
+        WALK_VERIFY(onAir, QStringLiteral("the ingest holds no H.264 stream (ffprobe: %1)").arg(streams));
+
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("Stop streaming"), button), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("OK")), qPrintable(m_why));
+        const std::optional<SandboxRequest> closed = requestSince(
+            before, QStringLiteral("teacher/courses/elements/close_live_video"), QStringLiteral("GET"));
+        WALK_VERIFY(closed && closed->status == 200, QStringLiteral("the live video was not closed"));
+        QVERIFY2(requestsSince(before, QStringLiteral("teacher/courses/elements/close_live_video")).size() ==
+                     1,
+                 "the live video was closed more than once");
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+        QVERIFY2(!m_consoles.last().contains(keys->last()), "Vask printed the stream key");
     }
 };
 

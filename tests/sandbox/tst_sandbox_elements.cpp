@@ -133,9 +133,9 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, parts);
         QStringList read;
-        for (const sandbox::FormPart& p : sandbox::parseMultipart(type, body).value_or(QList<sandbox::FormPart>()))
-            read << p.name + (p.isFile() ? u':' + *p.fileName : QString()) + u'=' +
-                        QString::fromUtf8(p.data);
+        for (const sandbox::FormPart& p :
+             sandbox::parseMultipart(type, body).value_or(QList<sandbox::FormPart>()))
+            read << p.name + (p.isFile() ? u':' + *p.fileName : QString()) + u'=' + QString::fromUtf8(p.data);
         QCOMPARE(read, parts);
     }
 

@@ -101,12 +101,12 @@ bool E2eSandbox::start() {
     return true;
 }
 
-std::optional<QByteArray> E2eSandbox::askLog(const QByteArray& method) {
+std::optional<QByteArray> E2eSandbox::askLog(const QByteArray& method, const QString& path) {
     if (m_apiBase.isEmpty()) {
         m_failure = QStringLiteral("vask-sandbox is not started");
         return std::nullopt;
     }
-    QNetworkRequest request(m_apiBase.resolved(QUrl(QStringLiteral("/__sandbox/requests"))));
+    QNetworkRequest request(m_apiBase.resolved(QUrl(path)));
     request.setTransferTimeout(10000);
     std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, method));
     if (!reply->isFinished()) {
@@ -220,6 +220,21 @@ E2eSandbox::waitForRequest(const QString& path, std::chrono::milliseconds timeou
         },
         timeout);
     return found;
+}
+
+std::optional<QStringList> E2eSandbox::liveStreamKeys() {
+    const std::optional<QByteArray> body = askLog("GET", QStringLiteral("/__sandbox/live"));
+    if (!body)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*body);
+    if (!document.isArray()) {
+        m_failure = QStringLiteral("vask-sandbox's live keys are no JSON array");
+        return std::nullopt;
+    }
+    QStringList keys;
+    for (const QJsonValue& key : document.array())
+        keys.append(key.toString());
+    return keys;
 }
 
 } // namespace testing

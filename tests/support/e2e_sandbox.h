@@ -90,12 +90,17 @@ public:
     // nullopt (with failure() set) when it could not be had. These requests join its list.
     std::optional<QJsonObject> getAs(const QString& phone, const QString& password, const QString& path);
 
+    // The stream keys of the live videos created so far, oldest first; nullopt (with failure() set)
+    // when the sandbox could not be asked.
+    std::optional<QStringList> liveStreamKeys();
+
     // What it printed: its address, the accounts, "sms: ..." codes, one line per request.
     QStringList consoleLines() { return m_process.lines(); }
     QString failure() const { return m_failure; }
 
 private:
-    std::optional<QByteArray> askLog(const QByteArray& method);
+    std::optional<QByteArray> askLog(const QByteArray& method,
+                                     const QString& path = QStringLiteral("/__sandbox/requests"));
 
     Options m_options;
     bool startIngest();

@@ -49,7 +49,7 @@ QList<Part> partsOf(const testing::RecordedRequest& request) {
     QList<Part> out;
     for (const sandbox::FormPart& p : request.parts())
         out.append({p.name, !p.isFile() ? QString::fromUtf8(p.data)
-                                                 : *p.fileName + u':' + QString::number(p.data.size())});
+                                        : *p.fileName + u':' + QString::number(p.data.size())});
     return out;
 }
 

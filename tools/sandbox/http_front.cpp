@@ -170,6 +170,12 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         send(request, socket, reply.status, reply.contentType, reply.body);
         return true;
     }
+    if (path == QLatin1String("/__sandbox/live")) {
+        send(request, socket, 200, "application/json",
+             QJsonDocument(QJsonArray::fromStringList(m_sandbox.state().liveStreamKeys))
+                 .toJson(QJsonDocument::Compact));
+        return true;
+    }
     if (path == QLatin1String("/__sandbox/requests")) {
         if (request.method() == QHttpServerRequest::Method::Delete)
             m_sandbox.clearRequests();

@@ -90,9 +90,10 @@ std::optional<Reply> attach(Call& c, const QString& type, int id, const FormPart
     }
     if (type == u"Note" && !file.data.startsWith("%PDF-"))
         return notPdf(c);
-    const QString name = type == u"Note"
-                             ? QStringLiteral("note-%1.pdf").arg(id)
-                             : QStringLiteral("file-%1.%2").arg(id).arg(extensionOf(file.fileName.value_or(QString())));
+    const QString name =
+        type == u"Note"
+            ? QStringLiteral("note-%1.pdf").arg(id)
+            : QStringLiteral("file-%1.%2").arg(id).arg(extensionOf(file.fileName.value_or(QString())));
     const std::optional<QString> url = keep(c, name, file.data);
     if (!url)
         return notSaved(c);
@@ -114,6 +115,7 @@ Reply createLive(Call& c) {
                             {"active", true}};
     c.state.teacherTree.addElement(c.caller.userId, lectureId, QStringLiteral("videos"), video);
     const QString key = QStringLiteral("live-%1-").arg(id) + c.state.randomToken(16);
+    c.state.liveStreamKeys.append(key);
     return ok(QJsonObject{{"rtmp_link", c.state.rtmpBase}, {"stream_key", key}, {"id", id}},
               c.say("The live video was created.", "تم إنشاء البث المباشر."));
 }

@@ -23,8 +23,9 @@ Reply Sandbox::handle(const Request& request) {
             body.insert(QLatin1String(secret), QStringLiteral("***"));
     QJsonArray files;
     for (const FormPart& file : request.files)
-        files.append(
-            QJsonObject{{"name", file.name}, {"file_name", file.fileName.value_or(QString())}, {"size", file.data.size()}});
+        files.append(QJsonObject{{"name", file.name},
+                                 {"file_name", file.fileName.value_or(QString())},
+                                 {"size", file.data.size()}});
     const QByteArray authorization = request.header("authorization");
     const bool guest = request.headers.contains("guest");
     QJsonObject entry{{"method", QString::fromLatin1(request.method)},

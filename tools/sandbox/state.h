@@ -210,6 +210,9 @@ public:
     // Ids of the elements the teachers add during the run, and where the live lectures are sent.
     int lastElementId = 9500;
     QString rtmpBase = QStringLiteral("rtmp://127.0.0.1:1935/live");
+    // The stream keys of the live videos made in this run, oldest first: what a test plays back
+    // from the ingest ("/__sandbox/live").
+    QStringList liveStreamKeys;
     // The folder of the files uploaded during the run (made at the first upload, removed at exit
     // unless `runFolderPath` names one); empty when it cannot be made.
     QString runFolder();
