@@ -95,4 +95,10 @@ public:
     // Raised while a save of the course, term or lecture form is on its way: a second press sends
     // nothing.
     engine::InFlight saving;
+
+private:
+    // The lecture form's create or update, the lecture's or term's id under `idKey`: the record the
+    // server gave back, none when nothing was saved.
+    [[nodiscard]] QCoro::Task<std::optional<models::lectures::Lectures>>
+    sendLecture(QString path, QString idKey, qint64 id);
 };

@@ -194,18 +194,19 @@ void NewCourseController::fillLectureData(const Lectures& record) {
     priceController = record.price.value_or(QString());
 }
 
-QCoro::Task<> NewCourseController::createLecture(qint64 subCourseId) {
+QCoro::Task<std::optional<Lectures>> NewCourseController::sendLecture(QString path, QString idKey,
+                                                                      qint64 id) {
     auto self = shared_from_this();
     auto flight = saving.enter();
     if (!flight)
-        co_return;
+        co_return std::nullopt;
     if (!lectureFormKey.validate())
-        co_return;
+        co_return std::nullopt;
     JsonBody body{
         {QStringLiteral("name_en"), either(subNameEnController.value(), subNameArController.value())},
         {QStringLiteral("name_ar"), either(subNameArController.value(), subNameEnController.value())},
         {QStringLiteral("price"), priceController.value()},
-        {QStringLiteral("sub_course_id"), subCourseId},
+        {idKey, id},
     };
     engine::showBusy();
     bool saved = false;
@@ -215,51 +216,35 @@ QCoro::Task<> NewCourseController::createLecture(qint64 subCourseId) {
             engine::navigator().back();
     });
     NetworkService network;
-    auto request = network.postwithtoken(QStringLiteral("teacher/courses/create_class"), std::move(body));
+    auto request = network.postwithtoken(path, std::move(body));
     const ApiResponse reply = co_await request;
     if (!reply || !succeeded(reply)) {
         sayUnexplained(reply);
-        co_return;
+        co_return std::nullopt;
     }
-    const Lectures created = Lectures::fromJson(dataOf(reply));
-    lecture = created;
+    const Lectures sent = Lectures::fromJson(dataOf(reply));
+    lecture = sent;
     saved = true;
-    registerOrKeep<CourseTeacherController>()->insterNewLecture(created);
+    co_return sent;
+}
+
+QCoro::Task<> NewCourseController::createLecture(qint64 subCourseId) {
+    auto self = shared_from_this();
+    auto sending = sendLecture(QStringLiteral("teacher/courses/create_class"),
+                               QStringLiteral("sub_course_id"), subCourseId);
+    const std::optional<Lectures> created = co_await sending;
+    if (created)
+        registerOrKeep<CourseTeacherController>()->insterNewLecture(*created);
 }
 
 QCoro::Task<> NewCourseController::editLecture(qint64 lectureId) {
     auto self = shared_from_this();
-    auto flight = saving.enter();
-    if (!flight)
-        co_return;
-    if (!lectureFormKey.validate())
-        co_return;
-    JsonBody body{
-        {QStringLiteral("name_en"), either(subNameEnController.value(), subNameArController.value())},
-        {QStringLiteral("name_ar"), either(subNameArController.value(), subNameEnController.value())},
-        {QStringLiteral("price"), priceController.value()},
-        {QStringLiteral("class_id"), lectureId},
-    };
-    engine::showBusy();
-    bool saved = false;
-    const auto ending = engine::finalStep([&saved] {
-        engine::hideBusy();
-        if (saved && formOnTop(lectureFormRoute))
-            engine::navigator().back();
-    });
-    NetworkService network;
-    auto request = network.postwithtoken(QStringLiteral("teacher/courses/update_class"), std::move(body));
-    const ApiResponse reply = co_await request;
-    if (!reply || !succeeded(reply)) {
-        sayUnexplained(reply);
-        co_return;
-    }
-    const Lectures edited = Lectures::fromJson(dataOf(reply));
-    lecture = edited;
-    saved = true;
+    auto sending =
+        sendLecture(QStringLiteral("teacher/courses/update_class"), QStringLiteral("class_id"), lectureId);
+    const std::optional<Lectures> edited = co_await sending;
     // The term's lectures are read again once the form has gone.
-    if (edited.subCourseId) {
+    if (edited && edited->subCourseId) {
         auto tree = registerOrKeep<CourseTeacherController>();
-        engine::detach(tree.get(), tree->SubCourseDetails(*edited.subCourseId));
+        engine::detach(tree.get(), tree->SubCourseDetails(*edited->subCourseId));
     }
 }
