@@ -215,22 +215,8 @@ void AttachBottomSheet::save() {
             return;
         }
         m_saving = true;
-        // Each check stops Save at its refusal; a refusal has closed the sheet.
-        controller.errorMessage.clear();
-        if (!controller.checkExt(kind->word, element_sheet::extensionOf(path))) {
-            showCustomSnackBar(controller.errorMessage);
+        if (!element_sheet::checkFile(*kind, controller, path, m_saving))
             return;
-        }
-        if (!controller.checkSize(kind->word, QFileInfo(path))) {
-            if (!controller.errorMessage.isEmpty()) {
-                showCustomSnackBar(controller.errorMessage);
-                return;
-            }
-            // The file went or cannot be read: the teacher may choose another and save again.
-            m_saving = false;
-            showCustomSnackBar(translated("The file cannot be read"));
-            return;
-        }
         element_sheet::QueueEntry entry;
         entry.funType = QStringLiteral("create");
         entry.id = id;

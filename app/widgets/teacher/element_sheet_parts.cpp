@@ -8,11 +8,13 @@
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
+#include "utils/view_helpers.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,6 +316,25 @@ QAbstractButton* canShareBox(std::shared_ptr<ManagerInnerElementLectureControlle
 
 QAbstractButton* mainButton(const QString& text, const QColor& ground, QWidget* parent) {
     return kitButton(text, ground, Qt::white, ground, kitH() / 16, kitW() / 24, 10, QFont::Bold, parent);
+}
+
+bool checkFile(const Kind& kind, ManagerInnerElementLectureController& controller, const QString& path,
+               bool& saving) {
+    controller.errorMessage.clear();
+    if (!controller.checkExt(kind.word, extensionOf(path))) {
+        showCustomSnackBar(controller.errorMessage);
+        return false;
+    }
+    if (!controller.checkSize(kind.word, QFileInfo(path))) {
+        if (controller.errorMessage.isEmpty()) {
+            saving = false;
+            showCustomSnackBar(translated("The file cannot be read"));
+        } else {
+            showCustomSnackBar(controller.errorMessage);
+        }
+        return false;
+    }
+    return true;
 }
 
 void enqueue(const Kind& kind, const ManagerInnerElementLectureController& controller,

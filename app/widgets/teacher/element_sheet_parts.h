@@ -105,5 +105,10 @@ struct QueueEntry {
 };
 void enqueue(const Kind& kind, const ManagerInnerElementLectureController& controller,
              const QueueEntry& entry);
+// The extension and then the size of the file at `path`, stopping at the first refusal (which has
+// closed the sheet) with its message in a snack bar. A file that cannot be read says so and lowers
+// `saving`, so the teacher may choose another. True when both pass.
+bool checkFile(const Kind& kind, ManagerInnerElementLectureController& controller, const QString& path,
+               bool& saving);
 
 } // namespace element_sheet

@@ -171,20 +171,8 @@ void updateFileBottomSheet::save() {
             return;
         }
         m_saving = true;
-        controller.errorMessage.clear();
-        if (!controller.checkExt(kind->word, element_sheet::extensionOf(path))) {
-            showCustomSnackBar(controller.errorMessage);
+        if (!element_sheet::checkFile(*kind, controller, path, m_saving))
             return;
-        }
-        if (!controller.checkSize(kind->word, QFileInfo(path))) {
-            if (!controller.errorMessage.isEmpty()) {
-                showCustomSnackBar(controller.errorMessage);
-                return;
-            }
-            m_saving = false;
-            showCustomSnackBar(translated("The file cannot be read"));
-            return;
-        }
         element_sheet::QueueEntry entry;
         entry.funType = QStringLiteral("update");
         entry.id = QString::number(m_elementId);
