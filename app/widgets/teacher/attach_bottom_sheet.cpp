@@ -12,7 +12,6 @@
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

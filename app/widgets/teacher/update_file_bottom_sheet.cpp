@@ -13,7 +13,6 @@
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
