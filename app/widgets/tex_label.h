@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+// A TeX text drawn by KaTeX. The text is what the quiz records hold: either TeX alone ("x^2"), or
+// words with TeX between "$$" marks ("Solve $$x^2=4$$"); a text without "$$" is TeX as a whole.
+// Every label asked for in one turn of the event loop is rendered in one pass of the shared
+// renderer, and each TeX text once per process: a question with five equations is one render.
+// Until its picture comes (or when rendering is impossible) the label shows the TeX as plain text.
+// The accessible name is the TeX text.
+class TexLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    TexLabel(QString tex, QColor colour, double pixelSize, QWidget* parent = nullptr);
+    ~TexLabel() override;
+
+    QString tex() const { return m_tex; }
+    void setColour(const QColor& colour);
+    QColor colour() const { return m_colour; }
+    // True once the picture came; the plain-text stand-in is shown otherwise.
+    bool isRendered() const { return !m_picture.isNull(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
+
+signals:
+    // Once the picture came and the label resized to it.
+    void rendered();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class TexRenderQueue;
+    void setPicture(const QImage& alphaMask);
+
+    QString m_tex;
+    QColor m_colour;
+    double m_pixelSize;
+    // The rendered equation as an alpha mask (device pixel ratio set), tinted when painted.
+    QImage m_picture;
+};
+
+// How many TeX renders (passes of the renderer) this process has made; for tests and benchmarks.
+int texRenderPasses();
