@@ -32,6 +32,7 @@ namespace models {
 struct Quizze;
 }
 struct TeacherItemSettingsRequest;
+struct EquationPlace;
 
 // The pages, views and controllers of other areas that views open or call: the one place where an
 // area reaches another's page or sheet. installAppWiring sets them once; one left unset does
@@ -127,6 +128,9 @@ struct KitPages {
         openLectureForm;
     // The subscribers page of a course ("Course"), term ("SubCourse") or lecture ("ClassCourse").
     std::function<void(QString type, qint64 id, QString title)> openTeacherSubscribers;
+    // The equation sheet (`InsertQuestionMath`) over the current page for one equation place of the
+    // quiz editor; `onClosed` runs however it closes.
+    std::function<void(const EquationPlace& place, std::function<void()> onClosed)> insertQuestionMath;
 };
 
 KitPages& kitPages();
