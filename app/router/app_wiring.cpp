@@ -46,7 +46,9 @@
 #include "widgets/cart/continue_shopping.h"
 #include "widgets/coupons/friend_coupon_choices.h"
 #include "widgets/custom_dialog.h"
+#include "widgets/equation_place.h"
 #include "widgets/file_pick_dialog.h"
+#include "widgets/insert_question_math.h"
 #include "widgets/kit_pages.h"
 #include "widgets/share_coupon_from_cart.h"
 #include "widgets/share_sheet.h"
@@ -323,6 +325,22 @@ void installTeacherForms() {
     };
 }
 
+// The equation sheet of the quiz editor's equation places; `onClosed` runs however it closes.
+QCoro::Task<> showEquationSheet(EquationPlace place, std::function<void()> onClosed) {
+    const EquationPlace shown = std::move(place);
+    const std::function<void()> closed = std::move(onClosed);
+    auto sheet = engine::navigator().showBottomSheet([shown] { return new InsertQuestionMath(shown); });
+    co_await sheet;
+    if (closed)
+        closed();
+}
+
+void installEquationSheet() {
+    kitPages().insertQuestionMath = [](const EquationPlace& place, std::function<void()> onClosed) {
+        engine::detach(nullptr, showEquationSheet(place, std::move(onClosed))); // ends when the sheet closes
+    };
+}
+
 // The live broadcast of a live video just created.
 void installLiveBroadcast() {
     controllerViews().openStreamScreen = [](const QString& rtmpLink, const QString& streamKey,
@@ -352,4 +370,5 @@ void installAppWiring() {
     installElementSheets();
     installTeacherForms();
     installLiveBroadcast();
+    installEquationSheet();
 }

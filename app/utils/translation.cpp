@@ -347,6 +347,8 @@ constexpr TranslationRow englishRows[] = {
     {u"Link", u"Link"},
     {u"Link address", u"Link address"},
     {u"Only http and https links can be added", u"Only http and https links can be added"},
+    // The equation sheet.
+    {u"Insert", u"Insert"},
 };
 
 // Arabic: the English keys but seven, which show as the key itself in Arabic.
@@ -668,6 +670,8 @@ constexpr TranslationRow arabicRows[] = {
     {u"Link", u"رابط"},
     {u"Link address", u"عنوان الرابط"},
     {u"Only http and https links can be added", u"يمكن إضافة روابط http و https فقط"},
+    // The equation sheet.
+    {u"Insert", u"إدراج"},
 };
 
 QHash<QString, QString> tableOf(const auto& rows) {
