@@ -81,6 +81,7 @@ void InsertQuestionMath::showPreview() {
     } else {
         m_previewRow->addWidget(preview, 1);
     }
+    preview->show();
     m_preview = preview;
 }
 

@@ -8,6 +8,7 @@
 #include "widgets/equation_place.h"
 #include "widgets/insert_question_math.h"
 #include "widgets/math_keyboard.h"
+#include "widgets/tex_label.h"
 
 #include <QSet>
 
@@ -153,6 +154,11 @@ private slots:
         for (const auto& step : steps) {
             press(sheet->keyboard(), {QString::fromLatin1(step.key)});
             QCOMPARE(sheet->previewTex(), QString::fromLatin1(step.preview));
+            // One preview, shown in place of the one before.
+            const QList<TexLabel*> previews = sheet->findChildren<TexLabel*>();
+            QCOMPARE(previews.size(), 1);
+            QVERIFY(previews.first()->isVisibleTo(sheet));
+            QCOMPARE(previews.first()->accessibleName(), previews.first()->tex());
         }
         // The state follows every key, finished or not.
         QCOMPARE(place.state.tex, QStringLiteral("\\frac{1}{2}+x"));
