@@ -260,19 +260,26 @@ private slots:
         SandboxClient client;
         client.locale = locale;
         client.signIn(testing::studentPhone, "student123");
-        for (int step = 0;; ++step) {
+        int total = 1;
+        for (int step = 0; step < total; ++step) {
             const sandbox::Reply reply = client.get(QStringLiteral("quizz?quizz_id=%1").arg(quiz));
             const QJsonObject q = dataOf(reply);
             if (step == 0)
                 QCOMPARE(q["question"].toString(), firstText);
-            if (q["student_answer"].isObject())
-                break; // the attempt is over: its last question comes back answered
+            total = q["total_question"].toInt();
+            QCOMPARE(q["current_question"].toInt(), step + 1);
             QVERIFY2(!reply.body.contains("\"correct\""), reply.body.constData());
+            QVERIFY(q["student_answer"].isNull());
             QVERIFY(q["answers"].toArray().size() >= 2);
             QVERIFY(client.post(answerPath(quiz, q["id"].toInt(), q["answers"][0]["id"].toInt()), {})
                         .json()["success"]
                         .toBool());
         }
+        QVERIFY(total > 1);
+        // Once answered, the last question comes back with the answer and which one was right.
+        const QJsonObject last = dataOf(client.get(QStringLiteral("quizz?quizz_id=%1").arg(quiz)));
+        QVERIFY(last["student_answer"].isObject());
+        QVERIFY(last["answers"][0]["correct"].isDouble());
     }
 
     void seededFinishedQuiz() {
