@@ -8,6 +8,7 @@
 #include "pages/student/Cart/checkout_routes.h"
 #include "pages/student/CourseDetails/course_routes.h"
 #include "pages/student/CourseDetails/sub_course_routes.h"
+#include "pages/student/Quizze/quiz_routes.h"
 #include "pages/student/home/home_routes.h"
 #include "pages/student/notifications/discovery_routes.h"
 #include "pages/student/search/search_routes.h"
@@ -23,7 +24,7 @@ std::vector<engine::RouteEntry> build() {
         routes.push_back(std::move(route));
     // Each area's routes, one function an area.
     for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes,
-                      subCourseRoutes, cartRoutes, checkoutRoutes, teacherRoutes, lectureRoutes})
+                      subCourseRoutes, quizRoutes, cartRoutes, checkoutRoutes, teacherRoutes, lectureRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;

@@ -6,6 +6,7 @@
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
 #include "Controller/noification_controller.h"
+#include "Controller/quizze_controller.h"
 #include "Controller/subscriptions_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
@@ -24,6 +25,7 @@
 #include "pages/InAppPurchaseView/app_purchase_view.h"
 #include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/course_details.h"
+#include "pages/student/Quizze/quiz_routes.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/search/search_bar.h"
 #include "pages/student/see_all/see_all.h"
@@ -231,6 +233,25 @@ void installLectureChat() {
     };
 }
 
+// The student's quiz: the quiz rows start it on the lecture view's controller, and the controller opens
+// the question, score and review pages.
+void installQuiz() {
+    controllerViews().quizPage = quizPageFor;
+    kitPages().startQuiz = [](const models::lecture_details::LectureDetailsModel& lecture,
+                              const models::Quizze& quiz) {
+        engine::Registry& registry = engine::registry();
+        if (!registry.isRegistered<QuizzeController>())
+            registry.put(std::make_shared<QuizzeController>());
+        const std::shared_ptr<QuizzeController> quizze = registry.find<QuizzeController>();
+        quizze->answered = false;
+        engine::detach(quizze.get(), quizze->getCurrentQuession(quiz, lecture, true));
+    };
+    kitPages().backFromQuiz = [] {
+        if (engine::registry().isRegistered<QuizzeController>())
+            engine::registry().find<QuizzeController>()->backToLecture();
+    };
+}
+
 // The checkout's friends coupon: the dialog's two choices, the sheet of a new coupon, and the "Sorry"
 // of one that another student has just used up.
 void installFriendsCoupon() {
@@ -364,6 +385,7 @@ void installAppWiring() {
     installTeacherLists();
     installTeacherCourseTree();
     installLectureChat();
+    installQuiz();
     installFriendsCoupon();
     installPayments();
     installTeacherLecture();
