@@ -1,3 +1,5 @@
+#include "support/scripted_server.h"
+
 #include "widgets/tex_label.h"
 #include "widgets/tex_render_queue.h"
 
@@ -121,6 +123,28 @@ private slots:
         QVERIFY(shown.picture().width() > reference.picture().width());
         TexLabel later(QStringLiteral("z_{%1}").arg(qHash(hostile)), Qt::black, 20);
         QTRY_VERIFY_WITH_TIMEOUT(later.isRendered(), renderWaitMs);
+    }
+
+    // Nothing a text names is fetched: not as markup among words, not by TeX's links and pictures.
+    void textsLoadNothingFromTheNetwork_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a picture among words") << "<img src=\"%1\"> $$x$$";
+        QTest::newRow("a style among words") << "<div style=\"background:url(%1)\">w</div> $$x$$";
+        QTest::newRow("a TeX picture") << "\\includegraphics{%1}";
+        QTest::newRow("a TeX link") << "\\href{%1}{x}";
+        QTest::newRow("a TeX style") << "\\htmlStyle{background:url(%1)}{x}";
+    }
+    void textsLoadNothingFromTheNetwork() {
+        QFETCH(QString, text);
+        testing::ScriptedServer server;
+        const QString address = server.url(QStringLiteral("probe.png")).toString();
+        const int before = texRenderPasses();
+        TexLabel label(text.arg(address), Qt::black, 20);
+        QVERIFY(waitForPass(label, before));
+        // A pass after it: whatever the first one would fetch was asked for by now.
+        TexLabel after(QStringLiteral("v_{%1}").arg(qHash(text)), Qt::black, 20);
+        QTRY_VERIFY_WITH_TIMEOUT(after.isRendered(), renderWaitMs);
+        QCOMPARE(server.requests().size(), 0);
     }
 };
 
