@@ -175,6 +175,8 @@ public:
         m_view = new QWebEngineView;
         m_view->setAttribute(Qt::WA_DontShowOnScreen);
         m_view->setAttribute(Qt::WA_ShowWithoutActivating);
+        // Shown (so that it draws) but never on the screen: the program's last window still ends it.
+        m_view->setAttribute(Qt::WA_QuitOnClose, false);
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
         m_page = new KatexPage(m_profile, m_view, [this](const QString& message) { heard(message); });
         applyIsolatedSettings(m_page);

@@ -3,7 +3,9 @@
 #include "widgets/tex_label.h"
 #include "widgets/tex_render_queue.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -145,6 +147,21 @@ private slots:
         TexLabel after(QStringLiteral("v_{%1}").arg(qHash(text)), Qt::black, 20);
         QTRY_VERIFY_WITH_TIMEOUT(after.isRendered(), renderWaitMs);
         QCOMPARE(server.requests().size(), 0);
+    }
+
+    // The renderer's view is never a window of the program's: closing the last one still ends it.
+    // Last of the suite: the application's end takes the renderer down.
+    void theRenderersViewNeverHoldsTheProgramOpen() {
+        QWidget window;
+        window.setAccessibleName(QStringLiteral("window"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        // The application decides on its last window only while it runs its loop.
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        QTimer::singleShot(renderWaitMs, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(lastClosed.count(), 1);
     }
 };
 
