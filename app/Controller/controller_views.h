@@ -69,6 +69,8 @@ struct ControllerViews {
     // The live broadcast page of a live video just created: the ingest address, the stream key and
     // the video's id.
     std::function<void(const QString& rtmpLink, const QString& streamKey, qint64 videoId)> openStreamScreen;
+    // The quiz editor's question-kind sheet (right-or-wrong or multiple choice) over the current page.
+    std::function<void()> quizzeTypeSheet;
 };
 
 ControllerViews& controllerViews();
