@@ -72,6 +72,8 @@ struct ControllerViews {
     // The student's quiz page of that route name (a question, the score or a review page) over the
     // registered QuizzeController.
     std::function<QWidget*(const QString& route)> quizPage;
+    // The quiz editor's question-kind sheet (right-or-wrong or multiple choice) over the current page.
+    std::function<void()> quizzeTypeSheet;
 };
 
 ControllerViews& controllerViews();

@@ -754,6 +754,9 @@ const QHash<QString, QString>& englishSupplement() {
         {QStringLiteral("Not.Center"), QStringLiteral("Notification Center")},
         {QStringLiteral("Do you want clear the cart?"), QStringLiteral("Do you want to clear the cart?")},
         {QStringLiteral("New Subscriotion"), QStringLiteral("New Subscription")},
+        // Quiz editor: the controller's refusals.
+        {QStringLiteral("Enter at least one rest answer "),
+         QStringLiteral("Enter at least one other answer")},
     };
     return table;
 }
@@ -973,6 +976,14 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Switch camera"), QStringLiteral("تبديل الكاميرا")},
         {QStringLiteral("Camera preview"), QStringLiteral("معاينة الكاميرا")},
         {QStringLiteral("The live video could not be closed"), QStringLiteral("تعذر إنهاء البث المباشر")},
+        // Quiz editor: the controller's refusals.
+        {QStringLiteral("Name question field is required"), QStringLiteral("حقل السؤال مطلوب")},
+        {QStringLiteral("The correct answer must be chosen"), QStringLiteral("يجب اختيار الإجابة الصحيحة")},
+        {QStringLiteral("Correct Answer field is required"), QStringLiteral("حقل الإجابة الصحيحة مطلوب")},
+        {QStringLiteral("Enter at least one rest answer "),
+         QStringLiteral("أدخل إجابة أخرى واحدة على الأقل")},
+        {QStringLiteral("Must fill Answer fields"), QStringLiteral("يجب ملء حقول الإجابة")},
+        {QStringLiteral("The answer could not be deleted"), QStringLiteral("تعذر حذف الإجابة")},
     };
     return table;
 }
