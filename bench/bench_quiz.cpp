@@ -112,7 +112,8 @@ public:
     bool measure(bool equations, Run& out) {
         // Start where the last question leaves the page: its rows gone.
         m_quiz->displayedQuestion = QuizzeController::Question();
-        settle();
+        if (!settle())
+            return false;
         m_server.on(QStringLiteral("quizz"),
                     testing::ScriptedReply::json(200, questionReply(m_run++, equations)));
         QElapsedTimer clock;
@@ -139,20 +140,31 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (!drawn() || !clock.isValid())
             return false;
-        // The labels resized to their pictures: the layout settles, then the page is drawn once.
-        QCoreApplication::sendPostedEvents();
+        // The rows fit their texts and pictures over a few turns: the page is drawn once its layout
+        // stopped moving.
+        const bool settled = settle();
         const QPixmap frame = m_page.grab();
         out.ms = double(clock.nsecsElapsed()) / 1e6;
         out.passes = texRenderPasses() - passesBefore;
-        return !frame.isNull();
+        return settled && !frame.isNull();
     }
 
 private:
-    void settle() {
-        for (int i = 0; i < 3; ++i) {
+    // Runs the posted events until no widget of the page moves or resizes any more.
+    bool settle() {
+        QList<QRect> places;
+        for (int turn = 0; turn < 50; ++turn) {
+            QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QList<QRect> now;
+            for (const QWidget* child : m_page.findChildren<QWidget*>())
+                now.append(QRect(child->mapTo(&m_page, QPoint(0, 0)), child->size()));
+            if (now == places)
+                return true;
+            places = std::move(now);
         }
+        return false;
     }
 
     testing::ScriptedServer& m_server;
@@ -204,7 +216,7 @@ int main(int argc, char** argv) {
         for (const bool withEquations : {false, true}) {
             Run run;
             if (!bench.measure(withEquations, run)) {
-                std::fprintf(stderr, "the question page was not drawn%s\n",
+                std::fprintf(stderr, "the question page was not drawn%s, or its layout never settled\n",
                              withEquations ? " with its equations (is KaTeX next to the binaries?)" : "");
                 return 1;
             }
