@@ -63,9 +63,10 @@ QuizHtml::QuizHtml(const QString& html, double textSize, const QColor& colour, Q
 }
 
 void QuizHtml::layOut() {
-    // A text without letters of its own ("2", "x = 4") reads in the page's direction.
+    // A text without letters of its own ("-2") keeps its order but stands on the page's side.
     QTextOption option = document()->defaultTextOption();
-    option.setTextDirection(layoutDirection());
+    option.setAlignment(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute
+                                                             : Qt::AlignLeft | Qt::AlignAbsolute);
     document()->setDefaultTextOption(option);
     if (m_equations.isEmpty()) {
         setHtml(m_html);
