@@ -62,9 +62,9 @@ private slots:
         quiz_parts::QuizHtml text(html, 16, Qt::black);
         text.resize(400, text.height());
         text.show();
-        QCOMPARE(text.equations().size(), qsizetype(equations));
-        QTRY_VERIFY(std::none_of(text.equations().begin(), text.equations().end(),
-                                 [](TexLabel* label) { return label->isRendering(); }));
+        const QList<TexLabel*> labels = text.equations();
+        QCOMPARE(labels.size(), qsizetype(equations));
+        QTRY_VERIFY(std::none_of(labels.begin(), labels.end(), [](TexLabel* l) { return l->isRendering(); }));
         QTRY_COMPARE(runs(text.document()), shown);
         QCOMPARE(text.accessibleName(), name);
     }
