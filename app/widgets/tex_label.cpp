@@ -70,6 +70,10 @@ void TexLabel::setPicture(const QImage& alphaMask) {
     emit rendered();
 }
 
+bool TexLabel::isRendering() const {
+    return !isRendered() && TexRenderQueue::instance().isWaiting(this);
+}
+
 int texRenderPasses() {
     return TexRenderQueue::instance().passes();
 }

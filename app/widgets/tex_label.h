@@ -23,6 +23,8 @@ public:
     QColor colour() const { return m_colour; }
     // True once the picture came; the plain-text stand-in is shown otherwise.
     bool isRendered() const { return !m_picture.isNull(); }
+    // True while the picture is on its way; false once it came or when it cannot come.
+    bool isRendering() const;
     // The picture as an alpha mask, null until it came.
     const QImage& picture() const { return m_picture; }
 

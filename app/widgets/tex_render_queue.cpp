@@ -122,6 +122,14 @@ void TexRenderQueue::request(TexLabel* label) {
     waiting->append(label);
 }
 
+bool TexRenderQueue::isWaiting(const TexLabel* label) const {
+    for (const QList<QPointer<TexLabel>>& labels : m_waiting)
+        for (const QPointer<TexLabel>& waiting : labels)
+            if (waiting == label)
+                return true;
+    return false;
+}
+
 void TexRenderQueue::postPass() {
     if (m_passPosted)
         return;

@@ -28,6 +28,8 @@ public:
 
     // The label gets its picture at once when one is kept, or once the next pass has drawn it.
     void request(TexLabel* label);
+    // Whether `label` still waits for a pass that may give it its picture.
+    bool isWaiting(const TexLabel* label) const;
     int passes() const { return m_passes; }
 
     struct Key {

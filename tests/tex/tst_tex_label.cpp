@@ -140,6 +140,41 @@ private slots:
         QVERIFY(!again.isRendered());
     }
 
+    // Whoever waits for a page to be drawn waits on this: it must end, whether the picture came or
+    // cannot come.
+    void aLabelIsRenderingOnlyWhileItsPictureMayCome_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("renderer"); // 0 none, 1 answering, 2 silent
+        QTest::addColumn<bool>("afterwards");
+        QTest::newRow("drawn") << "x^3" << 1 << false;
+        QTest::newRow("the renderer cannot draw it")
+            << QString::fromLatin1(FakeTexRenderer::unDrawable) << 1 << false;
+        QTest::newRow("no renderer") << "x^4" << 0 << false;
+        QTest::newRow("the pass is still out") << "x^5" << 2 << true;
+    }
+    void aLabelIsRenderingOnlyWhileItsPictureMayCome() {
+        QFETCH(QString, text);
+        QFETCH(int, renderer);
+        QFETCH(bool, afterwards);
+        if (renderer == 0)
+            TexRenderQueue::instance().setRenderer(nullptr);
+        else if (renderer == 2)
+            install(false);
+        TexLabel label(text, Qt::black, 16);
+        QVERIFY(label.isRendering());
+        if (afterwards) {
+            QTest::qWait(0);
+            QTest::qWait(0);
+            QTest::qWait(0);
+            QVERIFY(label.isRendering());
+        } else {
+            QTRY_VERIFY(!label.isRendering());
+        }
+        QCOMPARE(label.isRendered(), renderer == 1 && !text.contains(QLatin1String("undrawable")));
+        TexLabel empty(QString(), Qt::black, 16);
+        QVERIFY(!empty.isRendering());
+    }
+
     // A label gone before its pass ends is not touched; the others of the pass get theirs.
     void aLabelGoneBeforeItsPictureIsLeftAlone() {
         auto gone = std::make_unique<TexLabel>(QStringLiteral("q"), Qt::black, 16);

@@ -13,6 +13,7 @@
 #include "Controller/connection_manager_controller.h"
 #include "Controller/controller_views.h"
 #include "Controller/keep_registered.h"
+#include "Controller/quizze_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/upload_worker.h"
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
@@ -39,6 +40,8 @@
 #include "pages/pdf_document_view.h"
 #include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
+#include "pages/student/Quizze/quiz_parts.h"
+#include "pages/student/Quizze/quiz_question_pages.h"
 #include "pages/student/stories/story.h"
 #include "pages/student/stories/story_page.h"
 #include "pages/student/videos/default_player.h"
@@ -63,10 +66,12 @@
 #include "widgets/drawer_item.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
+#include "widgets/lecture/quisse_widget.h"
 #include "widgets/loader.h"
 #include "widgets/my_appbar.h"
 #include "widgets/teacher/attach_bottom_sheet.h"
 #include "widgets/teacher/card_tab_widget.h"
+#include "widgets/tex_label.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -105,7 +110,8 @@ void settle() {
     loop.exec();
 }
 
-// Whether something on the page still loads: a placeholder, the loading animation, a picture.
+// Whether something on the page still loads: a placeholder, the loading animation, a picture, an
+// equation.
 bool stillLoading(const QWidget* window) {
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible())
@@ -114,6 +120,8 @@ bool stillLoading(const QWidget* window) {
             return true;
         if (const auto* image = qobject_cast<const AppImage*>(w);
             image && image->state() == AppImage::State::Loading)
+            return true;
+        if (const auto* tex = qobject_cast<const TexLabel*>(w); tex && tex->isRendering())
             return true;
     }
     return false;
@@ -438,6 +446,83 @@ void holdTimeOnAir(QWidget*) {
     live->elapsedText = ZephLiveStreamingController::formatDuration(std::chrono::seconds(754));
 }
 
+// The lecture page of lecture 413 (course 103, which Noura bought) with its Quizzes tab chosen.
+void openQuizLecture() {
+    currentLectureId = 413;
+    push(RouteName::lectureDetails);
+}
+
+// Taps the row of quiz `id` on the lecture page's Quizzes tab, as a person starts a quiz.
+std::function<void(QWidget*)> tapQuiz(qint64 id) {
+    return [id](QWidget* page) {
+        if (auto* tab = first<QAbstractButton>(
+                page, [](QAbstractButton* b) { return b->objectName() == u"lectureQuizzesTab"; }))
+            QTest::mouseClick(tab, Qt::LeftButton);
+        QWidget* row = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                row = first<QuisseWidget>(page, [id](QuisseWidget* r) { return r->quiz().id == id; });
+                return row != nullptr;
+            },
+            5000);
+        if (shown)
+            QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    };
+}
+
+std::shared_ptr<QuizzeController> quizController() {
+    return engine::registry().isRegistered<QuizzeController>() ? engine::registry().find<QuizzeController>()
+                                                               : nullptr;
+}
+
+// Taps answer `index` of the question on screen and waits for the server's grade.
+std::function<void(QWidget*)> answerQuestion(int index) {
+    return [index](QWidget* page) {
+        QList<QWidget*> rows;
+        for (auto* row : page->findChildren<quiz_parts::ChoiceAnswerRow*>())
+            rows.append(row);
+        for (auto* row : page->findChildren<quiz_parts::MarkAnswerRow*>())
+            rows.append(row);
+        if (index >= rows.size())
+            return;
+        QTest::mouseClick(rows[index], Qt::LeftButton, {}, QPoint(4, 4));
+        const bool graded = QTest::qWaitFor(
+            [] {
+                const auto quiz = quizController();
+                return quiz && quiz->grade.value() && quiz->grade.value()->received && !engine::isBusy();
+            },
+            5000);
+        Q_UNUSED(graded); // an answer without its grade is drawn as it is
+    };
+}
+
+// "Next" on the question page, once the page after it is on top.
+void nextQuestion(QWidget* page) {
+    auto* question = qobject_cast<QuizQuestionPage*>(page);
+    if (!question)
+        return;
+    QTest::mouseClick(question->nextButton(), Qt::LeftButton);
+    const bool moved = QTest::qWaitFor([page] { return engine::navigator().currentPage() != page; }, 5000);
+    Q_UNUSED(moved); // a page that stayed is drawn as it is
+}
+
+// Quiz 962 from its first question to its score: each answer in turn, the first two wrong.
+QList<std::function<void(QWidget*)>> takeQuiz962() {
+    QList<std::function<void(QWidget*)>> steps{tapQuiz(962)};
+    for (int answer : {1, 1, 0, 1})
+        steps << answerQuestion(answer) << nextQuestion;
+    return steps;
+}
+
+// On the score page, taps the circle of question `number` (from 1), which opens its review.
+std::function<void(QWidget*)> reviewQuestion(int number) {
+    return [number](QWidget* page) {
+        const auto circles = page->findChildren<quiz_parts::QuestionCircle*>();
+        if (number <= circles.size())
+            QTest::mouseClick(circles[number - 1], Qt::LeftButton);
+    };
+}
+
 } // namespace
 
 const QList<Page>& pages() {
@@ -658,6 +743,21 @@ const QList<Page>& pages() {
          {[](QWidget*) { QTest::qWait(1500); }}}, // the animation played to its end
         {QStringLiteral("store_purchase"), Visitor::Student,
          [] { kitPages().storePurchase(QStringLiteral("Package A")); }},
+        // Noura takes quiz 962 from lecture 413's Quizzes tab: its right-or-wrong first question; its
+        // multiple-choice second, with equations, before and after a wrong answer; the score; the
+        // review of that second question.
+        {QStringLiteral("quiz_right_or_wrong"), Visitor::Student, openQuizLecture, {tapQuiz(962)}},
+        {QStringLiteral("quiz_question"),
+         Visitor::Student,
+         openQuizLecture,
+         {tapQuiz(962), answerQuestion(0), nextQuestion}},
+        {QStringLiteral("quiz_question_answered"),
+         Visitor::Student,
+         openQuizLecture,
+         {tapQuiz(962), answerQuestion(0), nextQuestion, answerQuestion(1)}},
+        {QStringLiteral("quiz_score"), Visitor::Student, openQuizLecture, takeQuiz962()},
+        {QStringLiteral("quiz_review"), Visitor::Student, openQuizLecture,
+         takeQuiz962() << reviewQuestion(2)},
         // A teacher's live lecture: the count-down over the preview; on air with its time; the stop
         // confirmation; the sheet of a lost stream.
         {QStringLiteral("stream_count_down"), Visitor::Teacher, [] { openStreamScreen(false); }},

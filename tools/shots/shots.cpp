@@ -1,7 +1,8 @@
 // Renders every shared view and app bar of the UI kit, and every page of the page tour (each opened
 // as the program opens it, against the sandbox's seed served from this process), in English and in
 // Arabic, to PNG files:
-//     vask-shots OUTPUT_FOLDER
+//     vask-shots OUTPUT_FOLDER [PAGE...]
+// With PAGE names (or their beginnings), only those pages of the tour are drawn, and no kit views.
 // The kit's Arabic shots are laid out right to left, as the Arabic pages lay them out; the pages lay
 // themselves out. What the text check of the pages finds is printed as well.
 
@@ -55,6 +56,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -309,11 +311,17 @@ QWidget* scrolledContent(QWidget* page) {
 }
 
 // Every page of the tour, in the program's window; what the text check finds goes to the console.
-int pageShots(const QString& out) {
+int pageShots(const QString& out, const QStringList& only) {
     tour::World world;
     int written = 0;
+    const auto wanted = [&only](const QString& name) {
+        return only.isEmpty() || std::any_of(only.begin(), only.end(),
+                                             [&name](const QString& w) { return name.startsWith(w); });
+    };
     for (const bool arabic : {false, true}) {
         for (const tour::Page& page : tour::pages()) {
+            if (!wanted(page.name))
+                continue;
             QWidget* window = world.show(page, arabic);
             const QString file = fileOf(out, QStringLiteral("page_") + page.name, arabic);
             if (!window) {
@@ -345,7 +353,10 @@ int main(int argc, char** argv) {
     const QStringList families = loadAppFonts();
     qInfo().noquote() << "fonts:" << families.join(QStringLiteral(", "));
 
-    const int written = kitShots(out) + pageShots(out);
+    QStringList only;
+    for (int i = 2; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    const int written = (only.isEmpty() ? kitShots(out) : 0) + pageShots(out, only);
     qInfo().noquote() << written << "shots in" << out;
     return written > 0 ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,12 +49,14 @@ PassQuizze::PassQuizze(QWidget* parent)
     setLayoutDirection(kitDirection());
     const double w = kitW();
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(px(w / 20), px(w / 15), px(w / 20), px(w / 30));
+    // The sides' margins are the content's and the buttons': the loader is as wide as the page.
+    layout->setContentsMargins(0, px(w / 15), 0, px(w / 30));
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("scoreContent"));
     layout->addWidget(content, 1);
     engine::rebuild(content, [this](QWidget* container) { buildContent(container); });
     auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(px(w / 20), 0, px(w / 20), 0);
     buttons->setSpacing(px(w / 30));
     m_return = quiz_parts::pageButton(QStringLiteral("Return"), true, this);
     m_return->setObjectName(QStringLiteral("quizReturn"));
@@ -74,6 +77,7 @@ void PassQuizze::buildContent(QWidget* content) {
         column->addWidget(new Loader(content), 1);
         return;
     }
+    column->setContentsMargins(px(w / 20), 0, px(w / 20), 0);
     const models::ScoreQuizze score = m_quiz->quizScore.value();
     column->setSpacing(px(w / 30));
     QLabel* picture =
@@ -101,8 +105,10 @@ void PassQuizze::buildContent(QWidget* content) {
 
 void PassQuizze::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(rect(), assetPixmap(QStringLiteral("assets/images/backgroundQuizze.svg"), size(),
-                                           false, devicePixelRatioF()));
+    // Stretched over the whole page, whatever its shape.
+    QSvgRenderer background(assetPath(QStringLiteral("assets/images/backgroundQuizze.svg")));
+    background.setAspectRatioMode(Qt::IgnoreAspectRatio);
+    background.render(&painter, QRectF(rect()));
 }
 
 // --- Review ---
