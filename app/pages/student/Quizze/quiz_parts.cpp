@@ -8,7 +8,6 @@
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/tex_label.h"
-#include "widgets/tex_renderer.h"
 #include "widgets/theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -41,77 +40,20 @@ QuizHtml::QuizHtml(const QString& html, double textSize, const QColor& colour, Q
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(0);
     setFont(theme::font(textSize));
-    m_html = html;
-    if (html.contains(QStringLiteral("$$"))) {
-        for (const TexSegment& segment : texSegments(html)) {
-            if (!segment.isTex)
-                continue;
-            // The TeX as the teacher's editor wrote it into the HTML: entities stand for characters.
-            const QString tex = QTextDocumentFragment::fromHtml(segment.text).toPlainText();
-            auto* label = new TexLabel(tex, colour, textSize, viewport());
-            // Drawn by the document, not by the label; the text's name says it already.
-            label->setGeometry(0, 0, 0, 0);
-            label->setAccessibleName(QString());
-            connect(label, &TexLabel::rendered, this, &QuizHtml::layOut);
-            m_equations.append(label);
-        }
-    }
     setColour(colour);
-    setAccessibleName(
-        QTextDocumentFragment::fromHtml(html).toPlainText().remove(QStringLiteral("$$")).simplified());
-    connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& link) { openWebLink(link.toString()); });
-}
-
-void QuizHtml::layOut() {
     // A text without letters of its own ("-2") keeps its order but stands on the page's side.
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute
                                                              : Qt::AlignLeft | Qt::AlignAbsolute);
     document()->setDefaultTextOption(option);
-    if (m_equations.isEmpty()) {
-        setHtml(m_html);
-        fitHeight();
-        return;
-    }
-    QString html;
-    qsizetype next = 0;
-    m_pictures.clear();
-    for (const TexSegment& segment : texSegments(m_html)) {
-        if (!segment.isTex) {
-            html += segment.text;
-            continue;
-        }
-        TexLabel* label = m_equations.value(next++);
-        if (!label || !label->isRendered()) {
-            html += segment.text.toHtmlEscaped();
-            continue;
-        }
-        const QImage& mask = label->picture();
-        QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
-        tinted.setDevicePixelRatio(mask.devicePixelRatio());
-        tinted.fill(m_colour);
-        QPainter tint(&tinted);
-        tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        tint.drawImage(QPoint(0, 0), mask);
-        tint.end();
-        // Named by its colour too: a recoloured equation is a new picture, not the cached one.
-        const QUrl name(QStringLiteral("tex:%1-%2").arg(next).arg(m_colour.rgba(), 0, 16));
-        m_pictures.insert(name, tinted);
-        const QSize size = tinted.deviceIndependentSize().toSize();
-        html += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\" style=\"vertical-align: middle\">")
-                    .arg(name.toString())
-                    .arg(size.width())
-                    .arg(size.height());
-    }
     setHtml(html);
     fitHeight();
+    setAccessibleName(QTextDocumentFragment::fromHtml(html).toPlainText().simplified());
+    connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& link) { openWebLink(link.toString()); });
 }
 
-QVariant QuizHtml::loadResource(int type, const QUrl& name) {
-    // Nothing the HTML names is fetched or read; only the equations drawn here are pictures.
-    if (type == QTextDocument::ImageResource && m_pictures.contains(name))
-        return m_pictures.value(name);
-    return {};
+QVariant QuizHtml::loadResource(int, const QUrl&) {
+    return {}; // nothing the HTML names is fetched or read
 }
 
 void QuizHtml::setColour(const QColor& colour) {
@@ -119,10 +61,6 @@ void QuizHtml::setColour(const QColor& colour) {
     palette.setColor(QPalette::Text, colour);
     palette.setColor(QPalette::WindowText, colour);
     setPalette(palette);
-    m_colour = colour;
-    for (TexLabel* label : std::as_const(m_equations))
-        label->setColour(colour);
-    layOut();
 }
 
 QSize QuizHtml::sizeHint() const {

@@ -6,11 +6,8 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QHash>
-#include <QImage>
 #include <QList>
 #include <QTextBrowser>
-#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -28,9 +25,8 @@ inline const QColor reviewedBlue{0x00, 0x73, 0xFA};
 inline const QColor openGrey{0xBD, 0xBD, 0xBD};
 
 // HTML written by a teacher, drawn as rich text: it loads nothing it names (no pictures, no style
-// sheets, local or remote), runs nothing, and its links leave only as web addresses. TeX between
-// "$$" marks is drawn in the line, once its picture came (its TeX as text until then). As tall as
-// its text at its width.
+// sheets, local or remote), runs nothing, and its links leave only as web addresses. As tall as its
+// text at its width.
 class QuizHtml : public QTextBrowser {
     Q_OBJECT
 public:
@@ -39,21 +35,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     void setColour(const QColor& colour);
-    // The labels that draw the equations of the text, in its order.
-    QList<TexLabel*> equations() const { return m_equations; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fitHeight();
-    // Sets the document from the HTML: each equation drawn is a picture in the line.
-    void layOut();
-
-    QString m_html;
-    QColor m_colour;
-    QList<TexLabel*> m_equations;
-    QHash<QUrl, QImage> m_pictures;
 };
 
 // The displayed question's picture (first media item), its text and, between "$$" marks, its
