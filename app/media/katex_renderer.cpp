@@ -78,8 +78,10 @@ const draw = (token, items, marker) => {
   const finish = () => {
     const gap = 6, columnHeight = 3600;
     let x = 0, y = 0, columnWidth = 0, width = 0, height = 0;
-    const places = boxes.map(box => {
-      const w = Math.ceil(box.offsetWidth), h = Math.ceil(box.offsetHeight);
+    // Every size read before any box moves: one layout, not one a box.
+    const sizes = boxes.map(box => ({ w: Math.ceil(box.offsetWidth), h: Math.ceil(box.offsetHeight) }));
+    const places = boxes.map((box, i) => {
+      const w = sizes[i].w, h = sizes[i].h;
       if (y > 0 && y + h > columnHeight) { x += columnWidth + gap; y = 0; columnWidth = 0; }
       box.style.left = x + 'px';
       box.style.top = y + 'px';
