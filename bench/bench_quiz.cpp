@@ -2,8 +2,9 @@
 // of the scripted server to the page drawn with every equation rendered by KaTeX (each TexLabel has
 // its picture, then one grab of the page), against the same question with plain-text answers drawn
 // in the same run. Every run's answers carry TeX never asked for before, so the pictures kept for
-// the process hide no render. Prints the first (cold, the renderer's start included) and the median
-// run of each, their ratio, and the renderer's passes per question.
+// the process hide no render. Prints the first (cold: the renderer's start, its page load and its
+// warm-up pass included) and the median run of each, their ratio, and the renderer's passes per
+// question.
 // Target: the equation page under 3x the plain page (medians), and one render pass per question.
 #include "core/fake_stores.h"
 #include "support/scripted_server.h"

@@ -26,14 +26,12 @@ namespace {
 
 // How long one pass may take, from its start to its picture, before its texts are given up.
 constexpr int passLimitMs = 20000;
-// How often the grab is tried again while the view has not yet shown the pass's frame.
-constexpr int grabRetryMs = 16;
 
 // The page of the renderer: KaTeX and its style from the folder, one script of ours. It loads
 // nothing else (the interceptor and the policy below both say so). Each pass lays its texts out
-// in columns, each in a box of its own, waits for KaTeX's fonts, and reports the boxes on the
-// console under the pass's token. A marker of the pass's own colour ends the layout, so the grab
-// can tell a frame of this pass from an older one.
+// in columns, each in a box of its own, and reports the boxes on the console under the pass's
+// token as soon as their sizes are final. A marker of the pass's own colour ends the layout, so
+// the grab can tell a frame of this pass from an older one.
 const char* const pageHtml = R"(<!doctype html>
 <html><head><meta charset="utf-8">
 <meta http-equiv="Content-Security-Policy"
@@ -49,7 +47,11 @@ html, body { margin: 0; padding: 0; background: #fff; color: #000; overflow: hid
 </style>
 <script>
 'use strict';
-window.renderTexBatch = function (token, items, marker) {
+// Every face of KaTeX's style, loaded once: a pass then never waits for a font to arrive.
+let fontsLoaded = null;
+const loadFonts = () => fontsLoaded || (fontsLoaded = document.fonts.ready.then(() =>
+    Promise.all(Array.from(document.fonts, face => face.load().catch(() => null)))));
+const draw = (token, items, marker) => {
   const root = document.getElementById('root');
   root.textContent = '';
   const boxes = items.map(item => {
@@ -76,8 +78,10 @@ window.renderTexBatch = function (token, items, marker) {
   const finish = () => {
     const gap = 6, columnHeight = 3600;
     let x = 0, y = 0, columnWidth = 0, width = 0, height = 0;
-    const places = boxes.map(box => {
-      const w = Math.ceil(box.offsetWidth), h = Math.ceil(box.offsetHeight);
+    // Every size read before any box moves: one layout, not one a box.
+    const sizes = boxes.map(box => ({ w: Math.ceil(box.offsetWidth), h: Math.ceil(box.offsetHeight) }));
+    const places = boxes.map((box, i) => {
+      const w = sizes[i].w, h = sizes[i].h;
       if (y > 0 && y + h > columnHeight) { x += columnWidth + gap; y = 0; columnWidth = 0; }
       box.style.left = x + 'px';
       box.style.top = y + 'px';
@@ -94,14 +98,29 @@ window.renderTexBatch = function (token, items, marker) {
     mark.style.top = height + 'px';
     mark.style.background = marker;
     root.appendChild(mark);
+    // The sizes are final; the grab waits for the frame that shows them.
     const report = { width: Math.max(width, 4), height: height + 4, markerY: height, places: places };
-    requestAnimationFrame(() => requestAnimationFrame(() =>
-        console.log(token + JSON.stringify(report))));
+    console.log(token + JSON.stringify(report));
   };
-  document.fonts.ready.then(finish, finish);
+  // Measuring lays the boxes out, which starts the load of any face not loaded yet.
+  for (const box of boxes) void box.offsetWidth;
+  if (document.fonts.status === 'loaded')
+    finish();
+  else
+    document.fonts.ready.then(finish, finish);
+};
+window.renderTexBatch = function (token, items, marker) {
+  const go = () => draw(token, items, marker);
+  loadFonts().then(go, go);
 };
 </script>
 </head><body><div id="root"></div></body></html>)";
+
+// Drawn once as the page loads, so that the first question pays neither KaTeX's first run nor the
+// view's first frames: a little of each kind of glyph KaTeX sets.
+const char* const warmUpTex =
+    "\\frac{1}{2}\\sqrt{x_1^2}\\sum_{i=1}^{n}\\int_0^1\\left(\\frac{a}{b}\\right)\\lim_{n\\to\\infty}"
+    "\\mathbb{R}\\mathcal{C}\\mathbf{v}\\mathrm{d}\\alpha\\leq\\binom{n}{k}";
 
 // Requests of the renderer's page: the files of the KaTeX folder and the page itself, nothing else.
 class KatexFolderOnly : public QWebEngineUrlRequestInterceptor {
@@ -201,6 +220,10 @@ public:
             if (!ok)
                 qInfo().noquote() << QStringLiteral(
                     "equations: the KaTeX page did not load, TeX is shown as text");
+            else
+                m_passes.push_front(
+                    {{TexRequest{{{.isTex = true, .text = QString::fromLatin1(warmUpTex)}}, 20, 1}},
+                     [](std::vector<QImage>) {}});
             next();
         });
         m_view->resize(640, 480);
@@ -213,9 +236,6 @@ public:
             qInfo().noquote() << QStringLiteral("equations: a pass took too long, its TeX is shown as text");
             endPass({});
         });
-        m_grabRetry.setSingleShot(true);
-        m_grabRetry.setInterval(grabRetryMs);
-        connect(&m_grabRetry, &QTimer::timeout, this, [this] { tryGrab(); });
 
         static bool hooked = false;
         if (!hooked) {
@@ -229,7 +249,6 @@ public:
 
     ~KatexHost() override {
         m_limit.stop();
-        m_grabRetry.stop();
         // The page before its profile.
         delete m_view.data();
         delete m_profile.data();
@@ -238,8 +257,16 @@ public:
 
     void add(Pass pass) {
         m_passes.push_back(std::move(pass));
-        if (!m_current)
-            QTimer::singleShot(0, this, [this] { next(); });
+        // Started at once: the page draws while this side goes on with its turn.
+        next();
+    }
+
+protected:
+    // The view's own widget repaints as each frame of the page reaches it: the pass's frame may be in.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_layout && !m_grabbing)
+            postGrab();
+        return QObject::eventFilter(watched, event);
     }
 
 private:
@@ -301,17 +328,34 @@ private:
         }
         m_layout = layout;
         m_view->resize(m_view->size().expandedTo(layout.size));
-        m_grabRetry.start();
+        // The widget that shows the page's frames is the view's own, made when it first needs one
+        // (and again after a crash of the page): watched anew each pass; a filter is kept once.
+        for (QWidget* shown : m_view->findChildren<QWidget*>())
+            shown->installEventFilter(this);
+        // The frame may be in already; else the next repaint brings it.
+        postGrab();
+    }
+
+    void postGrab() {
+        if (m_grabPosted)
+            return;
+        m_grabPosted = true;
+        QTimer::singleShot(0, this, [this] {
+            m_grabPosted = false;
+            if (m_layout)
+                tryGrab();
+        });
     }
 
     void tryGrab() {
-        const QImage frame = m_view->grab().toImage();
+        // Only the pass's boxes and its marker; the grab's own repaint is no news of a frame.
+        m_grabbing = true;
+        const QImage frame = m_view->grab(QRect(QPoint(0, 0), m_layout->size)).toImage();
+        m_grabbing = false;
         const qreal ratio = frame.devicePixelRatio();
         const QPoint marker(qRound(1 * ratio), qRound((m_layout->markerY + 1) * ratio));
-        if (!frame.rect().contains(marker) || frame.pixelColor(marker) != m_marker) {
-            m_grabRetry.start();
+        if (!frame.rect().contains(marker) || frame.pixelColor(marker) != m_marker)
             return;
-        }
         std::vector<QImage> pictures;
         pictures.reserve(m_current->batch.size());
         for (qsizetype i = 0; i < m_layout->places.size(); ++i) {
@@ -342,7 +386,6 @@ private:
 
     void endPass(std::vector<QImage> pictures) {
         m_limit.stop();
-        m_grabRetry.stop();
         m_token.clear();
         m_layout.reset();
         std::optional<Pass> pass = std::exchange(m_current, std::nullopt);
@@ -371,7 +414,8 @@ private:
     QColor m_marker;
     int m_passNumber = 0;
     QTimer m_limit;
-    QTimer m_grabRetry;
+    bool m_grabPosted = false;
+    bool m_grabbing = false;
 };
 
 void takeDownHosts() {

@@ -90,6 +90,23 @@ private slots:
         QVERIFY(labels[4]->picture().width() > 2 * labels[0]->picture().width());
     }
 
+    // A batch laid out taller than the view grows it; the picture waits for the grown frame, and the
+    // last text is drawn as whole as the first.
+    void aBatchTallerThanTheViewIsDrawnWhole() {
+        const int before = texRenderPasses();
+        std::vector<std::unique_ptr<TexLabel>> labels;
+        for (int i = 0; i < 40; ++i)
+            labels.push_back(
+                std::make_unique<TexLabel>(QStringLiteral("\\frac{t_{%1}}{2}").arg(i), Qt::black, 24));
+        for (const auto& label : labels)
+            QTRY_VERIFY_WITH_TIMEOUT(label->isRendered(), renderWaitMs);
+        QCOMPARE(texRenderPasses(), before + 1);
+        const Ink first = inkOf(labels.front()->picture());
+        const Ink last = inkOf(labels.back()->picture());
+        QVERIFY(first.opaque > 10);
+        QVERIFY2(last.opaque * 2 > first.opaque, qPrintable(QString::number(last.opaque)));
+    }
+
     // A broken text ends its pass (as KaTeX's error text, or as plain text) and the renderer goes on.
     void aBrokenTextDoesNotStopTheRenderer() {
         const int before = texRenderPasses();
