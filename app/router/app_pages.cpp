@@ -13,6 +13,7 @@
 #include "pages/student/search/search_routes.h"
 #include "pages/student/see_all/see_all_routes.h"
 #include "pages/teacher/lecture/lecture_routes.h"
+#include "pages/teacher/quiz/quiz_routes.h"
 #include "pages/teacher/teacher_routes.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::vector<engine::RouteEntry> build() {
         routes.push_back(std::move(route));
     // Each area's routes, one function an area.
     for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes,
-                      subCourseRoutes, cartRoutes, checkoutRoutes, teacherRoutes, lectureRoutes})
+                      subCourseRoutes, cartRoutes, checkoutRoutes, teacherRoutes, lectureRoutes, quizRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;

@@ -347,6 +347,18 @@ constexpr TranslationRow englishRows[] = {
     {u"Link", u"Link"},
     {u"Link address", u"Link address"},
     {u"Only http and https links can be added", u"Only http and https links can be added"},
+    // Quiz editor pages.
+    {u"New Quiz", u"New Quiz"},
+    {u"Question", u"Question"},
+    {u"Right and Wrong", u"True or False"},
+    {u"right and wrong", u"True or false"},
+    {u"Add Equation", u"Add Equation"},
+    {u"Equation", u"Equation"},
+    {u"Write the equation", u"Write the equation"},
+    {u"Answer :", u"Answer :"},
+    {u"correct answer", u"Correct option"},
+    {u"Delete question %1", u"Delete the question %1"},
+    {u"Delete answer %1", u"Delete option %1"},
 };
 
 // Arabic: the English keys but seven, which show as the key itself in Arabic.
@@ -668,6 +680,18 @@ constexpr TranslationRow arabicRows[] = {
     {u"Link", u"رابط"},
     {u"Link address", u"عنوان الرابط"},
     {u"Only http and https links can be added", u"يمكن إضافة روابط http و https فقط"},
+    // Quiz editor pages.
+    {u"New Quiz", u"اختبار جديد"},
+    {u"Question", u"السؤال"},
+    {u"Right and Wrong", u"صح أم خطأ"},
+    {u"right and wrong", u"صح أم خطأ"},
+    {u"Add Equation", u"إضافة معادلة"},
+    {u"Equation", u"المعادلة"},
+    {u"Write the equation", u"كتابة المعادلة"},
+    {u"Answer :", u"الإجابة :"},
+    {u"correct answer", u"الإجابة الصحيحة"},
+    {u"Delete question %1", u"حذف السؤال %1"},
+    {u"Delete answer %1", u"حذف الإجابة %1"},
 };
 
 QHash<QString, QString> tableOf(const auto& rows) {
