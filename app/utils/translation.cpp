@@ -347,6 +347,13 @@ constexpr TranslationRow englishRows[] = {
     {u"Link", u"Link"},
     {u"Link address", u"Link address"},
     {u"Only http and https links can be added", u"Only http and https links can be added"},
+    // Quiz editor: the controller's refusals.
+    {u"Name question field is required", u"Name question field is required"},
+    {u"The correct answer must be chosen", u"The correct answer must be chosen"},
+    {u"Correct Answer field is required", u"Correct Answer field is required"},
+    {u"Enter at least one rest answer ", u"Enter at least one other answer"},
+    {u"Must fill Answer fields", u"Must fill Answer fields"},
+    {u"The answer could not be deleted", u"The answer could not be deleted"},
     // Quiz editor pages.
     {u"New Quiz", u"New Quiz"},
     {u"Question", u"Question"},
@@ -680,6 +687,13 @@ constexpr TranslationRow arabicRows[] = {
     {u"Link", u"رابط"},
     {u"Link address", u"عنوان الرابط"},
     {u"Only http and https links can be added", u"يمكن إضافة روابط http و https فقط"},
+    // Quiz editor: the controller's refusals.
+    {u"Name question field is required", u"حقل السؤال مطلوب"},
+    {u"The correct answer must be chosen", u"يجب اختيار الإجابة الصحيحة"},
+    {u"Correct Answer field is required", u"حقل الإجابة الصحيحة مطلوب"},
+    {u"Enter at least one rest answer ", u"أدخل إجابة أخرى واحدة على الأقل"},
+    {u"Must fill Answer fields", u"يجب ملء حقول الإجابة"},
+    {u"The answer could not be deleted", u"تعذر حذف الإجابة"},
     // Quiz editor pages.
     {u"New Quiz", u"اختبار جديد"},
     {u"Question", u"السؤال"},

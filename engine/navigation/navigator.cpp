@@ -367,6 +367,13 @@ void Navigator::backUntil(const QString& name) {
     }
 }
 
+bool Navigator::holds(const QString& name) const {
+    for (const auto& entry : m_entries)
+        if ((entry->kind == Kind::Page || entry->kind == Kind::Home) && entry->name == name)
+            return true;
+    return false;
+}
+
 bool Navigator::answerBackKey(QWidget* receiver, const QKeyEvent& event) {
     if (!m_stack || m_entries.empty() || receiver->window() != m_stack->window())
         return false;

@@ -82,6 +82,8 @@ public:
     void back(const QVariant& result = {});
     // Closes pages until the route named `name` is current (all but the first when none is).
     void backUntil(const QString& name);
+    // True when a page of the route named `name` is on the stack.
+    bool holds(const QString& name) const;
 
     // Awaitable overlays; they complete with the result of back(result), or null when dismissed.
     // A dismissible one closes on a click outside its content or on Escape.

@@ -1,9 +1,109 @@
 #include "Controller/teacherController/quizz_teacher_controller.h"
 
-struct QuizzTeacherController::Impl {};
+#include "Controller/controller_views.h"
+#include "Controller/keep_registered.h"
+#include "Controller/startup_reply.h"
+#include "Controller/teacherController/course_teacher_controller.h"
+#include "constants/app_state.h"
+#include "constants/route_names.h"
+#include "engine/async/detach.h"
+#include "engine/async/final_step.h"
+#include "engine/navigation/navigator.h"
+#include "engine/overlay/overlays.h"
+#include "services/network_service/api_exception.h"
+#include "services/network_service/api_path.h"
+#include "services/network_service/network_service.h"
+#include "utils/translation.h"
+#include "utils/validator.h"
+
+#include <QSet>
+#include <QVariant>
+
+#include <algorithm>
+
+using startup_reply::dataOf;
+using startup_reply::succeeded;
+
+namespace {
+
+QString orOther(const QString& text, const QString& other) {
+    return text.isEmpty() ? other : text;
+}
+
+QString messageOf(const ApiResponse& reply) {
+    const models::JsonValue* message = reply.member(u"message");
+    return message && message->isText() ? message->text() : QString();
+}
+
+// The "data" "id" of a create or update reply.
+std::optional<qint64> idOf(const ApiResponse& reply) {
+    const models::JsonValue* id = dataOf(reply).member(u"id");
+    if (id && id->isInteger())
+        return id->toInteger();
+    return std::nullopt;
+}
+
+QString lastSegment(const QString& path) {
+    return path.section(u'/', -1);
+}
+
+// The server takes the picture as "image.<extension>"; a name without a dot is its own extension.
+QString pictureName(const QString& path) {
+    return QStringLiteral("image.") + lastSegment(path).section(u'.', -1);
+}
+
+QList<qint64> idsOf(const QList<models::quizz_details::Question>& questions) {
+    QList<qint64> ids;
+    for (const auto& question : questions)
+        ids.append(question.id.value_or(0));
+    return ids;
+}
+
+QString number(qint64 value) {
+    return QString::number(value);
+}
+
+bool isCorrect(const models::quizz_details::Answer& answer) {
+    return answer.correct.value_or(0) == 1;
+}
+
+// A saved answer has the server's id; answers added on the page have none (or, in create mode, a
+// local one below one).
+bool isSaved(const models::quizz_details::Answer& answer) {
+    return answer.id.value_or(0) > 0;
+}
+
+void refuse(const QString& key) {
+    engine::showSnackBar(Translation::translate(key), true);
+}
+
+void tell(const QString& message) {
+    if (!message.isEmpty())
+        engine::showSnackBar(message, false);
+}
+
+} // namespace
+
+struct QuizzTeacherController::Impl {
+    std::weak_ptr<CourseTeacherController> course;
+    engine::InFlight quizzSave;
+    engine::InFlight questionSave;
+    engine::InFlight publish;
+    QSet<QString> deleting;
+    // Loads and deletions running; isLoading follows them.
+    int running = 0;
+    // Of two loads the later one decides.
+    quint64 loadTicket = 0;
+    // The next local id of an answer added in create mode; only grows.
+    qint64 nextLocalId = -1;
+    // The loaded question the editor was filled from (multiple choice), if any.
+    std::optional<qint64> editing;
+};
 
 QuizzTeacherController::QuizzTeacherController()
-    : d(std::make_unique<Impl>()) {}
+    : d(std::make_unique<Impl>()) {
+    d->course = registerOrKeep<CourseTeacherController>();
+}
 
 QuizzTeacherController::~QuizzTeacherController() = default;
 
@@ -11,62 +111,787 @@ void QuizzTeacherController::onInit() {
     resetQuestion();
 }
 
-void QuizzTeacherController::resetQuestion() {}
-
-QCoro::Task<> QuizzTeacherController::getInitData(qint64) {
-    co_return;
-}
-void QuizzTeacherController::updateContentQuestion() {}
-QCoro::Task<> QuizzTeacherController::createQuizz(qint64) {
-    co_return;
-}
-QCoro::Task<> QuizzTeacherController::updateQuizz() {
-    co_return;
-}
-void QuizzTeacherController::onItemReorderCurrentCourses(int, int, int, int) {}
-void QuizzTeacherController::onListReorderCurrentCourses(int, int) {}
-QCoro::Task<> QuizzTeacherController::showOrder(QList<qint64>) {
-    co_return;
-}
-QCoro::Task<> QuizzTeacherController::publishQuizz() {
-    co_return;
-}
-QCoro::Task<bool> QuizzTeacherController::deleteItem(qint64, QString) {
-    co_return false;
-}
-QCoro::Task<> QuizzTeacherController::createMultiAnswerQuestion(bool) {
-    co_return;
-}
-QCoro::Task<> QuizzTeacherController::updateMultiAnswerQuestion(qint64, bool) {
-    co_return;
-}
-QCoro::Task<> QuizzTeacherController::createRightRongQuestion(bool) {
-    co_return;
-}
-QCoro::Task<> QuizzTeacherController::updateRightRongQuestion(qint64, bool) {
-    co_return;
-}
-QCoro::Task<> QuizzTeacherController::saveRightWrongQuestion(std::optional<qint64>, bool) {
-    co_return;
-}
-QCoro::Task<> QuizzTeacherController::saveMultiAnswerQuestion(std::optional<qint64>, bool) {
-    co_return;
-}
-QCoro::Task<> QuizzTeacherController::pickFile() {
-    co_return;
-}
-void QuizzTeacherController::removeFile() {}
-void QuizzTeacherController::initMultiAnswerQuestion(qint64) {}
-void QuizzTeacherController::initRightWrongQuestion(qint64) {}
-void QuizzTeacherController::setRight(bool) {}
-void QuizzTeacherController::setWrong(bool) {}
-void QuizzTeacherController::addNewAnswer(std::optional<qint64>) {}
-void QuizzTeacherController::addAnswerTolistAnswer() {}
-void QuizzTeacherController::addAnswerToCurrentQuesstion(qint64) {}
-void QuizzTeacherController::updateListAnswer(int, const QString&, const QString&, const QString&) {}
-void QuizzTeacherController::updateAnswer(int, qint64, const QString&, const QString&, const QString&) {}
-void QuizzTeacherController::deleteAnswer(int) {}
-void QuizzTeacherController::deleteAnswerFromCurrentQuestion(qint64, int) {}
 qint64 QuizzTeacherController::lectureId() const {
-    return 0;
+    if (const auto course = d->course.lock())
+        if (const auto id = course->currentLecture.value().id)
+            return *id;
+    return currentLectureId;
+}
+
+void QuizzTeacherController::resetQuestion() {
+    questionEnController = QString();
+    questionArController = QString();
+    questionEquationController = QString();
+    correctAnswerEnController = QString();
+    correctAnswerArController = QString();
+    correctAnswerEquationController = QString();
+    newAnswerEnController = QString();
+    newAnswerArController = QString();
+    newAnswerEquationController = QString();
+    questionMathController = MathExpression{};
+    correctAnswerMathController = MathExpression{};
+    newAnswerMathController = MathExpression{};
+    fileName = QString();
+    filePath = QString();
+    storedFileName = QString();
+    attach = false;
+    isRight = false;
+    isWrong = false;
+    listAnswer = QList<Answer>{};
+    d->nextLocalId = -1;
+    d->editing.reset();
+    for (HtmlEditorHandle* editor : {&questionEnEditor, &questionArEditor, &correctAnswerEnEditor,
+                                     &correctAnswerArEditor, &newAnswerEnEditor, &newAnswerArEditor})
+        editor->clear();
+    update();
+}
+
+// ---- the quiz ----
+
+QCoro::Task<> QuizzTeacherController::getInitData(qint64 quizzId) {
+    auto self = shared_from_this();
+    const quint64 ticket = ++d->loadTicket;
+    ++d->running;
+    isLoading = true;
+    const auto ending = engine::finalStep([this] {
+        isLoading = --d->running > 0;
+        update();
+    });
+    NetworkService network;
+    auto request = network.getwithToken(
+        withQuery(QStringLiteral("teacher/courses/quizz"), {{"quizz_id", number(quizzId)}}));
+    const ApiResponse reply = co_await request;
+    if (ticket != d->loadTicket || !reply || !succeeded(reply))
+        co_return;
+    const QuizzDetails details = QuizzDetails::fromJson(dataOf(reply));
+    quizzDetails = details;
+    currentQuizz = details.id.value_or(quizzId);
+    quizzNameArController = details.nameAr.value_or(QString());
+    quizzNameEnController = details.name.value_or(QString());
+    canRepeatController = details.canRepeat ? number(*details.canRepeat) : QString();
+    questionOrder = idsOf(details.questions);
+    updateContentQuestion();
+}
+
+void QuizzTeacherController::updateContentQuestion() {
+    QuizzeDragList rows;
+    for (const Question& question : quizzDetails.value().questions)
+        rows.append(QuizzeItemData{false, question.equation.value_or(QString()), question.id.value_or(0),
+                                   question.question.value_or(QString()), question.multi.value_or(0)});
+    rows.append(QuizzeItemData{.filler = true});
+    questionLists = QList<QuizzeDragList>{rows};
+    update();
+}
+
+QCoro::Task<> QuizzTeacherController::createQuizz(qint64 classId) {
+    auto self = shared_from_this();
+    const QString english = quizzNameEnController.value();
+    const QString arabic = quizzNameArController.value();
+    if (english.isEmpty() && arabic.isEmpty()) {
+        engine::showSnackBar(Validator::validateName(QString()).value_or(QString()), true);
+        co_return;
+    }
+    auto flight = d->quizzSave.enter();
+    if (!flight)
+        co_return;
+    engine::showBusy();
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
+    // Once the quiz exists a second "Next" renames it rather than making another.
+    const bool created = currentQuizz.value() != 0;
+    JsonBody body;
+    if (created)
+        body.append({QStringLiteral("quizz_id"), currentQuizz.value()});
+    else
+        body.append({QStringLiteral("class_id"), classId});
+    body.append({QStringLiteral("name_en"), orOther(english, arabic)});
+    body.append({QStringLiteral("name_ar"), orOther(arabic, english)});
+    body.append({QStringLiteral("can_repeat"), canRepeatController.value()});
+    NetworkService network;
+    auto request = network.postwithtoken(created ? QStringLiteral("teacher/courses/quizz/update")
+                                                 : QStringLiteral("teacher/courses/quizz/create"),
+                                         std::move(body));
+    const ApiResponse reply = co_await request;
+    if (!reply || !succeeded(reply))
+        co_return;
+    const std::optional<qint64> id = idOf(reply);
+    if (!id)
+        co_return;
+    currentQuizz = *id;
+    update();
+    if (const auto& sheet = controllerViews().quizzeTypeSheet; sheet && !isClosed())
+        sheet();
+}
+
+QCoro::Task<> QuizzTeacherController::updateQuizz() {
+    auto self = shared_from_this();
+    if (quizzNameEnController.value().isEmpty() && quizzNameArController.value().isEmpty()) {
+        engine::showSnackBar(Validator::validateName(QString()).value_or(QString()), true);
+        co_return;
+    }
+    auto flight = d->quizzSave.enter();
+    if (!flight)
+        co_return;
+    engine::showBusy();
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
+    JsonBody body{
+        {QStringLiteral("quizz_id"), currentQuizz.value()},
+        {QStringLiteral("name_en"), quizzNameEnController.value()},
+        {QStringLiteral("name_ar"), quizzNameArController.value()},
+        {QStringLiteral("can_repeat"), canRepeatController.value()},
+    };
+    NetworkService network;
+    auto request = network.postwithtoken(QStringLiteral("teacher/courses/quizz/update"), std::move(body));
+    const ApiResponse reply = co_await request;
+    if (!reply || !succeeded(reply))
+        co_return;
+    const std::optional<qint64> id = idOf(reply);
+    if (!id)
+        co_return;
+    currentQuizz = *id;
+    update();
+    if (!isClosed())
+        goToLecture();
+}
+
+void QuizzTeacherController::goToLecture() {
+    const qint64 lecture = lectureId();
+    engine::Navigator& navigator = engine::navigator();
+    const auto course = d->course.lock();
+    if (navigator.holds(RouteName::detailsLecture)) {
+        // The lecture page stays where it was; it shows the quiz as the server has it now.
+        navigator.backUntil(RouteName::detailsLecture);
+        if (course)
+            engine::detach(course.get(), course->lectureDetails(lecture));
+        return;
+    }
+    engine::detach(nullptr, navigator.pushNamed(RouteName::detailsLecture,
+                                                QVariant::fromValue(lecture))); // the page lives on the stack
+    if (course)
+        course->isLoading = true; // the page's own load lowers it
+}
+
+void QuizzTeacherController::onItemReorderCurrentCourses(int oldItemIndex, int oldListIndex, int newItemIndex,
+                                                         int newListIndex) {
+    QList<QuizzeDragList> lists = questionLists.value();
+    QuizzDetails details = quizzDetails.value();
+    const int count = int(details.questions.size());
+    // One list only; the blank row never moves and a drop below it lands on the last question.
+    if (oldListIndex != 0 || newListIndex != 0 || lists.size() != 1 || oldItemIndex < 0 ||
+        oldItemIndex >= count || newItemIndex < 0 || lists[0].size() != count + 1)
+        return;
+    newItemIndex = std::min(newItemIndex, count - 1);
+    if (newItemIndex == oldItemIndex)
+        return;
+    lists[0].move(oldItemIndex, newItemIndex);
+    details.questions.move(oldItemIndex, newItemIndex);
+    const QList<qint64> order = idsOf(details.questions);
+    quizzDetails = details;
+    questionLists = lists;
+    questionOrder = order;
+    engine::detach(this, showOrder(order));
+    update();
+}
+
+void QuizzTeacherController::onListReorderCurrentCourses(int oldListIndex, int newListIndex) {
+    QList<QuizzeDragList> lists = questionLists.value();
+    if (oldListIndex < 0 || oldListIndex >= lists.size() || newListIndex < 0 || newListIndex >= lists.size())
+        return;
+    lists.move(oldListIndex, newListIndex);
+    questionLists = lists;
+    update();
+}
+
+QCoro::Task<> QuizzTeacherController::showOrder(QList<qint64> ids) {
+    auto self = shared_from_this();
+    FormFields form{{QStringLiteral("type"), questionType}};
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        form.append({QStringLiteral("order_array[%1]").arg(i), number(ids[i])});
+    NetworkService network;
+    auto posting = network.postListwithtoken(QStringLiteral("teacher/courses/show_order"), std::move(form));
+    const ApiResponse reply = co_await posting;
+    Q_UNUSED(reply);
+}
+
+QCoro::Task<> QuizzTeacherController::publishQuizz() {
+    auto self = shared_from_this();
+    auto flight = d->publish.enter();
+    if (!flight)
+        co_return;
+    NetworkService network;
+    // Publishing changes the server's state: a time-out is not followed by a second one.
+    auto request = network.getwithTokenOnce(withQuery(QStringLiteral("teacher/courses/quizz/publish"),
+                                                      {{"quizz_id", number(currentQuizz.value())}}));
+    const ApiResponse reply = co_await request;
+    if (!reply || !succeeded(reply))
+        co_return;
+    tell(messageOf(reply));
+    if (!isClosed())
+        goToLecture();
+}
+
+QCoro::Task<bool> QuizzTeacherController::deleteItem(qint64 id, QString type) {
+    auto self = shared_from_this();
+    const QString key = type + u':' + number(id);
+    if (d->deleting.contains(key))
+        co_return false;
+    d->deleting.insert(key);
+    ++d->running;
+    isLoading = true;
+    const auto ending = engine::finalStep([this, key] {
+        d->deleting.remove(key);
+        isLoading = --d->running > 0;
+        update();
+    });
+    NetworkService network;
+    auto request = network.getwithTokenOnce(withQuery(QStringLiteral("teacher/delete_item"),
+                                                      {{QStringLiteral("type"), type}, {"id", number(id)}}));
+    const ApiResponse reply = co_await request;
+    if (!reply || !succeeded(reply))
+        co_return false;
+    if (type == questionType) {
+        QuizzDetails details = quizzDetails.value();
+        details.questions.removeIf([id](const Question& question) { return question.id == id; });
+        quizzDetails = details;
+        QList<qint64> order = questionOrder.value();
+        order.removeAll(id);
+        questionOrder = order;
+        updateContentQuestion();
+    }
+    tell(messageOf(reply));
+    co_return true;
+}
+
+// ---- question saves ----
+
+namespace {
+
+// The "image" field: the picture chosen on the page, or an empty text when none was chosen (a
+// stored picture stays as it is on the server).
+QVariant pictureField(const QString& path) {
+    if (path.isEmpty())
+        return QString();
+    return QVariant::fromValue(FilePart{path, pictureName(path), {}});
+}
+
+QString answerKey(int k, const char* member) {
+    return QStringLiteral("answer[%1][%2]").arg(k).arg(QLatin1String(member));
+}
+
+// True when the server took the question.
+[[nodiscard]] QCoro::Task<bool> sendQuestion(QString path, MultipartFields fields) {
+    NetworkService network;
+    auto request = network.dioPost(std::move(path), std::move(fields));
+    const ApiResponse reply = co_await request;
+    co_return reply&& succeeded(reply);
+}
+
+} // namespace
+
+QCoro::Task<> QuizzTeacherController::afterQuestionSave(bool addAnother, qint64 reloadId) {
+    if (!addAnother) {
+        auto publishing = publishQuizz();
+        co_await publishing;
+        co_return;
+    }
+    engine::detach(this, getInitData(reloadId));
+    if (isClosed())
+        co_return;
+    engine::navigator().back(); // the question editor
+    if (const auto& sheet = controllerViews().quizzeTypeSheet)
+        sheet();
+}
+
+void QuizzTeacherController::takeTypedAnswer(std::optional<qint64> questionId) {
+    if (newAnswerEnController.value().isEmpty() && newAnswerArController.value().isEmpty() &&
+        newAnswerEquationController.value().isEmpty())
+        return;
+    if (questionId)
+        addAnswerToCurrentQuesstion(*questionId);
+    else
+        addAnswerTolistAnswer();
+}
+
+QCoro::Task<> QuizzTeacherController::createMultiAnswerQuestion(bool addAnother) {
+    auto self = shared_from_this();
+    auto flight = d->questionSave.enter();
+    if (!flight)
+        co_return;
+    // An answer typed but not added goes with the question.
+    takeTypedAnswer(std::nullopt);
+    engine::showBusy();
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
+    const QString en = questionEnController.value();
+    const QString ar = questionArController.value();
+    const QString correctEn = correctAnswerEnController.value();
+    const QString correctAr = correctAnswerArController.value();
+    MultipartFields fields{
+        {QStringLiteral("image"), pictureField(filePath.value())},
+        {QStringLiteral("quizz_id"), number(currentQuizz.value())},
+        {QStringLiteral("name_en"), orOther(en, ar)},
+        {QStringLiteral("name_ar"), orOther(ar, en)},
+        {QStringLiteral("multi"), QStringLiteral("1")},
+        {QStringLiteral("equation"), questionEquationController.value()},
+        {answerKey(0, "name_en"), orOther(correctEn, correctAr)},
+        {answerKey(0, "name_ar"), orOther(correctAr, correctEn)},
+        {answerKey(0, "is_correct"), QStringLiteral("1")},
+        {answerKey(0, "equation"), correctAnswerEquationController.value()},
+    };
+    const QList<Answer> others = listAnswer.value();
+    for (int k = 1; k <= others.size(); ++k) {
+        const Answer& answer = others[k - 1];
+        const QString text = answer.answer.value_or(QString());
+        const QString textAr = answer.answerAr.value_or(QString());
+        fields.append({answerKey(k, "name_en"), orOther(text, textAr)});
+        fields.append({answerKey(k, "name_ar"), orOther(textAr, text)});
+        fields.append({answerKey(k, "is_correct"), QStringLiteral("0")});
+        fields.append({answerKey(k, "equation"), answer.equation.value_or(QString())});
+    }
+    auto sending = sendQuestion(QStringLiteral("teacher/courses/quizz/question/create"), std::move(fields));
+    const bool saved = co_await sending;
+    if (!saved)
+        co_return;
+    if (addAnother)
+        listAnswer = QList<Answer>{};
+    // Whatever is saved is no longer new: the next save of this question sends no picture again.
+    filePath = QString();
+    auto after = afterQuestionSave(addAnother, currentQuizz.value());
+    co_await after;
+}
+
+QCoro::Task<> QuizzTeacherController::updateMultiAnswerQuestion(qint64 questionId, bool addAnother) {
+    auto self = shared_from_this();
+    auto flight = d->questionSave.enter();
+    if (!flight)
+        co_return;
+    takeTypedAnswer(questionId);
+    engine::showBusy();
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
+    QList<Answer> others = listAnswer.value();
+    others.removeIf(isCorrect);
+    listAnswer = others;
+    const QString en = questionEnController.value();
+    const QString ar = questionArController.value();
+    const QString correctEn = correctAnswerEnController.value();
+    const QString correctAr = correctAnswerArController.value();
+    MultipartFields fields{
+        {QStringLiteral("image"), pictureField(filePath.value())},
+        {QStringLiteral("quizz_question_id"), number(questionId)},
+        {QStringLiteral("name_en"), orOther(en, ar)},
+        {QStringLiteral("name_ar"), orOther(ar, en)},
+        {QStringLiteral("equation"), questionEquationController.value()},
+        {answerKey(0, "name_en"), orOther(correctEn, correctAr)},
+        {answerKey(0, "name_ar"), orOther(correctAr, correctEn)},
+        {answerKey(0, "id"), number(correctAnswerId.value())},
+        {answerKey(0, "is_correct"), QStringLiteral("1")},
+        {answerKey(0, "equation"), correctAnswerEquationController.value()},
+    };
+    for (int k = 1; k <= others.size(); ++k) {
+        const Answer& answer = others[k - 1];
+        const QString text = answer.answer.value_or(QString());
+        const QString textAr = answer.answerAr.value_or(QString());
+        fields.append({answerKey(k, "name_en"), orOther(text, textAr)});
+        fields.append({answerKey(k, "name_ar"), orOther(textAr, text)});
+        fields.append({answerKey(k, "is_correct"), QStringLiteral("0")});
+        // An answer without the server's id is a new answer of the question.
+        fields.append({answerKey(k, "id"), isSaved(answer) ? number(*answer.id) : QString()});
+        fields.append({answerKey(k, "equation"), answer.equation.value_or(QString())});
+    }
+    auto sending = sendQuestion(QStringLiteral("teacher/courses/quizz/question/update"), std::move(fields));
+    const bool saved = co_await sending;
+    if (!saved)
+        co_return;
+    filePath = QString();
+    auto after = afterQuestionSave(addAnother, quizzDetails.value().id.value_or(currentQuizz.value()));
+    co_await after;
+}
+
+QCoro::Task<> QuizzTeacherController::createRightRongQuestion(bool addAnother) {
+    auto self = shared_from_this();
+    auto flight = d->questionSave.enter();
+    if (!flight)
+        co_return;
+    engine::showBusy();
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
+    const QString en = questionEnController.value();
+    const QString ar = questionArController.value();
+    MultipartFields fields{
+        {QStringLiteral("image"), pictureField(filePath.value())},
+        {QStringLiteral("quizz_id"), number(currentQuizz.value())},
+        {QStringLiteral("name_en"), orOther(en, ar)},
+        {QStringLiteral("name_ar"), orOther(ar, en)},
+        {QStringLiteral("multi"), QStringLiteral("0")},
+        {QStringLiteral("correct"), isRight.value() ? QStringLiteral("right") : QStringLiteral("wrong")},
+        {QStringLiteral("equation"), questionEquationController.value()},
+    };
+    auto sending = sendQuestion(QStringLiteral("teacher/courses/quizz/question/create"), std::move(fields));
+    const bool saved = co_await sending;
+    if (!saved)
+        co_return;
+    filePath = QString();
+    auto after = afterQuestionSave(addAnother, currentQuizz.value());
+    co_await after;
+}
+
+QCoro::Task<> QuizzTeacherController::updateRightRongQuestion(qint64 questionId, bool addAnother) {
+    auto self = shared_from_this();
+    auto flight = d->questionSave.enter();
+    if (!flight)
+        co_return;
+    engine::showBusy();
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
+    const QString en = questionEnController.value();
+    const QString ar = questionArController.value();
+    MultipartFields fields{
+        {QStringLiteral("image"), pictureField(filePath.value())},
+        {QStringLiteral("quizz_question_id"), number(questionId)},
+        {QStringLiteral("name_en"), orOther(en, ar)},
+        {QStringLiteral("name_ar"), orOther(ar, en)},
+        {QStringLiteral("correct"), isRight.value() ? QStringLiteral("right") : QStringLiteral("wrong")},
+        {QStringLiteral("equation"), questionEquationController.value()},
+    };
+    auto sending = sendQuestion(QStringLiteral("teacher/courses/quizz/question/update"), std::move(fields));
+    const bool saved = co_await sending;
+    if (!saved)
+        co_return;
+    if (!filePath.value().isEmpty())
+        storedFileName = fileName.value();
+    filePath = QString();
+    auto after = afterQuestionSave(addAnother, quizzDetails.value().id.value_or(currentQuizz.value()));
+    co_await after;
+}
+
+QCoro::Task<> QuizzTeacherController::saveRightWrongQuestion(std::optional<qint64> questionId,
+                                                             bool addAnother) {
+    if (questionEnController.value().isEmpty() && questionArController.value().isEmpty() &&
+        questionEquationController.value().isEmpty()) {
+        refuse(QStringLiteral("Name question field is required"));
+        co_return;
+    }
+    if (!isRight.value() && !isWrong.value()) {
+        refuse(QStringLiteral("The correct answer must be chosen"));
+        co_return;
+    }
+    auto saving =
+        questionId ? updateRightRongQuestion(*questionId, addAnother) : createRightRongQuestion(addAnother);
+    co_await saving;
+}
+
+QCoro::Task<> QuizzTeacherController::saveMultiAnswerQuestion(std::optional<qint64> questionId,
+                                                              bool addAnother) {
+    if (questionEnController.value().isEmpty() && questionArController.value().isEmpty() &&
+        questionEquationController.value().isEmpty()) {
+        refuse(QStringLiteral("Name question field is required"));
+        co_return;
+    }
+    // An answer may be an equation alone, as the question may.
+    if (correctAnswerEnController.value().isEmpty() && correctAnswerArController.value().isEmpty() &&
+        correctAnswerEquationController.value().isEmpty()) {
+        refuse(QStringLiteral("Correct Answer field is required"));
+        co_return;
+    }
+    const bool typed = !newAnswerEnController.value().isEmpty() || !newAnswerArController.value().isEmpty() ||
+                       !newAnswerEquationController.value().isEmpty();
+    if (listAnswer.value().isEmpty() && !typed) {
+        refuse(QStringLiteral("Enter at least one rest answer "));
+        co_return;
+    }
+    auto saving = questionId ? updateMultiAnswerQuestion(*questionId, addAnother)
+                             : createMultiAnswerQuestion(addAnother);
+    co_await saving;
+}
+
+// ---- picture ----
+
+QCoro::Task<> QuizzTeacherController::pickFile() {
+    auto self = shared_from_this();
+    const auto pick = controllerViews().pickFile;
+    if (!pick)
+        co_return;
+    auto picking = pick(PickKind::Image);
+    const std::optional<PickedFile> picked = co_await picking;
+    if (picked && !picked->path.isEmpty() && !isClosed()) {
+        filePath = picked->path;
+        fileName = lastSegment(picked->path);
+        attach = true;
+    }
+    update();
+}
+
+void QuizzTeacherController::removeFile() {
+    attach = false;
+    fileName = QString();
+    filePath = QString();
+    update();
+}
+
+// ---- filling the editors ----
+
+const QuizzTeacherController::Question* QuizzTeacherController::loadedQuestion(qint64 questionId) const {
+    for (const Question& question : quizzDetails.value().questions)
+        if (question.id == questionId)
+            return &question;
+    return nullptr;
+}
+
+void QuizzTeacherController::clearForFill() {
+    // Nothing of the question edited before reaches this one; each equation sheet starts from its
+    // field.
+    questionMathController = MathExpression{};
+    correctAnswerMathController = MathExpression{};
+    newAnswerMathController = MathExpression{};
+    newAnswerEnController = QString();
+    newAnswerArController = QString();
+    newAnswerEquationController = QString();
+    fileName = QString();
+    filePath = QString();
+    storedFileName = QString();
+    attach = false;
+}
+
+void QuizzTeacherController::initMultiAnswerQuestion(qint64 questionId) {
+    listAnswer = QList<Answer>{};
+    clearForFill();
+    correctAnswerEnController = QString();
+    correctAnswerArController = QString();
+    correctAnswerEquationController = QString();
+    correctAnswerId = 0;
+    d->editing = questionId;
+    if (const Question* question = loadedQuestion(questionId)) {
+        questionEnController = question->question.value_or(QString());
+        questionArController = question->questionAr.value_or(QString());
+        questionEquationController = question->equation.value_or(QString());
+        if (question->hasMedia.value_or(false) && !question->media.isEmpty()) {
+            fileName = lastSegment(question->media.first().name.value_or(QString()));
+            attach = true;
+        }
+        QList<Answer> others;
+        for (const Answer& answer : question->answers) {
+            if (isCorrect(answer)) {
+                correctAnswerArController = answer.answerAr.value_or(QString());
+                correctAnswerEnController = answer.answer.value_or(QString());
+                correctAnswerEquationController = answer.equation.value_or(QString());
+                correctAnswerId = answer.id.value_or(0);
+            } else {
+                others.append(answer);
+            }
+        }
+        listAnswer = others;
+    }
+    update();
+}
+
+void QuizzTeacherController::initRightWrongQuestion(qint64 questionId) {
+    clearForFill();
+    isRight = false;
+    isWrong = false;
+    d->editing.reset();
+    if (const Question* question = loadedQuestion(questionId)) {
+        questionEnController = question->question.value_or(QString());
+        questionArController = question->questionAr.value_or(QString());
+        questionEquationController = question->equation.value_or(QString());
+        if (question->hasMedia.value_or(false) && !question->media.isEmpty()) {
+            fileName = lastSegment(question->media.first().url.value_or(QString()));
+            storedFileName = fileName.value();
+            attach = true;
+        }
+        const QList<Answer>& answers = question->answers;
+        if (answers.size() >= 1 && answers[0].answer == QStringLiteral("Right"))
+            isRight = isCorrect(answers[0]);
+        if (answers.size() >= 2 && answers[1].answer == QStringLiteral("Wrong"))
+            isWrong = isCorrect(answers[1]);
+    }
+    update();
+}
+
+void QuizzTeacherController::setRight(bool ticked) {
+    isRight = ticked;
+    isWrong = false;
+    update();
+}
+
+void QuizzTeacherController::setWrong(bool ticked) {
+    isWrong = ticked;
+    isRight = false;
+    update();
+}
+
+// ---- the other answers ----
+
+namespace {
+
+// The place in the question's answers of its `position`-th answer that is not the correct one.
+int otherAnswerIndex(const models::quizz_details::Question& question, int position) {
+    int seen = 0;
+    for (int i = 0; i < question.answers.size(); ++i) {
+        if (isCorrect(question.answers[i]))
+            continue;
+        if (seen == position)
+            return i;
+        ++seen;
+    }
+    return -1;
+}
+
+QList<models::quizz_details::Answer> othersOf(const models::quizz_details::Question& question) {
+    QList<models::quizz_details::Answer> others = question.answers;
+    others.removeIf(isCorrect);
+    return others;
+}
+
+} // namespace
+
+void QuizzTeacherController::emptyNewAnswer() {
+    newAnswerEnController = QString();
+    newAnswerArController = QString();
+    newAnswerEquationController = QString();
+    newAnswerMathController = MathExpression{};
+    newAnswerEnEditor.clear();
+    newAnswerArEditor.clear();
+}
+
+void QuizzTeacherController::addNewAnswer(std::optional<qint64> questionId) {
+    if (newAnswerEnController.value().isEmpty() && newAnswerArController.value().isEmpty() &&
+        newAnswerEquationController.value().isEmpty()) {
+        refuse(QStringLiteral("Must fill Answer fields"));
+        return;
+    }
+    if (questionId)
+        addAnswerToCurrentQuesstion(*questionId);
+    else
+        addAnswerTolistAnswer();
+}
+
+void QuizzTeacherController::addAnswerTolistAnswer() {
+    const QString en = newAnswerEnController.value();
+    const QString ar = newAnswerArController.value();
+    QList<Answer> answers = listAnswer.value();
+    // Local ids stay unique however answers came and went.
+    for (const Answer& answer : answers)
+        if (answer.id)
+            d->nextLocalId = std::max(d->nextLocalId, *answer.id + 1);
+    Answer added;
+    added.id = d->nextLocalId++;
+    added.answer = orOther(en, ar);
+    added.answerAr = orOther(ar, en);
+    added.equation = newAnswerEquationController.value();
+    answers.append(added);
+    listAnswer = answers;
+    emptyNewAnswer();
+    update();
+}
+
+void QuizzTeacherController::addAnswerToCurrentQuesstion(qint64 questionId) {
+    Answer added;
+    added.answer = newAnswerEnController.value();
+    added.answerAr = newAnswerArController.value();
+    added.equation = newAnswerEquationController.value();
+    added.quizzQuestionId = questionId;
+    QuizzDetails details = quizzDetails.value();
+    auto question = std::find_if(details.questions.begin(), details.questions.end(),
+                                 [questionId](const Question& q) { return q.id == questionId; });
+    if (question != details.questions.end()) {
+        question->answers.append(added);
+        listAnswer = othersOf(*question);
+        quizzDetails = details;
+    } else {
+        QList<Answer> answers = listAnswer.value();
+        answers.append(added);
+        listAnswer = answers;
+    }
+    emptyNewAnswer();
+    update();
+}
+
+void QuizzTeacherController::updateListAnswer(int position, const QString& english, const QString& arabic,
+                                              const QString& equation) {
+    QList<Answer> answers = listAnswer.value();
+    if (position < 0 || position >= answers.size())
+        return;
+    answers[position].answer = english;
+    answers[position].answerAr = arabic;
+    answers[position].equation = equation;
+    listAnswer = answers;
+    update();
+}
+
+void QuizzTeacherController::updateAnswer(int position, qint64 questionId, const QString& english,
+                                          const QString& arabic, const QString& equation) {
+    QList<Answer> answers = listAnswer.value();
+    if (position < 0 || position >= answers.size())
+        return;
+    answers[position].answer = english;
+    answers[position].answerAr = arabic;
+    answers[position].equation = equation;
+    QuizzDetails details = quizzDetails.value();
+    auto question = std::find_if(details.questions.begin(), details.questions.end(),
+                                 [questionId](const Question& q) { return q.id == questionId; });
+    if (question != details.questions.end()) {
+        const int index = otherAnswerIndex(*question, position);
+        if (index >= 0) {
+            question->answers[index] = answers[position];
+            quizzDetails = details;
+        }
+    }
+    listAnswer = answers;
+    update();
+}
+
+void QuizzTeacherController::deleteAnswer(int position) {
+    QList<Answer> answers = listAnswer.value();
+    if (position < 0 || position >= answers.size())
+        return;
+    answers.removeAt(position);
+    listAnswer = answers;
+}
+
+void QuizzTeacherController::deleteAnswerFromCurrentQuestion(qint64 questionId, int position) {
+    QList<Answer> answers = listAnswer.value();
+    if (position < 0 || position >= answers.size())
+        return;
+    const Answer removed = answers.takeAt(position);
+    int index = -1;
+    QuizzDetails details = quizzDetails.value();
+    auto question = std::find_if(details.questions.begin(), details.questions.end(),
+                                 [questionId](const Question& q) { return q.id == questionId; });
+    if (question != details.questions.end()) {
+        index = otherAnswerIndex(*question, position);
+        if (index >= 0) {
+            question->answers.removeAt(index);
+            quizzDetails = details;
+        }
+    }
+    listAnswer = answers;
+    update();
+    if (isSaved(removed))
+        engine::detach(this, deleteSavedAnswer(questionId, position, index, removed));
+}
+
+QCoro::Task<> QuizzTeacherController::deleteSavedAnswer(qint64 questionId, int position, int index,
+                                                        Answer answer) {
+    auto self = shared_from_this();
+    bool deleted = false;
+    try {
+        auto deleting = deleteItem(*answer.id, answerType);
+        deleted = co_await deleting;
+    } catch (const ApiException&) {
+        refuse(QStringLiteral("The answer could not be deleted"));
+    }
+    if (deleted)
+        co_return;
+    // The server kept it: it comes back where it was, unless a reload brought it back already.
+    const auto sameAnswer = [&answer](const Answer& a) { return a.id == answer.id; };
+    QuizzDetails details = quizzDetails.value();
+    auto question = std::find_if(details.questions.begin(), details.questions.end(),
+                                 [questionId](const Question& q) { return q.id == questionId; });
+    if (question != details.questions.end() && index >= 0 &&
+        std::none_of(question->answers.begin(), question->answers.end(), sameAnswer)) {
+        question->answers.insert(std::min<qsizetype>(index, question->answers.size()), answer);
+        quizzDetails = details;
+    }
+    QList<Answer> answers = listAnswer.value();
+    if (d->editing == questionId && std::none_of(answers.begin(), answers.end(), sameAnswer)) {
+        answers.insert(std::min<qsizetype>(position, answers.size()), answer);
+        listAnswer = answers;
+    }
+    update();
 }

@@ -182,6 +182,17 @@ protected:
     void onInit() override;
 
 private:
+    // After a save the server took: publish, or reload the quiz and offer the next question.
+    [[nodiscard]] QCoro::Task<> afterQuestionSave(bool addAnother, qint64 reloadId);
+    // To the lecture page of the quiz, the one on the stack when there is one.
+    void goToLecture();
+    // The answer typed in the new-answer fields joins the list, if anything was typed.
+    void takeTypedAnswer(std::optional<qint64> questionId);
+    void emptyNewAnswer();
+    void clearForFill();
+    const Question* loadedQuestion(qint64 questionId) const;
+    [[nodiscard]] QCoro::Task<> deleteSavedAnswer(qint64 questionId, int position, int index, Answer answer);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
