@@ -64,7 +64,7 @@ answerItem::answerItem(std::shared_ptr<QuizzTeacherController> controller, Answe
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(w / 80));
-    QLabel* text = htmlText(english, w / 28, theme::darkGrey, texts);
+    QLabel* text = lecture_parts::htmlText(english, w / 28, theme::darkGrey, texts);
     text->setObjectName(QStringLiteral("answerText"));
     column->addWidget(text);
     if (!equation.isEmpty()) {

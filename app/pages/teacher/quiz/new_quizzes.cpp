@@ -158,9 +158,7 @@ void NewQuizzes::submit() {
         engine::detach(m_controller.get(), m_controller->updateQuizz());
         return;
     }
-    // The lecture the course tree holds, or the one the app last opened.
-    const qint64 lecture = m_controller->lectureId() ? m_controller->lectureId() : currentLectureId;
-    engine::detach(m_controller.get(), m_controller->createQuizz(lecture));
+    engine::detach(m_controller.get(), m_controller->createQuizz(m_controller->lectureId()));
 }
 
 void NewQuizzes::buildBar(QWidget* container) {

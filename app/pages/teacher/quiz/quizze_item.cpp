@@ -39,7 +39,7 @@ QuizzeItem::QuizzeItem(QString equation, qint64 id, QString question, qint64 mul
         Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(px(w / 60));
-    QLabel* text = htmlText(m_question, w / 26, theme::darkGrey, this);
+    QLabel* text = lecture_parts::htmlText(m_question, w / 26, theme::darkGrey, this);
     text->setObjectName(QStringLiteral("questionText"));
     column->addWidget(text);
     if (!m_equation.isEmpty()) {

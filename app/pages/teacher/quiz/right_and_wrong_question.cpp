@@ -94,8 +94,8 @@ RightAndWrongQuestion::RightAndWrongQuestion(bool fromUpdate, std::optional<qint
     m_wrong = choiceBox(
         QStringLiteral("Wrong"), QStringLiteral("wrongBox"), c.isWrong,
         [controller](bool on) { controller->setWrong(on); }, body);
-    column->addWidget(m_right);
-    column->addWidget(m_wrong);
+    column->addWidget(m_right, 0, Qt::AlignLeading);
+    column->addWidget(m_wrong, 0, Qt::AlignLeading);
 
     column->addSpacing(px(kitW() / 30));
     m_newQuestion =
