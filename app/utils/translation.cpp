@@ -354,18 +354,6 @@ constexpr TranslationRow englishRows[] = {
     {u"Enter at least one rest answer ", u"Enter at least one other answer"},
     {u"Must fill Answer fields", u"Must fill Answer fields"},
     {u"The answer could not be deleted", u"The answer could not be deleted"},
-    // Quiz editor pages.
-    {u"New Quiz", u"New Quiz"},
-    {u"Question", u"Question"},
-    {u"Right and Wrong", u"True or False"},
-    {u"right and wrong", u"True or false"},
-    {u"Add Equation", u"Add Equation"},
-    {u"Equation", u"Equation"},
-    {u"Write the equation", u"Write the equation"},
-    {u"Answer :", u"Answer :"},
-    {u"correct answer", u"Correct option"},
-    {u"Delete question %1", u"Delete the question %1"},
-    {u"Delete answer %1", u"Delete option %1"},
 };
 
 // Arabic: the English keys but seven, which show as the key itself in Arabic.
@@ -694,18 +682,6 @@ constexpr TranslationRow arabicRows[] = {
     {u"Enter at least one rest answer ", u"أدخل إجابة أخرى واحدة على الأقل"},
     {u"Must fill Answer fields", u"يجب ملء حقول الإجابة"},
     {u"The answer could not be deleted", u"تعذر حذف الإجابة"},
-    // Quiz editor pages.
-    {u"New Quiz", u"اختبار جديد"},
-    {u"Question", u"السؤال"},
-    {u"Right and Wrong", u"صح أم خطأ"},
-    {u"right and wrong", u"صح أم خطأ"},
-    {u"Add Equation", u"إضافة معادلة"},
-    {u"Equation", u"المعادلة"},
-    {u"Write the equation", u"كتابة المعادلة"},
-    {u"Answer :", u"الإجابة :"},
-    {u"correct answer", u"الإجابة الصحيحة"},
-    {u"Delete question %1", u"حذف السؤال %1"},
-    {u"Delete answer %1", u"حذف الإجابة %1"},
 };
 
 QHash<QString, QString> tableOf(const auto& rows) {
@@ -764,6 +740,11 @@ const QHash<QString, QString>& englishSupplement() {
         {QStringLiteral("Not.Center"), QStringLiteral("Notification Center")},
         {QStringLiteral("Do you want clear the cart?"), QStringLiteral("Do you want to clear the cart?")},
         {QStringLiteral("New Subscriotion"), QStringLiteral("New Subscription")},
+        // The quiz editor pages.
+        {QStringLiteral("Right and Wrong"), QStringLiteral("True or False")},
+        {QStringLiteral("right and wrong"), QStringLiteral("True or false")},
+        {QStringLiteral("correct answer"), QStringLiteral("Correct option")},
+        {QStringLiteral("Delete answer %1"), QStringLiteral("Delete option %1")},
     };
     return table;
 }
@@ -983,6 +964,18 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Switch camera"), QStringLiteral("تبديل الكاميرا")},
         {QStringLiteral("Camera preview"), QStringLiteral("معاينة الكاميرا")},
         {QStringLiteral("The live video could not be closed"), QStringLiteral("تعذر إنهاء البث المباشر")},
+        // The quiz editor pages.
+        {QStringLiteral("New Quiz"), QStringLiteral("اختبار جديد")},
+        {QStringLiteral("Question"), QStringLiteral("السؤال")},
+        {QStringLiteral("Right and Wrong"), QStringLiteral("صح أم خطأ")},
+        {QStringLiteral("right and wrong"), QStringLiteral("صح أم خطأ")},
+        {QStringLiteral("Add Equation"), QStringLiteral("إضافة معادلة")},
+        {QStringLiteral("Equation"), QStringLiteral("المعادلة")},
+        {QStringLiteral("Write the equation"), QStringLiteral("كتابة المعادلة")},
+        {QStringLiteral("Answer :"), QStringLiteral("الإجابة :")},
+        {QStringLiteral("correct answer"), QStringLiteral("الإجابة الصحيحة")},
+        {QStringLiteral("Delete question %1"), QStringLiteral("حذف السؤال %1")},
+        {QStringLiteral("Delete answer %1"), QStringLiteral("حذف الإجابة %1")},
     };
     return table;
 }

@@ -85,6 +85,7 @@ private slots:
             {QStringLiteral("/DetailsSubCourse"), QStringLiteral("DetailsSubCourse")},
             {QStringLiteral("/NewCourse"), QStringLiteral("NewCourse")},
             {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
+            {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),
