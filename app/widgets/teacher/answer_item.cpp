@@ -92,8 +92,6 @@ answerItem::answerItem(std::shared_ptr<QuizzTeacherController> controller, Answe
                                   false, this);
         m_delete->setObjectName(QStringLiteral("deleteAnswer"));
         m_delete->setFixedSize(small, small);
-        // On the box's top corner, over its margin.
-        m_delete->move(0, 0);
         connect(m_delete, &QAbstractButton::clicked, this, &answerItem::askToDelete);
     }
     setAccessibleName(english.isEmpty() ? equation : text->accessibleName());
@@ -128,6 +126,16 @@ void answerItem::askToDelete() {
     engine::detach(nullptr, engine::navigator().showBottomSheet([remove] {
         return new DeleteConformation(remove);
     })); // completes when the sheet closes
+}
+
+void answerItem::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The delete button sits on the box's top end corner, over its margin.
+    if (m_delete) {
+        const int x = layoutDirection() == Qt::RightToLeft ? 0 : width() - m_delete->width();
+        m_delete->move(x, 0);
+        m_delete->raise();
+    }
 }
 
 void answerItem::paintEvent(QPaintEvent*) {

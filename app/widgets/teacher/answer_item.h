@@ -35,6 +35,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::shared_ptr<QuizzTeacherController> m_controller;
