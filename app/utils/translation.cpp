@@ -347,13 +347,6 @@ constexpr TranslationRow englishRows[] = {
     {u"Link", u"Link"},
     {u"Link address", u"Link address"},
     {u"Only http and https links can be added", u"Only http and https links can be added"},
-    // Quiz editor: the controller's refusals.
-    {u"Name question field is required", u"Name question field is required"},
-    {u"The correct answer must be chosen", u"The correct answer must be chosen"},
-    {u"Correct Answer field is required", u"Correct Answer field is required"},
-    {u"Enter at least one rest answer ", u"Enter at least one other answer"},
-    {u"Must fill Answer fields", u"Must fill Answer fields"},
-    {u"The answer could not be deleted", u"The answer could not be deleted"},
 };
 
 // Arabic: the English keys but seven, which show as the key itself in Arabic.
@@ -675,13 +668,6 @@ constexpr TranslationRow arabicRows[] = {
     {u"Link", u"رابط"},
     {u"Link address", u"عنوان الرابط"},
     {u"Only http and https links can be added", u"يمكن إضافة روابط http و https فقط"},
-    // Quiz editor: the controller's refusals.
-    {u"Name question field is required", u"حقل السؤال مطلوب"},
-    {u"The correct answer must be chosen", u"يجب اختيار الإجابة الصحيحة"},
-    {u"Correct Answer field is required", u"حقل الإجابة الصحيحة مطلوب"},
-    {u"Enter at least one rest answer ", u"أدخل إجابة أخرى واحدة على الأقل"},
-    {u"Must fill Answer fields", u"يجب ملء حقول الإجابة"},
-    {u"The answer could not be deleted", u"تعذر حذف الإجابة"},
 };
 
 QHash<QString, QString> tableOf(const auto& rows) {
@@ -740,6 +726,9 @@ const QHash<QString, QString>& englishSupplement() {
         {QStringLiteral("Not.Center"), QStringLiteral("Notification Center")},
         {QStringLiteral("Do you want clear the cart?"), QStringLiteral("Do you want to clear the cart?")},
         {QStringLiteral("New Subscriotion"), QStringLiteral("New Subscription")},
+        // Quiz editor: the controller's refusals.
+        {QStringLiteral("Enter at least one rest answer "),
+         QStringLiteral("Enter at least one other answer")},
         // The quiz editor pages.
         {QStringLiteral("Right and Wrong"), QStringLiteral("True or False")},
         {QStringLiteral("right and wrong"), QStringLiteral("True or false")},
@@ -964,6 +953,14 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Switch camera"), QStringLiteral("تبديل الكاميرا")},
         {QStringLiteral("Camera preview"), QStringLiteral("معاينة الكاميرا")},
         {QStringLiteral("The live video could not be closed"), QStringLiteral("تعذر إنهاء البث المباشر")},
+        // Quiz editor: the controller's refusals.
+        {QStringLiteral("Name question field is required"), QStringLiteral("حقل السؤال مطلوب")},
+        {QStringLiteral("The correct answer must be chosen"), QStringLiteral("يجب اختيار الإجابة الصحيحة")},
+        {QStringLiteral("Correct Answer field is required"), QStringLiteral("حقل الإجابة الصحيحة مطلوب")},
+        {QStringLiteral("Enter at least one rest answer "),
+         QStringLiteral("أدخل إجابة أخرى واحدة على الأقل")},
+        {QStringLiteral("Must fill Answer fields"), QStringLiteral("يجب ملء حقول الإجابة")},
+        {QStringLiteral("The answer could not be deleted"), QStringLiteral("تعذر حذف الإجابة")},
         // The quiz editor pages.
         {QStringLiteral("New Quiz"), QStringLiteral("اختبار جديد")},
         {QStringLiteral("Question"), QStringLiteral("السؤال")},
