@@ -69,6 +69,9 @@ struct ControllerViews {
     // The live broadcast page of a live video just created: the ingest address, the stream key and
     // the video's id.
     std::function<void(const QString& rtmpLink, const QString& streamKey, qint64 videoId)> openStreamScreen;
+    // The student's quiz page of that route name (a question, the score or a review page) over the
+    // registered QuizzeController.
+    std::function<QWidget*(const QString& route)> quizPage;
     // The quiz editor's question-kind sheet (right-or-wrong or multiple choice) over the current page.
     std::function<void()> quizzeTypeSheet;
 };

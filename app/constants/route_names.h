@@ -15,6 +15,8 @@ struct RouteName {
     static constexpr QLatin1StringView installmentsPage{"/InstallmentsPage"};
     static constexpr QLatin1StringView installmentPay{"/InstallmentPay"};
     static constexpr QLatin1StringView chatPage{"/ChatPage"};
+    static constexpr QLatin1StringView chooseTherRight{"/chooseTherRight"};
+    static constexpr QLatin1StringView chooseTherRightReview{"/chooseTherRightReview"};
     static constexpr QLatin1StringView coupon{"/Coupon"};
     static constexpr QLatin1StringView courseDetails{"/CourseDetails"};
     static constexpr QLatin1StringView detailsCourse{"/DetailsCourse"};
@@ -30,6 +32,9 @@ struct RouteName {
     static constexpr QLatin1StringView newActiveCourse{"/NewActiveCourse"};
     static constexpr QLatin1StringView newCourse{"/NewCourse"};
     static constexpr QLatin1StringView newQuizzes{"/NewQuizzes"};
+    static constexpr QLatin1StringView passQuizze{"/PassQuizze"};
+    static constexpr QLatin1StringView rightAndWrong{"/RightAndWrong"};
+    static constexpr QLatin1StringView rightAndWrongReview{"/rightAndWrongReview"};
     static constexpr QLatin1StringView notificationCenter{"/NotificationCenter"};
     static constexpr QLatin1StringView notificationsHistory{"/NotificationsHistory"};
     static constexpr QLatin1StringView searchAdv{"/SearchAdv"};

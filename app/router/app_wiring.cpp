@@ -6,6 +6,7 @@
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
 #include "Controller/noification_controller.h"
+#include "Controller/quizze_controller.h"
 #include "Controller/subscriptions_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
@@ -24,6 +25,7 @@
 #include "pages/InAppPurchaseView/app_purchase_view.h"
 #include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/course_details.h"
+#include "pages/student/Quizze/quiz_routes.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/search/search_bar.h"
 #include "pages/student/see_all/see_all.h"
@@ -33,7 +35,7 @@
 #include "pages/teacher/course/current_courses.h"
 #include "pages/teacher/course/details_course.h"
 #include "pages/teacher/lecture/new_lecture_course.h"
-#include "pages/teacher/quiz/quiz_routes.h"
+#include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "pages/teacher/story_page_teacher.h"
 #include "pages/teacher/subCourse/details_sub_course.h"
@@ -47,7 +49,9 @@
 #include "widgets/cart/continue_shopping.h"
 #include "widgets/coupons/friend_coupon_choices.h"
 #include "widgets/custom_dialog.h"
+#include "widgets/equation_place.h"
 #include "widgets/file_pick_dialog.h"
+#include "widgets/insert_question_math.h"
 #include "widgets/kit_pages.h"
 #include "widgets/share_coupon_from_cart.h"
 #include "widgets/share_sheet.h"
@@ -230,6 +234,25 @@ void installLectureChat() {
     };
 }
 
+// The student's quiz: the quiz rows start it on the lecture view's controller, and the controller opens
+// the question, score and review pages.
+void installQuiz() {
+    controllerViews().quizPage = quizPageFor;
+    kitPages().startQuiz = [](const models::lecture_details::LectureDetailsModel& lecture,
+                              const models::Quizze& quiz) {
+        engine::Registry& registry = engine::registry();
+        if (!registry.isRegistered<QuizzeController>())
+            registry.put(std::make_shared<QuizzeController>());
+        const std::shared_ptr<QuizzeController> quizze = registry.find<QuizzeController>();
+        quizze->answered = false;
+        engine::detach(quizze.get(), quizze->getCurrentQuession(quiz, lecture, true));
+    };
+    kitPages().backFromQuiz = [] {
+        if (engine::registry().isRegistered<QuizzeController>())
+            engine::registry().find<QuizzeController>()->backToLecture();
+    };
+}
+
 // The checkout's friends coupon: the dialog's two choices, the sheet of a new coupon, and the "Sorry"
 // of one that another student has just used up.
 void installFriendsCoupon() {
@@ -324,6 +347,22 @@ void installTeacherForms() {
     };
 }
 
+// The equation sheet of the quiz editor's equation places; `onClosed` runs however it closes.
+QCoro::Task<> showEquationSheet(EquationPlace place, std::function<void()> onClosed) {
+    const EquationPlace shown = std::move(place);
+    const std::function<void()> closed = std::move(onClosed);
+    auto sheet = engine::navigator().showBottomSheet([shown] { return new InsertQuestionMath(shown); });
+    co_await sheet;
+    if (closed)
+        closed();
+}
+
+void installEquationSheet() {
+    kitPages().insertQuestionMath = [](const EquationPlace& place, std::function<void()> onClosed) {
+        engine::detach(nullptr, showEquationSheet(place, std::move(onClosed))); // ends when the sheet closes
+    };
+}
+
 // The quiz editor, from a lecture's chooser (a new quiz) or a quiz's Edit entry, and its
 // question-kind sheet, which the controller opens after a create and a "New Question".
 void installQuizEditor() {
@@ -354,11 +393,13 @@ void installAppWiring() {
     installTeacherLists();
     installTeacherCourseTree();
     installLectureChat();
+    installQuiz();
     installFriendsCoupon();
     installPayments();
     installTeacherLecture();
     installElementSheets();
     installTeacherForms();
     installLiveBroadcast();
+    installEquationSheet();
     installQuizEditor();
 }

@@ -347,6 +347,20 @@ constexpr TranslationRow englishRows[] = {
     {u"Link", u"Link"},
     {u"Link address", u"Link address"},
     {u"Only http and https links can be added", u"Only http and https links can be added"},
+    // The equation sheet.
+    {u"Insert", u"Insert"},
+    // Student quizzes
+    {u"I'm done", u"I'm done"},
+    {u"Return", u"Return"},
+    {u"Your Score", u"Your Score"},
+    {u"Click on any question below to review it", u"Click on any question below to review it"},
+    {u"Question", u"Question"},
+    {u"Right answer", u"Right answer"},
+    {u"Wrong answer", u"Wrong answer"},
+    {u"Your answer", u"Your answer"},
+    {u"Under review", u"Under review"},
+    {u"No score", u"No score"},
+    {u"Question picture", u"Question picture"},
 };
 
 // Arabic: the English keys but seven, which show as the key itself in Arabic.
@@ -668,6 +682,20 @@ constexpr TranslationRow arabicRows[] = {
     {u"Link", u"رابط"},
     {u"Link address", u"عنوان الرابط"},
     {u"Only http and https links can be added", u"يمكن إضافة روابط http و https فقط"},
+    // The equation sheet.
+    {u"Insert", u"إدراج"},
+    // Student quizzes
+    {u"I'm done", u"انتهيت"},
+    {u"Return", u"إعادة"},
+    {u"Your Score", u"نتيجتك"},
+    {u"Click on any question below to review it", u"اضغط على أي سؤال أدناه لمراجعته"},
+    {u"Question", u"السؤال"},
+    {u"Right answer", u"إجابة صحيحة"},
+    {u"Wrong answer", u"إجابة خاطئة"},
+    {u"Your answer", u"إجابتك"},
+    {u"Under review", u"قيد المراجعة"},
+    {u"No score", u"لا توجد نتيجة"},
+    {u"Question picture", u"صورة السؤال"},
 };
 
 QHash<QString, QString> tableOf(const auto& rows) {

@@ -23,6 +23,8 @@ public:
     QColor colour() const { return m_colour; }
     // True once the picture came; the plain-text stand-in is shown otherwise.
     bool isRendered() const { return !m_picture.isNull(); }
+    // The picture as an alpha mask, null until it came.
+    const QImage& picture() const { return m_picture; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -44,6 +46,8 @@ private:
     double m_pixelSize;
     // The rendered equation as an alpha mask (device pixel ratio set), tinted when painted.
     QImage m_picture;
+    // The picture in the label's colour, made at the first paint after either changed.
+    QImage m_tinted;
 };
 
 // How many TeX renders (passes of the renderer) this process has made; for tests and benchmarks.

@@ -56,7 +56,7 @@ private slots:
         const QHash<QString, QString>& table = Translation::keys().value(QStringLiteral("en_US"));
         const QJsonArray keys = reference.value(QStringLiteral("enKeys")).toArray();
         const QJsonObject texts = reference.value(QStringLiteral("enTexts")).toObject();
-        QCOMPARE(keys.size(), 314);
+        QCOMPARE(keys.size(), 326);
         QSet<QString> expected;
         for (const QJsonValue& key : keys) {
             expected << key.toString();
@@ -76,7 +76,7 @@ private slots:
             expected << key.toString();
         for (const QJsonValue& key : reference.value(QStringLiteral("noArabic")).toArray())
             QVERIFY(expected.remove(key.toString()));
-        QCOMPARE(expected.size(), 307);
+        QCOMPARE(expected.size(), 319);
         QCOMPARE(keySet(table), expected);
         const QJsonObject texts = reference.value(QStringLiteral("arTexts")).toObject();
         for (auto it = texts.begin(); it != texts.end(); ++it) {

@@ -92,7 +92,7 @@ private slots:
         QFETCH(QString, ring);
         QFETCH(double, fill);
         CoursePageFixture f;
-        QuisseWidget row(lecture(), quiz(total, answered, purchased, mark), f.board.get());
+        QuisseWidget row(lecture(), quiz(total, answered, purchased, mark), 1, f.board.get());
         row.show();
         QCOMPARE(row.iconAsset(), icon);
         auto* name = row.findChild<QLabel*>(QStringLiteral("quizName"));
@@ -121,10 +121,10 @@ private slots:
                                           const models::Quizze& q) {
             started.append({l.lecture.id.value_or(0), q.id.value_or(0)});
         };
-        QuisseWidget row(lecture(), quiz(10, 3, purchased), f.board.get());
+        QuisseWidget row(lecture(), quiz(10, 3, purchased), 1, f.board.get());
         row.show();
         QTest::mouseClick(&row, Qt::LeftButton, {}, row.rect().center());
-        QCOMPARE(lectureTabIndex, 2);
+        QCOMPARE(lectureTabIndex, 1); // the Quizzes tab of the view the row is in
         QCOMPARE(started.size(), starts);
         if (starts)
             QCOMPARE(started.first(), (std::pair<qint64, qint64>(401, 31)));

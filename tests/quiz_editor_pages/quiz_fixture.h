@@ -7,7 +7,7 @@
 #include "engine/async/later_turn.h"
 #include "pages/teacher/quiz/choose_the_answer_question.h"
 #include "pages/teacher/quiz/new_quizzes.h"
-#include "pages/teacher/quiz/quiz_routes.h"
+#include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "pages/teacher/quiz/quizze_item.h"
 #include "pages/teacher/quiz/quizze_type_bottom_sheet.h"
 #include "pages/teacher/quiz/right_and_wrong_question.h"
@@ -84,7 +84,7 @@ class QuizFixture : public LectureFixture {
 public:
     QuizFixture() {
         std::vector<engine::RouteEntry> routes = lectureRoutes();
-        for (engine::RouteEntry& route : quizRoutes())
+        for (engine::RouteEntry& route : quizEditorRoutes())
             routes.push_back(std::move(route));
         for (const char* name : {"/SeeAllTeacher", "/DetailsCourse", "/DetailsSubCourse", "/home"}) {
             const QString route = QString::fromLatin1(name);

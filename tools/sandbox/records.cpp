@@ -739,14 +739,8 @@ QJsonObject lectureDetails(const Viewer& v, const QJsonObject& lecture, int term
                                   {"is_purchased", purchased},
                                   {"is_watched", seen("other", otherId)}});
     }
-    QJsonArray quizzes;
-    for (const QJsonValue& q : lecture["quizzes"].toArray())
-        quizzes.append(QJsonObject{{"id", integer(q.toObject(), "id")},
-                                   {"name", name(q["name"])},
-                                   {"is_purchased", purchased},
-                                   {"total_questions", q["questions"].toArray().size()},
-                                   {"answered_questions", 0},
-                                   {"mark", 0}});
+    const QJsonArray quizzes =
+        lectureQuizRows(v.state, v.userId, integer(course, "teacher_id"), id, purchased);
     return {{"cart_count", v.state.cartCount(v.cartOwner)},
             {"lecture",
              QJsonObject{{"id", id},

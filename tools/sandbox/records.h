@@ -79,6 +79,9 @@ QJsonObject teacherSideSubCourse(const QJsonObject& term, const QJsonObject& cou
 QJsonObject teacherSideLecture(const QJsonObject& lecture, const QJsonObject& term,
                                const QJsonObject& course);
 
+// The quiz rows of a lecture for the student: those he may take, with his progress in each.
+QJsonArray lectureQuizRows(const State& state, int userId, int teacherId, int lectureId, int purchased);
+
 QJsonObject user(const Seed& seed, const QJsonObject& account);
 QJsonObject shortProfile(const Seed& seed, const QJsonObject& account);
 

@@ -63,6 +63,13 @@ void addTeacherRoutes(Router& router);     // the teacher home and the teacher's
 void addTeacherTreeRoutes(Router& router); // the teacher's course tree and its changes
 void addElementRoutes(Router& router);     // a lecture's uploaded and live elements
 void addChatRoutes(Router& router);        // the lecture conversations of both sides
-void addCartRoutes(Router& router);        // the priced cart, its instalment plans and the checkout
+void addCartRoutes(Router& router);
+void addQuizRoutes(Router& router); // the student's quiz attempts and the teacher's quiz editor
+
+// The quiz editor's share of "teacher/courses/show_order" and "teacher/delete_item" ("Quizz",
+// "QuizzQuestion", "QuizzAnswer"); none for the other types.
+std::optional<Reply> quizItemOrder(Call& c, const QString& type, const QList<int>& ids);
+std::optional<Reply> quizItemDelete(Call& c, const QString& type,
+                                    int id); // the priced cart, its instalment plans and the checkout
 
 } // namespace sandbox

@@ -96,7 +96,8 @@ QJsonObject lectureRow(const TeacherTree::Found& at, int place) {
 }
 
 // The elements of a lecture as the teacher's lecture page reads them.
-QJsonObject lectureElements(const Seed& seed, const TeacherTree::Found& at, int place) {
+QJsonObject lectureElements(const State& state, const TeacherTree::Found& at, int place) {
+    const Seed& seed = state.seed();
     const QJsonObject& l = at.lecture;
     const int courseId = at.course["id"].toInt();
     const int lectureId = l["id"].toInt();
@@ -126,7 +127,9 @@ QJsonObject lectureElements(const Seed& seed, const TeacherTree::Found& at, int 
     }
     for (const QJsonValue& q : l["quizzes"].toArray()) {
         QJsonObject row = common(q.toObject());
-        row["total_questions"] = q["questions"].toArray().size();
+        const Quiz* quiz = state.quizBook.quiz(q["id"].toInt());
+        row["total_questions"] = quiz ? int(quiz->questions.size()) : 0;
+        row["published"] = quiz && quiz->published;
         row["answered_questions"] = 0;
         row["mark"] = 0;
         quizzes.append(row);
@@ -405,7 +408,7 @@ void addTeacherTreeRoutes(Router& r) {
         const auto at = c.state.teacherTree.lecture(c.caller.userId, queryId(c, "class_id"));
         if (!at)
             return notYours(c);
-        return ok(lectureElements(c.state.seed(), *at, placeInTerm(*at)));
+        return ok(lectureElements(c.state, *at, placeInTerm(*at)));
     });
 
     r.add("GET", "teacher/courses/subscribers", Access::Teacher, [](Call& c) {
@@ -467,6 +470,8 @@ void addTeacherTreeRoutes(Router& r) {
                 break;
             ids.append(v.isDouble() ? int(v.toInteger()) : v.toString().toInt());
         }
+        if (const std::optional<Reply> quiz = quizItemOrder(c, type, ids))
+            return *quiz;
         if (!c.state.teacherTree.reorder(c.caller.userId, type, ids))
             return refuse(c.say("The order could not be saved.", "تعذر حفظ الترتيب."));
         return ok(QJsonObject{}, c.say("The order was saved.", "تم حفظ الترتيب."));
@@ -477,6 +482,8 @@ void addTeacherTreeRoutes(Router& r) {
         return ok(QJsonObject{}, c.say("The visibility was changed.", "تم تغيير الظهور."));
     });
     r.add("GET", "teacher/delete_item", Access::Teacher, [](Call& c) {
+        if (const std::optional<Reply> quiz = quizItemDelete(c, itemType(c), queryId(c, "id")))
+            return *quiz;
         if (!c.state.teacherTree.remove(c.caller.userId, itemType(c), queryId(c, "id")))
             return notYours(c);
         return ok(QJsonObject{}, c.say("Deleted successfully.", "تم الحذف بنجاح."));

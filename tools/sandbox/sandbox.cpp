@@ -12,6 +12,7 @@ Sandbox::Sandbox(Seed seed)
     addElementRoutes(m_router);
     addChatRoutes(m_router);
     addCartRoutes(m_router);
+    addQuizRoutes(m_router);
 }
 
 Reply Sandbox::handle(const Request& request) {

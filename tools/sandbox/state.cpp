@@ -45,6 +45,7 @@ QString Caller::cartOwner() const {
 
 State::State(Seed seed)
     : teacherTree(seed)
+    , quizBook(seed)
     , m_seed(std::move(seed)) {
     codeGenerator = [] { return QString::number(QRandomGenerator::global()->bounded(1000, 10000)); };
     for (const QJsonValue& v : std::as_const(m_seed.accounts)) {
@@ -414,6 +415,28 @@ std::optional<ServedFile> State::upload(const QString& name) const {
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return ServedFile{typeOf(name), file.readAll()};
+}
+
+bool State::studentSees(const Quiz& quiz) const {
+    if (!quiz.published)
+        return false;
+    for (const Quiz* q : studentQuizzes(quiz.teacherId, quiz.lectureId))
+        if (q->id == quiz.id)
+            return true;
+    return false;
+}
+
+QList<const Quiz*> State::studentQuizzes(int teacherId, int lectureId) const {
+    QList<const Quiz*> out;
+    const std::optional<TeacherTree::Found> at = teacherTree.lecture(teacherId, lectureId);
+    if (!at)
+        return out;
+    for (const QJsonValue& row : at->lecture["quizzes"].toArray()) {
+        const Quiz* quiz = quizBook.quiz(row["id"].toInt());
+        if (quiz && quiz->published && row["active"].toBool(true))
+            out.append(quiz);
+    }
+    return out;
 }
 
 QString State::openGatewayPayment(qint64 fils, const QString& what) {

@@ -2,6 +2,7 @@
 
 #include "sandbox/files.h"
 #include "sandbox/multipart.h"
+#include "sandbox/quiz_book.h"
 #include "sandbox/seed.h"
 #include "sandbox/teacher_tree.h"
 
@@ -220,6 +221,13 @@ public:
     // A new random text of `length` letters and digits (stream keys).
     QString randomToken(int length) { return token(length); }
     QSet<int> deletedActiveClasses;
+
+    // The lectures' quizzes, their questions and the students' attempts.
+    QuizBook quizBook;
+    // A quiz students may take: published, still listed by its lecture and shown there.
+    bool studentSees(const Quiz& quiz) const;
+    // The quizzes students see on a lecture of the teacher, in his order.
+    QList<const Quiz*> studentQuizzes(int teacherId, int lectureId) const;
 
     // The second-level category an item belongs to; empty for an unknown item.
     std::optional<int> secondCategoryOf(const CartItem& item) const;

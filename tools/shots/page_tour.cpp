@@ -49,7 +49,7 @@
 #include "pages/teacher/home_page_teacher.h"
 #include "pages/teacher/lecture/details_lecture.h"
 #include "pages/teacher/lecture/view_pdf.h"
-#include "pages/teacher/quiz/quiz_routes.h"
+#include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "pages/teacher/subCourse/new_sub_course.h"
 #include "pages/teacher/subCourse/teacher_form_fields.h"
 #include "services/local_storage_service.h"

@@ -101,10 +101,11 @@ void QuizRing::paintEvent(QPaintEvent*) {
 // --- Row ---
 
 QuisseWidget::QuisseWidget(models::lecture_details::LectureDetailsModel lecture, models::Quizze quiz,
-                           QWidget* parent)
+                           int quizzesTab, QWidget* parent)
     : TapFrame(parent)
     , m_lecture(std::move(lecture))
-    , m_quiz(std::move(quiz)) {
+    , m_quiz(std::move(quiz))
+    , m_quizzesTab(quizzesTab) {
     setObjectName(QStringLiteral("quizRow"));
     const double w = kitW();
     const QString name = m_quiz.name.translated();
@@ -185,7 +186,7 @@ QColor QuisseWidget::nameColour() const {
 
 void QuisseWidget::tap() {
     // The lecture views open on this tab again when the student comes back from the quiz.
-    lectureTabIndex = 2;
+    lectureTabIndex = m_quizzesTab;
     if (!isPurchased())
         return;
     if (const auto start = kitPages().startQuiz)

@@ -35,12 +35,13 @@ private:
 
 // One quiz row of a lecture's Quizzes tab: the progress icon, the name coloured by the state, a check
 // mark once complete and, at the end, the mark or the progress ring. It reflects only the payload it
-// was built with. A tap remembers the lecture tab and starts a bought quiz through
-// `kitPages().startQuiz`; a quiz that is not bought opens nothing.
+// was built with. A tap remembers the Quizzes tab of the view that holds the row (`quizzesTab`, that
+// view's own index) and starts a bought quiz through `kitPages().startQuiz`; a quiz that is not
+// bought opens nothing.
 class QuisseWidget : public TapFrame {
     Q_OBJECT
 public:
-    QuisseWidget(models::lecture_details::LectureDetailsModel lecture, models::Quizze quiz,
+    QuisseWidget(models::lecture_details::LectureDetailsModel lecture, models::Quizze quiz, int quizzesTab,
                  QWidget* parent = nullptr);
 
     const models::Quizze& quiz() const { return m_quiz; }
@@ -61,6 +62,7 @@ protected:
 private:
     models::lecture_details::LectureDetailsModel m_lecture;
     models::Quizze m_quiz;
+    int m_quizzesTab;
     QString m_iconAsset;
     QLabel* m_name = nullptr;
     QLabel* m_check = nullptr;

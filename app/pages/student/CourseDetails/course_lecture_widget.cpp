@@ -2,11 +2,13 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
+#include "Controller/quizze_controller.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
+#include "engine/registry/registry.h"
 #include "pages/student/CourseDetails/course_lecture_details_loading.h"
 #include "pages/student/CourseDetails/lecture_tabs.h"
 #include "pages/student/CourseDetails/page_failure.h"
@@ -32,6 +34,8 @@ CourseLectureWidget::CourseLectureWidget(std::optional<qint64> lectureId, QScrol
     , m_course(registerOrKeep<CourseController>())
     , m_noteTicket(lecture_tabs::newNoteTicket()) {
     setObjectName(QStringLiteral("CourseLectureWidget"));
+    // One quiz controller serves every quiz of this view; one already registered is kept.
+    engine::registry().lazyPut<QuizzeController>();
     setAccessibleName(QStringLiteral("Lecture"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,12 +2,14 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
+#include "Controller/quizze_controller.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
+#include "engine/registry/registry.h"
 #include "pages/inline_video_view.h"
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
 #include "pages/student/CourseDetails/lecture_details_loading.h"
@@ -104,6 +106,8 @@ LectureDetails::LectureDetails(std::optional<qint64> lectureId, QWidget* parent)
     , m_course(registerOrKeep<CourseController>())
     , m_noteTicket(lecture_tabs::newNoteTicket()) {
     setObjectName(QStringLiteral("LectureDetails"));
+    // One quiz controller serves every quiz of this view; one already registered is kept.
+    engine::registry().lazyPut<QuizzeController>();
     setAccessibleName(QStringLiteral("Lecture"));
     setLayoutDirection(kitDirection());
     setAutoFillBackground(true);

@@ -123,7 +123,7 @@ QWidget* tabContents(int tab, const models::lecture_details::LectureDetailsModel
         }
     } else if (tab == quizzesTab) {
         for (const models::Quizze& quiz : lecture.quizzes)
-            column->addWidget(new QuisseWidget(lecture, quiz, box));
+            column->addWidget(new QuisseWidget(lecture, quiz, quizzesTab, box));
     } else {
         const auto course = registerOrKeep<CourseController>();
         for (const models::lecture_details::Other& other : lecture.others)

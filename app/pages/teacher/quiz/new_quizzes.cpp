@@ -9,7 +9,7 @@
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "pages/teacher/course/tree_page_parts.h"
-#include "pages/teacher/quiz/quiz_routes.h"
+#include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "pages/teacher/quiz/quizze_item.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "pages/teacher/subCourse/teacher_form_fields.h"

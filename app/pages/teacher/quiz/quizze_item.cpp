@@ -4,7 +4,7 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "models/question_kind.h"
-#include "pages/teacher/quiz/quiz_routes.h"
+#include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/delete_conformation.h"

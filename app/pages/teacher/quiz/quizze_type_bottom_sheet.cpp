@@ -1,7 +1,7 @@
 #include "pages/teacher/quiz/quizze_type_bottom_sheet.h"
 
 #include "Controller/teacherController/quizz_teacher_controller.h"
-#include "pages/teacher/quiz/quiz_routes.h"
+#include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/teacher/element_sheet_parts.h"

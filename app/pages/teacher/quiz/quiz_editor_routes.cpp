@@ -1,4 +1,4 @@
-#include "pages/teacher/quiz/quiz_routes.h"
+#include "pages/teacher/quiz/quiz_editor_routes.h"
 
 #include "Controller/teacherController/quizz_teacher_controller.h"
 #include "binding/quizz_teacher_controller_binding.h"
@@ -9,7 +9,7 @@
 #include "pages/teacher/quiz/quizze_type_bottom_sheet.h"
 #include "pages/teacher/quiz/right_and_wrong_question.h"
 
-std::vector<engine::RouteEntry> quizRoutes() {
+std::vector<engine::RouteEntry> quizEditorRoutes() {
     return {
         {RouteName::newQuizzes,
          [] {

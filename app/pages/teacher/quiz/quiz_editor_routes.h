@@ -9,7 +9,7 @@
 
 // The quiz editor "/NewQuizzes", with the binding of its controller; its argument is the id of the
 // quiz to edit, and without one it makes a new quiz.
-std::vector<engine::RouteEntry> quizRoutes();
+std::vector<engine::RouteEntry> quizEditorRoutes();
 
 // Opens the quiz editor: a new quiz, or `quizzId` in edit mode.
 void openQuizEditor(std::optional<qint64> quizzId);

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Controller/quizze_controller.h"
+#include "models/questions.h"
+#include "widgets/tap_frame.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QList>
+#include <QTextBrowser>
+
+#include <functional>
+#include <memory>
+
+class TexLabel;
+class QLabel;
+
+// What the question, score and review pages share: the teacher's HTML, the question's body, the two
+// kinds of answer row, the numbered question circles and the buttons.
+namespace quiz_parts {
+
+inline const QColor rightGreen{0x27, 0xAE, 0x60};
+inline const QColor wrongRed{0xEB, 0x57, 0x57};
+inline const QColor reviewedBlue{0x00, 0x73, 0xFA};
+inline const QColor openGrey{0xBD, 0xBD, 0xBD};
+
+// HTML written by a teacher, drawn as rich text: it loads nothing it names (no pictures, no style
+// sheets, local or remote), runs nothing, and its links leave only as web addresses. As tall as its
+// text at its width.
+class QuizHtml : public QTextBrowser {
+    Q_OBJECT
+public:
+    QuizHtml(const QString& html, double textSize, const QColor& colour, QWidget* parent = nullptr);
+    QVariant loadResource(int type, const QUrl& name) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void setColour(const QColor& colour);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitHeight();
+};
+
+// The displayed question's picture (first media item), its text and, between "$$" marks, its
+// equation; each only when the question has it.
+QWidget* questionBody(const models::question::Question& question, QWidget* parent);
+
+// One multiple-choice answer: its HTML text and its equation (TeX as given).
+class ChoiceAnswerRow : public TapFrame {
+    Q_OBJECT
+public:
+    ChoiceAnswerRow(const models::Answers& answer, AnswerLook look, QWidget* parent = nullptr);
+    AnswerLook look() const { return m_look; }
+    QColor fill() const;
+    TexLabel* equation() const { return m_equation; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    AnswerLook m_look;
+    TexLabel* m_equation = nullptr;
+};
+
+// One right-or-wrong answer: a small square mark box, then the answer's text in bold.
+class MarkAnswerRow : public TapFrame {
+    Q_OBJECT
+public:
+    MarkAnswerRow(const models::Answers& answer, AnswerLook look, QWidget* parent = nullptr);
+    AnswerLook look() const { return m_look; }
+    QColor boxFill() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    AnswerLook m_look;
+    int m_box;
+};
+
+// The state an answer's look says, for its accessible description ("Right answer", ...).
+QString lookText(AnswerLook look);
+
+// A numbered round button for one question of the result.
+class QuestionCircle : public QAbstractButton {
+    Q_OBJECT
+public:
+    QuestionCircle(int number, QColor fill, QColor numberColour, const QString& state, int side,
+                   QWidget* parent = nullptr);
+    QColor fillColour() const { return m_fill; }
+    QColor numberColour() const { return m_number; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_fill;
+    QColor m_number;
+};
+
+// The circles of `questions` in rows, numbered from 1; `colour` gives each one's fill (the number
+// white on a coloured one, dark on white), a tap asks for that question's review.
+QWidget* questionCircles(const QList<models::QuestionsScore>& questions,
+                         const std::function<QColor(const models::QuestionsScore&)>& colour,
+                         std::shared_ptr<QuizzeController> quiz, QWidget* parent);
+
+// The review colours of a circle and of an answer, from the reviewed question's stored answer.
+QColor reviewCircleColour(const models::QuestionsScore& item, const models::question::Question& reviewed);
+AnswerLook reviewLook(const models::Answers& answer, const models::question::Question& reviewed);
+
+// The page's big button: filled dark blue, or outlined.
+QAbstractButton* pageButton(const QString& key, bool filled, QWidget* parent);
+
+// "I'm done": the finishing step, from any quiz page.
+QAbstractButton* doneButton(std::shared_ptr<QuizzeController> quiz, QWidget* parent);
+
+// The controller the quiz pages show: the registered one, or a fresh one registered now.
+std::shared_ptr<QuizzeController> registeredQuiz();
+
+} // namespace quiz_parts

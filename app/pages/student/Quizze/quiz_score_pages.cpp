@@ -1,0 +1,200 @@
+#include "pages/student/Quizze/quiz_score_pages.h"
+
+#include "Controller/quizze_controller.h"
+#include "engine/async/detach.h"
+#include "engine/observable/observable.h"
+#include "engine/observable/rebuild.h"
+#include "pages/student/Quizze/quiz_parts.h"
+#include "utils/translation.h"
+#include "widgets/cards/card_parts.h"
+#include "widgets/cus_appbar.h"
+#include "widgets/kit_support.h"
+#include "widgets/loader.h"
+#include "widgets/theme.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* centredText(const QString& text, double size, int weight, const QColor& colour, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(theme::font(size, weight));
+    label->setAccessibleName(text);
+    card_parts::setTextColour(label, colour);
+    return label;
+}
+
+} // namespace
+
+// --- Score ---
+
+QString PassQuizze::scoreText(double score) {
+    return QString::number(score, 'f', 1) + u'%';
+}
+
+PassQuizze::PassQuizze(QWidget* parent)
+    : QWidget(parent)
+    , m_quiz(quiz_parts::registeredQuiz()) {
+    setObjectName(QStringLiteral("PassQuizze"));
+    setAccessibleName(Translation::translate(QStringLiteral("Your Score")));
+    setLayoutDirection(kitDirection());
+    const double w = kitW();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(px(w / 20), px(w / 15), px(w / 20), px(w / 30));
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("scoreContent"));
+    layout->addWidget(content, 1);
+    engine::rebuild(content, [this](QWidget* container) { buildContent(container); });
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(px(w / 30));
+    m_return = quiz_parts::pageButton(QStringLiteral("Return"), true, this);
+    m_return->setObjectName(QStringLiteral("quizReturn"));
+    connect(m_return, &QAbstractButton::clicked, this,
+            [quiz = m_quiz] { engine::detach(quiz.get(), quiz->retake()); });
+    engine::watch(m_return, [this] { m_return->setVisible(m_quiz->repeatAllowed.value()); });
+    m_done = quiz_parts::doneButton(m_quiz, this);
+    buttons->addWidget(m_return, 1);
+    buttons->addWidget(m_done, 1);
+    layout->addLayout(buttons);
+}
+
+void PassQuizze::buildContent(QWidget* content) {
+    auto* column = qobject_cast<QVBoxLayout*>(content->layout());
+    column->setContentsMargins(0, 0, 0, 0);
+    const double w = kitW();
+    if (m_quiz->quizLoading.value()) {
+        column->addWidget(new Loader(content), 1);
+        return;
+    }
+    const models::ScoreQuizze score = m_quiz->quizScore.value();
+    column->setSpacing(px(w / 30));
+    QLabel* picture =
+        card_parts::picture(QStringLiteral("assets/images/quizzePass.svg"), {px(w / 3), px(w / 3)},
+                            Translation::translate(QStringLiteral("Your Score")), content);
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    column->addWidget(centredText(Translation::translate(QStringLiteral("Your Score")), w / 18, QFont::Bold,
+                                  theme::darkGrey, content));
+    // A reply without a score says so rather than showing a number it did not give.
+    const QString shown =
+        score.score ? scoreText(*score.score) : Translation::translate(QStringLiteral("No score"));
+    QLabel* value = centredText(shown, w / 10, QFont::Bold, theme::primary, content);
+    value->setObjectName(QStringLiteral("quizScore"));
+    value->setLayoutDirection(Qt::LeftToRight);
+    column->addWidget(value);
+    column->addWidget(
+        centredText(Translation::translate(QStringLiteral("Click on any question below to review it")),
+                    w / 28, QFont::Normal, theme::subtleGrey, content));
+    column->addWidget(quiz_parts::questionCircles(
+                          score.questions.value_or(QList<models::QuestionsScore>()),
+                          [](const models::QuestionsScore&) { return QColor(Qt::white); }, m_quiz, content),
+                      0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void PassQuizze::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(rect(), assetPixmap(QStringLiteral("assets/images/backgroundQuizze.svg"), size(),
+                                           false, devicePixelRatioF()));
+}
+
+// --- Review ---
+
+QuizReviewPage::QuizReviewPage(bool multipleChoice, QWidget* parent)
+    : QWidget(parent)
+    , m_multipleChoice(multipleChoice)
+    , m_quiz(quiz_parts::registeredQuiz()) {
+    setLayoutDirection(kitDirection());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    const double w = kitW();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    CusAppbar::Options bar;
+    bar.prePage = m_quiz->lectureName();
+    layout->addWidget(new CusAppbar(m_quiz->quizName(), bar, this));
+    setAccessibleName(m_quiz->quizName());
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("quizScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(px(w / 20), px(w / 30), px(w / 20), 0);
+    auto* question = new QWidget(content);
+    question->setObjectName(QStringLiteral("reviewQuestion"));
+    column->addWidget(question);
+    if (m_multipleChoice)
+        column->addSpacing(px(w / 3));
+    column->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+    engine::rebuild(question, [this](QWidget* box) { buildQuestion(box); });
+
+    auto* bottom = new QWidget(this);
+    auto* bottomColumn = new QVBoxLayout(bottom);
+    bottomColumn->setContentsMargins(px(w / 20), px(w / 40), px(w / 20), px(w / 30));
+    auto* circles = new QWidget(bottom);
+    bottomColumn->addWidget(circles);
+    engine::rebuild(circles, [this](QWidget* box) { buildCircles(box); });
+    m_done = quiz_parts::doneButton(m_quiz, bottom);
+    bottomColumn->addWidget(m_done);
+    layout->addWidget(bottom);
+}
+
+void QuizReviewPage::buildQuestion(QWidget* box) {
+    auto* column = qobject_cast<QVBoxLayout*>(box->layout());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(kitW() / 30));
+    if (m_quiz->quizLoading.value()) {
+        column->addWidget(new Loader(box));
+        return;
+    }
+    const models::question::Question question = m_quiz->reviewedQuestion.value().question;
+    column->addWidget(quiz_parts::questionBody(question, box));
+    for (const models::Answers& answer : question.answers.value_or(QList<models::Answers>())) {
+        const AnswerLook look = quiz_parts::reviewLook(answer, question);
+        QWidget* row = m_multipleChoice
+                           ? static_cast<QWidget*>(new quiz_parts::ChoiceAnswerRow(answer, look, box))
+                           : static_cast<QWidget*>(new quiz_parts::MarkAnswerRow(answer, look, box));
+        row->setFocusPolicy(Qt::NoFocus);
+        row->setCursor(Qt::ArrowCursor);
+        column->addWidget(row);
+    }
+}
+
+void QuizReviewPage::buildCircles(QWidget* box) {
+    auto* column = qobject_cast<QVBoxLayout*>(box->layout());
+    column->setContentsMargins(0, 0, 0, 0);
+    const models::ShowQuestion review = m_quiz->reviewedQuestion.value();
+    const models::question::Question question = review.question;
+    column->addWidget(quiz_parts::questionCircles(
+                          review.questions.value_or(QList<models::QuestionsScore>()),
+                          [question](const models::QuestionsScore& item) {
+                              return quiz_parts::reviewCircleColour(item, question);
+                          },
+                          m_quiz, box),
+                      0, Qt::AlignHCenter);
+}
+
+chooseTherRightReview::chooseTherRightReview(QWidget* parent)
+    : QuizReviewPage(true, parent) {
+    setObjectName(QStringLiteral("chooseTherRightReview"));
+}
+
+rightAndWrongReview::rightAndWrongReview(QWidget* parent)
+    : QuizReviewPage(false, parent) {
+    setObjectName(QStringLiteral("rightAndWrongReview"));
+}

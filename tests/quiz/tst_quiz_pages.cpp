@@ -1,0 +1,156 @@
+// The student's quiz pages offscreen: the answer rows' looks before, during and after an answer on
+// both kinds of question page, "Next" dimmed until an answer, the score text and the circles'
+// colours on the score and review pages.
+#include "quiz_fixture.h"
+
+#include "pages/student/Quizze/quiz_parts.h"
+#include "pages/student/Quizze/quiz_question_pages.h"
+#include "pages/student/Quizze/quiz_score_pages.h"
+#include "widgets/tex_label.h"
+
+#include <QTest>
+
+using testing::QuizFixture;
+
+namespace {
+
+models::question::Question question(int multi) {
+    return models::question::Question::fromJson(
+        *models::JsonValue::parse(QJsonDocument(testing::questionJson(1, multi, 1, 3)).toJson()));
+}
+
+AnswerGrade gradeOf(bool received, qint64 chosen) {
+    AnswerGrade grade;
+    grade.chosenAnswer = chosen;
+    grade.received = received;
+    if (received)
+        grade.answers = QMap<qint64, bool>{{11, false}, {12, true}}; // the server's word, not the question's
+    return grade;
+}
+
+} // namespace
+
+class TestQuizPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answerRowsShowTheServersGrade_data() {
+        QTest::addColumn<int>("multi");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<bool>("received");
+        QTest::addColumn<QList<int>>("looks");
+        QTest::addColumn<qreal>("next");
+        const int open = int(AnswerLook::Open), chosen = int(AnswerLook::Chosen),
+                  right = int(AnswerLook::Right), wrong = int(AnswerLook::Wrong);
+        for (int multi : {1, 0}) {
+            const QByteArray kind = multi ? "multiple choice: " : "right or wrong: ";
+            QTest::newRow(kind + "before an answer") << multi << false << false << QList{open, open} << 0.4;
+            QTest::newRow(kind + "waiting for the grade")
+                << multi << true << false << QList{chosen, open} << 1.0;
+            QTest::newRow(kind + "graded") << multi << true << true << QList{wrong, right} << 1.0;
+        }
+    }
+    void answerRowsShowTheServersGrade() {
+        QFETCH(int, multi);
+        QFETCH(bool, answered);
+        QFETCH(bool, received);
+        QFETCH(QList<int>, looks);
+        QFETCH(qreal, next);
+        QuizFixture f;
+        f.quiz->displayedQuestion = question(multi);
+        f.quiz->answered = answered;
+        f.quiz->grade = answered ? std::optional<AnswerGrade>(gradeOf(received, 11)) : std::nullopt;
+        std::unique_ptr<QuizQuestionPage> page;
+        if (multi)
+            page = std::make_unique<chooseTherRight>(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
+        else
+            page = std::make_unique<RightAndWrong>(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
+        page->resize(460, 920);
+        page->show();
+        QList<int> shown;
+        QTRY_VERIFY((shown =
+                         [&] {
+                             QList<int> found;
+                             for (auto* row : page->findChildren<quiz_parts::ChoiceAnswerRow*>())
+                                 found.append(int(row->look()));
+                             for (auto* row : page->findChildren<quiz_parts::MarkAnswerRow*>())
+                                 found.append(int(row->look()));
+                             return found;
+                         }())
+                        .size() == 2);
+        QCOMPARE(shown, looks);
+        QCOMPARE(page->nextOpacity(), next);
+        QVERIFY(!page->nextButton()->accessibleName().isEmpty());
+        QVERIFY(page->findChild<TexLabel*>(QStringLiteral("quizQuestionEquation")));
+    }
+
+    void theScoreHasOneDecimal_data() {
+        QTest::addColumn<double>("score");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("66.666") << 66.666 << "66.7%";
+        QTest::newRow("80") << 80.0 << "80.0%";
+        QTest::newRow("0") << 0.0 << "0.0%";
+    }
+    void theScoreHasOneDecimal() {
+        QFETCH(double, score);
+        QFETCH(QString, text);
+        QCOMPARE(PassQuizze::scoreText(score), text);
+    }
+
+    void circlesAreColouredByTheirAnswers_data() {
+        QTest::addColumn<bool>("review");
+        QTest::addColumn<QList<QColor>>("colours");
+        const QColor white(Qt::white);
+        // Question 1 right, 2 wrong, 3 right; question 2 is under review.
+        QTest::newRow("score page: all white") << false << QList{white, white, white};
+        QTest::newRow("review: the one under review blue, even when wrong")
+            << true << QList{quiz_parts::rightGreen, quiz_parts::reviewedBlue, quiz_parts::rightGreen};
+    }
+    void circlesAreColouredByTheirAnswers() {
+        QFETCH(bool, review);
+        QFETCH(QList<QColor>, colours);
+        QuizFixture f;
+        QList<models::QuestionsScore> items;
+        for (auto [id, correct] : {std::pair{1, 1}, {2, 0}, {3, 1}}) {
+            models::QuestionsScore item;
+            item.id = id;
+            item.correct = correct;
+            items.append(item);
+        }
+        models::question::Question reviewed = question(0);
+        reviewed.studentAnswer.quizzQuestionId = 2;
+        reviewed.studentAnswer.quizzAnswerId = 12;
+        reviewed.studentAnswer.correct = 0;
+        f.quiz->quizLoading = false;
+        std::unique_ptr<QWidget> page;
+        if (review) {
+            models::ShowQuestion shown;
+            shown.question = reviewed;
+            shown.questions = items;
+            f.quiz->reviewedQuestion = shown;
+            page = std::make_unique<rightAndWrongReview>();
+        } else {
+            models::ScoreQuizze score;
+            score.score = 50;
+            score.questions = items;
+            f.quiz->quizScore = score;
+            page = std::make_unique<PassQuizze>();
+        }
+        page->resize(460, 920);
+        page->show();
+        QList<QColor> shown;
+        for (auto* circle : page->findChildren<quiz_parts::QuestionCircle*>())
+            shown.append(circle->fillColour());
+        QCOMPARE(shown, colours);
+        if (review) {
+            // The right answer (11) green with its check, the wrong choice (12) red with its cross.
+            QList<int> looks;
+            for (auto* row : page->findChildren<quiz_parts::MarkAnswerRow*>())
+                looks.append(int(row->look()));
+            QCOMPARE(looks, (QList{int(AnswerLook::Right), int(AnswerLook::Wrong)}));
+        }
+    }
+};
+
+QTEST_MAIN(TestQuizPages)
+#include "tst_quiz_pages.moc"

@@ -1,0 +1,167 @@
+#include "support/fake_tex_renderer.h"
+
+#include "widgets/tex_label.h"
+#include "widgets/tex_render_queue.h"
+#include "widgets/tex_renderer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using testing::FakeTexRenderer;
+
+namespace {
+
+using Segments = std::vector<TexSegment>;
+
+TexSegment tex(const char* text) {
+    return {.isTex = true, .text = QString::fromUtf8(text)};
+}
+TexSegment words(const char* text) {
+    return {.isTex = false, .text = QString::fromUtf8(text)};
+}
+
+QString describe(const Segments& segments) {
+    QStringList parts;
+    for (const TexSegment& segment : segments)
+        parts << (segment.isTex ? QStringLiteral("t:") : QStringLiteral("w:")) + segment.text;
+    return parts.join(u'|');
+}
+
+} // namespace
+
+class TestTexLabel : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<FakeTexRenderer::Log> m_log;
+
+    void install(bool answers = true) {
+        m_log = std::make_shared<FakeTexRenderer::Log>();
+        TexRenderQueue::instance().setRenderer(std::make_unique<FakeTexRenderer>(m_log, answers));
+    }
+
+private slots:
+    void init() {
+        TexRenderQueue::instance().reset();
+        install();
+    }
+
+    void textsAreCutIntoWordsAndTex_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("segments");
+        QTest::newRow("TeX alone") << "x^2" << describe({tex("x^2")});
+        QTest::newRow("one equation between marks") << "$$x^2$$" << describe({tex("x^2")});
+        QTest::newRow("words then an equation")
+            << "Solve $$x^2=4$$" << describe({words("Solve "), tex("x^2=4")});
+        QTest::newRow("equations among words")
+            << "$$a$$ and $$b$$ too" << describe({tex("a"), words(" and "), tex("b"), words(" too")});
+        QTest::newRow("an unclosed mark stays words")
+            << "Find $$x$$ where $$y" << describe({words("Find "), tex("x"), words(" where $$y")});
+        QTest::newRow("an empty equation adds nothing") << "a $$$$ b" << describe({words("a  b")});
+        QTest::newRow("nothing") << "" << describe({});
+    }
+    void textsAreCutIntoWordsAndTex() {
+        QFETCH(QString, text);
+        QFETCH(QString, segments);
+        QCOMPARE(describe(texSegments(text)), segments);
+    }
+
+    // The labels of one turn are one pass, each text asked once; what comes later is another pass,
+    // and a text drawn before (at that size) is not asked again.
+    void oneTurnIsOnePassAndEachTextIsDrawnOnce() {
+        const int before = texRenderPasses();
+        std::vector<std::unique_ptr<TexLabel>> labels;
+        for (const char* text : {"x^2", "\\frac{a}{b}", "x^2", "Solve $$y$$", "\\frac{a}{b}"})
+            labels.push_back(std::make_unique<TexLabel>(QString::fromUtf8(text), Qt::black, 20));
+        QVERIFY(!labels[0]->isRendered());
+        QTRY_COMPARE(m_log->answered, 1);
+        QCOMPARE(texRenderPasses(), before + 1);
+        QCOMPARE(m_log->passes.size(), size_t(1));
+        QCOMPARE(m_log->passes[0], (QStringList{"t:x^2", "t:\\frac{a}{b}", "w:Solve t:y"}));
+        for (const auto& label : labels)
+            QVERIFY(label->isRendered());
+
+        TexLabel again(QStringLiteral("x^2"), Qt::red, 20);
+        QVERIFY(again.isRendered());
+        TexLabel larger(QStringLiteral("x^2"), Qt::black, 30);
+        TexLabel other(QStringLiteral("z"), Qt::black, 20);
+        QTRY_COMPARE(m_log->answered, 2);
+        QCOMPARE(m_log->passes[1], (QStringList{"t:x^2", "t:z"}));
+        QVERIFY(larger.isRendered());
+        QCOMPARE(texRenderPasses(), before + 2);
+    }
+
+    void theLabelTakesThePicturesSizeAndItsOwnColour_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("then");
+        QTest::newRow("grey, then white") << QColor(Qt::gray) << QColor(Qt::white);
+        QTest::newRow("green, then red") << QColor(0x27AE60) << QColor(0xEB5757);
+    }
+    void theLabelTakesThePicturesSizeAndItsOwnColour() {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, then);
+        TexLabel label(QStringLiteral("abc"), colour, 10);
+        QSignalSpy rendered(&label, &TexLabel::rendered);
+        QVERIFY(rendered.wait());
+        // 3 characters of 8 pixels, 10 high.
+        QCOMPARE(label.sizeHint(), QSize(24, 10));
+        label.resize(label.sizeHint());
+        QCOMPARE(label.grab().toImage().pixelColor(12, 5), colour);
+        const int passes = texRenderPasses();
+        label.setColour(then);
+        QCOMPARE(label.grab().toImage().pixelColor(12, 5), then);
+        QCOMPARE(texRenderPasses(), passes);
+    }
+
+    void whatCannotBeDrawnStaysText_data() {
+        QTest::addColumn<bool>("withRenderer");
+        QTest::newRow("a text the renderer cannot draw") << true;
+        QTest::newRow("no renderer at all") << false;
+    }
+    void whatCannotBeDrawnStaysText() {
+        QFETCH(bool, withRenderer);
+        if (!withRenderer)
+            TexRenderQueue::instance().setRenderer(nullptr);
+        const QString text = QStringLiteral("a ") + QLatin1String(FakeTexRenderer::unDrawable);
+        auto label = std::make_unique<TexLabel>(text, Qt::black, 16);
+        const QSize standIn = label->sizeHint();
+        QTest::qWait(0);
+        QTRY_COMPARE(m_log->answered, withRenderer ? 1 : 0);
+        QVERIFY(!label->isRendered());
+        QCOMPARE(label->sizeHint(), standIn);
+        QCOMPARE(label->accessibleName(), text);
+        // Not asked again.
+        TexLabel again(text, Qt::black, 16);
+        QTest::qWait(0);
+        QTest::qWait(0);
+        QCOMPARE(m_log->passes.size(), size_t(withRenderer ? 1 : 0));
+        QVERIFY(!again.isRendered());
+    }
+
+    // A label gone before its pass ends is not touched; the others of the pass get theirs.
+    void aLabelGoneBeforeItsPictureIsLeftAlone() {
+        auto gone = std::make_unique<TexLabel>(QStringLiteral("q"), Qt::black, 16);
+        TexLabel stays(QStringLiteral("r"), Qt::black, 16);
+        QTest::qWait(0);
+        gone.reset();
+        QTRY_COMPARE(m_log->answered, 1);
+        QVERIFY(stays.isRendered());
+    }
+
+    // A renderer put in place while a pass of the one before is out draws what was waiting.
+    void aNewRendererDrawsWhatTheOneBeforeHadNotAnswered() {
+        install(false);
+        auto silent = m_log;
+        TexLabel label(QStringLiteral("w"), Qt::black, 16);
+        QTRY_COMPARE(silent->passes.size(), size_t(1));
+        QVERIFY(!label.isRendered());
+        install();
+        QTRY_VERIFY(label.isRendered());
+        QCOMPARE(m_log->passes, (std::vector<QStringList>{{"t:w"}}));
+    }
+};
+
+QTEST_MAIN(TestTexLabel)
+#include "tst_tex_label.moc"
