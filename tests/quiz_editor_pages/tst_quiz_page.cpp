@@ -71,7 +71,7 @@ private slots:
         for (const TapLabel* crumb : bar->crumbs())
             crumbs.append(crumb->text());
         QCOMPARE(crumbs, (QStringList{MyCusAppbar::crumbText(QStringLiteral("My Courses")),
-                                      MyCusAppbar::crumbText(QStringLiteral("Physics (Grade 10)")),
+                                      MyCusAppbar::crumbText(QStringLiteral("Grade 10")),
                                       MyCusAppbar::crumbText(QStringLiteral("Term 1")),
                                       MyCusAppbar::crumbText(QStringLiteral("Vectors")),
                                       MyCusAppbar::crumbText(QStringLiteral("New Quiz"))}));

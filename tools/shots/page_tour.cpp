@@ -651,9 +651,12 @@ const QList<Page>& pages() {
          openSeedLecture,
          {addElement(1), confirmLiveStart}},
         {QStringLiteral("view_pdf"), Visitor::Teacher, openSeedNoteForTeacher},
-        // The quiz editor of that lecture: a new quiz, the question-kind sheet the quiz's creation
-        // opens, both question editors with equations, and the sheet of one other answer.
+        // The quiz editor of that lecture: a new quiz and the lecture's quiz, the question-kind sheet the
+        // quiz's creation opens, both question editors with equations, and the sheet of one other answer.
         {QStringLiteral("new_quizzes"), Visitor::Teacher, openSeedLecture, {openNewQuiz}},
+        {QStringLiteral("edit_quizzes"), Visitor::Teacher, openSeedLecture, {[](QWidget*) {
+             kitPages().openQuizEditor(951);
+         }}},
         {QStringLiteral("quizze_type_sheet"),
          Visitor::Teacher,
          openSeedLecture,

@@ -180,8 +180,8 @@ void NewQuizzes::buildBar(QWidget* container) {
     container->layout()->addWidget(
         new MyCusAppbar({root, QString(RouteName::detailsCourse), QString(RouteName::detailsSubCourse),
                          QString(RouteName::detailsLecture), QString(RouteName::newQuizzes)},
-                        {myCourses, lecture.courseName.translated(), lecture.subCourseName.translated(),
-                         lecture.name.translated(), title},
+                        {myCourses, tree_pages::shortCourseTitle(lecture.courseName.translated()),
+                         lecture.subCourseName.translated(), lecture.name.translated(), title},
                         title, options, container));
     setAccessibleName(title.isEmpty() ? tr_("Quizz") : title);
 }
