@@ -12,8 +12,9 @@
 #include "pages/teacher/quiz/quizze_type_bottom_sheet.h"
 #include "pages/teacher/quiz/right_and_wrong_question.h"
 #include "widgets/delete_conformation.h"
-#include "widgets/equation_place.h"
+#include "widgets/insert_question_math.h"
 #include "widgets/kit_support.h"
+#include "widgets/math_keyboard.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -73,13 +74,23 @@ template <class Sheet> Sheet* shownSheet() {
     return sheet;
 }
 
+// Types `tex` on the equation sheet shown on top and inserts it; false when no sheet came.
+inline bool insertEquation(const QString& tex) {
+    InsertQuestionMath* sheet = shownSheet<InsertQuestionMath>();
+    if (!sheet)
+        return false;
+    QTest::keyClicks(sheet->keyboard(), tex);
+    QTest::mouseClick(sheet->insertButton(), Qt::LeftButton, {}, sheet->insertButton()->rect().center());
+    return QTest::qWaitFor([sheet] { return shownSheet<InsertQuestionMath>() != sheet; });
+}
+
 inline void tap(QWidget* widget) {
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
-// The lecture fixture with the quiz editor's route, the program's wiring, and a recorder in the
-// equation sheet's hook (that sheet is another area's).
+// The lecture fixture with the quiz editor's route, the program's wiring (the equation sheet
+// included) and a fake picture dialog.
 class QuizFixture : public LectureFixture {
 public:
     QuizFixture() {
@@ -92,11 +103,6 @@ public:
         }
         engine::navigator().setRoutes(std::move(routes));
         installAppWiring(); // the program's quiz editor in place of the lecture fixture's recorder
-        kitPages().insertQuestionMath = [this](const EquationPlace& place, std::function<void()> onClosed) {
-            places.append(place);
-            if (onClosed)
-                onClosed();
-        };
         controllerViews().pickFile = [this](PickKind) { return pickLater(picked); };
         loaded(lectureWith());
         server.on(QStringLiteral("teacher/courses/quizz"), ScriptedReply::json(200, quizReply()));
@@ -129,7 +135,6 @@ public:
 
     QList<RecordedRequest> requestsTo(const QString& path) const { return server.requestsTo(path); }
 
-    QList<EquationPlace> places;
     std::optional<PickedFile> picked;
 };
 

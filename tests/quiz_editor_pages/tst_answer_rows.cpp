@@ -190,8 +190,10 @@ private slots:
         arabic->moveCursor(QTextCursor::End);
         arabic->insertPlainText(QStringLiteral(" مربع"));
         tap(sheet->equation()->sigma());
-        QCOMPARE(f->places.size(), 1);
-        f->places.first().writeField(QStringLiteral("m^2"));
+        // The equation sheet goes on from the answer's "m", over the answer's sheet, which stays.
+        QVERIFY(insertEquation(QStringLiteral("2")));
+        QCOMPARE(shownSheet<EditAnswerBottomSheet>(), sheet);
+        QCOMPARE(sheet->equationText.value(), QStringLiteral("m2"));
         if (save) {
             tap(sheet->saveButton());
         } else {
@@ -202,8 +204,8 @@ private slots:
         if (save) {
             QCOMPARE(first.answer.value_or(QStringLiteral("-")), QString());
             QVERIFY(first.answerAr.value_or(QString()).contains(QStringLiteral("متر مربع")));
-            QCOMPARE(first.equation.value_or(QString()), QStringLiteral("m^2"));
-            QTRY_COMPARE(answerRows(page).first()->findChild<TexLabel*>()->tex(), QStringLiteral("$$m^2$$"));
+            QCOMPARE(first.equation.value_or(QString()), QStringLiteral("m2"));
+            QTRY_COMPARE(answerRows(page).first()->findChild<TexLabel*>()->tex(), QStringLiteral("$$m2$$"));
         } else {
             QCOMPARE(first.answer.value_or(QString()), QStringLiteral("Metre"));
             QCOMPARE(first.equation.value_or(QString()), QStringLiteral("m"));

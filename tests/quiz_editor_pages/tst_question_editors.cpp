@@ -191,8 +191,8 @@ private slots:
         QCOMPARE(engine::navigator().currentPage(), page);
     }
 
-    // Each equation row: the link while its field is empty, the field once the sheet wrote into it,
-    // and the sheet edits that row's own state and field.
+    // Each equation row: the link while its field is empty, the field once the equation sheet wrote
+    // into it; the sheet edits that row's own state and field.
     void anEquationRowFollowsItsField_data() {
         QTest::addColumn<QString>("row");
         QTest::newRow("right or wrong: the question") << "rw:questionEquation";
@@ -209,38 +209,41 @@ private slots:
         QVERIFY(page);
         auto* equation = page->findChild<EquationRow*>(row.mid(3));
         QVERIFY(equation);
-        QProperty<QString>& field =
-            row.endsWith(QStringLiteral("correctEquation"))     ? c.correctAnswerEquationController
-            : row.endsWith(QStringLiteral("newAnswerEquation")) ? c.newAnswerEquationController
-                                                                : c.questionEquationController;
-        QProperty<MathExpression>& state =
-            row.endsWith(QStringLiteral("correctEquation"))     ? c.correctAnswerMathController
-            : row.endsWith(QStringLiteral("newAnswerEquation")) ? c.newAnswerMathController
-                                                                : c.questionMathController;
+        const bool correct = row.endsWith(QStringLiteral("correctEquation"));
+        const bool newAnswer = row.endsWith(QStringLiteral("newAnswerEquation"));
+        QProperty<QString>& field = correct     ? c.correctAnswerEquationController
+                                    : newAnswer ? c.newAnswerEquationController
+                                                : c.questionEquationController;
+        QProperty<MathExpression>& state = correct     ? c.correctAnswerMathController
+                                           : newAnswer ? c.newAnswerMathController
+                                                       : c.questionMathController;
         QVERIFY(equation->addLink()->isVisible());
         QVERIFY(!equation->edit()->isVisible());
         QCOMPARE(equation->addLink()->accessibleName(), QStringLiteral("Add Equation"));
         tap(equation->addLink());
-        QCOMPARE(f->places.size(), 1);
-        const EquationPlace place = f->places.first();
-        place.writeState(MathExpression{QStringLiteral("\\frac{1}{2}"), 3});
-        place.writeField(QStringLiteral("\\frac{1}{2}"));
-        QCOMPARE(field.value(), QStringLiteral("\\frac{1}{2}"));
-        QCOMPARE(state.value().tex, QStringLiteral("\\frac{1}{2}"));
+        QVERIFY(insertEquation(QStringLiteral("x+1")));
+        QCOMPARE(field.value(), QStringLiteral("x+1"));
+        QCOMPARE(state.value().tex, QStringLiteral("x+1"));
         QTRY_VERIFY(equation->edit()->isVisible());
         QVERIFY(!equation->addLink()->isVisible());
-        QCOMPARE(equation->edit()->text(), QStringLiteral("\\frac{1}{2}"));
+        QCOMPARE(equation->edit()->text(), QStringLiteral("x+1"));
         QCOMPARE(equation->edit()->accessibleName(), QStringLiteral("Equation"));
         QVERIFY(!equation->sigma()->accessibleName().isEmpty());
-        // The sigma icon opens the sheet on the same place.
+        // The sigma icon opens the sheet on the same place; closing it without "Insert" keeps the field.
         tap(equation->sigma());
-        QCOMPARE(f->places.size(), 2);
-        QCOMPARE(f->places.at(1).readField(), QStringLiteral("\\frac{1}{2}"));
+        InsertQuestionMath* sheet = shownSheet<InsertQuestionMath>();
+        QVERIFY(sheet);
+        QVERIFY(sheet->previewTex().contains(QStringLiteral("x+1")));
+        QTest::keyClicks(sheet->keyboard(), QStringLiteral("2"));
+        engine::navigator().back();
+        QTRY_VERIFY(!engine::navigator().isOverlayOpen());
+        QCOMPARE(field.value(), QStringLiteral("x+1"));
+        QVERIFY(equation->edit()->isVisible());
         // What is typed into the field goes into it.
         equation->edit()->setFocus();
         QTest::keyClick(equation->edit(), Qt::Key_End);
-        QTest::keyClicks(equation->edit(), QStringLiteral("+x"));
-        QCOMPARE(field.value(), QStringLiteral("\\frac{1}{2}+x"));
+        QTest::keyClicks(equation->edit(), QStringLiteral("+y"));
+        QCOMPARE(field.value(), QStringLiteral("x+1+y"));
     }
 
     // The picture box: a tap picks a picture, and once one is there a tap drops it.
