@@ -150,7 +150,6 @@ void NewQuizzes::start() {
         c.canRepeatController = QString();
         c.currentQuizz = 0;
     }
-    m_started = true;
 }
 
 void NewQuizzes::submit() {

@@ -53,7 +53,6 @@ private:
     std::shared_ptr<QuizzTeacherController> m_controller;
     // Set after the first frame: whether the page was opened for a quiz.
     QProperty<bool> m_isUpdate{false};
-    QProperty<bool> m_started{false};
 
     teacher_form::Field* m_nameEn = nullptr;
     teacher_form::Field* m_nameAr = nullptr;
