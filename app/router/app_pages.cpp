@@ -14,6 +14,7 @@
 #include "pages/student/search/search_routes.h"
 #include "pages/student/see_all/see_all_routes.h"
 #include "pages/teacher/lecture/lecture_routes.h"
+#include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "pages/teacher/teacher_routes.h"
 
 namespace {
@@ -24,7 +25,8 @@ std::vector<engine::RouteEntry> build() {
         routes.push_back(std::move(route));
     // Each area's routes, one function an area.
     for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes,
-                      subCourseRoutes, quizRoutes, cartRoutes, checkoutRoutes, teacherRoutes, lectureRoutes})
+                      subCourseRoutes, quizRoutes, cartRoutes, checkoutRoutes, teacherRoutes, lectureRoutes,
+                      quizEditorRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;

@@ -35,6 +35,7 @@
 #include "pages/teacher/course/current_courses.h"
 #include "pages/teacher/course/details_course.h"
 #include "pages/teacher/lecture/new_lecture_course.h"
+#include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "pages/teacher/story_page_teacher.h"
 #include "pages/teacher/subCourse/details_sub_course.h"
@@ -362,6 +363,13 @@ void installEquationSheet() {
     };
 }
 
+// The quiz editor, from a lecture's chooser (a new quiz) or a quiz's Edit entry, and its
+// question-kind sheet, which the controller opens after a create and a "New Question".
+void installQuizEditor() {
+    kitPages().openQuizEditor = [](std::optional<qint64> quizzId) { openQuizEditor(quizzId); };
+    controllerViews().quizzeTypeSheet = [] { openQuizzeTypeSheet(); };
+}
+
 // The live broadcast of a live video just created.
 void installLiveBroadcast() {
     controllerViews().openStreamScreen = [](const QString& rtmpLink, const QString& streamKey,
@@ -393,4 +401,5 @@ void installAppWiring() {
     installTeacherForms();
     installLiveBroadcast();
     installEquationSheet();
+    installQuizEditor();
 }

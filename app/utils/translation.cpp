@@ -757,6 +757,11 @@ const QHash<QString, QString>& englishSupplement() {
         // Quiz editor: the controller's refusals.
         {QStringLiteral("Enter at least one rest answer "),
          QStringLiteral("Enter at least one other answer")},
+        // The quiz editor pages.
+        {QStringLiteral("Right and Wrong"), QStringLiteral("True or False")},
+        {QStringLiteral("right and wrong"), QStringLiteral("True or false")},
+        {QStringLiteral("correct answer"), QStringLiteral("Correct option")},
+        {QStringLiteral("Delete answer %1"), QStringLiteral("Delete option %1")},
     };
     return table;
 }
@@ -984,6 +989,18 @@ const QHash<QString, QString>& arabicSupplement() {
          QStringLiteral("أدخل إجابة أخرى واحدة على الأقل")},
         {QStringLiteral("Must fill Answer fields"), QStringLiteral("يجب ملء حقول الإجابة")},
         {QStringLiteral("The answer could not be deleted"), QStringLiteral("تعذر حذف الإجابة")},
+        // The quiz editor pages.
+        {QStringLiteral("New Quiz"), QStringLiteral("اختبار جديد")},
+        {QStringLiteral("Question"), QStringLiteral("السؤال")},
+        {QStringLiteral("Right and Wrong"), QStringLiteral("صح أم خطأ")},
+        {QStringLiteral("right and wrong"), QStringLiteral("صح أم خطأ")},
+        {QStringLiteral("Add Equation"), QStringLiteral("إضافة معادلة")},
+        {QStringLiteral("Equation"), QStringLiteral("المعادلة")},
+        {QStringLiteral("Write the equation"), QStringLiteral("كتابة المعادلة")},
+        {QStringLiteral("Answer :"), QStringLiteral("الإجابة :")},
+        {QStringLiteral("correct answer"), QStringLiteral("الإجابة الصحيحة")},
+        {QStringLiteral("Delete question %1"), QStringLiteral("حذف السؤال %1")},
+        {QStringLiteral("Delete answer %1"), QStringLiteral("حذف الإجابة %1")},
     };
     return table;
 }

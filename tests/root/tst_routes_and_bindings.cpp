@@ -75,6 +75,9 @@ private slots:
             {QStringLiteral("/CourseDetails"), QStringLiteral("CourseDetails")},
             {QStringLiteral("/LectureDetails"), QStringLiteral("LectureDetails")},
             {QStringLiteral("/SubCourseDetails"), QStringLiteral("SubCourseDetails")},
+            {QStringLiteral("/PassQuizze"), QStringLiteral("PassQuizze")},
+            {QStringLiteral("/chooseTherRightReview"), QStringLiteral("chooseTherRightReview")},
+            {QStringLiteral("/rightAndWrongReview"), QStringLiteral("rightAndWrongReview")},
             {QStringLiteral("/Cart"), QStringLiteral("Cart")},
             {QStringLiteral("/InstallmentsPage"), QStringLiteral("InstallmentsPage")},
             {QStringLiteral("/Confirmation"), QStringLiteral("Confirmation")},
@@ -85,6 +88,7 @@ private slots:
             {QStringLiteral("/DetailsSubCourse"), QStringLiteral("DetailsSubCourse")},
             {QStringLiteral("/NewCourse"), QStringLiteral("NewCourse")},
             {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
+            {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

@@ -15,6 +15,7 @@
 #include "Controller/keep_registered.h"
 #include "Controller/quizze_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
+#include "Controller/teacherController/quizz_teacher_controller.h"
 #include "Controller/teacherController/upload_worker.h"
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
 #include "Controller/wallet_controller.h"
@@ -51,6 +52,7 @@
 #include "pages/teacher/home_page_teacher.h"
 #include "pages/teacher/lecture/details_lecture.h"
 #include "pages/teacher/lecture/view_pdf.h"
+#include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "pages/teacher/subCourse/new_sub_course.h"
 #include "pages/teacher/subCourse/teacher_form_fields.h"
 #include "services/local_storage_service.h"
@@ -69,6 +71,7 @@
 #include "widgets/lecture/quisse_widget.h"
 #include "widgets/loader.h"
 #include "widgets/my_appbar.h"
+#include "widgets/teacher/answer_item.h"
 #include "widgets/teacher/attach_bottom_sheet.h"
 #include "widgets/teacher/card_tab_widget.h"
 #include "widgets/tex_label.h"
@@ -84,6 +87,8 @@
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
+
+#include <tuple>
 
 namespace tour {
 
@@ -523,6 +528,59 @@ std::function<void(QWidget*)> reviewQuestion(int number) {
     };
 }
 
+// The quiz editor over Ahmad's lecture page, for a new quiz.
+void openNewQuiz(QWidget*) {
+    kitPages().openQuizEditor(std::nullopt);
+}
+
+// A question being written in the quiz editor, as the kind sheet opens its editor, with an
+// equation in the question and in each answer.
+void openQuestionBeingWritten(bool multipleChoice) {
+    const auto quiz = engine::registry().find<QuizzTeacherController>();
+    quiz->resetQuestion();
+    if (multipleChoice) {
+        quiz->questionEnController = QStringLiteral("<p>Which force keeps the beam at rest?</p>");
+        quiz->questionArController = QStringLiteral("<p>أي قوة تبقي العارضة ساكنة؟</p>");
+        quiz->questionEquationController = QStringLiteral("\\sum F = 0");
+        quiz->correctAnswerEnController = QStringLiteral("<p>The reaction at the support</p>");
+        quiz->correctAnswerArController = QStringLiteral("<p>رد الفعل عند الركيزة</p>");
+        quiz->correctAnswerEquationController = QStringLiteral("R = \\frac{W}{2}");
+        QList<models::quizz_details::Answer> others;
+        for (const auto& [id, en, ar, tex] :
+             {std::tuple{-1, "<p>Friction</p>", "<p>الاحتكاك</p>", "F = \\mu N"},
+              std::tuple{0, "<p>Tension</p>", "<p>الشد</p>", "T = m g"}}) {
+            models::quizz_details::Answer answer;
+            answer.id = id;
+            answer.answer = QString::fromUtf8(en);
+            answer.answerAr = QString::fromUtf8(ar);
+            answer.equation = QString::fromUtf8(tex);
+            others.append(answer);
+        }
+        quiz->listAnswer = others;
+        openChooseTheAnswerQuestion(std::nullopt);
+    } else {
+        quiz->questionEnController =
+            QStringLiteral("<p>Two equal and opposite forces have no resultant.</p>");
+        quiz->questionArController = QStringLiteral("<p>محصلة قوتين متساويتين ومتعاكستين صفر.</p>");
+        quiz->questionEquationController = QStringLiteral("\\vec{F}_1 + \\vec{F}_2 = 0");
+        quiz->isRight = true;
+        openRightAndWrongQuestion(std::nullopt);
+    }
+}
+
+// Taps the edit icon of the multiple-choice editor's first other answer.
+void openFirstAnswerSheet(QWidget*) {
+    // The editor opened by the step before; its rows come on the turn after it.
+    answerItem* row = nullptr;
+    const bool shown = QTest::qWaitFor([&row] {
+        QWidget* top = engine::navigator().currentPage();
+        row = top ? first<answerItem>(top) : nullptr;
+        return row != nullptr;
+    });
+    if (shown)
+        row->editButton()->click(); // before its first layout the button has no size to tap
+}
+
 } // namespace
 
 const QList<Page>& pages() {
@@ -678,6 +736,28 @@ const QList<Page>& pages() {
          openSeedLecture,
          {addElement(1), confirmLiveStart}},
         {QStringLiteral("view_pdf"), Visitor::Teacher, openSeedNoteForTeacher},
+        // The quiz editor of that lecture: a new quiz and the lecture's quiz, the question-kind sheet the
+        // quiz's creation opens, both question editors with equations, and the sheet of one other answer.
+        {QStringLiteral("new_quizzes"), Visitor::Teacher, openSeedLecture, {openNewQuiz}},
+        {QStringLiteral("edit_quizzes"), Visitor::Teacher, openSeedLecture, {[](QWidget*) {
+             kitPages().openQuizEditor(951);
+         }}},
+        {QStringLiteral("quizze_type_sheet"),
+         Visitor::Teacher,
+         openSeedLecture,
+         {openNewQuiz, [](QWidget*) { controllerViews().quizzeTypeSheet(); }}},
+        {QStringLiteral("right_and_wrong_question"),
+         Visitor::Teacher,
+         openSeedLecture,
+         {openNewQuiz, [](QWidget*) { openQuestionBeingWritten(false); }}},
+        {QStringLiteral("choose_the_answer_question"),
+         Visitor::Teacher,
+         openSeedLecture,
+         {openNewQuiz, [](QWidget*) { openQuestionBeingWritten(true); }}},
+        {QStringLiteral("edit_answer_sheet"),
+         Visitor::Teacher,
+         openSeedLecture,
+         {openNewQuiz, [](QWidget*) { openQuestionBeingWritten(true); }, openFirstAnswerSheet}},
         // The checkout of a cart of one course, with the balance panel open; and the payment of
         // Noura's due instalment from the billing pages.
         {QStringLiteral("checkout"),

@@ -48,6 +48,8 @@ Field::Field(const QString& objectName, QProperty<QString>& text, Kind kind, QWi
     }
     if (kind == RightToLeft)
         m_edit->setLayoutDirection(Qt::RightToLeft);
+    if (kind == Digits)
+        m_edit->setInputMethodHints(Qt::ImhDigitsOnly);
     if (kind == ReadOnly) {
         m_edit->setReadOnly(true);
         m_edit->setCursor(Qt::PointingHandCursor);
@@ -65,7 +67,17 @@ Field::Field(const QString& objectName, QProperty<QString>& text, Kind kind, QWi
 
     m_edit->setText(text.value());
     // Every change, typed or set: the field's rules may replace what was typed.
-    connect(m_edit, &QLineEdit::textChanged, this, [this, &text] { text = m_edit->text(); });
+    connect(m_edit, &QLineEdit::textChanged, this, [this, &text, kind] {
+        if (kind == Digits) {
+            QString digits = m_edit->text();
+            digits.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
+            if (digits != m_edit->text()) {
+                m_edit->setText(digits); // comes back here with the digits alone
+                return;
+            }
+        }
+        text = m_edit->text();
+    });
     QPointer<QLineEdit> target = m_edit;
     engine::watch(m_edit, [target, &text] {
         const QString value = text.value();

@@ -20,7 +20,8 @@ namespace teacher_form {
 class Field : public QWidget {
     Q_OBJECT
 public:
-    enum Kind { Text, RightToLeft, Amount, ReadOnly };
+    // Digits: every character but 0 to 9 is dropped as it comes in.
+    enum Kind { Text, RightToLeft, Amount, ReadOnly, Digits };
     Field(const QString& objectName, QProperty<QString>& text, Kind kind, QWidget* parent = nullptr);
 
     QLineEdit* edit() const { return m_edit; }
