@@ -129,7 +129,9 @@ QuizReviewPage::QuizReviewPage(bool multipleChoice, QWidget* parent)
     CusAppbar::Options bar;
     bar.prePage = m_quiz->lectureName();
     layout->addWidget(new CusAppbar(m_quiz->quizName(), bar, this));
-    setAccessibleName(m_quiz->quizName());
+    // Opened with no quiz taken (a stale route), the page is still named.
+    setAccessibleName(m_quiz->quizName().isEmpty() ? Translation::translate(QStringLiteral("Quizz"))
+                                                   : m_quiz->quizName());
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("quizScroll"));
