@@ -243,7 +243,8 @@ void ElidedLabel::elide() {
 QAbstractButton* kitButton(const QString& text, const QColor& background, const QColor& foreground,
                            const QColor& border, double height, double textSize, int radius, int weight,
                            QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+    // The system's texts hold no shortcut marks: an "&" ("Save & publish") is shown as it stands.
+    auto* button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), parent);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(theme::font(textSize, weight));

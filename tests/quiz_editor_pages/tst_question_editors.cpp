@@ -143,6 +143,8 @@ private slots:
             button = addAnother ? page->newQuestionButton() : page->publishButton();
         }
         QVERIFY(!button->accessibleName().isEmpty());
+        // The "&" of "Save & publish" is shown, not taken for a shortcut mark.
+        QCOMPARE(button->text(), button->accessibleName().replace(u'&', QStringLiteral("&&")));
         tap(button);
         QTRY_COMPARE(f->requestsTo(path).size(), 1);
         const RecordedRequest request = f->requestsTo(path).first();
