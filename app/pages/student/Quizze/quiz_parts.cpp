@@ -6,6 +6,7 @@
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/cards/card_parts.h"
+#include "widgets/cus_appbar.h"
 #include "widgets/kit_support.h"
 #include "widgets/tex_label.h"
 #include "widgets/theme.h"
@@ -343,6 +344,19 @@ AnswerLook reviewLook(const models::Answers& answer, const models::question::Que
 }
 
 // --- Buttons ---
+
+QVBoxLayout* whitePage(QWidget* page, const QString& title, const CusAppbarOptions& bar) {
+    page->setLayoutDirection(kitDirection());
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page->setPalette(palette);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new CusAppbar(title, bar, page));
+    return layout;
+}
 
 QAbstractButton* pageButton(const QString& key, bool filled, QWidget* parent) {
     const double w = kitW();

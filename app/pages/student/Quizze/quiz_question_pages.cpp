@@ -20,19 +20,11 @@ QuizQuestionPage::QuizQuestionPage(bool multipleChoice, const QString& lectureNa
     : QWidget(parent)
     , m_multipleChoice(multipleChoice)
     , m_quiz(quiz_parts::registeredQuiz()) {
-    setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    const double w = kitW();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     CusAppbar::Options bar;
     bar.prePage = lectureName;
     bar.fromQuizz = true;
-    layout->addWidget(new CusAppbar(quizName, bar, this));
+    auto* layout = quiz_parts::whitePage(this, quizName, bar);
+    const double w = kitW();
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("quizScroll"));

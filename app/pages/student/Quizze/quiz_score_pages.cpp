@@ -117,18 +117,10 @@ QuizReviewPage::QuizReviewPage(bool multipleChoice, QWidget* parent)
     : QWidget(parent)
     , m_multipleChoice(multipleChoice)
     , m_quiz(quiz_parts::registeredQuiz()) {
-    setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    const double w = kitW();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     CusAppbar::Options bar;
     bar.prePage = m_quiz->lectureName();
-    layout->addWidget(new CusAppbar(m_quiz->quizName(), bar, this));
+    auto* layout = quiz_parts::whitePage(this, m_quiz->quizName(), bar);
+    const double w = kitW();
     // Opened with no quiz taken (a stale route), the page is still named.
     setAccessibleName(m_quiz->quizName().isEmpty() ? Translation::translate(QStringLiteral("Quizz"))
                                                    : m_quiz->quizName());
