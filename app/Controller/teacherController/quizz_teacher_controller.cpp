@@ -577,13 +577,18 @@ QCoro::Task<> QuizzTeacherController::updateRightRongQuestion(qint64 questionId,
     co_await saving;
 }
 
+bool QuizzTeacherController::refusedUnnamed() {
+    if (!questionEnController.value().isEmpty() || !questionArController.value().isEmpty() ||
+        !questionEquationController.value().isEmpty())
+        return false;
+    refuse(QStringLiteral("Name question field is required"));
+    return true;
+}
+
 QCoro::Task<> QuizzTeacherController::saveRightWrongQuestion(std::optional<qint64> questionId,
                                                              bool addAnother) {
-    if (questionEnController.value().isEmpty() && questionArController.value().isEmpty() &&
-        questionEquationController.value().isEmpty()) {
-        refuse(QStringLiteral("Name question field is required"));
+    if (refusedUnnamed())
         co_return;
-    }
     if (!isRight.value() && !isWrong.value()) {
         refuse(QStringLiteral("The correct answer must be chosen"));
         co_return;
@@ -595,11 +600,8 @@ QCoro::Task<> QuizzTeacherController::saveRightWrongQuestion(std::optional<qint6
 
 QCoro::Task<> QuizzTeacherController::saveMultiAnswerQuestion(std::optional<qint64> questionId,
                                                               bool addAnother) {
-    if (questionEnController.value().isEmpty() && questionArController.value().isEmpty() &&
-        questionEquationController.value().isEmpty()) {
-        refuse(QStringLiteral("Name question field is required"));
+    if (refusedUnnamed())
         co_return;
-    }
     // An answer may be an equation alone, as the question may.
     if (correctAnswerEnController.value().isEmpty() && correctAnswerArController.value().isEmpty() &&
         correctAnswerEquationController.value().isEmpty()) {

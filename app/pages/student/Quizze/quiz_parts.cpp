@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -356,6 +357,27 @@ QVBoxLayout* whitePage(QWidget* page, const QString& title, const CusAppbarOptio
     layout->setSpacing(0);
     layout->addWidget(new CusAppbar(title, bar, page));
     return layout;
+}
+
+QWidget* scrolledBody(QWidget* page, QVBoxLayout* pageLayout, const QString& bodyName, int roomBelow) {
+    const double w = kitW();
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("quizScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(px(w / 20), px(w / 30), px(w / 20), 0);
+    auto* body = new QWidget(content);
+    body->setObjectName(bodyName);
+    column->addWidget(body);
+    if (roomBelow > 0)
+        column->addSpacing(roomBelow);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    pageLayout->addWidget(scroll, 1);
+    return body;
 }
 
 QAbstractButton* pageButton(const QString& key, bool filled, QWidget* parent) {

@@ -123,6 +123,10 @@ QAbstractButton* doneButton(std::shared_ptr<QuizzeController> quiz, QWidget* par
 // in it, comes back for the rest.
 QVBoxLayout* whitePage(QWidget* page, const QString& title, const CusAppbarOptions& bar);
 
+// The page's scrolling part, under its bar in `pageLayout`: a body named `bodyName` at its top and,
+// when `roomBelow` is above 0, that much room under the body.
+QWidget* scrolledBody(QWidget* page, QVBoxLayout* pageLayout, const QString& bodyName, int roomBelow);
+
 // The controller the quiz pages show: the registered one, or a fresh one registered now.
 std::shared_ptr<QuizzeController> registeredQuiz();
 
