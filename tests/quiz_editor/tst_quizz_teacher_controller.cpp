@@ -193,6 +193,22 @@ public:
     }
     int sent(const QString& path) const { return int(server.requestsTo(path).size()); }
     QStringList lastParts(const QString& path) const { return partsOf(server.requestsTo(path).last()); }
+    // The editor of `kind` filled from the loaded question `question`.
+    void fillFrom(const QString& kind, qint64 question) {
+        if (kind == u"multi")
+            quiz->initMultiAnswerQuestion(question);
+        else
+            quiz->initRightWrongQuestion(question);
+    }
+    // The save of `kind` a page's button ends in: of the saved question `question`, or of a new one
+    // when it is 0.
+    QCoro::Task<> saveQuestion(const QString& kind, qint64 question, bool addAnother) {
+        if (kind == u"multi")
+            return question ? quiz->updateMultiAnswerQuestion(question, addAnother)
+                            : quiz->createMultiAnswerQuestion(addAnother);
+        return question ? quiz->updateRightRongQuestion(question, addAnother)
+                        : quiz->createRightRongQuestion(addAnother);
+    }
     // The quiz page and a question editor over it.
     void openEditor() {
         const int depth = engine::navigator().depth();
@@ -587,24 +603,15 @@ private slots:
             } else {
                 q.setWrong(true);
             }
-        } else if (kind == u"multi") {
-            q.initMultiAnswerQuestion(question);
         } else {
-            q.initRightWrongQuestion(question);
+            f.fillFrom(kind, question);
         }
         if (removeStored)
             q.removeFile();
         if (!picture.isEmpty())
             f.pick(picture);
         QCOMPARE(f.pickedKinds, picture.isEmpty() ? QList<int>{} : QList<int>{int(PickKind::Image)});
-        QString failure;
-        if (kind == u"multi")
-            failure = Fixture::failure(question ? q.updateMultiAnswerQuestion(question, true)
-                                                : q.createMultiAnswerQuestion(true));
-        else
-            failure = Fixture::failure(question ? q.updateRightRongQuestion(question, true)
-                                                : q.createRightRongQuestion(true));
-        QCOMPARE(failure, QString());
+        QCOMPARE(Fixture::failure(f.saveQuestion(kind, question, true)), QString());
         QCOMPARE(f.sent(path), 1);
         QCOMPARE(f.lastParts(path).mid(0, parts.size()), parts);
         if (parts.size() > 2)
@@ -634,22 +641,11 @@ private slots:
         const QString path = question ? updateQuestionPath : createQuestionPath;
         f.server.on(path, answer(QJsonObject{{"id", 5}}));
         f.server.on(publishPath, answer(QJsonObject{}, true, "Published"));
-        QuizzTeacherController& q = *f.quiz;
         const int loads = f.sent(loadPath);
         f.running = engine::detachedRunning();
-        QString failure;
-        if (kind == u"multi") {
-            if (question)
-                q.initMultiAnswerQuestion(question);
-            failure = Fixture::failure(question ? q.updateMultiAnswerQuestion(question, addAnother)
-                                                : q.createMultiAnswerQuestion(addAnother));
-        } else {
-            if (question)
-                q.initRightWrongQuestion(question);
-            failure = Fixture::failure(question ? q.updateRightRongQuestion(question, addAnother)
-                                                : q.createRightRongQuestion(addAnother));
-        }
-        QCOMPARE(failure, QString());
+        if (question)
+            f.fillFrom(kind, question);
+        QCOMPARE(Fixture::failure(f.saveQuestion(kind, question, addAnother)), QString());
         QVERIFY(!engine::isBusy());
         if (addAnother) {
             QCOMPARE(f.sent(publishPath), 0);
@@ -701,9 +697,7 @@ private slots:
             q.addAnswerTolistAnswer();
             f.pick(QStringLiteral("a.png"));
             const int loads = f.sent(loadPath);
-            QCOMPARE(Fixture::failure(kind == u"multi" ? q.createMultiAnswerQuestion(addAnother)
-                                                       : q.createRightRongQuestion(addAnother)),
-                     failure);
+            QCOMPARE(Fixture::failure(f.saveQuestion(kind, 0, addAnother)), failure);
             QCOMPARE(f.sent(createQuestionPath), 1);
             QCOMPARE(f.sent(publishPath), 0);
             QCOMPARE(f.sent(loadPath), loads);
@@ -811,10 +805,8 @@ private slots:
         QuizzTeacherController& q = *f.quiz;
         if (!question)
             q.resetQuestion();
-        else if (kind == u"multi")
-            q.initMultiAnswerQuestion(question);
         else
-            q.initRightWrongQuestion(question);
+            f.fillFrom(kind, question);
         for (const QString& entry : typed) {
             const QString field = entry.section(u'=', 0, 0);
             const QString value = entry.section(u'=', 1);

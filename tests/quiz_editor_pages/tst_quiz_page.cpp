@@ -44,6 +44,12 @@ class TestQuizPage : public QObject {
 
     std::unique_ptr<QuizFixture> f;
 
+    // Row `index` of the loaded quiz 5's page; null when the page or the row is missing.
+    QuizzeItem* rowOfQuiz5(int index) {
+        NewQuizzes* page = f->openQuiz(5);
+        return page ? rowsOf(page).value(index) : nullptr;
+    }
+
 private slots:
     void init() {
         f = std::make_unique<QuizFixture>();
@@ -186,9 +192,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, kind);
         QFETCH(QString, tex);
-        NewQuizzes* page = f->openQuiz(5);
-        QVERIFY(page);
-        QuizzeItem* row = rowsOf(page).value(index);
+        QuizzeItem* row = rowOfQuiz5(index);
         QVERIFY(row);
         QCOMPARE(row->findChild<QLabel*>(QStringLiteral("questionText"))->accessibleName(), text);
         QCOMPARE(row->findChild<QLabel*>(QStringLiteral("questionKind"))->text(), kind);
@@ -211,9 +215,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(bool, multipleChoice);
         QFETCH(QString, english);
-        NewQuizzes* page = f->openQuiz(5);
-        QVERIFY(page);
-        QuizzeItem* row = rowsOf(page).value(index);
+        QuizzeItem* row = rowOfQuiz5(index);
         QVERIFY(row);
         tap(row);
         if (multipleChoice) {

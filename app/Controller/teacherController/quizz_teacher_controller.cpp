@@ -20,6 +20,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <functional>
 
 using startup_reply::dataOf;
 using startup_reply::succeeded;
@@ -411,162 +412,183 @@ void QuizzTeacherController::takeTypedAnswer(std::optional<qint64> questionId) {
         addAnswerTolistAnswer();
 }
 
-QCoro::Task<> QuizzTeacherController::createMultiAnswerQuestion(bool addAnother) {
+struct QuizzTeacherController::QuestionSave {
+    // "update" edits a loaded question, and the loaded quiz is the one reloaded after.
+    bool update = false;
+    bool addAnother = false;
+    // Runs once the save holds the flight, before the overlay shows.
+    std::function<void()> before;
+    // Read under the overlay, as the fields stand then.
+    std::function<MultipartFields()> fields;
+    // Runs once the server took the question.
+    std::function<void()> saved;
+};
+
+QCoro::Task<> QuizzTeacherController::saveQuestion(QuestionSave save) {
     auto self = shared_from_this();
     auto flight = d->questionSave.enter();
     if (!flight)
         co_return;
-    // An answer typed but not added goes with the question.
-    takeTypedAnswer(std::nullopt);
+    if (save.before)
+        save.before();
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    const QString en = questionEnController.value();
-    const QString ar = questionArController.value();
-    const QString correctEn = correctAnswerEnController.value();
-    const QString correctAr = correctAnswerArController.value();
-    MultipartFields fields{
-        {QStringLiteral("image"), pictureField(filePath.value())},
-        {QStringLiteral("quizz_id"), number(currentQuizz.value())},
-        {QStringLiteral("name_en"), orOther(en, ar)},
-        {QStringLiteral("name_ar"), orOther(ar, en)},
-        {QStringLiteral("multi"), QStringLiteral("1")},
-        {QStringLiteral("equation"), questionEquationController.value()},
-        {answerKey(0, "name_en"), orOther(correctEn, correctAr)},
-        {answerKey(0, "name_ar"), orOther(correctAr, correctEn)},
-        {answerKey(0, "is_correct"), QStringLiteral("1")},
-        {answerKey(0, "equation"), correctAnswerEquationController.value()},
-    };
-    const QList<Answer> others = listAnswer.value();
-    for (int k = 1; k <= others.size(); ++k) {
-        const Answer& answer = others[k - 1];
-        const QString text = answer.answer.value_or(QString());
-        const QString textAr = answer.answerAr.value_or(QString());
-        fields.append({answerKey(k, "name_en"), orOther(text, textAr)});
-        fields.append({answerKey(k, "name_ar"), orOther(textAr, text)});
-        fields.append({answerKey(k, "is_correct"), QStringLiteral("0")});
-        fields.append({answerKey(k, "equation"), answer.equation.value_or(QString())});
-    }
-    auto sending = sendQuestion(QStringLiteral("teacher/courses/quizz/question/create"), std::move(fields));
+    auto sending = sendQuestion(save.update ? QStringLiteral("teacher/courses/quizz/question/update")
+                                            : QStringLiteral("teacher/courses/quizz/question/create"),
+                                save.fields());
     const bool saved = co_await sending;
     if (!saved)
         co_return;
-    if (addAnother)
-        listAnswer = QList<Answer>{};
+    if (save.saved)
+        save.saved();
     // Whatever is saved is no longer new: the next save of this question sends no picture again.
     filePath = QString();
-    auto after = afterQuestionSave(addAnother, currentQuizz.value());
+    const qint64 reloadId =
+        save.update ? quizzDetails.value().id.value_or(currentQuizz.value()) : currentQuizz.value();
+    auto after = afterQuestionSave(save.addAnother, reloadId);
     co_await after;
+}
+
+QCoro::Task<> QuizzTeacherController::createMultiAnswerQuestion(bool addAnother) {
+    QuestionSave save;
+    save.addAnother = addAnother;
+    // An answer typed but not added goes with the question.
+    save.before = [this] { takeTypedAnswer(std::nullopt); };
+    save.fields = [this] {
+        const QString en = questionEnController.value();
+        const QString ar = questionArController.value();
+        const QString correctEn = correctAnswerEnController.value();
+        const QString correctAr = correctAnswerArController.value();
+        MultipartFields fields{
+            {QStringLiteral("image"), pictureField(filePath.value())},
+            {QStringLiteral("quizz_id"), number(currentQuizz.value())},
+            {QStringLiteral("name_en"), orOther(en, ar)},
+            {QStringLiteral("name_ar"), orOther(ar, en)},
+            {QStringLiteral("multi"), QStringLiteral("1")},
+            {QStringLiteral("equation"), questionEquationController.value()},
+            {answerKey(0, "name_en"), orOther(correctEn, correctAr)},
+            {answerKey(0, "name_ar"), orOther(correctAr, correctEn)},
+            {answerKey(0, "is_correct"), QStringLiteral("1")},
+            {answerKey(0, "equation"), correctAnswerEquationController.value()},
+        };
+        const QList<Answer> others = listAnswer.value();
+        for (int k = 1; k <= others.size(); ++k) {
+            const Answer& answer = others[k - 1];
+            const QString text = answer.answer.value_or(QString());
+            const QString textAr = answer.answerAr.value_or(QString());
+            fields.append({answerKey(k, "name_en"), orOther(text, textAr)});
+            fields.append({answerKey(k, "name_ar"), orOther(textAr, text)});
+            fields.append({answerKey(k, "is_correct"), QStringLiteral("0")});
+            fields.append({answerKey(k, "equation"), answer.equation.value_or(QString())});
+        }
+        return fields;
+    };
+    save.saved = [this, addAnother] {
+        if (addAnother)
+            listAnswer = QList<Answer>{};
+    };
+    auto saving = saveQuestion(std::move(save));
+    co_await saving;
 }
 
 QCoro::Task<> QuizzTeacherController::updateMultiAnswerQuestion(qint64 questionId, bool addAnother) {
-    auto self = shared_from_this();
-    auto flight = d->questionSave.enter();
-    if (!flight)
-        co_return;
-    takeTypedAnswer(questionId);
-    engine::showBusy();
-    const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    QList<Answer> others = listAnswer.value();
-    others.removeIf(isCorrect);
-    listAnswer = others;
-    const QString en = questionEnController.value();
-    const QString ar = questionArController.value();
-    const QString correctEn = correctAnswerEnController.value();
-    const QString correctAr = correctAnswerArController.value();
-    MultipartFields fields{
-        {QStringLiteral("image"), pictureField(filePath.value())},
-        {QStringLiteral("quizz_question_id"), number(questionId)},
-        {QStringLiteral("name_en"), orOther(en, ar)},
-        {QStringLiteral("name_ar"), orOther(ar, en)},
-        {QStringLiteral("equation"), questionEquationController.value()},
-        {answerKey(0, "name_en"), orOther(correctEn, correctAr)},
-        {answerKey(0, "name_ar"), orOther(correctAr, correctEn)},
-        {answerKey(0, "id"), number(correctAnswerId.value())},
-        {answerKey(0, "is_correct"), QStringLiteral("1")},
-        {answerKey(0, "equation"), correctAnswerEquationController.value()},
+    QuestionSave save;
+    save.update = true;
+    save.addAnother = addAnother;
+    save.before = [this, questionId] { takeTypedAnswer(questionId); };
+    save.fields = [this, questionId] {
+        QList<Answer> others = listAnswer.value();
+        others.removeIf(isCorrect);
+        listAnswer = others;
+        const QString en = questionEnController.value();
+        const QString ar = questionArController.value();
+        const QString correctEn = correctAnswerEnController.value();
+        const QString correctAr = correctAnswerArController.value();
+        MultipartFields fields{
+            {QStringLiteral("image"), pictureField(filePath.value())},
+            {QStringLiteral("quizz_question_id"), number(questionId)},
+            {QStringLiteral("name_en"), orOther(en, ar)},
+            {QStringLiteral("name_ar"), orOther(ar, en)},
+            {QStringLiteral("equation"), questionEquationController.value()},
+            {answerKey(0, "name_en"), orOther(correctEn, correctAr)},
+            {answerKey(0, "name_ar"), orOther(correctAr, correctEn)},
+            {answerKey(0, "id"), number(correctAnswerId.value())},
+            {answerKey(0, "is_correct"), QStringLiteral("1")},
+            {answerKey(0, "equation"), correctAnswerEquationController.value()},
+        };
+        for (int k = 1; k <= others.size(); ++k) {
+            const Answer& answer = others[k - 1];
+            const QString text = answer.answer.value_or(QString());
+            const QString textAr = answer.answerAr.value_or(QString());
+            fields.append({answerKey(k, "name_en"), orOther(text, textAr)});
+            fields.append({answerKey(k, "name_ar"), orOther(textAr, text)});
+            fields.append({answerKey(k, "is_correct"), QStringLiteral("0")});
+            // An answer without the server's id is a new answer of the question.
+            fields.append({answerKey(k, "id"), isSaved(answer) ? number(*answer.id) : QString()});
+            fields.append({answerKey(k, "equation"), answer.equation.value_or(QString())});
+        }
+        return fields;
     };
-    for (int k = 1; k <= others.size(); ++k) {
-        const Answer& answer = others[k - 1];
-        const QString text = answer.answer.value_or(QString());
-        const QString textAr = answer.answerAr.value_or(QString());
-        fields.append({answerKey(k, "name_en"), orOther(text, textAr)});
-        fields.append({answerKey(k, "name_ar"), orOther(textAr, text)});
-        fields.append({answerKey(k, "is_correct"), QStringLiteral("0")});
-        // An answer without the server's id is a new answer of the question.
-        fields.append({answerKey(k, "id"), isSaved(answer) ? number(*answer.id) : QString()});
-        fields.append({answerKey(k, "equation"), answer.equation.value_or(QString())});
-    }
-    auto sending = sendQuestion(QStringLiteral("teacher/courses/quizz/question/update"), std::move(fields));
-    const bool saved = co_await sending;
-    if (!saved)
-        co_return;
-    filePath = QString();
-    auto after = afterQuestionSave(addAnother, quizzDetails.value().id.value_or(currentQuizz.value()));
-    co_await after;
+    auto saving = saveQuestion(std::move(save));
+    co_await saving;
 }
 
 QCoro::Task<> QuizzTeacherController::createRightRongQuestion(bool addAnother) {
-    auto self = shared_from_this();
-    auto flight = d->questionSave.enter();
-    if (!flight)
-        co_return;
-    engine::showBusy();
-    const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    const QString en = questionEnController.value();
-    const QString ar = questionArController.value();
-    MultipartFields fields{
-        {QStringLiteral("image"), pictureField(filePath.value())},
-        {QStringLiteral("quizz_id"), number(currentQuizz.value())},
-        {QStringLiteral("name_en"), orOther(en, ar)},
-        {QStringLiteral("name_ar"), orOther(ar, en)},
-        {QStringLiteral("multi"), QStringLiteral("0")},
-        {QStringLiteral("correct"), isRight.value() ? QStringLiteral("right") : QStringLiteral("wrong")},
-        {QStringLiteral("equation"), questionEquationController.value()},
+    QuestionSave save;
+    save.addAnother = addAnother;
+    save.fields = [this] {
+        const QString en = questionEnController.value();
+        const QString ar = questionArController.value();
+        return MultipartFields{
+            {QStringLiteral("image"), pictureField(filePath.value())},
+            {QStringLiteral("quizz_id"), number(currentQuizz.value())},
+            {QStringLiteral("name_en"), orOther(en, ar)},
+            {QStringLiteral("name_ar"), orOther(ar, en)},
+            {QStringLiteral("multi"), QStringLiteral("0")},
+            {QStringLiteral("correct"), isRight.value() ? QStringLiteral("right") : QStringLiteral("wrong")},
+            {QStringLiteral("equation"), questionEquationController.value()},
+        };
     };
-    auto sending = sendQuestion(QStringLiteral("teacher/courses/quizz/question/create"), std::move(fields));
-    const bool saved = co_await sending;
-    if (!saved)
-        co_return;
-    filePath = QString();
-    auto after = afterQuestionSave(addAnother, currentQuizz.value());
-    co_await after;
+    auto saving = saveQuestion(std::move(save));
+    co_await saving;
 }
 
 QCoro::Task<> QuizzTeacherController::updateRightRongQuestion(qint64 questionId, bool addAnother) {
-    auto self = shared_from_this();
-    auto flight = d->questionSave.enter();
-    if (!flight)
-        co_return;
-    engine::showBusy();
-    const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    const QString en = questionEnController.value();
-    const QString ar = questionArController.value();
-    MultipartFields fields{
-        {QStringLiteral("image"), pictureField(filePath.value())},
-        {QStringLiteral("quizz_question_id"), number(questionId)},
-        {QStringLiteral("name_en"), orOther(en, ar)},
-        {QStringLiteral("name_ar"), orOther(ar, en)},
-        {QStringLiteral("correct"), isRight.value() ? QStringLiteral("right") : QStringLiteral("wrong")},
-        {QStringLiteral("equation"), questionEquationController.value()},
+    QuestionSave save;
+    save.update = true;
+    save.addAnother = addAnother;
+    save.fields = [this, questionId] {
+        const QString en = questionEnController.value();
+        const QString ar = questionArController.value();
+        return MultipartFields{
+            {QStringLiteral("image"), pictureField(filePath.value())},
+            {QStringLiteral("quizz_question_id"), number(questionId)},
+            {QStringLiteral("name_en"), orOther(en, ar)},
+            {QStringLiteral("name_ar"), orOther(ar, en)},
+            {QStringLiteral("correct"), isRight.value() ? QStringLiteral("right") : QStringLiteral("wrong")},
+            {QStringLiteral("equation"), questionEquationController.value()},
+        };
     };
-    auto sending = sendQuestion(QStringLiteral("teacher/courses/quizz/question/update"), std::move(fields));
-    const bool saved = co_await sending;
-    if (!saved)
-        co_return;
-    if (!filePath.value().isEmpty())
-        storedFileName = fileName.value();
-    filePath = QString();
-    auto after = afterQuestionSave(addAnother, quizzDetails.value().id.value_or(currentQuizz.value()));
-    co_await after;
+    save.saved = [this] {
+        if (!filePath.value().isEmpty())
+            storedFileName = fileName.value();
+    };
+    auto saving = saveQuestion(std::move(save));
+    co_await saving;
+}
+
+bool QuizzTeacherController::refusedUnnamed() {
+    if (!questionEnController.value().isEmpty() || !questionArController.value().isEmpty() ||
+        !questionEquationController.value().isEmpty())
+        return false;
+    refuse(QStringLiteral("Name question field is required"));
+    return true;
 }
 
 QCoro::Task<> QuizzTeacherController::saveRightWrongQuestion(std::optional<qint64> questionId,
                                                              bool addAnother) {
-    if (questionEnController.value().isEmpty() && questionArController.value().isEmpty() &&
-        questionEquationController.value().isEmpty()) {
-        refuse(QStringLiteral("Name question field is required"));
+    if (refusedUnnamed())
         co_return;
-    }
     if (!isRight.value() && !isWrong.value()) {
         refuse(QStringLiteral("The correct answer must be chosen"));
         co_return;
@@ -578,11 +600,8 @@ QCoro::Task<> QuizzTeacherController::saveRightWrongQuestion(std::optional<qint6
 
 QCoro::Task<> QuizzTeacherController::saveMultiAnswerQuestion(std::optional<qint64> questionId,
                                                               bool addAnother) {
-    if (questionEnController.value().isEmpty() && questionArController.value().isEmpty() &&
-        questionEquationController.value().isEmpty()) {
-        refuse(QStringLiteral("Name question field is required"));
+    if (refusedUnnamed())
         co_return;
-    }
     // An answer may be an equation alone, as the question may.
     if (correctAnswerEnController.value().isEmpty() && correctAnswerArController.value().isEmpty() &&
         correctAnswerEquationController.value().isEmpty()) {

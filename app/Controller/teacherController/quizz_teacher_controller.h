@@ -182,6 +182,11 @@ protected:
     void onInit() override;
 
 private:
+    // What one question save sends and does around the request; the saves differ only there.
+    struct QuestionSave;
+    [[nodiscard]] QCoro::Task<> saveQuestion(QuestionSave save);
+    // A question needs a text or an equation: without any, says so and is true.
+    bool refusedUnnamed();
     // After a save the server took: publish, or reload the quiz and offer the next question.
     [[nodiscard]] QCoro::Task<> afterQuestionSave(bool addAnother, qint64 reloadId);
     // To the lecture page of the quiz, the one on the stack when there is one.

@@ -33,6 +33,12 @@ bool sameAnswer(const Answer& a, const Answer& b) {
 
 } // namespace
 
+ListedAnswer::ListedAnswer(Answer answer, int position, bool isEdit, qint64 questionId)
+    : answer(std::move(answer))
+    , position(position)
+    , isEdit(isEdit)
+    , questionId(questionId ? questionId : this->answer.quizzQuestionId.value_or(0)) {}
+
 int answerPosition(const QList<Answer>& list, const Answer& answer, int hint) {
     if (hint >= 0 && hint < list.size() && sameAnswer(list.at(hint), answer))
         return hint;
@@ -46,14 +52,11 @@ answerItem::answerItem(std::shared_ptr<QuizzTeacherController> controller, Answe
                        bool isEdit, qint64 questionId, QWidget* parent)
     : QWidget(parent)
     , m_controller(std::move(controller))
-    , m_answer(std::move(answer))
-    , m_position(position)
-    , m_isEdit(isEdit)
-    , m_questionId(questionId ? questionId : m_answer.quizzQuestionId.value_or(0)) {
+    , m_listed(std::move(answer), position, isEdit, questionId) {
     setObjectName(QStringLiteral("answerItem%1").arg(position));
     const double w = kitW();
-    const QString english = m_answer.answer.value_or(QString());
-    const QString equation = m_answer.equation.value_or(QString());
+    const QString english = m_listed.answer.answer.value_or(QString());
+    const QString equation = m_listed.answer.equation.value_or(QString());
 
     auto* layout = new QHBoxLayout(this);
     const int inset = px(w / 30);
@@ -98,28 +101,22 @@ answerItem::answerItem(std::shared_ptr<QuizzTeacherController> controller, Answe
 }
 
 void answerItem::openEditSheet() {
-    const Answer answer = m_answer;
-    const int position = m_position;
-    const bool edit = m_isEdit;
-    const qint64 question = m_questionId;
-    engine::detach(nullptr, engine::navigator().showBottomSheet([answer, position, edit, question] {
-        return new EditAnswerBottomSheet(answer, position, edit, question);
+    const ListedAnswer listed = m_listed;
+    engine::detach(nullptr, engine::navigator().showBottomSheet([listed] {
+        return new EditAnswerBottomSheet(listed.answer, listed.position, listed.isEdit, listed.questionId);
     })); // completes when the sheet closes
 }
 
 void answerItem::askToDelete() {
     const std::shared_ptr<QuizzTeacherController> controller = m_controller;
-    const Answer answer = m_answer;
-    const int hint = m_position;
-    const bool edit = m_isEdit;
-    const qint64 question = m_questionId;
-    const auto remove = [controller, answer, hint, edit, question] {
+    const ListedAnswer listed = m_listed;
+    const auto remove = [controller, listed] {
         // The list may have changed while the confirmation was open.
-        const int position = answerPosition(controller->listAnswer.value(), answer, hint);
+        const int position = answerPosition(controller->listAnswer.value(), listed.answer, listed.position);
         if (position < 0)
             return;
-        if (edit)
-            controller->deleteAnswerFromCurrentQuestion(question, position);
+        if (listed.isEdit)
+            controller->deleteAnswerFromCurrentQuestion(listed.questionId, position);
         else
             controller->deleteAnswer(position);
     };

@@ -10,6 +10,19 @@
 class IconButton;
 class QuizzTeacherController;
 
+// An answer as its row listed it: the record, its place then and whether the page edits a saved
+// question, with that question (the page's, else the answer's own). The row and the answer's edit
+// sheet act on it alike.
+struct ListedAnswer {
+    using Answer = models::quizz_details::Answer;
+    ListedAnswer(Answer answer, int position, bool isEdit, qint64 questionId);
+
+    Answer answer;
+    int position;
+    bool isEdit;
+    qint64 questionId;
+};
+
 // One of the other answers of a multiple-choice question: its English text, its equation when it
 // has one, the edit icon that opens the answer's sheet and, unless it is the list's only answer, the
 // delete button, which asks for a confirmation first.
@@ -23,8 +36,8 @@ public:
     answerItem(std::shared_ptr<QuizzTeacherController> controller, Answer answer, int position, bool isEdit,
                qint64 questionId = 0, QWidget* parent = nullptr);
 
-    const Answer& answer() const { return m_answer; }
-    int position() const { return m_position; }
+    const Answer& answer() const { return m_listed.answer; }
+    int position() const { return m_listed.position; }
     IconButton* editButton() const { return m_edit; }
     // Null while the answer is the list's only one.
     IconButton* deleteButton() const { return m_delete; }
@@ -39,10 +52,7 @@ protected:
 
 private:
     std::shared_ptr<QuizzTeacherController> m_controller;
-    Answer m_answer;
-    int m_position;
-    bool m_isEdit;
-    qint64 m_questionId;
+    ListedAnswer m_listed;
     IconButton* m_edit;
     IconButton* m_delete = nullptr;
 };

@@ -22,16 +22,13 @@ EditAnswerBottomSheet::EditAnswerBottomSheet(Answer answer, int position, bool i
                                              QWidget* parent)
     : QWidget(parent)
     , m_controller(quiz_editor::quizController())
-    , m_answer(std::move(answer))
-    , m_position(position)
-    , m_isEdit(isEdit)
-    , m_questionId(questionId ? questionId : m_answer.quizzQuestionId.value_or(0)) {
+    , m_listed(std::move(answer), position, isEdit, questionId) {
     setObjectName(QStringLiteral("EditAnswerBottomSheet"));
     setLayoutDirection(kitDirection());
     // Copies of the answer: it changes only on "Save".
-    englishText = m_answer.answer.value_or(QString());
-    arabicText = m_answer.answerAr.value_or(QString());
-    equationText = m_answer.equation.value_or(QString());
+    englishText = m_listed.answer.answer.value_or(QString());
+    arabicText = m_listed.answer.answerAr.value_or(QString());
+    equationText = m_listed.answer.equation.value_or(QString());
 
     const double w = kitW();
     SheetFrame* sheet = fillWithSheet(this, 30, 0);
@@ -82,10 +79,10 @@ EditAnswerBottomSheet::~EditAnswerBottomSheet() {
 void EditAnswerBottomSheet::save() {
     QuizzTeacherController& c = *m_controller;
     // The record the sheet was opened for, wherever it stands now.
-    const int position = answerPosition(c.listAnswer.value(), m_answer, m_position);
+    const int position = answerPosition(c.listAnswer.value(), m_listed.answer, m_listed.position);
     if (position >= 0) {
-        if (m_isEdit)
-            c.updateAnswer(position, m_questionId, englishText.value(), arabicText.value(),
+        if (m_listed.isEdit)
+            c.updateAnswer(position, m_listed.questionId, englishText.value(), arabicText.value(),
                            equationText.value());
         else
             c.updateListAnswer(position, englishText.value(), arabicText.value(), equationText.value());

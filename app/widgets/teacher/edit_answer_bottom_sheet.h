@@ -2,6 +2,7 @@
 
 #include "models/teacherModels/quizz_details.h"
 #include "utils/math_expression.h"
+#include "widgets/teacher/answer_item.h"
 
 #include <QProperty>
 #include <QString>
@@ -45,10 +46,7 @@ public:
 
 private:
     std::shared_ptr<QuizzTeacherController> m_controller;
-    Answer m_answer;
-    int m_position;
-    bool m_isEdit;
-    qint64 m_questionId;
+    ListedAnswer m_listed;
     QLabel* m_title;
     quiz_editor::HtmlField* m_english;
     quiz_editor::HtmlField* m_arabic;

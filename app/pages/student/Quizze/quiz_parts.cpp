@@ -6,6 +6,7 @@
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/cards/card_parts.h"
+#include "widgets/cus_appbar.h"
 #include "widgets/kit_support.h"
 #include "widgets/tex_label.h"
 #include "widgets/theme.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -343,6 +345,40 @@ AnswerLook reviewLook(const models::Answers& answer, const models::question::Que
 }
 
 // --- Buttons ---
+
+QVBoxLayout* whitePage(QWidget* page, const QString& title, const CusAppbarOptions& bar) {
+    page->setLayoutDirection(kitDirection());
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page->setPalette(palette);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new CusAppbar(title, bar, page));
+    return layout;
+}
+
+QWidget* scrolledBody(QWidget* page, QVBoxLayout* pageLayout, const QString& bodyName, int roomBelow) {
+    const double w = kitW();
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("quizScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(px(w / 20), px(w / 30), px(w / 20), 0);
+    auto* body = new QWidget(content);
+    body->setObjectName(bodyName);
+    column->addWidget(body);
+    if (roomBelow > 0)
+        column->addSpacing(roomBelow);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    pageLayout->addWidget(scroll, 1);
+    return body;
+}
 
 QAbstractButton* pageButton(const QString& key, bool filled, QWidget* parent) {
     const double w = kitW();

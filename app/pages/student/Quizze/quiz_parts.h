@@ -14,6 +14,8 @@
 
 class TexLabel;
 class QLabel;
+class QVBoxLayout;
+struct CusAppbarOptions;
 
 // What the question, score and review pages share: the teacher's HTML, the question's body, the two
 // kinds of answer row, the numbered question circles and the buttons.
@@ -116,6 +118,14 @@ QAbstractButton* pageButton(const QString& key, bool filled, QWidget* parent);
 
 // "I'm done": the finishing step, from any quiz page.
 QAbstractButton* doneButton(std::shared_ptr<QuizzeController> quiz, QWidget* parent);
+
+// Makes `page` a white page in the app's direction, topped by its bar; the page's column, the bar
+// in it, comes back for the rest.
+QVBoxLayout* whitePage(QWidget* page, const QString& title, const CusAppbarOptions& bar);
+
+// The page's scrolling part, under its bar in `pageLayout`: a body named `bodyName` at its top and,
+// when `roomBelow` is above 0, that much room under the body.
+QWidget* scrolledBody(QWidget* page, QVBoxLayout* pageLayout, const QString& bodyName, int roomBelow);
 
 // The controller the quiz pages show: the registered one, or a fresh one registered now.
 std::shared_ptr<QuizzeController> registeredQuiz();

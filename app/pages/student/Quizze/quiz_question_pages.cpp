@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 QuizQuestionPage::QuizQuestionPage(bool multipleChoice, const QString& lectureName, const QString& quizName,
@@ -20,36 +19,15 @@ QuizQuestionPage::QuizQuestionPage(bool multipleChoice, const QString& lectureNa
     : QWidget(parent)
     , m_multipleChoice(multipleChoice)
     , m_quiz(quiz_parts::registeredQuiz()) {
-    setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    const double w = kitW();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     CusAppbar::Options bar;
     bar.prePage = lectureName;
     bar.fromQuizz = true;
-    layout->addWidget(new CusAppbar(quizName, bar, this));
+    auto* layout = quiz_parts::whitePage(this, quizName, bar);
+    const double w = kitW();
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("quizScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(px(w / 20), px(w / 30), px(w / 20), 0);
-    auto* body = new QWidget(content);
-    body->setObjectName(QStringLiteral("quizBody"));
-    column->addWidget(body);
-    if (m_multipleChoice)
-        column->addSpacing(px(kitH() / 2)); // room to scroll the last answer above the buttons
-    column->addStretch(1);
-    scroll->setWidget(content);
-    layout->addWidget(scroll, 1);
+    // Multiple choice: room to scroll the last answer above the buttons.
+    QWidget* body = quiz_parts::scrolledBody(this, layout, QStringLiteral("quizBody"),
+                                             m_multipleChoice ? px(kitH() / 2) : 0);
     // A tap on an answer changes the fields the rows were built from: rebuilt on the next turn.
     engine::rebuildLater(body, [this](QWidget* container) { buildBody(container); });
 

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -117,38 +116,16 @@ QuizReviewPage::QuizReviewPage(bool multipleChoice, QWidget* parent)
     : QWidget(parent)
     , m_multipleChoice(multipleChoice)
     , m_quiz(quiz_parts::registeredQuiz()) {
-    setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    const double w = kitW();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     CusAppbar::Options bar;
     bar.prePage = m_quiz->lectureName();
-    layout->addWidget(new CusAppbar(m_quiz->quizName(), bar, this));
+    auto* layout = quiz_parts::whitePage(this, m_quiz->quizName(), bar);
+    const double w = kitW();
     // Opened with no quiz taken (a stale route), the page is still named.
     setAccessibleName(m_quiz->quizName().isEmpty() ? Translation::translate(QStringLiteral("Quizz"))
                                                    : m_quiz->quizName());
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("quizScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(px(w / 20), px(w / 30), px(w / 20), 0);
-    auto* question = new QWidget(content);
-    question->setObjectName(QStringLiteral("reviewQuestion"));
-    column->addWidget(question);
-    if (m_multipleChoice)
-        column->addSpacing(px(w / 3));
-    column->addStretch(1);
-    scroll->setWidget(content);
-    layout->addWidget(scroll, 1);
+    QWidget* question = quiz_parts::scrolledBody(this, layout, QStringLiteral("reviewQuestion"),
+                                                 m_multipleChoice ? px(w / 3) : 0);
     engine::rebuild(question, [this](QWidget* box) { buildQuestion(box); });
 
     auto* bottom = new QWidget(this);

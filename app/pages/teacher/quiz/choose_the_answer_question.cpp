@@ -10,7 +10,6 @@
 #include "widgets/teacher/answer_item.h"
 #include "widgets/teacher/element_sheet_parts.h"
 #include "widgets/teacher/quiz_editor_parts.h"
-#include "widgets/theme.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -34,25 +33,11 @@ ChooseTheAnswerQuestion::ChooseTheAnswerQuestion(bool isEdit, std::optional<qint
     , m_id(id) {
     setObjectName(QStringLiteral("ChooseTheAnswerQuestion"));
     setAccessibleName(tr_("Choose the Answer"));
-    setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, theme::background);
-    setPalette(colours);
     QuizzTeacherController& c = *m_controller;
     const double w = kitW();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("chooseTheAnswerBar"));
-    layout->addWidget(bar);
-    engine::rebuild(bar, [](QWidget* container) {
-        container->layout()->addWidget(question_page::appBar(QStringLiteral("Choose the Answer"), container));
-    });
-
-    QVBoxLayout* column = question_page::scrollingColumn(this, layout);
+    QVBoxLayout* column = question_page::editorFrame(this, QStringLiteral("Choose the Answer"),
+                                                     QStringLiteral("chooseTheAnswerBar"));
     QWidget* body = column->parentWidget();
     column->addWidget(element_sheet::heading(tr_("Choose the Answer"), body));
     column->addWidget(quiz_editor::imageBox(m_controller, body));
@@ -116,16 +101,10 @@ ChooseTheAnswerQuestion::ChooseTheAnswerQuestion(bool isEdit, std::optional<qint
     connect(m_newAnswer, &QAbstractButton::clicked, this, &ChooseTheAnswerQuestion::addAnswer);
     column->addWidget(m_newAnswer, 0, Qt::AlignLeading);
 
-    column->addSpacing(px(w / 30));
-    m_newQuestion =
-        quiz_editor::pageButton(QStringLiteral("New Question"), true, QStringLiteral("newQuestion"), body);
-    m_publish =
-        quiz_editor::pageButton(QStringLiteral("Save & publish"), false, QStringLiteral("savePublish"), body);
-    connect(m_newQuestion, &QAbstractButton::clicked, this, [this] { save(true); });
-    connect(m_publish, &QAbstractButton::clicked, this, [this] { save(false); });
-    column->addWidget(m_newQuestion);
-    column->addWidget(m_publish);
-    column->addStretch(1);
+    const auto buttons =
+        question_page::saveButtons(this, column, [this](bool addAnother) { save(addAnother); });
+    m_newQuestion = buttons.newQuestion;
+    m_publish = buttons.publish;
 }
 
 ChooseTheAnswerQuestion::~ChooseTheAnswerQuestion() {

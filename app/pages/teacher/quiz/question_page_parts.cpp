@@ -3,6 +3,7 @@
 #include "Controller/teacherController/quizz_teacher_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
+#include "engine/observable/rebuild.h"
 #include "pages/teacher/course/tree_page_parts.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
@@ -10,6 +11,7 @@
 #include "widgets/teacher/quiz_editor_parts.h"
 #include "widgets/theme.h"
 
+#include <QAbstractButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -41,6 +43,38 @@ QVBoxLayout* scrollingColumn(QWidget* page, QVBoxLayout* pageLayout) {
     scroll->setWidget(inner);
     pageLayout->addWidget(scroll, 1);
     return column;
+}
+
+QVBoxLayout* editorFrame(QWidget* page, const QString& titleKey, const QString& barName) {
+    page->setLayoutDirection(kitDirection());
+    page->setAutoFillBackground(true);
+    QPalette colours = page->palette();
+    colours.setColor(QPalette::Window, theme::background);
+    page->setPalette(colours);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QWidget(page);
+    bar->setObjectName(barName);
+    layout->addWidget(bar);
+    engine::rebuild(
+        bar, [titleKey](QWidget* container) { container->layout()->addWidget(appBar(titleKey, container)); });
+    return scrollingColumn(page, layout);
+}
+
+SaveButtons saveButtons(QWidget* page, QVBoxLayout* column, std::function<void(bool addAnother)> save) {
+    QWidget* body = column->parentWidget();
+    column->addSpacing(px(kitW() / 30));
+    SaveButtons buttons{
+        quiz_editor::pageButton(QStringLiteral("New Question"), true, QStringLiteral("newQuestion"), body),
+        quiz_editor::pageButton(QStringLiteral("Save & publish"), false, QStringLiteral("savePublish"), body),
+    };
+    QObject::connect(buttons.newQuestion, &QAbstractButton::clicked, page, [save] { save(true); });
+    QObject::connect(buttons.publish, &QAbstractButton::clicked, page, [save] { save(false); });
+    column->addWidget(buttons.newQuestion);
+    column->addWidget(buttons.publish);
+    column->addStretch(1);
+    return buttons;
 }
 
 } // namespace question_page

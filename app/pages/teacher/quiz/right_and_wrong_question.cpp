@@ -3,7 +3,6 @@
 #include "Controller/teacherController/quizz_teacher_controller.h"
 #include "engine/async/detach.h"
 #include "engine/observable/observable.h"
-#include "engine/observable/rebuild.h"
 #include "pages/teacher/quiz/question_page_parts.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
@@ -51,24 +50,10 @@ RightAndWrongQuestion::RightAndWrongQuestion(bool fromUpdate, std::optional<qint
     , m_id(id) {
     setObjectName(QStringLiteral("RightAndWrongQuestion"));
     setAccessibleName(Translation::translate(QStringLiteral("Right And Wrong")));
-    setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, theme::background);
-    setPalette(colours);
     QuizzTeacherController& c = *m_controller;
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("rightAndWrongBar"));
-    layout->addWidget(bar);
-    engine::rebuild(bar, [](QWidget* container) {
-        container->layout()->addWidget(question_page::appBar(QStringLiteral("Right And Wrong"), container));
-    });
-
-    QVBoxLayout* column = question_page::scrollingColumn(this, layout);
+    QVBoxLayout* column = question_page::editorFrame(this, QStringLiteral("Right And Wrong"),
+                                                     QStringLiteral("rightAndWrongBar"));
     QWidget* body = column->parentWidget();
     column->addWidget(
         element_sheet::heading(Translation::translate(QStringLiteral("Right and Wrong")), body));
@@ -97,16 +82,10 @@ RightAndWrongQuestion::RightAndWrongQuestion(bool fromUpdate, std::optional<qint
     column->addWidget(m_right, 0, Qt::AlignLeading);
     column->addWidget(m_wrong, 0, Qt::AlignLeading);
 
-    column->addSpacing(px(kitW() / 30));
-    m_newQuestion =
-        quiz_editor::pageButton(QStringLiteral("New Question"), true, QStringLiteral("newQuestion"), body);
-    m_publish =
-        quiz_editor::pageButton(QStringLiteral("Save & publish"), false, QStringLiteral("savePublish"), body);
-    connect(m_newQuestion, &QAbstractButton::clicked, this, [this] { save(true); });
-    connect(m_publish, &QAbstractButton::clicked, this, [this] { save(false); });
-    column->addWidget(m_newQuestion);
-    column->addWidget(m_publish);
-    column->addStretch(1);
+    const auto buttons =
+        question_page::saveButtons(this, column, [this](bool addAnother) { save(addAnother); });
+    m_newQuestion = buttons.newQuestion;
+    m_publish = buttons.publish;
 }
 
 RightAndWrongQuestion::~RightAndWrongQuestion() {
