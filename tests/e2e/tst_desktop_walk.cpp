@@ -289,6 +289,22 @@ class DesktopWalk : public QObject {
         return found;
     }
 
+    // On the teacher home: the "See All" on the row of the "My Courses" heading, whose page lists
+    // every course of the teacher (the strip shows the first ones only).
+    bool seeAllMyCourses() {
+        const std::optional<AccessibleNode> heading = shown(QStringLiteral("My Courses"));
+        if (!heading || !shown(QStringLiteral("See All"), button))
+            return false;
+        std::optional<QPoint> seeAll;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == u"See All" && !node.uncovered.isEmpty() &&
+                heading->extents.contains(QPoint(heading->extents.center().x(), node.extents.center().y())))
+                seeAll = node.clickPoint();
+        if (!seeAll)
+            return fail(QStringLiteral("no See All beside My Courses:\n") + m_atspi->dump());
+        return m_desktop->click(*seeAll) || fail(m_desktop->failure());
+    }
+
     // Starts Vask on the stored session (or, with start false, goes on from the home shown) and
     // opens the bought lecture "Limits and continuity" of
     // "Engineering Mathematics 1" from the home: the course, its term's lecture list, the lecture,
@@ -1112,16 +1128,7 @@ private slots:
         // Still signed in from the step before.
         QVERIFY2(startVask(), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
-        // The "See All" on the row of the "My Courses" heading.
-        const std::optional<AccessibleNode> heading = shown(QStringLiteral("My Courses"));
-        QVERIFY2(heading && shown(QStringLiteral("See All"), button), qPrintable(m_why));
-        std::optional<QPoint> seeAll;
-        for (const AccessibleNode& node : m_atspi->shownObjects())
-            if (node.name == u"See All" && !node.uncovered.isEmpty() &&
-                heading->extents.contains(QPoint(heading->extents.center().x(), node.extents.center().y())))
-                seeAll = node.clickPoint();
-        WALK_VERIFY(seeAll, QStringLiteral("no See All beside My Courses:\n") + m_atspi->dump());
-        WALK_VERIFY(m_desktop->click(*seeAll), m_desktop->failure());
+        QVERIFY2(seeAllMyCourses(), qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("New Courses"), button), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("New Courses")), qPrintable(m_why));
 
@@ -1285,8 +1292,9 @@ private slots:
         const QString text = QStringLiteral("text");
         // Still signed in from the walk before.
         QVERIFY2(startVask(), qPrintable(m_why));
-        QVERIFY2(clickBelow(QStringLiteral("Engineering Mathematics 1"), QStringLiteral("My Courses")),
-                 qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        QVERIFY2(seeAllMyCourses(), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Engineering Mathematics 1"), {}), qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("Term 1: Calculus"), {}), qPrintable(m_why));
         qsizetype before = requestCount();
         QVERIFY2(click(QStringLiteral("Limits and continuity"), {}), qPrintable(m_why));
@@ -1298,9 +1306,9 @@ private slots:
 
         // The quiz itself: created by "Next", after which the page offers its questions.
         QVERIFY2(click(QStringLiteral("Add to the lecture"), {}), qPrintable(m_why));
-        QVERIFY2(clickLowest(QStringLiteral("Quizz")), qPrintable(m_why));
-        QVERIFY2(typeInto(QStringLiteral("Quizzes Name"), text, quiz), qPrintable(m_why));
-        QVERIFY2(typeInto(QStringLiteral("Arabic Quizzes Name"), text, quizAr), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("Quiz")), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Quiz Name"), text, quiz), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Arabic Quiz Name"), text, quizAr), qPrintable(m_why));
         before = requestCount();
         QVERIFY2(click(QStringLiteral("Next"), button), qPrintable(m_why));
         const std::optional<SandboxRequest> created =
@@ -1310,8 +1318,11 @@ private slots:
         QCOMPARE(created->body.value("name_ar").toString(), quizAr);
         QCOMPARE(created->body.value("class_id").toVariant().toString(), QStringLiteral("408"));
 
+        // The kind sheet opens by itself over the quiz's editor, which now offers new questions.
+        QVERIFY2(shown(QStringLiteral("Choose the Answer"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("New Question"), button), qPrintable(m_why));
+
         // A multiple-choice question; its equation from the sheet: two keys and a typed digit.
-        QVERIFY2(click(QStringLiteral("New question"), button), qPrintable(m_why));
         QVERIFY2(clickLowest(QStringLiteral("Choose the Answer")), qPrintable(m_why));
         QVERIFY2(typeInto(QStringLiteral("The Question"), text, first), qPrintable(m_why));
         // The first of the page's three: the question's own.
@@ -1333,14 +1344,14 @@ private slots:
                     QStringLiteral("the question's equation field does not hold %1:\n%2")
                         .arg(equation, m_atspi->dump()));
         QVERIFY2(typeInto(QStringLiteral("correct answer"), text, right), qPrintable(m_why));
-        QVERIFY2(typeInto(QStringLiteral("Answer"), text, other), qPrintable(m_why));
-        QVERIFY2(click(QStringLiteral("New Answer"), button), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Option"), text, other), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("New option"), button), qPrintable(m_why));
         // The answer goes into the list, and its field is empty for the next one.
         QVERIFY2(shown(QStringLiteral("Edit answer (1)"), button), qPrintable(m_why));
         WALK_VERIFY(testing::E2eProcess::waitUntil(
                         [&] {
                             const std::optional<AccessibleNode> field =
-                                m_atspi->find(QStringLiteral("Answer"), text);
+                                m_atspi->find(QStringLiteral("Option"), text);
                             return field && m_atspi->text(*field).isEmpty();
                         },
                         shows),
@@ -1353,18 +1364,18 @@ private slots:
         QCOMPARE(multi->body.value("multi").toVariant().toString(), QStringLiteral("1"));
         QCOMPARE(multi->body.value("equation").toString(), equation);
 
-        // The kind sheet again, for a right-or-wrong statement that is wrong.
+        // The kind sheet again, for a statement that is false.
         QVERIFY2(clickLowest(QStringLiteral("Right and Wrong")), qPrintable(m_why));
         QVERIFY2(typeInto(QStringLiteral("The Question"), text, second), qPrintable(m_why));
-        QVERIFY2(click(QStringLiteral("Wrong"), QStringLiteral("check box")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("False"), QStringLiteral("check box")), qPrintable(m_why));
         WALK_VERIFY(testing::E2eProcess::waitUntil(
                         [&] {
                             const auto box =
-                                m_atspi->find(QStringLiteral("Wrong"), QStringLiteral("check box"));
+                                m_atspi->find(QStringLiteral("False"), QStringLiteral("check box"));
                             return box && box->checked;
                         },
                         shows),
-                    QStringLiteral("\"Wrong\" was not ticked"));
+                    QStringLiteral("\"False\" was not ticked"));
         before = requestCount();
         QVERIFY2(click(QStringLiteral("Save & publish"), button), qPrintable(m_why));
         const std::optional<SandboxRequest> rightOrWrong = requestSince(
