@@ -106,9 +106,10 @@ class DesktopWalk : public QObject {
         return false;
     }
 
-    bool startVask() {
+    // On the walk's own home, or (freshHome) on one of its own: another account of the desktop.
+    bool startVask(bool freshHome = false) {
         m_vask = std::make_unique<E2eClient>(E2eClient::Options{.program = QStringLiteral(VASK_PROGRAM),
-                                                                .home = home(),
+                                                                .home = freshHome ? QString() : home(),
                                                                 .desktop = m_desktop.get()},
                                              *m_sandbox);
         if (!m_vask->start())
@@ -1343,7 +1344,7 @@ private slots:
                         shows),
                     QStringLiteral("the question's equation field does not hold %1:\n%2")
                         .arg(equation, m_atspi->dump()));
-        QVERIFY2(typeInto(QStringLiteral("correct answer"), text, right), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Correct option"), text, right), qPrintable(m_why));
         QVERIFY2(typeInto(QStringLiteral("Option"), text, other), qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("New option"), button), qPrintable(m_why));
         // The answer goes into the list, and its field is empty for the next one.
@@ -1365,7 +1366,7 @@ private slots:
         QCOMPARE(multi->body.value("equation").toString(), equation);
 
         // The kind sheet again, for a statement that is false.
-        QVERIFY2(clickLowest(QStringLiteral("Right and Wrong")), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("True or False")), qPrintable(m_why));
         QVERIFY2(typeInto(QStringLiteral("The Question"), text, second), qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("False"), QStringLiteral("check box")), qPrintable(m_why));
         WALK_VERIFY(testing::E2eProcess::waitUntil(
@@ -1391,6 +1392,7 @@ private slots:
         WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("Save & publish"), button, shows),
                     m_atspi->failure());
         QVERIFY2(shown(QStringLiteral("Add to the lecture")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Quizzes"), QStringLiteral("check box")), qPrintable(m_why));
         QVERIFY2(shown(quiz), qPrintable(m_why));
         WALK_VERIFY(requestsSince(before, QStringLiteral("teacher/courses/quizz/publish")).size() == 1,
                     QStringLiteral("the quiz was published more than once"));
@@ -1408,13 +1410,17 @@ private slots:
         QCOMPARE(questions[1].toObject().value("multi").toInt(), 0);
         QVERIFY2(quit(), qPrintable(m_why));
 
-        // The student who bought the lecture signs in on the same desktop.
+        // The student who bought the lecture, on an account of her own on the same desktop (the
+        // program has no way to sign out yet, and the teacher's home stays his): the first run's
+        // levels, then the sign-in.
         {
             engine::KeychainCredentialStore keyring(QStringLiteral("Vask"));
             for (const char* key : {"token", "guestToken", "code", "password"})
                 QCoro::waitFor(keyring.remove(QString::fromLatin1(key)));
         }
-        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(startVask(true), qPrintable(m_why));
+        for (const char* level : {"University", "Kuwait University", "Engineering"})
+            QVERIFY2(click(QString::fromUtf8(level), button), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("Add to favourites"), button), qPrintable(m_why));
         QVERIFY2(typeInto(QStringLiteral("Your Phone Number"), text, QStringLiteral("55512345")),
