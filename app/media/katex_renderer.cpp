@@ -192,6 +192,11 @@ public:
         m_profile->setSpellCheckEnabled(false);
 
         m_view = new QWebEngineView;
+        // On X the view's page still gets a window of its own, over the program's: it stays off
+        // the screen and out of the way of the pointer and the keyboard.
+        m_view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                               Qt::WindowTransparentForInput);
+        m_view->move(-32000, -32000);
         m_view->setAttribute(Qt::WA_DontShowOnScreen);
         m_view->setAttribute(Qt::WA_ShowWithoutActivating);
         // Shown (so that it draws) but never on the screen: the program's last window still ends it.

@@ -10,7 +10,8 @@
 // video in its window, whose watching goes back to the server, a note in the PDF viewer and a
 // message to the instructor. Another student fills her cart and pays it with a coupon, her wallet
 // and the gateway's page. Last, a teacher signs in, lands on the teacher home, reorders the terms
-// of a course and hides a lecture.
+// of a course and hides a lecture, and writes a quiz with an equation on a lecture and publishes
+// it; the first student takes it, sees her score and reviews a question.
 #include "engine/store/platform_credential_store.h"
 #include "support/e2e_atspi.h"
 #include "support/e2e_client.h"
@@ -105,9 +106,10 @@ class DesktopWalk : public QObject {
         return false;
     }
 
-    bool startVask() {
+    // On the walk's own home, or (freshHome) on one of its own: another account of the desktop.
+    bool startVask(bool freshHome = false) {
         m_vask = std::make_unique<E2eClient>(E2eClient::Options{.program = QStringLiteral(VASK_PROGRAM),
-                                                                .home = home(),
+                                                                .home = freshHome ? QString() : home(),
                                                                 .desktop = m_desktop.get()},
                                              *m_sandbox);
         if (!m_vask->start())
@@ -288,12 +290,29 @@ class DesktopWalk : public QObject {
         return found;
     }
 
-    // Starts Vask on the stored session and opens the bought lecture "Limits and continuity" of
+    // On the teacher home: the "See All" on the row of the "My Courses" heading, whose page lists
+    // every course of the teacher (the strip shows the first ones only).
+    bool seeAllMyCourses() {
+        const std::optional<AccessibleNode> heading = shown(QStringLiteral("My Courses"));
+        if (!heading || !shown(QStringLiteral("See All"), button))
+            return false;
+        std::optional<QPoint> seeAll;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == u"See All" && !node.uncovered.isEmpty() &&
+                heading->extents.contains(QPoint(heading->extents.center().x(), node.extents.center().y())))
+                seeAll = node.clickPoint();
+        if (!seeAll)
+            return fail(QStringLiteral("no See All beside My Courses:\n") + m_atspi->dump());
+        return m_desktop->click(*seeAll) || fail(m_desktop->failure());
+    }
+
+    // Starts Vask on the stored session (or, with start false, goes on from the home shown) and
+    // opens the bought lecture "Limits and continuity" of
     // "Engineering Mathematics 1" from the home: the course, its term's lecture list, the lecture,
     // which the course page shows in place of its tabs.
-    bool openBoughtLecture() {
+    bool openBoughtLecture(bool start = true) {
         const qsizetype before = requestCount();
-        if (!startVask() || !shown(QStringLiteral("Home")) ||
+        if ((start && !startVask()) || !shown(QStringLiteral("Home")) ||
             !click(QStringLiteral("Engineering Mathematics 1"), {}))
             return false;
         const std::optional<SandboxRequest> course = requestSince(before, QStringLiteral("course/103"), {});
@@ -1110,16 +1129,7 @@ private slots:
         // Still signed in from the step before.
         QVERIFY2(startVask(), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
-        // The "See All" on the row of the "My Courses" heading.
-        const std::optional<AccessibleNode> heading = shown(QStringLiteral("My Courses"));
-        QVERIFY2(heading && shown(QStringLiteral("See All"), button), qPrintable(m_why));
-        std::optional<QPoint> seeAll;
-        for (const AccessibleNode& node : m_atspi->shownObjects())
-            if (node.name == u"See All" && !node.uncovered.isEmpty() &&
-                heading->extents.contains(QPoint(heading->extents.center().x(), node.extents.center().y())))
-                seeAll = node.clickPoint();
-        WALK_VERIFY(seeAll, QStringLiteral("no See All beside My Courses:\n") + m_atspi->dump());
-        WALK_VERIFY(m_desktop->click(*seeAll), m_desktop->failure());
+        QVERIFY2(seeAllMyCourses(), qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("New Courses"), button), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("New Courses")), qPrintable(m_why));
 
@@ -1266,6 +1276,211 @@ private slots:
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
         QVERIFY2(!m_consoles.last().contains(keys->last()), "Vask printed the stream key");
+    }
+
+    // The teacher writes a quiz on a lecture of his that has none: its names, then a multiple-choice
+    // question with an equation written on the math keyboard and a right-or-wrong one, and
+    // publishes it. The student who bought the lecture takes it, gets the second question wrong,
+    // sees her score and reviews the first question.
+    void aTeacherWritesAQuizThatAStudentTakes() {
+        const QString teacherPhone = QStringLiteral("66654321"),
+                      teacherPassword = QStringLiteral("teacher123");
+        const QString quiz = QStringLiteral("Limits check");
+        const QString quizAr = QStringLiteral("اختبار النهايات");
+        const QString first = QStringLiteral("Which is the derivative of the equation below?");
+        const QString right = QStringLiteral("2x"), other = QStringLiteral("x");
+        const QString second = QStringLiteral("A function with a limit at a point is continuous there.");
+        const QString text = QStringLiteral("text");
+        // Still signed in from the walk before.
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        QVERIFY2(seeAllMyCourses(), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Engineering Mathematics 1"), {}), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Term 1: Calculus"), {}), qPrintable(m_why));
+        qsizetype before = requestCount();
+        QVERIFY2(click(QStringLiteral("Limits and continuity"), {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> opened =
+            requestSince(before, QStringLiteral("teacher/class/details"), QStringLiteral("GET"));
+        WALK_VERIFY(opened && opened->status == 200 &&
+                        opened->queryValue(QStringLiteral("class_id")) == u"408",
+                    QStringLiteral("the lecture page did not load lecture 408"));
+
+        // The quiz itself: created by "Next", after which the page offers its questions.
+        QVERIFY2(click(QStringLiteral("Add to the lecture"), {}), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("Quiz")), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Quiz Name"), text, quiz), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Arabic Quiz Name"), text, quizAr), qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("Next"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> created =
+            requestSince(before, QStringLiteral("teacher/courses/quizz/create"), QStringLiteral("POST"));
+        WALK_VERIFY(created && created->status == 200, QStringLiteral("the quiz was not created"));
+        QCOMPARE(created->body.value("name_en").toString(), quiz);
+        QCOMPARE(created->body.value("name_ar").toString(), quizAr);
+        QCOMPARE(created->body.value("class_id").toVariant().toString(), QStringLiteral("408"));
+
+        // The kind sheet opens by itself over the quiz's editor, which now offers new questions.
+        QVERIFY2(shown(QStringLiteral("Choose the Answer"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("New Question"), button), qPrintable(m_why));
+
+        // A multiple-choice question; its equation from the sheet: two keys and a typed digit.
+        QVERIFY2(clickLowest(QStringLiteral("Choose the Answer")), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("The Question"), text, first), qPrintable(m_why));
+        // The first of the page's three: the question's own.
+        QVERIFY2(click(QStringLiteral("Add Equation"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Insert Math")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("x"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("power"), button), qPrintable(m_why));
+        WALK_VERIFY(m_desktop->type(QStringLiteral("2")), m_desktop->failure());
+        const QString equation = QStringLiteral("x^{2}");
+        QVERIFY2(shown(equation), qPrintable(m_why)); // the keyboard's line
+        QVERIFY2(click(QStringLiteral("Insert"), button), qPrintable(m_why));
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            const std::optional<AccessibleNode> field =
+                                m_atspi->find(QStringLiteral("Equation"), text);
+                            return field && m_atspi->text(*field) == equation;
+                        },
+                        shows),
+                    QStringLiteral("the question's equation field does not hold %1:\n%2")
+                        .arg(equation, m_atspi->dump()));
+        QVERIFY2(typeInto(QStringLiteral("Correct option"), text, right), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Option"), text, other), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("New option"), button), qPrintable(m_why));
+        // The answer goes into the list, and its field is empty for the next one.
+        QVERIFY2(shown(QStringLiteral("Edit answer (1)"), button), qPrintable(m_why));
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            const std::optional<AccessibleNode> field =
+                                m_atspi->find(QStringLiteral("Option"), text);
+                            return field && m_atspi->text(*field).isEmpty();
+                        },
+                        shows),
+                    QStringLiteral("the typed answer stayed in its field:\n") + m_atspi->dump());
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("New Question"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> multi = requestSince(
+            before, QStringLiteral("teacher/courses/quizz/question/create"), QStringLiteral("POST"));
+        WALK_VERIFY(multi && multi->status == 200, QStringLiteral("the first question was not saved"));
+        QCOMPARE(multi->body.value("multi").toVariant().toString(), QStringLiteral("1"));
+        QCOMPARE(multi->body.value("equation").toString(), equation);
+
+        // The kind sheet again, for a statement that is false.
+        QVERIFY2(clickLowest(QStringLiteral("True or False")), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("The Question"), text, second), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("False"), QStringLiteral("check box")), qPrintable(m_why));
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            const auto box =
+                                m_atspi->find(QStringLiteral("False"), QStringLiteral("check box"));
+                            return box && box->checked;
+                        },
+                        shows),
+                    QStringLiteral("\"False\" was not ticked"));
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("Save & publish"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> rightOrWrong = requestSince(
+            before, QStringLiteral("teacher/courses/quizz/question/create"), QStringLiteral("POST"));
+        WALK_VERIFY(rightOrWrong && rightOrWrong->status == 200,
+                    QStringLiteral("the second question was not saved"));
+        QCOMPARE(rightOrWrong->body.value("multi").toVariant().toString(), QStringLiteral("0"));
+        const std::optional<SandboxRequest> published =
+            requestSince(before, QStringLiteral("teacher/courses/quizz/publish"), QStringLiteral("GET"));
+        WALK_VERIFY(published && published->status == 200, QStringLiteral("the quiz was not published"));
+        const QString quizId = published->queryValue(QStringLiteral("quizz_id"));
+        // Back on the lecture page, which shows the quiz as the server has it now.
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("Save & publish"), button, shows),
+                    m_atspi->failure());
+        QVERIFY2(shown(QStringLiteral("Add to the lecture")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Quizzes"), QStringLiteral("check box")), qPrintable(m_why));
+        QVERIFY2(shown(quiz), qPrintable(m_why));
+        WALK_VERIFY(requestsSince(before, QStringLiteral("teacher/courses/quizz/publish")).size() == 1,
+                    QStringLiteral("the quiz was published more than once"));
+
+        const auto held = m_sandbox->getAs(teacherPhone, teacherPassword,
+                                           QStringLiteral("teacher/courses/quizz?quizz_id=") + quizId);
+        QVERIFY2(held, qPrintable(m_sandbox->failure()));
+        const QJsonObject record = held->value("data").toObject();
+        QCOMPARE(record.value("published").toBool(), true);
+        const QJsonArray questions = record.value("questions").toArray();
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(questions[0].toObject().value("multi").toInt(), 1);
+        QCOMPARE(questions[0].toObject().value("equation").toString(), equation);
+        QCOMPARE(questions[0].toObject().value("answers").toArray().size(), 2);
+        QCOMPARE(questions[1].toObject().value("multi").toInt(), 0);
+        QVERIFY2(quit(), qPrintable(m_why));
+
+        // The student who bought the lecture, on an account of her own on the same desktop (the
+        // program has no way to sign out yet, and the teacher's home stays his): the first run's
+        // levels, then the sign-in.
+        {
+            engine::KeychainCredentialStore keyring(QStringLiteral("Vask"));
+            for (const char* key : {"token", "guestToken", "code", "password"})
+                QCoro::waitFor(keyring.remove(QString::fromLatin1(key)));
+        }
+        QVERIFY2(startVask(true), qPrintable(m_why));
+        for (const char* level : {"University", "Kuwait University", "Engineering"})
+            QVERIFY2(click(QString::fromUtf8(level), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Add to favourites"), button), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Your Phone Number"), text, QStringLiteral("55512345")),
+                 qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Password"), text, password, true), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Login"), button), qPrintable(m_why));
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("Login"), {}, shows), m_atspi->failure());
+        QVERIFY2(openBoughtLecture(false), qPrintable(m_why));
+
+        // The quiz from the lecture's quiz tab: the first question, answered right.
+        QVERIFY2(click(QStringLiteral("Quizzes"), {}), qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(click(quiz, {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> started =
+            requestSince(before, QStringLiteral("quizz"), QStringLiteral("GET"));
+        WALK_VERIFY(started && started->status == 200 &&
+                        started->queryValue(QStringLiteral("quizz_id")) == quizId,
+                    QStringLiteral("the quiz's first question was not loaded"));
+        QVERIFY2(shown(first), qPrintable(m_why));
+        const auto answer = [&](const QString& choice, const QString& look) {
+            const qsizetype from = requestCount();
+            if (!click(choice, {}))
+                return false;
+            const std::optional<SandboxRequest> sent =
+                requestSince(from, QStringLiteral("quizz/answer"), QStringLiteral("POST"));
+            if (!sent || sent->status != 200)
+                return fail(QStringLiteral("the answer %1 did not reach the sandbox").arg(choice));
+            // The server's reply colours the answer.
+            if (!shown(choice + QStringLiteral(", ") + look))
+                return false;
+            return click(QStringLiteral("Next"), button);
+        };
+        QVERIFY2(answer(right, QStringLiteral("Right answer")), qPrintable(m_why));
+        QVERIFY2(shown(second), qPrintable(m_why));
+        QVERIFY2(answer(QStringLiteral("Right"), QStringLiteral("Wrong answer")), qPrintable(m_why));
+
+        // The score of one right answer out of two, and a review of the first question.
+        QVERIFY2(shown(QStringLiteral("Your Score")), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("50.0%")), qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("Question 1"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> reviewed =
+            requestSince(before, QStringLiteral("show_question"), QStringLiteral("GET"));
+        WALK_VERIFY(reviewed && reviewed->status == 200, QStringLiteral("the review was not loaded"));
+        QVERIFY2(shown(first), qPrintable(m_why));
+        QVERIFY2(shown(right + QStringLiteral(", Right answer")), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Question 1, Under review"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Question 2, Wrong answer"), button), qPrintable(m_why));
+
+        // "I'm done" goes back to the lecture, whose quiz row shows the mark.
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("I'm done"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> again = requestSince(before, QStringLiteral("lecture/408"), {});
+        WALK_VERIFY(again && again->status == 200, QStringLiteral("the lecture was not loaded again"));
+        QVERIFY2(shown(QStringLiteral("Lecture")), qPrintable(m_why));
+        QVERIFY2(shown(quiz), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("50.0%")), qPrintable(m_why));
+        WALK_VERIFY(!m_atspi->find(QStringLiteral("Your Score")), QStringLiteral("the score page stayed"));
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
 };
 

@@ -124,6 +124,9 @@ private slots:
         QCOMPARE(body.value("can_repeat").toString(), QStringLiteral("3"));
         QTRY_VERIFY(page->editMode());
         QCOMPARE(page->mainButton()->text(), QStringLiteral("Save"));
+        // No load runs for the quiz just made: the page shows its fields and "New question".
+        QVERIFY(!page->loader()->isVisible());
+        QVERIFY(page->newQuestionLink()->isVisible());
 
         engine::navigator().back(); // the kind sheet
         QTRY_COMPARE(engine::navigator().currentPage(), page);

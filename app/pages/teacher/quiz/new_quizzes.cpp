@@ -149,6 +149,9 @@ void NewQuizzes::start() {
         c.quizzNameArController = QString();
         c.canRepeatController = QString();
         c.currentQuizz = 0;
+        // Nothing loads for it, and once "Next" made it the page is in edit mode, which shows
+        // the flag: left raised, the page would stay on its loader.
+        c.isLoading = false;
     }
 }
 
