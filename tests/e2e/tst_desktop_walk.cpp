@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 
 #include <QCoro/QCoroTask>
 
@@ -176,8 +177,10 @@ class DesktopWalk : public QObject {
         if (!focused)
             return fail(QStringLiteral("a click into the %1 \"%2\" gave it no focus:\n%3")
                             .arg(role, name, m_atspi->dump()));
-        if (!m_desktop->type(text))
-            return fail(m_desktop->failure());
+        const bool unmapped =
+            std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x7f; });
+        if (unmapped ? !typeUnmapped(name, role, text) : !m_desktop->type(text))
+            return unmapped ? false : fail(m_desktop->failure());
         // The field holds what was typed once the last key is in; a password field tells only how
         // many characters it holds.
         QString holds;
@@ -194,6 +197,35 @@ class DesktopWalk : public QObject {
             return fail(QStringLiteral("the %1 \"%2\" holds \"%3\" (%4 characters) after typing")
                             .arg(role, name, holds)
                             .arg(count));
+        return true;
+    }
+
+    // xdotool types a character that has no key of its own (Arabic) by mapping a spare key to it for
+    // the press; on a loaded machine the next mapping can overtake the press and the character is
+    // lost. Such a text goes in a character at a time, each one checked and typed again if lost.
+    bool typeUnmapped(const QString& name, const QString& role, const QString& text) {
+        const auto holds = [&] {
+            const std::optional<AccessibleNode> field = m_atspi->find(name, role);
+            return field ? m_atspi->text(*field) : QString();
+        };
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QString wanted = text.left(i + 1);
+            bool in = false;
+            for (int attempt = 0; attempt < 4 && !in; ++attempt) {
+                const QString before = holds();
+                if (before.size() > i && !before.startsWith(wanted)) {
+                    for (qsizetype extra = before.size() - i; extra > 0; --extra)
+                        if (!m_desktop->key(QStringLiteral("BackSpace")))
+                            return fail(m_desktop->failure());
+                } else if (before != wanted && !m_desktop->type(text.mid(i, 1))) {
+                    return fail(m_desktop->failure());
+                }
+                in = testing::E2eProcess::waitUntil([&] { return holds() == wanted; }, 2s);
+            }
+            if (!in)
+                return fail(QStringLiteral("the %1 \"%2\" holds \"%3\" after typing \"%4\"")
+                                .arg(role, name, holds(), wanted));
+        }
         return true;
     }
 
