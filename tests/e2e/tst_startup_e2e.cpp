@@ -16,14 +16,18 @@ using testing::SandboxRequest;
 
 namespace {
 
-// The start-up's requests, in the order the sequence sends them.
+// The start-up's requests, in the order the sequence sends them, up to its last one: the first page
+// asks for "sections" again of its own once the sequence is done, sooner or later.
 QList<SandboxRequest> startupRequestsOf(E2eSandbox& sandbox) {
     static const QStringList paths{"version/is_live", "version", "generate_device_number", "sections",
                                    "phone_numbers"};
     QList<SandboxRequest> out;
-    for (const SandboxRequest& r : sandbox.requests().value_or(QList<SandboxRequest>()))
+    for (const SandboxRequest& r : sandbox.requests().value_or(QList<SandboxRequest>())) {
         if (paths.contains(r.path))
             out.append(r);
+        if (r.path == u"phone_numbers")
+            break;
+    }
     return out;
 }
 
