@@ -184,19 +184,39 @@ void QuizzTeacherController::updateContentQuestion() {
     update();
 }
 
-QCoro::Task<> QuizzTeacherController::createQuizz(qint64 classId) {
+bool QuizzTeacherController::refusedUnnamedQuizz() {
+    if (!quizzNameEnController.value().isEmpty() || !quizzNameArController.value().isEmpty())
+        return false;
+    engine::showSnackBar(Validator::validateName(QString()).value_or(QString()), true);
+    return true;
+}
+
+QCoro::Task<bool> QuizzTeacherController::sendQuizz(QString path, JsonBody body) {
     auto self = shared_from_this();
-    const QString english = quizzNameEnController.value();
-    const QString arabic = quizzNameArController.value();
-    if (english.isEmpty() && arabic.isEmpty()) {
-        engine::showSnackBar(Validator::validateName(QString()).value_or(QString()), true);
-        co_return;
-    }
     auto flight = d->quizzSave.enter();
     if (!flight)
-        co_return;
+        co_return false;
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
+    NetworkService network;
+    auto request = network.postwithtoken(path, std::move(body));
+    const ApiResponse reply = co_await request;
+    if (!reply || !succeeded(reply))
+        co_return false;
+    const std::optional<qint64> id = idOf(reply);
+    if (!id)
+        co_return false;
+    currentQuizz = *id;
+    update();
+    co_return true;
+}
+
+QCoro::Task<> QuizzTeacherController::createQuizz(qint64 classId) {
+    auto self = shared_from_this();
+    if (refusedUnnamedQuizz())
+        co_return;
+    const QString english = quizzNameEnController.value();
+    const QString arabic = quizzNameArController.value();
     // Once the quiz exists a second "Next" renames it rather than making another.
     const bool created = currentQuizz.value() != 0;
     JsonBody body;
@@ -207,49 +227,28 @@ QCoro::Task<> QuizzTeacherController::createQuizz(qint64 classId) {
     body.append({QStringLiteral("name_en"), orOther(english, arabic)});
     body.append({QStringLiteral("name_ar"), orOther(arabic, english)});
     body.append({QStringLiteral("can_repeat"), canRepeatController.value()});
-    NetworkService network;
-    auto request = network.postwithtoken(created ? QStringLiteral("teacher/courses/quizz/update")
-                                                 : QStringLiteral("teacher/courses/quizz/create"),
-                                         std::move(body));
-    const ApiResponse reply = co_await request;
-    if (!reply || !succeeded(reply))
+    auto sending = sendQuizz(created ? QStringLiteral("teacher/courses/quizz/update")
+                                     : QStringLiteral("teacher/courses/quizz/create"),
+                             std::move(body));
+    if (!co_await sending)
         co_return;
-    const std::optional<qint64> id = idOf(reply);
-    if (!id)
-        co_return;
-    currentQuizz = *id;
-    update();
     if (const auto& sheet = controllerViews().quizzeTypeSheet; sheet && !isClosed())
         sheet();
 }
 
 QCoro::Task<> QuizzTeacherController::updateQuizz() {
     auto self = shared_from_this();
-    if (quizzNameEnController.value().isEmpty() && quizzNameArController.value().isEmpty()) {
-        engine::showSnackBar(Validator::validateName(QString()).value_or(QString()), true);
+    if (refusedUnnamedQuizz())
         co_return;
-    }
-    auto flight = d->quizzSave.enter();
-    if (!flight)
-        co_return;
-    engine::showBusy();
-    const auto ending = engine::finalStep([] { engine::hideBusy(); });
     JsonBody body{
         {QStringLiteral("quizz_id"), currentQuizz.value()},
         {QStringLiteral("name_en"), quizzNameEnController.value()},
         {QStringLiteral("name_ar"), quizzNameArController.value()},
         {QStringLiteral("can_repeat"), canRepeatController.value()},
     };
-    NetworkService network;
-    auto request = network.postwithtoken(QStringLiteral("teacher/courses/quizz/update"), std::move(body));
-    const ApiResponse reply = co_await request;
-    if (!reply || !succeeded(reply))
+    auto sending = sendQuizz(QStringLiteral("teacher/courses/quizz/update"), std::move(body));
+    if (!co_await sending)
         co_return;
-    const std::optional<qint64> id = idOf(reply);
-    if (!id)
-        co_return;
-    currentQuizz = *id;
-    update();
     if (!isClosed())
         goToLecture();
 }

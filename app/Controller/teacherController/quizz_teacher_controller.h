@@ -182,6 +182,11 @@ protected:
     void onInit() override;
 
 private:
+    // A quiz needs a name in one language at least: without any, says so and is true.
+    bool refusedUnnamedQuizz();
+    // Sends the quiz's names (create or update) with the guard and overlay; true once the server
+    // took it and `currentQuizz` holds the id it gave back.
+    [[nodiscard]] QCoro::Task<bool> sendQuizz(QString path, models::JsonValue::Object body);
     // What one question save sends and does around the request; the saves differ only there.
     struct QuestionSave;
     [[nodiscard]] QCoro::Task<> saveQuestion(QuestionSave save);
