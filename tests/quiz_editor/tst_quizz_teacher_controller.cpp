@@ -664,6 +664,27 @@ private slots:
         }
     }
 
+    // The question went through but the publish did not: the editor closes onto the reloaded quiz
+    // page, so that pressing again never saves that question a second time.
+    void aRefusedPublishAfterASaveLeavesTheEditor() {
+        for (const QString& kind : {QStringLiteral("multi"), QStringLiteral("right-wrong")}) {
+            Fixture f;
+            f.load();
+            f.openEditor();
+            f.server.on(createQuestionPath, answer(QJsonObject{{"id", 5}}));
+            f.server.on(publishPath, answer(QJsonObject{}, false, "The quiz has no questions"));
+            const int loads = f.sent(loadPath);
+            f.running = engine::detachedRunning();
+            QCOMPARE(Fixture::failure(f.saveQuestion(kind, 0, false)), QString());
+            QCOMPARE(f.sent(createQuestionPath), 1);
+            QCOMPARE(f.sent(publishPath), 1);
+            QTRY_COMPARE(f.sent(loadPath), loads + 1);
+            QCOMPARE(f.route(), "/NewQuizzes");
+            QCOMPARE(f.sheets, 0);
+            QVERIFY(!engine::isBusy());
+        }
+    }
+
     void aSaveThatFailsKeepsTheEditorOpen_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reply");

@@ -314,19 +314,26 @@ QCoro::Task<> QuizzTeacherController::showOrder(QList<qint64> ids) {
 
 QCoro::Task<> QuizzTeacherController::publishQuizz() {
     auto self = shared_from_this();
+    auto publishing = sendPublish();
+    co_await publishing;
+}
+
+QCoro::Task<bool> QuizzTeacherController::sendPublish() {
+    auto self = shared_from_this();
     auto flight = d->publish.enter();
     if (!flight)
-        co_return;
+        co_return false;
     NetworkService network;
     // Publishing changes the server's state: a time-out is not followed by a second one.
     auto request = network.getwithTokenOnce(withQuery(QStringLiteral("teacher/courses/quizz/publish"),
                                                       {{"quizz_id", number(currentQuizz.value())}}));
     const ApiResponse reply = co_await request;
     if (!reply || !succeeded(reply))
-        co_return;
+        co_return false;
     tell(messageOf(reply));
     if (!isClosed())
         goToLecture();
+    co_return true;
 }
 
 QCoro::Task<bool> QuizzTeacherController::deleteItem(qint64 id, QString type) {
@@ -389,15 +396,17 @@ QString answerKey(int k, const char* member) {
 
 QCoro::Task<> QuizzTeacherController::afterQuestionSave(bool addAnother, qint64 reloadId) {
     if (!addAnother) {
-        auto publishing = publishQuizz();
-        co_await publishing;
-        co_return;
+        auto publishing = sendPublish();
+        if (co_await publishing)
+            co_return;
     }
+    // Saved: the editor closes, so that pressing again (a refused publish too) never saves the
+    // question a second time.
     engine::detach(this, getInitData(reloadId));
     if (isClosed())
         co_return;
     engine::navigator().back(); // the question editor
-    if (const auto& sheet = controllerViews().quizzeTypeSheet)
+    if (const auto& sheet = controllerViews().quizzeTypeSheet; sheet && addAnother)
         sheet();
 }
 

@@ -192,7 +192,10 @@ private:
     [[nodiscard]] QCoro::Task<> saveQuestion(QuestionSave save);
     // A question needs a text or an equation: without any, says so and is true.
     bool refusedUnnamed();
-    // After a save the server took: publish, or reload the quiz and offer the next question.
+    // Publishes the quiz and goes to the lecture page; false when the server did not take it.
+    [[nodiscard]] QCoro::Task<bool> sendPublish();
+    // After a save the server took: publish, or reload the quiz and offer the next question; a
+    // failed publish comes back to the reloaded quiz page.
     [[nodiscard]] QCoro::Task<> afterQuestionSave(bool addAnother, qint64 reloadId);
     // To the lecture page of the quiz, the one on the stack when there is one.
     void goToLecture();
