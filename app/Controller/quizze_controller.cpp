@@ -172,7 +172,6 @@ QCoro::Task<bool> QuizzeController::loadCurrent(models::Quizze quiz,
                 engine::hideBusy();
                 engine::Navigator& navigator = engine::navigator();
                 m_openerDepth = navigator.depth();
-                m_openerRoute = navigator.currentRoute();
                 showPage(questionRoute(question), false);
             }
         } else if (speak) {
@@ -313,7 +312,10 @@ QCoro::Task<> QuizzeController::showQuestion(qint64 questionId) {
     if (!flight)
         co_return;
     quizLoading = true;
+    // The page takes no tap while its review comes ("I'm done" would race it).
+    engine::showBusy();
     const auto ending = engine::finalStep([this] {
+        engine::hideBusy();
         quizLoading = false;
         update();
     });
@@ -337,6 +339,8 @@ QCoro::Task<> QuizzeController::showQuestion(qint64 questionId) {
 
 QCoro::Task<> QuizzeController::retake() {
     auto self = shared_from_this();
+    engine::showBusy(); // no other tap on the score page while the retake comes
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
     auto again = getCurrentQuession(activeQuiz.value(), quizLecture.value(), false);
     const bool came = co_await again;
     // A refused retake keeps the score page; the server's message says why.
@@ -368,6 +372,8 @@ QCoro::Task<> QuizzeController::finish() {
         co_return;
     const qint64 lectureId = quizLecture.value().lecture.id.value_or(0);
     currentLectureId = int(lectureId);
+    engine::showBusy(); // no "Next" or review goes out while the quiz is being left
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
     if (engine::registry().isRegistered<CourseController>()) {
         const std::shared_ptr<CourseController> course = engine::registry().find<CourseController>();
         bool loaded = false;

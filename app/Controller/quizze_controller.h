@@ -112,5 +112,4 @@ private:
     std::optional<bool> m_scoreCanRepeat;
     // How deep the page stack was under the first question page: "I'm done" returns there.
     int m_openerDepth = 0;
-    QString m_openerRoute;
 };

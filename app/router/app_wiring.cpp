@@ -25,6 +25,7 @@
 #include "pages/InAppPurchaseView/app_purchase_view.h"
 #include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/course_details.h"
+#include "pages/student/Quizze/quiz_parts.h"
 #include "pages/student/Quizze/quiz_routes.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/search/search_bar.h"
@@ -240,10 +241,7 @@ void installQuiz() {
     controllerViews().quizPage = quizPageFor;
     kitPages().startQuiz = [](const models::lecture_details::LectureDetailsModel& lecture,
                               const models::Quizze& quiz) {
-        engine::Registry& registry = engine::registry();
-        if (!registry.isRegistered<QuizzeController>())
-            registry.put(std::make_shared<QuizzeController>());
-        const std::shared_ptr<QuizzeController> quizze = registry.find<QuizzeController>();
+        const std::shared_ptr<QuizzeController> quizze = quiz_parts::registeredQuiz();
         quizze->answered = false;
         engine::detach(quizze.get(), quizze->getCurrentQuession(quiz, lecture, true));
     };

@@ -309,7 +309,11 @@ private slots:
         }
         const QString before = f.route();
         currentLectureId = 0;
-        testing::await(f.quiz->finish());
+        auto finishing = f.quiz->finish();
+        // No other tap ("Next", a review) goes out while the quiz is being left.
+        QVERIFY(engine::isBusy());
+        testing::await(std::move(finishing));
+        QVERIFY(!engine::isBusy());
         QCOMPARE(currentLectureId, 31);
         QCOMPARE(f.sent(QStringLiteral("lecture/31")).size(), 1);
         QTRY_COMPARE(f.route(), back ? QString(RouteName::lectureDetails) : before);
