@@ -230,7 +230,8 @@ QCoro::Task<> QuizzTeacherController::createQuizz(qint64 classId) {
     auto sending = sendQuizz(created ? QStringLiteral("teacher/courses/quizz/update")
                                      : QStringLiteral("teacher/courses/quizz/create"),
                              std::move(body));
-    if (!co_await sending)
+    const bool sent = co_await sending;
+    if (!sent)
         co_return;
     if (const auto& sheet = controllerViews().quizzeTypeSheet; sheet && !isClosed())
         sheet();
@@ -247,7 +248,8 @@ QCoro::Task<> QuizzTeacherController::updateQuizz() {
         {QStringLiteral("can_repeat"), canRepeatController.value()},
     };
     auto sending = sendQuizz(QStringLiteral("teacher/courses/quizz/update"), std::move(body));
-    if (!co_await sending)
+    const bool sent = co_await sending;
+    if (!sent)
         co_return;
     if (!isClosed())
         goToLecture();
@@ -397,7 +399,8 @@ QString answerKey(int k, const char* member) {
 QCoro::Task<> QuizzTeacherController::afterQuestionSave(bool addAnother, qint64 reloadId) {
     if (!addAnother) {
         auto publishing = sendPublish();
-        if (co_await publishing)
+        const bool published = co_await publishing;
+        if (published)
             co_return;
     }
     // Saved: the editor closes, so that pressing again (a refused publish too) never saves the
