@@ -170,6 +170,7 @@ private:
 
 struct Pass {
     std::vector<TexRequest> batch;
+    TexRenderer::Sized sized;
     TexRenderer::Done done;
 };
 
@@ -228,6 +229,7 @@ public:
             else
                 m_passes.push_front(
                     {{TexRequest{{{.isTex = true, .text = QString::fromLatin1(warmUpTex)}}, 20, 1}},
+                     [](std::vector<QSize>) {},
                      [](std::vector<QImage>) {}});
             next();
         });
@@ -332,6 +334,15 @@ private:
             return;
         }
         m_layout = layout;
+        // The labels take their sizes while the frame is on its way.
+        const qreal ratio = m_view->devicePixelRatioF();
+        std::vector<QSize> sizes;
+        sizes.reserve(m_current->batch.size());
+        for (qsizetype i = 0; i < layout.places.size(); ++i)
+            sizes.push_back(
+                pictureSize(layout.places[i], ratio, m_current->batch[size_t(i)].devicePixelRatio));
+        if (TexRenderer::Sized sized = std::exchange(m_current->sized, nullptr))
+            sized(std::move(sizes));
         m_view->resize(m_view->size().expandedTo(layout.size));
         // The widget that shows the page's frames is the view's own, made when it first needs one
         // (and again after a crash of the page): watched anew each pass; a filter is kept once.
@@ -365,12 +376,20 @@ private:
         pictures.reserve(m_current->batch.size());
         for (qsizetype i = 0; i < m_layout->places.size(); ++i) {
             const QRect place = m_layout->places[i];
-            const QRect pixels(qRound(place.x() * ratio), qRound(place.y() * ratio),
-                               qRound(place.width() * ratio), qRound(place.height() * ratio));
+            const QRect pixels(QPoint(qRound(place.x() * ratio), qRound(place.y() * ratio)),
+                               pixelSize(place, ratio));
             pictures.push_back(alphaMask(frame.copy(pixels.intersected(frame.rect())),
                                          m_current->batch[size_t(i)].devicePixelRatio));
         }
         endPass(std::move(pictures));
+    }
+
+    // A box of the page in the view's pixels, and as the picture's size in its own pixel ratio.
+    static QSize pixelSize(const QRect& place, qreal viewRatio) {
+        return {qRound(place.width() * viewRatio), qRound(place.height() * viewRatio)};
+    }
+    static QSize pictureSize(const QRect& place, qreal viewRatio, qreal pictureRatio) {
+        return (QSizeF(pixelSize(place, viewRatio)) / pictureRatio).toSize();
     }
 
     // The ink of a black-on-white picture as the opacity of a mask.
@@ -435,12 +454,12 @@ public:
         : m_host(new KatexHost(folder)) {}
     ~KatexRenderer() override { delete m_host.data(); }
 
-    void render(std::vector<TexRequest> batch, Done done) override {
+    void render(std::vector<TexRequest> batch, Sized sized, Done done) override {
         if (!m_host) {
             // The application is ending; nothing is drawn any more.
             return;
         }
-        m_host->add({std::move(batch), std::move(done)});
+        m_host->add({std::move(batch), std::move(sized), std::move(done)});
     }
 
 private:

@@ -15,7 +15,7 @@ struct TexMediaFactories {
     std::unique_ptr<TexRenderer> (*texRenderer)(const QString& katexFolder);
 };
 
-inline constexpr int TexMediaAbi = 1;
+inline constexpr int TexMediaAbi = 2;
 inline constexpr auto TexMediaSymbol = "vaskTexMedia";
 using TexMediaEntryPoint = const TexMediaFactories* (*)();
 

@@ -32,6 +32,8 @@ void TexLabel::setColour(const QColor& colour) {
 QSize TexLabel::sizeHint() const {
     if (!m_picture.isNull())
         return m_picture.deviceIndependentSize().toSize().expandedTo({1, 1});
+    if (!m_comingSize.isEmpty())
+        return m_comingSize;
     const QFontMetrics metrics(font());
     return {metrics.horizontalAdvance(m_tex) + 2, metrics.height() + 2};
 }
@@ -63,11 +65,24 @@ void TexLabel::paintEvent(QPaintEvent*) {
 }
 
 void TexLabel::setPicture(const QImage& alphaMask) {
+    const QSize before = sizeHint();
     m_picture = alphaMask;
+    m_comingSize = QSize();
     m_tinted = QImage();
-    updateGeometry();
+    // Laid out already when its size was told before it came.
+    if (sizeHint() != before)
+        updateGeometry();
     update();
     emit rendered();
+}
+
+void TexLabel::setComingSize(QSize size) {
+    if (!m_picture.isNull() || size == m_comingSize)
+        return;
+    const QSize before = sizeHint();
+    m_comingSize = size;
+    if (sizeHint() != before)
+        updateGeometry();
 }
 
 bool TexLabel::isRendering() const {

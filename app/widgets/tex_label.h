@@ -42,12 +42,15 @@ protected:
 private:
     friend class TexRenderQueue;
     void setPicture(const QImage& alphaMask);
+    // The size the picture will have, told before it comes (empty: not known).
+    void setComingSize(QSize size);
 
     QString m_tex;
     QColor m_colour;
     double m_pixelSize;
     // The rendered equation as an alpha mask (device pixel ratio set), tinted when painted.
     QImage m_picture;
+    QSize m_comingSize;
     // The picture in the label's colour, made at the first paint after either changed.
     QImage m_tinted;
 };

@@ -81,6 +81,7 @@ void TexRenderQueue::setRenderer(std::unique_ptr<TexRenderer> renderer) {
     m_lookedForRenderer = true;
     // Texts the one before could not draw may be drawn by this one.
     m_pictures.removeIf([](const auto& kept) { return kept.value().isNull(); });
+    m_comingSizes.clear();
     // What the one before still had to draw goes to this one.
     m_unsent = m_waiting.keys();
     if (!m_unsent.isEmpty())
@@ -94,6 +95,7 @@ void TexRenderQueue::reset() {
     m_pictures.clear();
     m_waiting.clear();
     m_unsent.clear();
+    m_comingSizes.clear();
 }
 
 TexRenderer* TexRenderQueue::renderer() {
@@ -113,13 +115,27 @@ void TexRenderQueue::request(TexLabel* label) {
             label->setPicture(*kept);
         return;
     }
-    auto waiting = m_waiting.find(key);
-    if (waiting == m_waiting.end()) {
-        waiting = m_waiting.insert(key, {});
-        m_unsent.append(key);
+    if (ask(key))
         postPass();
-    }
-    waiting->append(label);
+    else if (const auto coming = m_comingSizes.constFind(key); coming != m_comingSizes.cend())
+        label->setComingSize(*coming);
+    m_waiting[key].append(label);
+}
+
+void TexRenderQueue::prepare(const QList<Key>& keys) {
+    bool added = false;
+    for (const Key& key : keys)
+        added = (!key.tex.isEmpty() && ask(key)) || added;
+    if (added)
+        runPass();
+}
+
+bool TexRenderQueue::ask(const Key& key) {
+    if (m_pictures.contains(key) || m_waiting.contains(key))
+        return false;
+    m_waiting.insert(key, {});
+    m_unsent.append(key);
+    return true;
 }
 
 bool TexRenderQueue::isWaiting(const TexLabel* label) const {
@@ -163,9 +179,25 @@ void TexRenderQueue::runPass() {
                          .devicePixelRatio = key.devicePixelRatio});
     ++m_passes;
     const int generation = m_generation;
-    drawer->render(std::move(batch), [this, generation, keys](std::vector<QImage> pictures) {
-        finishPass(generation, keys, pictures);
-    });
+    drawer->render(
+        std::move(batch),
+        [this, generation, keys](std::vector<QSize> sizes) { sizePass(generation, keys, sizes); },
+        [this, generation, keys](std::vector<QImage> pictures) { finishPass(generation, keys, pictures); });
+}
+
+void TexRenderQueue::sizePass(int generation, const QList<Key>& keys, const std::vector<QSize>& sizes) {
+    if (generation != m_generation)
+        return;
+    for (qsizetype i = 0; i < keys.size() && i < qsizetype(sizes.size()); ++i) {
+        const QSize size = sizes[size_t(i)];
+        const auto waiting = m_waiting.constFind(keys[i]);
+        if (size.isEmpty() || waiting == m_waiting.cend())
+            continue;
+        m_comingSizes.insert(keys[i], size);
+        for (const QPointer<TexLabel>& label : *waiting)
+            if (label)
+                label->setComingSize(size);
+    }
 }
 
 void TexRenderQueue::finishPass(int generation, const QList<Key>& keys, const std::vector<QImage>& pictures) {
@@ -174,11 +206,15 @@ void TexRenderQueue::finishPass(int generation, const QList<Key>& keys, const st
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QImage picture = i < qsizetype(pictures.size()) ? pictures[size_t(i)] : QImage();
         m_pictures.insert(keys[i], picture);
+        m_comingSizes.remove(keys[i]);
         const QList<QPointer<TexLabel>> labels = m_waiting.take(keys[i]);
-        if (picture.isNull())
-            continue;
-        for (const QPointer<TexLabel>& label : labels)
-            if (label)
+        for (const QPointer<TexLabel>& label : labels) {
+            if (!label)
+                continue;
+            if (picture.isNull())
+                label->setComingSize({}); // back to the plain text's size
+            else
                 label->setPicture(picture);
+        }
     }
 }

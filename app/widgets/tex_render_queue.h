@@ -26,12 +26,6 @@ public:
     // Forgets the pictures made so far, and whether a renderer was looked for.
     void reset();
 
-    // The label gets its picture at once when one is kept, or once the next pass has drawn it.
-    void request(TexLabel* label);
-    // Whether `label` still waits for a pass that may give it its picture.
-    bool isWaiting(const TexLabel* label) const;
-    int passes() const { return m_passes; }
-
     struct Key {
         QString tex;
         double pixelSize = 0;
@@ -39,12 +33,25 @@ public:
         bool operator==(const Key&) const = default;
     };
 
+    // The label gets its picture at once when one is kept, or once the next pass has drawn it.
+    void request(TexLabel* label);
+    // Starts a pass for these texts now, before any label asks for them: a page that has its
+    // equations from a reply gets them drawn while it builds its rows. Labels of the same key made
+    // later wait for that pass.
+    void prepare(const QList<Key>& keys);
+    // Whether `label` still waits for a pass that may give it its picture.
+    bool isWaiting(const TexLabel* label) const;
+    int passes() const { return m_passes; }
+
 private:
     TexRenderQueue() = default;
     TexRenderer* renderer();
     void postPass();
     void runPass();
+    void sizePass(int generation, const QList<Key>& keys, const std::vector<QSize>& sizes);
     void finishPass(int generation, const QList<Key>& keys, const std::vector<QImage>& pictures);
+    // Adds `key` to the texts to draw unless it is kept or already on its way; true when added.
+    bool ask(const Key& key);
 
     std::unique_ptr<TexRenderer> m_renderer;
     bool m_lookedForRenderer = false;
@@ -53,6 +60,8 @@ private:
     // The labels waiting for each text not kept yet, and the texts not yet sent.
     QHash<Key, QList<QPointer<TexLabel>>> m_waiting;
     QList<Key> m_unsent;
+    // The sizes of pictures on their way, once the renderer told them.
+    QHash<Key, QSize> m_comingSizes;
     bool m_passPosted = false;
     // Bumped when the renderer changes: a pass of the one before is not heard.
     int m_generation = 0;

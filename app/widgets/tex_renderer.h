@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -32,9 +33,13 @@ public:
     // transparent) with the request's device pixel ratio; a null image where that text could not be
     // drawn.
     using Done = std::function<void(std::vector<QImage> pictures)>;
+    // The device-independent sizes of the pictures to come, in the requests' order, as soon as the
+    // renderer knows them: the page can lay itself out while the pictures are still being drawn. An
+    // empty size where it does not know.
+    using Sized = std::function<void(std::vector<QSize> sizes)>;
 
     virtual ~TexRenderer() = default;
-    // Draws the whole batch in one pass. `done` runs once, always on a later turn of the event loop,
-    // and never after the renderer is gone.
-    virtual void render(std::vector<TexRequest> batch, Done done) = 0;
+    // Draws the whole batch in one pass. `sized` runs at most once and `done` once, in that order,
+    // always on a later turn of the event loop, and never after the renderer is gone.
+    virtual void render(std::vector<TexRequest> batch, Sized sized, Done done) = 0;
 };

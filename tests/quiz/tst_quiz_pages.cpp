@@ -3,12 +3,17 @@
 // colours on the score and review pages.
 #include "quiz_fixture.h"
 
+#include "support/fake_tex_renderer.h"
+
 #include "pages/student/Quizze/quiz_parts.h"
 #include "pages/student/Quizze/quiz_question_pages.h"
 #include "pages/student/Quizze/quiz_score_pages.h"
 #include "widgets/tex_label.h"
+#include "widgets/tex_render_queue.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using testing::QuizFixture;
 
@@ -82,6 +87,38 @@ private slots:
         QCOMPARE(page->nextOpacity(), next);
         QVERIFY(!page->nextButton()->accessibleName().isEmpty());
         QVERIFY(page->findChild<TexLabel*>(QStringLiteral("quizQuestionEquation")));
+    }
+
+    // A question's equations go to the renderer in the turn the question came, before its rows
+    // are built; the rows' labels then wait for that pass instead of asking for another.
+    void aQuestionsEquationsAreDrawnWhileItsRowsAreBuilt() {
+        auto log = std::make_shared<testing::FakeTexRenderer::Log>();
+        TexRenderQueue::instance().reset();
+        TexRenderQueue::instance().setRenderer(std::make_unique<testing::FakeTexRenderer>(log));
+        QuizFixture f;
+        f.quiz->displayedQuestion = question(1);
+        chooseTherRight page(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
+        page.resize(460, 920);
+        page.show();
+        QTRY_COMPARE(log->answered, 1);
+
+        QJsonObject json = testing::questionJson(2, 1, 2, 3);
+        json.insert("equation", QStringLiteral("y^3"));
+        QJsonArray answers = json.value("answers").toArray();
+        for (int i = 0; i < answers.size(); ++i) {
+            QJsonObject answer = answers[i].toObject();
+            answer.insert("equation", QStringLiteral("\\frac{%1}{2}").arg(i + 1));
+            answers[i] = answer;
+        }
+        json.insert("answers", answers);
+        f.quiz->displayedQuestion =
+            models::question::Question::fromJson(*models::JsonValue::parse(QJsonDocument(json).toJson()));
+        QCOMPARE(log->passes.size(), size_t(2));
+        QCOMPARE(log->passes[1], (QStringList{"t:y^3", "t:\\frac{1}{2}", "t:\\frac{2}{2}"}));
+        QTRY_COMPARE(page.findChildren<TexLabel*>().size(), qsizetype(3));
+        QTRY_VERIFY(std::ranges::all_of(page.findChildren<TexLabel*>(), &TexLabel::isRendered));
+        QCOMPARE(log->passes.size(), size_t(2));
+        TexRenderQueue::instance().reset();
     }
 
     void theScoreHasOneDecimal_data() {

@@ -64,7 +64,16 @@ private slots:
         QFETCH(QSize, least);
         QFETCH(QSize, most);
         TexLabel label(tex, Qt::black, 20);
-        QTRY_VERIFY_WITH_TIMEOUT(label.isRendered(), renderWaitMs);
+        const QSize standIn = label.sizeHint();
+        // The size told before the picture, when a turn fell between the two.
+        QSize told;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!label.isRendered() && label.sizeHint() != standIn)
+                    told = label.sizeHint();
+                return label.isRendered();
+            },
+            renderWaitMs));
         const QImage& mask = label.picture();
         QCOMPARE(mask.format(), QImage::Format_Alpha8);
         const QSize size = mask.deviceIndependentSize().toSize();
@@ -76,6 +85,9 @@ private slots:
         QVERIFY(ink.opaque > 10);
         QVERIFY(ink.clear > ink.opaque);
         QCOMPARE(label.sizeHint(), size);
+        // Laid out once: the picture did not move what was laid out at the told size.
+        if (told.isValid())
+            QCOMPARE(told, size);
     }
 
     void fiveLabelsAreOnePass() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 using testing::FakeTexRenderer;
+using Key = TexRenderQueue::Key;
 
 namespace {
 
@@ -138,6 +139,56 @@ private slots:
         QTest::qWait(0);
         QCOMPARE(m_log->passes.size(), size_t(withRenderer ? 1 : 0));
         QVERIFY(!again.isRendered());
+    }
+
+    // The label is laid out at its picture's size as soon as the renderer knows it; when the
+    // picture then does not come, the label goes back to its plain text's size.
+    void theLabelTakesItsSizeBeforeItsPicture_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("the picture comes") << "abc" << true;
+        QTest::newRow("the picture is lost") << QString::fromLatin1(FakeTexRenderer::unDrawable) << false;
+    }
+    void theLabelTakesItsSizeBeforeItsPicture() {
+        QFETCH(QString, text);
+        QFETCH(bool, drawn);
+        m_log->holdPictures = true;
+        TexLabel label(text, Qt::black, 16);
+        const QSize standIn = label.sizeHint();
+        const QSize told(int(text.size()) * 8, 16);
+        QVERIFY(told != standIn);
+        QTRY_COMPARE(m_log->held.size(), size_t(1));
+        QCOMPARE(label.sizeHint(), told);
+        QVERIFY(!label.isRendered());
+        QVERIFY(label.isRendering());
+        // Another label of that text made now is laid out at that size at once.
+        TexLabel later(text, Qt::black, 16);
+        QCOMPARE(later.sizeHint(), told);
+        m_log->releasePictures();
+        QTRY_COMPARE(m_log->answered, 1);
+        QCOMPARE(label.isRendered(), drawn);
+        QCOMPARE(label.sizeHint(), drawn ? told : standIn);
+        QCOMPARE(later.sizeHint(), label.sizeHint());
+    }
+
+    // A page that has its texts before it makes its labels starts their pass at once; the labels
+    // join that pass, and what is kept or on its way is not asked again.
+    void preparedTextsArePassedAtOnceAndJoinedByTheirLabels() {
+        const Key x{QStringLiteral("x^6"), 16, 1};
+        const Key y{QStringLiteral("y^6"), 16, 1};
+        TexRenderQueue::instance().prepare({x, y, x, Key{QString(), 16, 1}});
+        // Sent before this turn ends.
+        QCOMPARE(m_log->passes, (std::vector<QStringList>{{"t:x^6", "t:y^6"}}));
+        TexLabel first(x.tex, Qt::black, 16);
+        TexLabel second(y.tex, Qt::black, 16);
+        TexRenderQueue::instance().prepare({y});
+        QTRY_COMPARE(m_log->answered, 1);
+        QVERIFY(first.isRendered());
+        QVERIFY(second.isRendered());
+        TexRenderQueue::instance().prepare({x});
+        TexRenderQueue::instance().prepare({});
+        QTest::qWait(0);
+        QCOMPARE(m_log->passes.size(), size_t(1));
     }
 
     // Whoever waits for a page to be drawn waits on this: it must end, whether the picture came or

@@ -9,6 +9,7 @@
 #include "widgets/cus_appbar.h"
 #include "widgets/kit_support.h"
 #include "widgets/tex_label.h"
+#include "widgets/tex_render_queue.h"
 #include "widgets/theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -87,6 +88,32 @@ void QuizHtml::fitHeight() {
 
 // --- Question ---
 
+namespace {
+
+// The texts and sizes of the question's equation and of an answer's, as their labels draw them.
+QString questionEquationText(const QString& equation) {
+    return QStringLiteral("$$") + equation + QStringLiteral("$$");
+}
+double questionEquationSize() {
+    return kitW() / 22;
+}
+double answerEquationSize() {
+    return kitW() / 26;
+}
+
+} // namespace
+
+void prepareEquations(const models::question::Question& question, const QWidget* page) {
+    const double ratio = page->devicePixelRatioF();
+    QList<TexRenderQueue::Key> keys;
+    if (const QString equation = question.equation.value_or(QString()); !equation.isEmpty())
+        keys.append({questionEquationText(equation), questionEquationSize(), ratio});
+    for (const models::Answers& answer : question.answers.value_or(QList<models::Answers>()))
+        if (const QString equation = answer.equation.value_or(QString()); !equation.isEmpty())
+            keys.append({equation, answerEquationSize(), ratio});
+    TexRenderQueue::instance().prepare(keys);
+}
+
 QWidget* questionBody(const models::question::Question& question, QWidget* parent) {
     const double w = kitW();
     auto* box = new QWidget(parent);
@@ -106,8 +133,8 @@ QWidget* questionBody(const models::question::Question& question, QWidget* paren
     column->addWidget(text);
     const QString equation = question.equation.value_or(QString());
     if (!equation.isEmpty()) {
-        auto* tex = new TexLabel(QStringLiteral("$$") + equation + QStringLiteral("$$"), theme::darkGrey,
-                                 w / 22, box);
+        auto* tex =
+            new TexLabel(questionEquationText(equation), theme::darkGrey, questionEquationSize(), box);
         tex->setObjectName(QStringLiteral("quizQuestionEquation"));
         column->addWidget(tex, 0, Qt::AlignHCenter);
     }
@@ -160,8 +187,8 @@ ChoiceAnswerRow::ChoiceAnswerRow(const models::Answers& answer, AnswerLook look,
     const QString equation = answer.equation.value_or(QString());
     if (!equation.isEmpty()) {
         // The answer's TeX as it came, equation marks and all.
-        m_equation =
-            new TexLabel(equation, coloured(look) ? QColor(Qt::white) : theme::subtleGrey, w / 26, this);
+        m_equation = new TexLabel(equation, coloured(look) ? QColor(Qt::white) : theme::subtleGrey,
+                                  answerEquationSize(), this);
         m_equation->setObjectName(QStringLiteral("quizChoiceEquation"));
         m_equation->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(m_equation, 0, Qt::AlignHCenter);

@@ -49,6 +49,10 @@ private:
 // equation; each only when the question has it.
 QWidget* questionBody(const models::question::Question& question, QWidget* parent);
 
+// Starts drawing the question's equations and its answers' at once, as their labels will ask for
+// them: a page that just got its question has them drawn while it builds its rows.
+void prepareEquations(const models::question::Question& question, const QWidget* page);
+
 // One multiple-choice answer: its HTML text and its equation (TeX as given).
 class ChoiceAnswerRow : public TapFrame {
     Q_OBJECT

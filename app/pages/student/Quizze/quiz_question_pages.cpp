@@ -28,6 +28,11 @@ QuizQuestionPage::QuizQuestionPage(bool multipleChoice, const QString& lectureNa
     // Multiple choice: room to scroll the last answer above the buttons.
     QWidget* body = quiz_parts::scrolledBody(this, layout, QStringLiteral("quizBody"),
                                              m_multipleChoice ? px(kitH() / 2) : 0);
+    // A question's equations are drawn while its rows are built.
+    engine::watch(this, [this] {
+        const models::question::Question question = m_quiz->displayedQuestion.value();
+        engine::untracked([&] { quiz_parts::prepareEquations(question, this); });
+    });
     // A tap on an answer changes the fields the rows were built from: rebuilt on the next turn.
     engine::rebuildLater(body, [this](QWidget* container) { buildBody(container); });
 
