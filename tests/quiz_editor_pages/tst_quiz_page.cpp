@@ -170,9 +170,9 @@ private slots:
         QCOMPARE(page->findChild<MyCusAppbar*>()->titleLabel()->text().trimmed(),
                  QStringLiteral("Vectors quiz"));
         QCOMPARE(idsOf(rowsOf(page)), (QList<qint64>{11, 12, 13}));
-        // Three questions and the blank row, each half the window wide.
+        // Three questions and the blank row, each half the window wide, once laid out.
         QCOMPARE(page->questionList()->count(), 4);
-        QVERIFY(page->questionList()->height() >= 4 * px(kitW() / 2) - px(kitW() / 20));
+        QTRY_VERIFY(page->questionList()->height() >= 4 * px(kitW() / 2) - px(kitW() / 20));
     }
 
     void eachRowShowsItsQuestion_data() {
