@@ -11,6 +11,8 @@
 #include "widgets/tex_label.h"
 #include "widgets/tex_render_queue.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -119,6 +121,45 @@ private slots:
         QTRY_VERIFY(std::ranges::all_of(page.findChildren<TexLabel*>(), &TexLabel::isRendered));
         QCOMPARE(log->passes.size(), size_t(2));
         TexRenderQueue::instance().reset();
+    }
+
+    // An answer chosen from the keyboard: the rows are built again for its grade, and the focus
+    // stays on its row rather than leaving for the page's first control.
+    void theChosenAnswerKeepsTheKeyboardsFocus_data() {
+        QTest::addColumn<int>("multi");
+        QTest::newRow("multiple choice") << 1;
+        QTest::newRow("right or wrong") << 0;
+    }
+    void theChosenAnswerKeepsTheKeyboardsFocus() {
+        QFETCH(int, multi);
+        QuizFixture f;
+        f.server.on(QStringLiteral("quizz/answer"), testing::graded(1, 12, 0));
+        f.quiz->displayedQuestion = question(multi);
+        std::unique_ptr<QuizQuestionPage> page;
+        if (multi)
+            page = std::make_unique<chooseTherRight>(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
+        else
+            page = std::make_unique<RightAndWrong>(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
+        page->resize(460, 920);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        const auto rows = [&] {
+            QList<TapFrame*> found;
+            for (auto* row : page->findChildren<quiz_parts::ChoiceAnswerRow*>())
+                found.append(row);
+            for (auto* row : page->findChildren<quiz_parts::MarkAnswerRow*>())
+                found.append(row);
+            return found;
+        };
+        QTRY_COMPARE(rows().size(), qsizetype(2));
+        QPointer<TapFrame> second = rows().at(1);
+        second->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(second, Qt::Key_Space);
+        QTRY_VERIFY(f.quiz->grade.value() && f.quiz->grade.value()->received);
+        QTRY_VERIFY(!second);
+        QTRY_VERIFY(rows().size() == 2 && rows().at(1)->hasFocus());
+        QVERIFY(rows().at(1)->accessibleName().startsWith(QStringLiteral("No")));
     }
 
     void theScoreHasOneDecimal_data() {

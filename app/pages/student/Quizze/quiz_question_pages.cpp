@@ -72,18 +72,28 @@ void QuizQuestionPage::buildBody(QWidget* body) {
     column->addWidget(ring, 0, Qt::AlignHCenter);
     column->addWidget(quiz_parts::questionBody(question, body));
     const QList<models::Answers> answers = question.answers.value_or(QList<models::Answers>());
+    const bool focusHere = m_focusAnswer && m_focusQuestion == question.id;
+    TapFrame* focused = nullptr;
     for (const models::Answers& answer : answers) {
         const AnswerLook look = m_quiz->lookOf(answer);
         TapFrame* row = m_multipleChoice
                             ? static_cast<TapFrame*>(new quiz_parts::ChoiceAnswerRow(answer, look, body))
                             : static_cast<TapFrame*>(new quiz_parts::MarkAnswerRow(answer, look, body));
-        connect(row, &TapFrame::tapped, this, [quiz = m_quiz, answer] {
+        connect(row, &TapFrame::tapped, this, [this, row, questionId = question.id, answer] {
+            if (row->hasFocus()) {
+                m_focusQuestion = questionId;
+                m_focusAnswer = answer.id;
+            }
             // One answer a question: a later tap sends nothing.
-            if (!quiz->answered.value())
-                engine::detach(quiz.get(), quiz->postAnswer(answer));
+            if (!m_quiz->answered.value())
+                engine::detach(m_quiz.get(), m_quiz->postAnswer(answer));
         });
         column->addWidget(row);
+        if (focusHere && answer.id == m_focusAnswer)
+            focused = row;
     }
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 chooseTherRight::chooseTherRight(const QString& lectureName, const QString& quizName, QWidget* parent)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QGraphicsOpacityEffect;
@@ -29,6 +30,10 @@ private:
 
     bool m_multipleChoice;
     std::shared_ptr<QuizzeController> m_quiz;
+    // The answer whose row had the keyboard's focus when it was chosen: the rows built again for
+    // its grade give the focus back to its row.
+    std::optional<qint64> m_focusQuestion;
+    std::optional<qint64> m_focusAnswer;
     QAbstractButton* m_next = nullptr;
     QAbstractButton* m_done = nullptr;
     QGraphicsOpacityEffect* m_nextLook = nullptr;
