@@ -10,8 +10,8 @@ class QGraphicsOpacityEffect;
 class QuizzeController;
 
 // A page on which the student answers the displayed question of the registered QuizzeController:
-// the app bar, the progress ring, the question and its answers, "Next" and "I'm done". It keeps no
-// state of its own and follows the controller's fields.
+// the app bar, the progress ring, the question and its answers, "Next" and "I'm done". It follows
+// the controller's fields; of its own it keeps only which answer row has the keyboard's focus.
 class QuizQuestionPage : public QWidget {
     Q_OBJECT
 
