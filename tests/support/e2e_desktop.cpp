@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -145,8 +146,87 @@ bool E2eDesktop::scroll(QPoint point, int notches) {
 }
 
 bool E2eDesktop::type(const QString& text) {
-    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
-                    QStringLiteral("--"), text});
+    const QList<uint> characters = text.toUcs4();
+    const auto ascii = [](uint c) { return c < 0x80; };
+    if (std::all_of(characters.cbegin(), characters.cend(), ascii))
+        return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"),
+                        QStringLiteral("--"), text});
+    // xdotool types a character without a key (Arabic) by mapping a spare key to it for the press
+    // alone; an application that reads the press after the mapping was undone (a loaded machine)
+    // gets no character. Such characters get keys of their own first, and are pressed by them.
+    QList<uint> wanted;
+    for (uint c : characters)
+        if (!ascii(c))
+            wanted.append(c);
+    if (!keysFor(wanted))
+        return false;
+    QString run;
+    const auto typeRun = [&] {
+        const bool ok = run.isEmpty() || xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                                                  QStringLiteral("40"), QStringLiteral("--"), run});
+        run.clear();
+        return ok;
+    };
+    for (uint c : characters) {
+        if (ascii(c)) {
+            run += QChar(char16_t(c));
+            continue;
+        }
+        if (!typeRun() || !xdotool({QStringLiteral("key"), QStringLiteral("--"),
+                                    QStringLiteral("U%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper()}))
+            return false;
+    }
+    return typeRun();
+}
+
+bool E2eDesktop::keysFor(const QList<uint>& characters) {
+    const XConnection x(m_display);
+    if (!x.isOk()) {
+        m_failure = QStringLiteral("cannot open display %1").arg(m_display);
+        return false;
+    }
+    xcb_connection_t* c = x.get();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (!m_spareKeys) {
+        // The keys the server's keymap leaves without any symbol.
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        const auto map = owned(xcb_get_keyboard_mapping_reply(
+            c, xcb_get_keyboard_mapping(c, setup->min_keycode, quint8(count)), nullptr));
+        if (!map) {
+            m_failure = QStringLiteral("cannot read the keymap of %1").arg(m_display);
+            return false;
+        }
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map.get());
+        const int perKey = map->keysyms_per_keycode;
+        m_spareKeys.emplace();
+        for (int key = 0; key < count; ++key)
+            if (std::all_of(symbols + key * perKey, symbols + (key + 1) * perKey,
+                            [](xcb_keysym_t s) { return s == 0; }))
+                m_spareKeys->append(quint8(setup->min_keycode + key));
+    }
+    for (uint character : characters) {
+        if (m_ownKeys.contains(character))
+            continue;
+        if (m_spareKeys->isEmpty()) {
+            m_failure = QStringLiteral("no spare key left on %1 for U+%2")
+                            .arg(m_display)
+                            .arg(uint(character), 4, 16, QLatin1Char('0'));
+            return false;
+        }
+        const quint8 key = m_spareKeys->takeFirst();
+        // A Unicode keysym, twice: without and with Shift.
+        const xcb_keysym_t symbol = character < 0x100 ? character : 0x01000000 | character;
+        const xcb_keysym_t symbols[2] = {symbol, symbol};
+        const auto error =
+            owned(xcb_request_check(c, xcb_change_keyboard_mapping_checked(c, 1, key, 2, symbols)));
+        if (error) {
+            m_failure = QStringLiteral("the server refused a key for U+%1")
+                            .arg(uint(character), 4, 16, QLatin1Char('0'));
+            return false;
+        }
+        m_ownKeys.insert(character, key);
+    }
+    return true;
 }
 
 bool E2eDesktop::key(const QString& keys) {

@@ -2,13 +2,17 @@
 
 #include "support/e2e_process.h"
 
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+
+#include <optional>
 
 namespace testing {
 
@@ -62,6 +66,9 @@ public:
 
 private:
     bool xdotool(const QStringList& arguments);
+    // Gives each character of `characters` that has no key yet a spare key of its own, kept while
+    // the display runs; false when none is left or the server refused.
+    bool keysFor(const QList<uint>& characters);
     // The shown top-level windows of `pid` (titled `title` when given): found, and asked to close.
     bool windowsOf(qint64 pid, const QString& title, bool close);
 
@@ -69,6 +76,9 @@ private:
     E2eProcess m_xvfb{QStringLiteral("Xvfb")};
     QString m_display;
     QString m_failure;
+    // The characters given a spare key, and the keys still spare.
+    QHash<uint, quint8> m_ownKeys;
+    std::optional<QList<quint8>> m_spareKeys;
 };
 
 } // namespace testing
