@@ -35,6 +35,18 @@ AnswerGrade gradeOf(bool received, qint64 chosen) {
     return grade;
 }
 
+// The question page of that kind, shown at the window's size.
+std::unique_ptr<QuizQuestionPage> shownPage(int multi) {
+    std::unique_ptr<QuizQuestionPage> page;
+    if (multi)
+        page = std::make_unique<chooseTherRight>(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
+    else
+        page = std::make_unique<RightAndWrong>(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
+    page->resize(460, 920);
+    page->show();
+    return page;
+}
+
 } // namespace
 
 class TestQuizPages : public QObject {
@@ -67,13 +79,7 @@ private slots:
         f.quiz->displayedQuestion = question(multi);
         f.quiz->answered = answered;
         f.quiz->grade = answered ? std::optional<AnswerGrade>(gradeOf(received, 11)) : std::nullopt;
-        std::unique_ptr<QuizQuestionPage> page;
-        if (multi)
-            page = std::make_unique<chooseTherRight>(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
-        else
-            page = std::make_unique<RightAndWrong>(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
-        page->resize(460, 920);
-        page->show();
+        const std::unique_ptr<QuizQuestionPage> page = shownPage(multi);
         QList<int> shown;
         QTRY_VERIFY((shown =
                          [&] {
@@ -135,13 +141,7 @@ private slots:
         QuizFixture f;
         f.server.on(QStringLiteral("quizz/answer"), testing::graded(1, 12, 0));
         f.quiz->displayedQuestion = question(multi);
-        std::unique_ptr<QuizQuestionPage> page;
-        if (multi)
-            page = std::make_unique<chooseTherRight>(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
-        else
-            page = std::make_unique<RightAndWrong>(QStringLiteral("Limits"), QStringLiteral("Quiz 1"));
-        page->resize(460, 920);
-        page->show();
+        const std::unique_ptr<QuizQuestionPage> page = shownPage(multi);
         QApplication::setActiveWindow(page.get());
         QVERIFY(QTest::qWaitForWindowActive(page.get()));
         const auto rows = [&] {

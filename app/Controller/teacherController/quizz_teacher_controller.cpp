@@ -382,6 +382,15 @@ QVariant pictureField(const QString& path) {
     return QVariant::fromValue(FilePart{path, pictureName(path), {}});
 }
 
+// What every question save sends first: the picture, the quiz or question it goes to, the names.
+MultipartFields questionHead(const QString& picture, std::pair<QString, QVariant> owner, const QString& en,
+                             const QString& ar) {
+    return {{QStringLiteral("image"), pictureField(picture)},
+            std::move(owner),
+            {QStringLiteral("name_en"), orOther(en, ar)},
+            {QStringLiteral("name_ar"), orOther(ar, en)}};
+}
+
 QString answerKey(int k, const char* member) {
     return QStringLiteral("answer[%1][%2]").arg(k).arg(QLatin1String(member));
 }
@@ -470,18 +479,17 @@ QCoro::Task<> QuizzTeacherController::createMultiAnswerQuestion(bool addAnother)
         const QString ar = questionArController.value();
         const QString correctEn = correctAnswerEnController.value();
         const QString correctAr = correctAnswerArController.value();
-        MultipartFields fields{
-            {QStringLiteral("image"), pictureField(filePath.value())},
-            {QStringLiteral("quizz_id"), number(currentQuizz.value())},
-            {QStringLiteral("name_en"), orOther(en, ar)},
-            {QStringLiteral("name_ar"), orOther(ar, en)},
-            {QStringLiteral("multi"), QStringLiteral("1")},
-            {QStringLiteral("equation"), questionEquationController.value()},
-            {answerKey(0, "name_en"), orOther(correctEn, correctAr)},
-            {answerKey(0, "name_ar"), orOther(correctAr, correctEn)},
-            {answerKey(0, "is_correct"), QStringLiteral("1")},
-            {answerKey(0, "equation"), correctAnswerEquationController.value()},
-        };
+        MultipartFields fields =
+            questionHead(filePath.value(), {QStringLiteral("quizz_id"), number(currentQuizz.value())}, en,
+                         ar) +
+            MultipartFields{
+                {QStringLiteral("multi"), QStringLiteral("1")},
+                {QStringLiteral("equation"), questionEquationController.value()},
+                {answerKey(0, "name_en"), orOther(correctEn, correctAr)},
+                {answerKey(0, "name_ar"), orOther(correctAr, correctEn)},
+                {answerKey(0, "is_correct"), QStringLiteral("1")},
+                {answerKey(0, "equation"), correctAnswerEquationController.value()},
+            };
         const QList<Answer> others = listAnswer.value();
         for (int k = 1; k <= others.size(); ++k) {
             const Answer& answer = others[k - 1];
@@ -515,18 +523,17 @@ QCoro::Task<> QuizzTeacherController::updateMultiAnswerQuestion(qint64 questionI
         const QString ar = questionArController.value();
         const QString correctEn = correctAnswerEnController.value();
         const QString correctAr = correctAnswerArController.value();
-        MultipartFields fields{
-            {QStringLiteral("image"), pictureField(filePath.value())},
-            {QStringLiteral("quizz_question_id"), number(questionId)},
-            {QStringLiteral("name_en"), orOther(en, ar)},
-            {QStringLiteral("name_ar"), orOther(ar, en)},
-            {QStringLiteral("equation"), questionEquationController.value()},
-            {answerKey(0, "name_en"), orOther(correctEn, correctAr)},
-            {answerKey(0, "name_ar"), orOther(correctAr, correctEn)},
-            {answerKey(0, "id"), number(correctAnswerId.value())},
-            {answerKey(0, "is_correct"), QStringLiteral("1")},
-            {answerKey(0, "equation"), correctAnswerEquationController.value()},
-        };
+        MultipartFields fields =
+            questionHead(filePath.value(), {QStringLiteral("quizz_question_id"), number(questionId)}, en,
+                         ar) +
+            MultipartFields{
+                {QStringLiteral("equation"), questionEquationController.value()},
+                {answerKey(0, "name_en"), orOther(correctEn, correctAr)},
+                {answerKey(0, "name_ar"), orOther(correctAr, correctEn)},
+                {answerKey(0, "id"), number(correctAnswerId.value())},
+                {answerKey(0, "is_correct"), QStringLiteral("1")},
+                {answerKey(0, "equation"), correctAnswerEquationController.value()},
+            };
         for (int k = 1; k <= others.size(); ++k) {
             const Answer& answer = others[k - 1];
             const QString text = answer.answer.value_or(QString());
@@ -550,15 +557,14 @@ QCoro::Task<> QuizzTeacherController::createRightRongQuestion(bool addAnother) {
     save.fields = [this] {
         const QString en = questionEnController.value();
         const QString ar = questionArController.value();
-        return MultipartFields{
-            {QStringLiteral("image"), pictureField(filePath.value())},
-            {QStringLiteral("quizz_id"), number(currentQuizz.value())},
-            {QStringLiteral("name_en"), orOther(en, ar)},
-            {QStringLiteral("name_ar"), orOther(ar, en)},
-            {QStringLiteral("multi"), QStringLiteral("0")},
-            {QStringLiteral("correct"), isRight.value() ? QStringLiteral("right") : QStringLiteral("wrong")},
-            {QStringLiteral("equation"), questionEquationController.value()},
-        };
+        return questionHead(filePath.value(), {QStringLiteral("quizz_id"), number(currentQuizz.value())}, en,
+                            ar) +
+               MultipartFields{
+                   {QStringLiteral("multi"), QStringLiteral("0")},
+                   {QStringLiteral("correct"),
+                    isRight.value() ? QStringLiteral("right") : QStringLiteral("wrong")},
+                   {QStringLiteral("equation"), questionEquationController.value()},
+               };
     };
     auto saving = saveQuestion(std::move(save));
     co_await saving;
@@ -571,14 +577,13 @@ QCoro::Task<> QuizzTeacherController::updateRightRongQuestion(qint64 questionId,
     save.fields = [this, questionId] {
         const QString en = questionEnController.value();
         const QString ar = questionArController.value();
-        return MultipartFields{
-            {QStringLiteral("image"), pictureField(filePath.value())},
-            {QStringLiteral("quizz_question_id"), number(questionId)},
-            {QStringLiteral("name_en"), orOther(en, ar)},
-            {QStringLiteral("name_ar"), orOther(ar, en)},
-            {QStringLiteral("correct"), isRight.value() ? QStringLiteral("right") : QStringLiteral("wrong")},
-            {QStringLiteral("equation"), questionEquationController.value()},
-        };
+        return questionHead(filePath.value(), {QStringLiteral("quizz_question_id"), number(questionId)}, en,
+                            ar) +
+               MultipartFields{
+                   {QStringLiteral("correct"),
+                    isRight.value() ? QStringLiteral("right") : QStringLiteral("wrong")},
+                   {QStringLiteral("equation"), questionEquationController.value()},
+               };
     };
     save.saved = [this] {
         if (!filePath.value().isEmpty())
