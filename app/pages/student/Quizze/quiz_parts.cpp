@@ -375,10 +375,7 @@ AnswerLook reviewLook(const models::Answers& answer, const models::question::Que
 
 QVBoxLayout* whitePage(QWidget* page, const QString& title, const CusAppbarOptions& bar) {
     page->setLayoutDirection(kitDirection());
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    page->setPalette(palette);
+    card_parts::fill(page, Qt::white);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -6,6 +6,7 @@
 #include "engine/observable/rebuild.h"
 #include "pages/teacher/course/tree_page_parts.h"
 #include "utils/translation.h"
+#include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/my_cus_appbar.h"
 #include "widgets/teacher/quiz_editor_parts.h"
@@ -47,10 +48,7 @@ QVBoxLayout* scrollingColumn(QWidget* page, QVBoxLayout* pageLayout) {
 
 QVBoxLayout* editorFrame(QWidget* page, const QString& titleKey, const QString& barName) {
     page->setLayoutDirection(kitDirection());
-    page->setAutoFillBackground(true);
-    QPalette colours = page->palette();
-    colours.setColor(QPalette::Window, theme::background);
-    page->setPalette(colours);
+    card_parts::fill(page, theme::background);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
