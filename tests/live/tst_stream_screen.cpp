@@ -246,6 +246,9 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, streaming);
         Fixture f;
+        // Left during the count-down: its ticks slow enough that a loaded machine still sees it run.
+        if (!streaming)
+            f.live->tick = 1s;
         StreamScreen* page = f.open();
         if (streaming)
             f.waitUntilStreaming();
