@@ -197,6 +197,9 @@ QStringList shownErrors(QWidget* page) {
 
 } // namespace
 
+// Declared before the first use, so that an optimised build instantiates this specialisation.
+Q_DECLARE_METATYPE(TermInput)
+
 class TeacherForms : public QObject {
     Q_OBJECT
 
@@ -706,8 +709,6 @@ private slots:
                               MyCusAppbar::crumbText("Forces"), MyCusAppbar::crumbText("New Lecture")}));
     }
 };
-
-Q_DECLARE_METATYPE(TermInput)
 
 QTEST_MAIN(TeacherForms)
 #include "tst_teacher_forms.moc"
