@@ -20,11 +20,20 @@
 #include "utils/view_helpers.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+// The screen's visible height as the host gave it; the window's size is measured against it.
+double visibleScreenHeight = 0;
+
+QSizeF lockedSizeFor(double height) {
+    return {height * 920 / 1380, height};
+}
+
 void startApp() {
     engine::startupMark("appMain");
     engine::selectCredentialBackend(engine::CredentialBackend::Platform);
@@ -126,7 +135,15 @@ std::optional<std::pair<double, double>> parseScreenSize(const QString& answer) 
     auto initialising = window->ensureInitialized();
     co_await initialising;
     window->setTitle(QStringLiteral("Vask"));
-    lockedWindowSize = QSizeF(height * 920 / 1380, height);
+    visibleScreenHeight = height;
+    lockedWindowSize = lockedSizeFor(height);
+    // Once for each window: the size is set again whenever the host answers.
+    static QPointer<engine::WindowManager> followed;
+    if (followed != window) {
+        followed = window;
+        QObject::connect(window, &engine::WindowManager::frameMarginsChanged, window, &fitWindowToFrame);
+    }
+    fitWindowToFrame(window->frameMargins());
     engine::detach(nullptr, lockWindow());
     auto showing = window->waitUntilReadyToShow({lockedWindowSize, true}, [window]() -> QCoro::Task<> {
         engine::startupMark("window shown");
@@ -135,6 +152,21 @@ std::optional<std::pair<double, double>> parseScreenSize(const QString& answer) 
         co_return;
     });
     co_await showing;
+}
+
+void fitWindowToFrame(const QMargins& frame) {
+    engine::WindowManager* window = engine::windowManager();
+    if (!window || visibleScreenHeight <= 0)
+        return;
+    const double height = std::max(1.0, visibleScreenHeight - frame.top() - frame.bottom());
+    const QSizeF fitted = lockedSizeFor(height);
+    if (lockedWindowSize && lockedWindowSize->toSize() == fitted.toSize())
+        return;
+    lockedWindowSize = fitted;
+    if (window->isMaximized())
+        return; // the locked size comes back with the next lock
+    window->setSize(fitted);
+    window->center();
 }
 
 [[nodiscard]] QCoro::Task<> lockWindow() {

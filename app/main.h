@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QMargins>
 #include <QString>
 
 #include <chrono>
@@ -40,6 +41,9 @@ inline constexpr auto languageStoreName = "language";
 [[nodiscard]] QCoro::Task<> setupWindowSize(std::chrono::milliseconds timeout = std::chrono::seconds(3));
 // Fixes the window at (height × 920 / 1380, height), titles, centres and shows it.
 [[nodiscard]] QCoro::Task<> setScreenSize(double width, double height);
+// Keeps the framed window inside the screen's visible height: the locked size is measured against
+// that height less the frame's top and bottom, and the window is centred again.
+void fitWindowToFrame(const QMargins& frame);
 // Applies `lockedWindowSize` and forbids maximising and resizing.
 [[nodiscard]] QCoro::Task<> lockWindow();
 // Allows resizing and maximising, then maximises.

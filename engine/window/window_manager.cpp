@@ -128,7 +128,24 @@ bool WindowManager::isVisible() const {
     return m_window && m_window->isVisible();
 }
 
+QMargins WindowManager::frameMargins() const {
+    if (!m_window)
+        return {};
+    const QRect frame = m_window->frameGeometry();
+    const QRect inner = m_window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
 bool WindowManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        // The frame is known only once the window manager has put it around the shown window.
+        if (const QMargins frame = frameMargins(); frame != m_frame) {
+            m_frame = frame;
+            emit frameMarginsChanged(frame);
+        }
+    }
     if (watched == m_window && event->type() == QEvent::Close && m_preventClose) {
         event->ignore();
         emit closeRequested();

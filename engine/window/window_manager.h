@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
@@ -44,6 +45,8 @@ public:
     void unmaximize();
     bool isMaximized() const;
     bool isVisible() const;
+    // What the window manager draws around the window (title bar, borders); none until it framed it.
+    QMargins frameMargins() const;
 
     // While set, a close request does not close the window; closeRequested() fires instead.
     void setPreventClose(bool prevent) { m_preventClose = prevent; }
@@ -53,6 +56,8 @@ public:
 
 signals:
     void closeRequested();
+    // The window manager framed the window, or framed it anew.
+    void frameMarginsChanged(QMargins margins);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +66,7 @@ private:
     QPointer<QWidget> m_window;
     bool m_resizable = true;
     bool m_preventClose = false;
+    QMargins m_frame;
 };
 
 } // namespace engine

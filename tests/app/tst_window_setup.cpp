@@ -111,8 +111,11 @@ private slots:
         if (answer != Answer::NoHandler)
             QCOMPARE(methods, QStringList{QStringLiteral("get")});
         QVERIFY(lockedWindowSize);
-        QVERIFY(qFuzzyCompare(lockedWindowSize->width(), lockedWidth));
-        QVERIFY(qFuzzyCompare(lockedWindowSize->height(), lockedHeight));
+        // The height the frame leaves (the offscreen platform draws a thin one too).
+        const QMargins frame = engine::windowManager()->frameMargins();
+        const double framed = lockedHeight - frame.top() - frame.bottom();
+        QVERIFY(qFuzzyCompare(lockedWindowSize->width(), lockedWidth * framed / lockedHeight));
+        QVERIFY(qFuzzyCompare(lockedWindowSize->height(), framed));
         QWidget* window = host.window();
         QCOMPARE(window->size(), lockedWindowSize->toSize());
         QCOMPARE(window->windowTitle(), QStringLiteral("Vask"));
@@ -132,7 +135,12 @@ private slots:
         testing::TestHost host;
         engine::attachHost(&host);
         QCoro::waitFor(setScreenSize(1440, 690));
-        QCOMPARE(host.window()->size(), QSize(460, 690));
+        // 460 × 690 less the offscreen platform's thin frame.
+        const QMargins frame = engine::windowManager()->frameMargins();
+        const QSize locked =
+            QSizeF(460.0 * (690 - frame.top() - frame.bottom()) / 690, 690 - frame.top() - frame.bottom())
+                .toSize();
+        QCOMPARE(host.window()->size(), locked);
 
         QCoro::waitFor(maximizeWindow());
         QVERIFY(engine::windowManager()->isResizable());
@@ -140,9 +148,33 @@ private slots:
 
         engine::windowManager()->unmaximize();
         QCoro::waitFor(lockWindow());
-        QCOMPARE(host.window()->size(), QSize(460, 690));
+        QCOMPARE(host.window()->size(), locked);
         QVERIFY(!engine::windowManager()->isResizable());
         QVERIFY(!engine::windowManager()->isMaximizable());
+    }
+
+    // Under a window manager's title bar a window of the screen's whole visible height loses its bottom.
+    void aFramedWindowFitsTheVisibleHeight() {
+        testing::TestHost host;
+        engine::attachHost(&host);
+        QCoro::waitFor(setScreenSize(1440, 875));
+        const QMargins own = engine::windowManager()->frameMargins();
+        QCOMPARE(host.window()->height(), 875 - own.top() - own.bottom());
+
+        fitWindowToFrame(QMargins(1, 22, 1, 1));
+        QCOMPARE(host.window()->size(), QSize(568, 852));
+        QCOMPARE(lockedWindowSize->toSize(), QSize(568, 852));
+        QCOMPARE(host.window()->minimumSize(), host.window()->maximumSize()); // still locked
+
+        // A frame reported again measures from the screen, not from the smaller window.
+        fitWindowToFrame(QMargins(1, 22, 1, 1));
+        QCOMPARE(host.window()->size(), QSize(568, 852));
+
+        // Locking again after a maximised spell keeps the fitted size.
+        QCoro::waitFor(maximizeWindow());
+        engine::windowManager()->unmaximize();
+        QCoro::waitFor(lockWindow());
+        QCOMPARE(host.window()->size(), QSize(568, 852));
     }
 
     void closeRequestIsInterceptedWhileAsked() {
