@@ -22,6 +22,13 @@ public:
     virtual int currentPage() const = 0;
     // A page outside 1 to pageCount() is ignored.
     virtual void jumpTo(int page) = 0;
+    // The page is drawn this many times its size; fitted (to the view or its width) until zoomed.
+    virtual double zoomFactor() const = 0;
+    // A step larger or smaller, within 25 % and 800 %; Ctrl with the wheel or with + and - does the same.
+    virtual void zoomIn() = 0;
+    virtual void zoomOut() = 0;
+    // The page as wide as the view.
+    virtual void fitWidth() = 0;
 
 signals:
     // Once, on a later turn than the view was made.
@@ -38,7 +45,7 @@ struct PdfFactories {
     std::unique_ptr<PdfDocumentView> (*documentView)(const QByteArray& bytes, QWidget* parent);
 };
 
-inline constexpr int PdfAbi = 1;
+inline constexpr int PdfAbi = 2;
 inline constexpr auto PdfSymbol = "vaskPdf";
 using PdfEntryPoint = const PdfFactories* (*)();
 

@@ -78,9 +78,12 @@ void WindowManager::setMaximizable(bool maximizable) {
     if (!m_window || isMaximizable() == maximizable)
         return;
     const bool wasVisible = m_window->isVisible();
+    const QPoint place = m_window->pos();
     m_window->setWindowFlag(Qt::WindowMaximizeButtonHint, maximizable);
-    if (wasVisible)
-        m_window->show(); // changing a flag hides a native window
+    if (wasVisible) {
+        m_window->show();      // changing a flag hides a native window,
+        m_window->move(place); // and the window manager places it anew
+    }
 }
 
 bool WindowManager::isMaximizable() const {
@@ -111,13 +114,20 @@ void WindowManager::focus() {
 }
 
 void WindowManager::maximize() {
-    if (m_window)
-        m_window->showMaximized();
+    if (!m_window)
+        return;
+    if (!m_window->isMaximized())
+        m_normalPlace = m_window->pos();
+    m_window->showMaximized();
 }
 
 void WindowManager::unmaximize() {
-    if (m_window && m_window->isMaximized())
-        m_window->showNormal();
+    if (!m_window || !m_window->isMaximized())
+        return;
+    m_window->showNormal();
+    // Where it stood before: not every window manager remembers it.
+    if (m_normalPlace)
+        m_window->move(*m_normalPlace);
 }
 
 bool WindowManager::isMaximized() const {

@@ -2,11 +2,14 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
 
 #include <QCoro/QCoroTask>
+
+#include <optional>
 
 class QWidget;
 
@@ -67,6 +70,7 @@ private:
     bool m_resizable = true;
     bool m_preventClose = false;
     QMargins m_frame;
+    std::optional<QPoint> m_normalPlace; // where the window stood before it was maximised
 };
 
 } // namespace engine

@@ -9,8 +9,10 @@
 #include "widgets/kit_support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QWheelEvent>
 
 namespace {
 
@@ -145,6 +147,73 @@ private slots:
         QVERIFY(page->firstButton()->isVisible() && page->lastButton()->isVisible());
     }
 
+    // The document takes the keys as soon as the page shows: the page keys turn its pages, and
+    // the arrows too where the page cannot scroll that way.
+    void theKeysTurnThePages_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("page");
+        QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 2;
+        QTest::newRow("page down past the end") << QList<int>{Qt::Key_End, Qt::Key_PageDown} << 4;
+        QTest::newRow("page up") << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp} << 2;
+        QTest::newRow("page up on the first") << QList<int>{Qt::Key_PageUp} << 1;
+        QTest::newRow("end") << QList<int>{Qt::Key_End} << 4;
+        QTest::newRow("home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 1;
+        QTest::newRow("down on a fitted page") << QList<int>{Qt::Key_Down} << 2;
+        QTest::newRow("right, then left") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << 2;
+    }
+    void theKeysTurnThePages() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, page);
+        testing::PdfFixture f;
+        PDFScreen* screen = openScreen(f.file(testing::pdfOf(4)));
+        QVERIFY(screen && screen->document());
+        QWidget* document = screen->document()->widget();
+        // The window's focus: where its keys go while it is active.
+        QTRY_COMPARE(f.host->window()->focusWidget(), document);
+        for (const int key : keys)
+            QTest::keyClick(document, Qt::Key(key));
+        QTRY_COMPARE(screen->document()->currentPage(), page);
+        QCOMPARE(screen->indicator()->text(), QStringLiteral("%1 / 4").arg(page));
+    }
+
+    // The bar's buttons, Ctrl with + and -, and Ctrl with the wheel zoom the page; "Fit width"
+    // makes it as wide as the view again.
+    void thePageZooms() {
+        testing::PdfFixture f;
+        PDFScreen* screen = openScreen(f.file(testing::pdfOf(2)));
+        QVERIFY(screen && screen->document());
+        PdfDocumentView* document = screen->document();
+        for (IconButton* button : {screen->zoomInButton(), screen->zoomOutButton(), screen->fitWidthButton()})
+            QVERIFY(button->isVisible() && !button->accessibleName().isEmpty());
+        QCOMPARE(screen->zoomInButton()->accessibleName(), QStringLiteral("Zoom in"));
+
+        const double fitted = document->zoomFactor();
+        QTest::mouseClick(screen->zoomInButton(), Qt::LeftButton);
+        const double larger = document->zoomFactor();
+        QVERIFY2(larger > fitted, qPrintable(QStringLiteral("%1 after %2").arg(larger).arg(fitted)));
+        QTest::keyClick(document->widget(), Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(document->zoomFactor() < larger);
+        QTest::keyClick(document->widget(), Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyClick(document->widget(), Qt::Key_Equal, Qt::ControlModifier);
+        QVERIFY(document->zoomFactor() > larger);
+
+        QWidget* viewport = document->widget()->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
+        QVERIFY(viewport);
+        const double before = document->zoomFactor();
+        const QPointF centre = QRectF(viewport->rect()).center();
+        QWheelEvent wheel(centre, viewport->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QVERIFY(document->zoomFactor() < before);
+
+        for (int i = 0; i < 40; ++i)
+            QTest::mouseClick(screen->zoomOutButton(), Qt::LeftButton);
+        QCOMPARE(document->zoomFactor(), 0.25);
+
+        QTest::mouseClick(screen->fitWidthButton(), Qt::LeftButton);
+        QTRY_VERIFY(document->zoomFactor() > 0.25);
+    }
+
     void aPageAloneOffersOnlyOne() {
         testing::PdfFixture f;
         PDFScreen* page = openScreen(f.file(testing::pdfOf(1)));
@@ -172,6 +241,8 @@ private slots:
         testing::PdfFixture f;
         engine::WindowManager* window = engine::windowManager();
         const QSize locked = f.host->window()->size();
+        f.host->window()->move(123, 45);
+        const QPoint place = f.host->window()->pos();
         PDFScreen* page = openScreen(f.file(testing::pdfOf(2)));
         QVERIFY(page);
         QTRY_VERIFY(window->isMaximized());
@@ -194,6 +265,7 @@ private slots:
         QTRY_VERIFY(!qobject_cast<PDFScreen*>(engine::navigator().currentPage()));
         QTRY_VERIFY(!window->isMaximized());
         QCOMPARE(f.host->window()->size(), locked);
+        QTRY_COMPARE(f.host->window()->pos(), place); // where it stood, not at the screen's edge
         QVERIFY(!window->isResizable());
         QVERIFY(!window->isMaximizable());
 

@@ -75,6 +75,23 @@ void PDFScreen::buildBar(QWidget* bar) {
     card_parts::setTextColour(label, Qt::black);
     label->setAccessibleName(title);
     row->setCentre(label);
+    // Zoom acts on the document; without one there is nothing to zoom.
+    const auto zoomButton = [this, row](const char* asset, const char* name, void (PdfDocumentView::*act)()) {
+        auto* button = new IconButton(QStringLiteral("assets/images/") + QString::fromLatin1(asset), {24, 24},
+                                      Translation::translate(QString::fromLatin1(name)), false, row);
+        button->setObjectName(QString::fromLatin1(asset).section(u'.', 0, 0));
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setFixedSize(40, 40);
+        connect(button, &QAbstractButton::clicked, this, [this, act] {
+            if (m_document)
+                (m_document.get()->*act)();
+        });
+        row->addAction(button);
+        return button;
+    };
+    m_zoomOut = zoomButton("zoom_out.svg", "Zoom out", &PdfDocumentView::zoomOut);
+    m_zoomIn = zoomButton("zoom_in.svg", "Zoom in", &PdfDocumentView::zoomIn);
+    m_fitWidth = zoomButton("fit_width.svg", "Fit width", &PdfDocumentView::fitWidth);
 }
 
 QWidget* PDFScreen::buildBody() {
@@ -90,6 +107,8 @@ QWidget* PDFScreen::buildBody() {
     connect(m_document.get(), &PdfDocumentView::loaded, this, [this] {
         currentPage = 1;
         refresh();
+        // The page keys and the zoom keys reach the document without a click first.
+        m_document->widget()->setFocus();
     });
     connect(m_document.get(), &PdfDocumentView::pageChanged, this, [this](int page) { currentPage = page; });
     return body;
@@ -124,8 +143,10 @@ QWidget* PDFScreen::buildControls() {
             m_document->jumpTo(m_document->pageCount());
     });
     connect(m_indicator, &QAbstractButton::clicked, this, [this] { toggleNavigation(); });
-    // Without a document there are no pages to move through.
+    // Without a document there are no pages to move through, nor anything to zoom.
     bar->setVisible(m_document != nullptr);
+    for (IconButton* zoom : {m_zoomIn, m_zoomOut, m_fitWidth})
+        zoom->setVisible(m_document != nullptr);
     return bar;
 }
 

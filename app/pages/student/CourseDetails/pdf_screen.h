@@ -20,7 +20,8 @@ class QLabel;
 // The full page of a note's PDF, read from the local file at `path`. It maximises the main window
 // while it is open and gives the window back at its locked size once it is left, however it is left.
 // Under the document: the first, previous, next and last page buttons around the page indicator,
-// which swaps the buttons for the page picker and back.
+// which swaps the buttons for the page picker and back. The bar zooms the page (as Ctrl with the
+// wheel, + and - do on the document, whose page keys turn its pages).
 class PDFScreen : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,9 @@ public:
     // Null when the file is no PDF that can be shown.
     PdfDocumentView* document() const { return m_document.get(); }
     IconButton* backButton() const { return m_back; }
+    IconButton* zoomInButton() const { return m_zoomIn; }
+    IconButton* zoomOutButton() const { return m_zoomOut; }
+    IconButton* fitWidthButton() const { return m_fitWidth; }
     IconButton* firstButton() const { return m_first; }
     IconButton* previousButton() const { return m_previous; }
     IconButton* nextButton() const { return m_next; }
@@ -64,6 +68,9 @@ private:
     QPropertyNotifier m_pageShown;
 
     IconButton* m_back = nullptr;
+    IconButton* m_zoomIn = nullptr;
+    IconButton* m_zoomOut = nullptr;
+    IconButton* m_fitWidth = nullptr;
     IconButton* m_first = nullptr;
     IconButton* m_previous = nullptr;
     IconButton* m_next = nullptr;
