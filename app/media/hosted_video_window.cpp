@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QPointer>
+#include <QShortcut>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -48,6 +49,10 @@ public:
             if (self)
                 self->closedOnce();
         };
+        // Escape closes the window as its close button does, wherever the focus is in it.
+        auto* escape =
+            new QShortcut(QKeySequence(Qt::Key_Escape), m_view, nullptr, nullptr, Qt::WindowShortcut);
+        connect(escape, &QShortcut::activated, m_view, &QWidget::close);
         m_view->resize(1280, 720);
         m_view->show();
         m_page->load(options.address);

@@ -88,7 +88,7 @@ QString unquoted(QString text) {
     return text.remove(u'"');
 }
 
-enum class Closing { ByTheStudent, BackOnThePage, PageRemoved };
+enum class Closing { ByTheStudent, EscapeInTheWindow, BackOnThePage, PageRemoved };
 
 } // namespace
 
@@ -103,6 +103,7 @@ private slots:
     void theLastReadingIsReportedOnceWhenTheWindowCloses_data() {
         QTest::addColumn<Closing>("closing");
         QTest::newRow("the student closes the window") << Closing::ByTheStudent;
+        QTest::newRow("Escape in the window") << Closing::EscapeInTheWindow;
         QTest::newRow("a back key on the page") << Closing::BackOnThePage;
         QTest::newRow("the page is removed from below") << Closing::PageRemoved;
     }
@@ -132,6 +133,9 @@ private slots:
         switch (closing) {
         case Closing::ByTheStudent:
             window->close();
+            break;
+        case Closing::EscapeInTheWindow:
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.data(), Qt::Key_Escape);
             break;
         case Closing::BackOnThePage:
             QVERIFY(engine::goBackOn(page));
