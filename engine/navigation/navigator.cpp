@@ -5,13 +5,16 @@
 #include "engine/navigation/back_keys.h"
 #include "engine/overlay/cover_widget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -101,10 +104,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
-        return m_navigator.answerBackKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (pressedByEnter(static_cast<QWidget*>(watched), key))
+            return true;
+        return m_navigator.answerBackKey(static_cast<QWidget*>(watched), key);
     }
 
 private:
+    // Enter and Return press the focused button, as Space does: what desktop users expect of every
+    // button, not only of a dialog's default one. A check box or radio button keeps Space alone.
+    static bool pressedByEnter(QWidget* receiver, const QKeyEvent& key) {
+        if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) ||
+            (key.modifiers() & ~Qt::KeypadModifier) || key.isAutoRepeat())
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (!button || button != receiver || !button->isEnabled() || !button->isVisible() ||
+            qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+            return false;
+        button->click();
+        return true;
+    }
+
     Navigator& m_navigator;
 };
 

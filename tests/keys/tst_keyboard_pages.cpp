@@ -351,6 +351,61 @@ private slots:
     }
 
     // Backspace in a text field deletes what was typed and the page stays.
+    // Enter and Return press the focused control as Space does; a check box keeps Space alone.
+    void enterPressesTheFocusedControl_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Return on Register")
+            << QStringLiteral("Register") << int(Qt::Key_Return) << QStringLiteral("/Signup depth 3");
+        QTest::newRow("Enter on Register")
+            << QStringLiteral("Register") << int(Qt::Key_Enter) << QStringLiteral("/Signup depth 3");
+        QTest::newRow("Return on the one-time code link")
+            << QStringLiteral("Or Login with OTP") << int(Qt::Key_Return)
+            << QStringLiteral("/Signup depth 3");
+        QTest::newRow("Return on Save Password")
+            << QStringLiteral("Save Password") << int(Qt::Key_Return) << QStringLiteral("/Login depth 2");
+    }
+    void enterPressesTheFocusedControl() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, after);
+        KeysFixture f;
+        QWidget* shown = open(f, QString(RouteName::login));
+        QVERIFY(shown);
+        QWidget* target = nullptr;
+        for (QWidget* w : shown->findChildren<QWidget*>())
+            if (w->accessibleName() == control && w->isVisibleTo(shown))
+                target = w;
+        QVERIFY(target);
+        // Reached by Tab, as a keyboard user reaches it.
+        QVERIFY(target->focusPolicy() & Qt::TabFocus);
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key(key));
+        QTRY_COMPARE(state(), after);
+    }
+
+    // Enter in the number goes on to the password, and in the password it signs in.
+    void enterInThePasswordSignsIn() {
+        KeysFixture f;
+        f.server.on(
+            QStringLiteral("login"),
+            ScriptedReply::json(200, "{\"success\":false,\"message\":\"Wrong password\",\"data\":null}"));
+        QWidget* shown = open(f, QString(RouteName::login));
+        QVERIFY(shown);
+        auto* phone = shown->findChild<QLineEdit*>(QStringLiteral("phoneField"));
+        auto* password = shown->findChild<QLineEdit*>(QStringLiteral("passwordField"));
+        QVERIFY(phone && password);
+        phone->setFocus();
+        QTest::keyClicks(phone, QStringLiteral("55512345"));
+        QTest::keyClick(phone, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), password);
+        QTest::keyClicks(password, QStringLiteral("secret12"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("login")).size(), 1);
+    }
+
     void backspaceInATextFieldStaysOnThePage_data() {
         QTest::addColumn<QString>("page");
         QTest::newRow("sign-in") << QString(RouteName::login);

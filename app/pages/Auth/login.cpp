@@ -96,6 +96,7 @@ Login::Login(QWidget* parent)
     otp->setObjectName(QStringLiteral("loginWithOtpLink"));
     otp->setAccessibleName(Translation::translate(QStringLiteral("Or Login with OTP")));
     otp->setAlignment(Qt::AlignCenter);
+    otp->setFocusPolicy(Qt::StrongFocus); // a link the keyboard reaches too
     connect(otp, &TapLabel::clicked, this, [] {
         engine::detach(nullptr, engine::navigator().pushNamed(RouteName::signup, QStringLiteral("true")));
     });
@@ -108,6 +109,9 @@ Login::Login(QWidget* parent)
     connect(login, &QAbstractButton::clicked, this,
             [controller] { engine::detach(nullptr, controller->login()); });
     column()->addWidget(login);
+    // Enter in the number goes on to the password; in the password it signs in.
+    connect(m_phone, &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(); });
+    connect(m_password, &QLineEdit::returnPressed, login, &QAbstractButton::click);
 
     auto* reg = kitButton(Translation::translate(QStringLiteral("Register")), Qt::white, theme::darkBlue,
                           theme::darkBlue, kitH() / 16, kitW() / 24, px(kitW() / 40), QFont::Bold, this);
