@@ -656,7 +656,8 @@ private slots:
         QVERIFY2(
             typeInto(QStringLiteral("Password"), QStringLiteral("text"), QStringLiteral("student456"), true),
             qPrintable(m_why));
-        QVERIFY2(click(QStringLiteral("Login"), button), qPrintable(m_why));
+        // Return in the password signs in, as the Login button does.
+        WALK_VERIFY(m_desktop->key(QStringLiteral("Return")), m_desktop->failure());
         WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("Login"), {}, shows), m_atspi->failure());
         QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
 
