@@ -107,6 +107,8 @@ protected:
         const auto& key = *static_cast<QKeyEvent*>(event);
         if (pressedByEnter(static_cast<QWidget*>(watched), key))
             return true;
+        if (m_navigator.keepTabInOverlay(static_cast<QWidget*>(watched), key))
+            return true;
         return m_navigator.answerBackKey(static_cast<QWidget*>(watched), key);
     }
 
@@ -414,6 +416,32 @@ bool Navigator::answerBackKey(QWidget* receiver, const QKeyEvent& event) {
     if (event.isAutoRepeat())
         return backControlOf(top.widget) != nullptr;
     return goBackOn(top.widget);
+}
+
+bool Navigator::keepTabInOverlay(QWidget* receiver, const QKeyEvent& event) {
+    const bool forward = event.key() == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier);
+    const bool backward = event.key() == Qt::Key_Backtab ||
+                          (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier));
+    if ((!forward && !backward) || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (!m_stack || m_entries.empty() || receiver->window() != m_stack->window())
+        return false;
+    const Entry& top = *m_entries.back();
+    QWidget* overlay = top.widget;
+    if (!overlay || (top.kind != Kind::Dialog && top.kind != Kind::Sheet))
+        return false;
+    // Tab walks the open dialog or sheet round and round; the page under it is out of reach.
+    QList<QWidget*> stops;
+    for (QWidget* w = overlay->nextInFocusChain(); w && w != overlay; w = w->nextInFocusChain())
+        if (overlay->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            stops.append(w);
+    if (stops.isEmpty())
+        return true;
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    stops.at(next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 QCoro::Task<QVariant> Navigator::showDialog(PageFactory content, bool dismissible) {

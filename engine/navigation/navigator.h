@@ -104,6 +104,8 @@ public:
     // Answers a back key (back_keys.h) pressed on `receiver`, a widget of the pages' window:
     // true when it was taken. Every key press of the application comes here first.
     bool answerBackKey(QWidget* receiver, const QKeyEvent& event);
+    // Tab and Shift+Tab while a dialog or sheet is on top: they go round its own controls only.
+    bool keepTabInOverlay(QWidget* receiver, const QKeyEvent& event);
 
     template <class Page> static QString pageRouteName() {
         QString name = typeName(typeid(Page));

@@ -6,6 +6,7 @@
 
 #include "engine/host/host.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -341,6 +342,42 @@ private slots:
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::keyClick(barrier, Qt::Key_Escape);
         QCOMPARE(navigator().isOverlayOpen(), !dismissible);
+    }
+
+    // Tab and Shift+Tab go round an open dialog's or sheet's controls, never to the page under it.
+    void tabStaysInsideAnOpenOverlay_data() {
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("dialog") << false;
+        QTest::newRow("bottom sheet") << true;
+    }
+    void tabStaysInsideAnOpenOverlay() {
+        QFETCH(bool, sheet);
+        auto* under = new QPushButton(QStringLiteral("Under"));
+        engine::detach(this, navigator().push<QPushButton>([under] { return under; }));
+        QPointer<QPushButton> yes;
+        QPointer<QPushButton> no;
+        auto content = [&] {
+            auto* box = new QWidget;
+            auto* row = new QHBoxLayout(box);
+            yes = new QPushButton(QStringLiteral("Yes"), box);
+            no = new QPushButton(QStringLiteral("No"), box);
+            row->addWidget(yes);
+            row->addWidget(no);
+            return box;
+        };
+        engine::detach(this, sheet ? navigator().showBottomSheet(content) : navigator().showDialog(content));
+        QVERIFY(yes && no);
+        m_host->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_host->window()));
+        yes->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), yes.data());
+        const QList<std::pair<int, QWidget*>> steps{
+            {Qt::Key_Tab, no}, {Qt::Key_Tab, yes}, {Qt::Key_Backtab, no}, {Qt::Key_Backtab, yes}};
+        for (const auto& [key, expected] : steps) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+        QVERIFY(!under->hasFocus());
     }
 
     // The back keys, on a page with a marked back arrow, one with a back handler, one with
