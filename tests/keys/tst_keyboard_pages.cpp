@@ -386,6 +386,30 @@ private slots:
         QTRY_COMPARE(state(), after);
     }
 
+    // A tile chosen from the keyboard leaves the focus on the next step's tiles.
+    void aWizardStepChosenByKeyFocusesTheNextTiles() {
+        KeysFixture f;
+        QWidget* shown = open(f, QStringLiteral("wizard step 0"));
+        QVERIFY(shown);
+        auto* wizard = qobject_cast<InitialSettings*>(shown);
+        auto* steps = shown->findChild<QWidget*>(QStringLiteral("wizardSteps"));
+        QVERIFY(wizard && steps);
+        const auto tileNamed = [&](const QString& name) -> QAbstractButton* {
+            for (QAbstractButton* button : steps->findChildren<QAbstractButton*>())
+                if (button->accessibleName() == name && button->isVisibleTo(shown))
+                    return button;
+            return nullptr;
+        };
+        QAbstractButton* tile = nullptr;
+        QTRY_VERIFY((tile = tileNamed(QStringLiteral("University"))) != nullptr);
+        tile->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), tile);
+        QTest::keyClick(tile, Qt::Key_Space);
+        QTRY_COMPARE(wizard->pageIndex.value(), 1);
+        QTRY_VERIFY(tileNamed(QStringLiteral("KU")));
+        QTRY_COMPARE(QApplication::focusWidget(), tileNamed(QStringLiteral("KU")));
+    }
+
     // Enter in the number goes on to the password, and in the password it signs in.
     void enterInThePasswordSignsIn() {
         KeysFixture f;

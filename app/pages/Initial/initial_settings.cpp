@@ -22,6 +22,7 @@
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDebug>
 #include <QGridLayout>
@@ -173,6 +174,11 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
         QTimer::singleShot(0, steps, [this, steps] {
             m_rebuildPending = false;
             followLanguage(); // a language chosen here has switched the client by now
+            // A tile chosen from the keyboard goes with its step: the focus goes on to the next
+            // step's tiles, not down to "Login/Register".
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && steps->isAncestorOf(focus))
+                m_tilesTakeFocus = true; // until tiles are built: a rebuild may wait for the tree
             QLayout* layout = steps->layout();
             while (QLayoutItem* item = layout->takeAt(0))
                 delete item;
@@ -181,6 +187,18 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
                 old->deleteLater();
             }
             buildSteps(steps);
+            // The new tiles show on the next turn; the focus can go to one only then.
+            if (m_tilesTakeFocus)
+                QTimer::singleShot(0, steps, [this, steps] {
+                    for (QWidget* w = m_language->nextInFocusChain(); w && w != m_language;
+                         w = w->nextInFocusChain())
+                        if (steps->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                            (w->focusPolicy() & Qt::TabFocus)) {
+                            w->setFocus(Qt::TabFocusReason);
+                            m_tilesTakeFocus = false;
+                            return;
+                        }
+                });
         });
     };
     m_notifiers.push_back(pageIndex.addNotifier(schedule));

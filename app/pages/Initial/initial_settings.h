@@ -63,4 +63,5 @@ private:
     QWidget* m_login = nullptr;
     std::vector<QPropertyNotifier> m_notifiers;
     bool m_rebuildPending = false;
+    bool m_tilesTakeFocus = false; // a tile chosen by key: the next step's first tile gets the focus
 };
