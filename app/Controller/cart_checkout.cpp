@@ -232,6 +232,7 @@ QCoro::Task<> CartController::createOrder() {
     auto flight = m_requests.enter(QStringLiteral("order"));
     if (!flight)
         co_return;
+    paymentNotTaken = false;
     const JsonBody body =
         orderBody(coinsUse.value(), balanceUse.value(), installmentOptionId, couponId.value());
     engine::showBusy();
@@ -245,6 +246,7 @@ QCoro::Task<> CartController::createOrder() {
         co_return;
     models::cart::Order placed = models::cart::Order::fromJson(dataOf(reply));
     order = placed;
+    m_paidCartOrder = true;
     openPayment(placed.paymentLink.value_or(QString()), QStringLiteral("processing"), true, placed);
 }
 
@@ -253,6 +255,7 @@ QCoro::Task<> CartController::installmentPay(QList<qint64> paymentIds) {
     auto flight = m_requests.enter(QStringLiteral("installmentPay"));
     if (!flight)
         co_return;
+    paymentNotTaken = false;
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
     NetworkService network;
@@ -264,6 +267,7 @@ QCoro::Task<> CartController::installmentPay(QList<qint64> paymentIds) {
     if (!succeeded(reply))
         co_return;
     paymentLink = textMember(dataOf(reply), u"payment_link", "order/installment_pay").text();
+    m_paidCartOrder = false;
     openPayment(paymentLink, paymentTitle(paymentLink), false, {});
 }
 
@@ -272,6 +276,7 @@ QCoro::Task<> CartController::withdrawFriendCoupon(qint64 orderId, QString balan
     auto flight = m_requests.enter(QStringLiteral("withdrawFriendCoupon"));
     if (!flight)
         co_return;
+    paymentNotTaken = false;
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
     NetworkService network;
@@ -283,6 +288,7 @@ QCoro::Task<> CartController::withdrawFriendCoupon(qint64 orderId, QString balan
     if (!succeeded(reply))
         co_return;
     paymentLink = textMember(dataOf(reply), u"payment_link", "order/withdraw_friend_coupon").text();
+    m_paidCartOrder = false;
     openPayment(paymentLink, paymentTitle(paymentLink), false, {});
 }
 

@@ -90,6 +90,9 @@ public:
     QProperty<models::cart::Order> order;
     // The payment link of the last instalment or friends-coupon payment.
     QString paymentLink;
+    // The last payment page was left without reaching its success address: the checkout says that
+    // the payment did not go through until the next payment starts or the checkout opens again.
+    QProperty<bool> paymentNotTaken{false};
 
     // --- Cart operations ---
 
@@ -127,8 +130,13 @@ public:
     [[nodiscard]] QCoro::Task<> withdrawFriendCoupon(qint64 orderId, QString balance);
     // Asks what a refund of the order would give (`checkOnly` 1), or carries it out (0).
     [[nodiscard]] QCoro::Task<> refundOrder(qint64 orderId, int checkOnly);
-    // After a payment page closed: the cart, the home (its counts and bought marks) and the balance
-    // as the server now has them. A failed load is logged and the others still run.
+    // A payment page closed, `paid` when it reached its success address: a payment that did not go
+    // through is said (paymentNotTaken), and whatever happened is read again (reloadAfterPayment).
+    void paymentPageLeft(bool paid);
+    // After a payment page closed: the home (its counts and bought marks), the cart, the plans of the
+    // chosen option, the balance and the coins as the server now has them; the balance and coins
+    // applied are kept within what was read, and after an order of the cart the checkout's amount is
+    // its plan's first payment again. A failed load is logged and the others still run.
     [[nodiscard]] QCoro::Task<> reloadAfterPayment();
 
     // A payment runs (the order, an instalment payment or a friends-coupon order): the pay buttons
@@ -158,6 +166,13 @@ private:
         std::exception_ptr error; // a task cannot hold a bare exception_ptr
     };
     [[nodiscard]] QCoro::Task<Outcome> reloadAfterChange(bool withPlans, std::exception_ptr error);
+    // After a payment: the checkout of the cart's order takes its plan's first payment as its amount
+    // (a coupon worked out on another amount is dropped), and no balance or coins beyond what was
+    // just read stay applied.
+    void settleFiguresAfterPayment();
+    // The last payment page opened was for a new order of the cart (not instalments or a friends
+    // coupon's order), whose amount follows the plan.
+    bool m_paidCartOrder = false;
     // The cart and checkout requests running now, by operation (and item): a second one is not sent.
     engine::InFlightKeys m_requests;
     // Loads are numbered; a reply is kept only when no later load of its kind was sent.

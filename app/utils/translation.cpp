@@ -906,6 +906,7 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Congratulations, you have won"), QStringLiteral("تهانينا، لقد ربحت")},
         {QStringLiteral("Error"), QStringLiteral("خطأ")},
         {QStringLiteral("The payment page cannot be shown here"), QStringLiteral("تعذر عرض صفحة الدفع هنا")},
+        {QStringLiteral("The payment did not go through"), QStringLiteral("لم تتم عملية الدفع")},
         {QStringLiteral("Connecting to the store"), QStringLiteral("جارٍ الاتصال بالمتجر")},
         {QStringLiteral("This item cannot be bought in the store"),
          QStringLiteral("لا يمكن شراء هذا العنصر من المتجر")},

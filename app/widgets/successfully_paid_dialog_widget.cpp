@@ -97,7 +97,12 @@ void SuccessfullyPaidDialogWidget::goToSubscriptions() {
         m_returnHome->stop();
     m_subscriptions->setEnabled(false);
     closeSheet(this);
-    engine::detach(nullptr, engine::navigator().clearAndOpen(RouteName::subscriptions, true));
+    // Until the subscriptions page is in the route table, the home: never back to a page that pays.
+    engine::Navigator& navigator = engine::navigator();
+    if (navigator.match(RouteName::subscriptions))
+        engine::detach(nullptr, navigator.clearAndOpen(RouteName::subscriptions, true));
+    else
+        engine::detach(nullptr, navigator.clearAndOpen(RouteName::home));
 }
 
 QWidget* successfullyPaidDialog(bool isFreeOrder, const models::cart::Order& paid) {

@@ -15,7 +15,8 @@ class SuccessfullyPaidDialogWidget : public QWidget {
 
 public:
     // `paid`: the order of this payment (empty for a payment that placed no order). A free order
-    // leaves for the student home after half a second unless "Go to Subscriptions" is pressed first.
+    // leaves for the student home after half a second unless "Go to Subscriptions" is pressed first,
+    // which opens the subscriptions (the home while that route does not exist).
     SuccessfullyPaidDialogWidget(bool isFreeOrder, models::cart::Order paid, QWidget* parent = nullptr);
 
     QAbstractButton* subscriptionsButton() const { return m_subscriptions; }

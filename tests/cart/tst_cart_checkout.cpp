@@ -2,12 +2,14 @@
 // outcome, the amounts as the server expects them, the coupon check's statuses, and what a payment
 // opens.
 #include "cart_fixture.h"
+#include "checkout_pages_fixture.h"
 
 #include "Controller/my_drawer_controller.h"
 #include "Controller/subscriptions_controller.h"
 
 using testing::await;
 using testing::CartFixture;
+using testing::CheckoutPagesFixture;
 using testing::ScriptedReply;
 
 namespace {
@@ -139,6 +141,74 @@ private slots:
         f.server.on(QStringLiteral("order/create"), ScriptedReply::json(200, ok(data)));
         await(f.cart->createOrder());
         QTRY_COMPARE(opened.views, QStringList{"paid free for #5"});
+    }
+
+    // After a payment page closed, the wallet, the coins, the cart and the plan are read again, and
+    // no more balance or coins stay applied than were just read (the server may keep some for the
+    // unpaid order); the checkout pays the plan's first payment. A 50 KD first payment with 10 KD
+    // of debts, at 0.1 KD a coin.
+    void afterAPaymentTheAmountsAppliedAreThoseJustRead_data() {
+        QTest::addColumn<QString>("balance"); // applied before
+        QTest::addColumn<QString>("coins");
+        QTest::addColumn<QByteArray>("wallet"); // read again
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("balanceAfter");
+        QTest::addColumn<QString>("coinsAfter");
+        QTest::newRow("the wallet kept for the order") << "12.5"
+                                                       << "40" << QByteArray("0.000") << 120 << "0.00"
+                                                       << "40";
+        QTest::newRow("part of the wallet left") << "12.5"
+                                                 << "0.00" << QByteArray("3.250") << 120 << "3.25"
+                                                 << "0.00";
+        QTest::newRow("fewer coins") << "5"
+                                     << "40" << QByteArray("12.500") << 10 << "5"
+                                     << "10";
+        QTest::newRow("no coins left") << "5"
+                                       << "40" << QByteArray("12.500") << 0 << "5"
+                                       << "0.00";
+        QTest::newRow("both still held") << "5"
+                                         << "40" << QByteArray("12.500") << 120 << "5"
+                                         << "40";
+    }
+    void afterAPaymentTheAmountsAppliedAreThoseJustRead() {
+        QFETCH(QString, balance);
+        QFETCH(QString, coins);
+        QFETCH(QByteArray, wallet);
+        QFETCH(int, held);
+        QFETCH(QString, balanceAfter);
+        QFETCH(QString, coinsAfter);
+        CartFixture f;
+        f.signInAsStudent();
+        f.openCart();
+        Opened opened;
+        opened.install();
+        f.cart->amountToPay = QStringLiteral("38.000");
+        f.cart->balanceUse = balance;
+        f.cart->balanceSliderValue = balance.toDouble();
+        f.cart->coinsUse = coins;
+        f.cart->coinsSliderValue = coins.toDouble();
+        f.server.on(
+            QStringLiteral("order/create"),
+            ScriptedReply::json(200, ok("{\"payment_link\":\"https://pay.example/x\",\"order_ids\":[5]}")));
+        await(f.cart->createOrder());
+        f.server.on(QStringLiteral("installments"),
+                    ScriptedReply::json(200, ok(CheckoutPagesFixture::checkoutPlan())));
+        f.server.on(QStringLiteral("user/my_wallet"), ScriptedReply::json(200, ok('"' + wallet + '"')));
+        f.server.on(QStringLiteral("user/my_coins"),
+                    ScriptedReply::json(
+                        200, ok("{\"coins\":" + QByteArray::number(held) + ",\"coin_to_dinar\":\"0.1\"}")));
+        qsizetype seen = f.server.requests().size();
+        await(f.cart->reloadAfterPayment());
+        const QStringList paths = f.pathsSince(seen);
+        for (const char* path : {"carts", "installments", "user/my_wallet", "user/my_coins"})
+            QVERIFY2(paths.contains(QString::fromLatin1(path)), qPrintable(paths.join(u' ')));
+        QCOMPARE(f.cart->balanceUse.value(), balanceAfter);
+        QCOMPARE(f.cart->balanceSliderValue.value(), balanceAfter.toDouble());
+        QCOMPARE(f.cart->coinsUse.value(), coinsAfter);
+        QCOMPARE(f.cart->coinsSliderValue.value(), coinsAfter.toDouble());
+        QCOMPARE(f.cart->amountToPay, QStringLiteral("50.000"));
+        QCOMPARE(f.cart->totalDebts, QStringLiteral("10.000"));
+        QVERIFY(!f.cart->balanceLoading.value() && !f.cart->coinsLoading.value());
     }
 
     void aRefusedOrderOpensNothing() {

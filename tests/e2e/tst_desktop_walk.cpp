@@ -9,7 +9,8 @@
 // request that no route of the sandbox took. Then the student studies a bought lecture: a hosted
 // video in its window, whose watching goes back to the server, a note in the PDF viewer and a
 // message to the instructor. Another student fills her cart and pays it with a coupon, her wallet
-// and the gateway's page. Last, a teacher signs in, lands on the teacher home, reorders the terms
+// and the gateway's page; then the gateway declines her next payment, she leaves the one after with
+// Cancel, and pays the third. Last, a teacher signs in, lands on the teacher home, reorders the terms
 // of a course and hides a lecture, and writes a quiz with an equation on a lecture and publishes
 // it; the first student takes it, sees her score and reviews a question.
 #include "engine/store/platform_credential_store.h"
@@ -34,6 +35,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -358,6 +360,105 @@ class DesktopWalk : public QObject {
             return fail(QStringLiteral("the lecture view did not load lecture 408"));
         return shown(QStringLiteral("Lecture")) && shown(QStringLiteral("Limits, an introduction")) &&
                shown(QStringLiteral("Limits summary"));
+    }
+
+    // Sara's money as the sandbox holds it: her wallet, her coins and the courses in her cart.
+    struct Money {
+        QString wallet;
+        int coins = -1;
+        QList<int> cart;
+    };
+    std::optional<Money> sarasMoney() {
+        const QString phone = QStringLiteral("55523456");
+        const QString secret = QStringLiteral("student456");
+        const std::optional<QJsonObject> wallet =
+            m_sandbox->getAs(phone, secret, QStringLiteral("user/my_wallet"));
+        const std::optional<QJsonObject> coins =
+            m_sandbox->getAs(phone, secret, QStringLiteral("user/my_coins"));
+        const std::optional<QJsonObject> cart = m_sandbox->getAs(phone, secret, QStringLiteral("carts"));
+        if (!wallet || !coins || !cart) {
+            fail(m_sandbox->failure());
+            return std::nullopt;
+        }
+        Money m;
+        m.wallet = wallet->value("data").toString();
+        m.coins = coins->value("data").toObject().value("coins").toInt(-1);
+        for (const QJsonValue& row : cart->value("data").toObject().value("courses").toArray())
+            m.cart.append(row.toObject().value("id").toInt());
+        return m;
+    }
+
+    // The first enabled control of `role` whose name starts with `start`.
+    std::optional<AccessibleNode> enabledStartingWith(const QString& start, const QString& role) {
+        std::optional<AccessibleNode> found;
+        testing::E2eProcess::waitUntil(
+            [&] {
+                for (const AccessibleNode& node : m_atspi->shownObjects())
+                    if (node.name.startsWith(start) && node.role == role && node.enabled) {
+                        found = node;
+                        return true;
+                    }
+                return false;
+            },
+            shows);
+        if (!found)
+            fail(QStringLiteral("no enabled \"%1...\":\n%2").arg(start, m_atspi->dump()));
+        return found;
+    }
+
+    // The amount in a button's name ("Pay Now 29.33 KD"), in KD.
+    static double amountIn(const QString& name) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+\\.\\d+)")).match(name);
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    }
+
+    // The gateway's page in the payment view, with its three buttons one under the other ("Pay",
+    // "Decline", "Cancel"). The page's controls are not on the accessibility bus, so each is found on
+    // the screen by its light grey face on the white page; clicks the one at `index`.
+    bool clickGatewayButton(int index) {
+        QList<QPoint> faces;
+        const bool painted = testing::E2eProcess::waitUntil(
+            [&] {
+                faces.clear();
+                const QRect window = m_atspi->shownObjects().value(0).extents;
+                const QImage screen = m_desktop->screenshot();
+                bool within = false;
+                for (int y = window.top() + 100; y < window.bottom() - 20 && y < screen.height(); ++y) {
+                    int first = -1, face = 0;
+                    for (int x = window.left() + 10; x < window.left() + 300 && x < screen.width(); ++x) {
+                        const QRgb p = screen.pixel(x, y);
+                        const bool grey = qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qGray(p) >= 225 &&
+                                          qGray(p) <= 245;
+                        if (grey && first < 0)
+                            first = x;
+                        face += grey ? 1 : 0;
+                    }
+                    if (face >= 20 && !within)
+                        faces.append(QPoint(first + 10, y + 6));
+                    within = face >= 20;
+                }
+                return faces.size() >= 3;
+            },
+            shows);
+        if (!painted)
+            return fail(QStringLiteral("the gateway's page with its three buttons did not show"));
+        return m_desktop->click(faces[index]) || fail(m_desktop->failure());
+    }
+
+    // The amount the gateway's page of the payment asked for after the from-th request.
+    std::optional<double> gatewayAmountSince(qsizetype from) {
+        std::optional<double> amount;
+        testing::E2eProcess::waitUntil(
+            [&] {
+                const QList<SandboxRequest> all = m_sandbox->requests().value_or(QList<SandboxRequest>());
+                for (qsizetype i = from; i < all.size() && !amount; ++i)
+                    if (all[i].path.startsWith(u"/gateway/") &&
+                        all[i].entry.contains(QStringLiteral("amount")))
+                        amount = all[i].entry.value(QStringLiteral("amount")).toString().toDouble();
+                return amount.has_value();
+            },
+            shows);
+        return amount;
     }
 
 private slots:
@@ -914,7 +1015,205 @@ private slots:
             WALK_VERIFY(again && again->status == 200,
                         QStringLiteral("%1 was not loaded again after the payment").arg(QLatin1String(path)));
         }
+        // The checkout closed with the payment page: nothing is left to pay twice.
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("Use Balance"), {}, shows),
+                    QStringLiteral("the checkout stayed after the payment:\n") + m_atspi->dump());
+        WALK_VERIFY(requestSince(ordered + 1, QStringLiteral("user/my_coins"), QStringLiteral("GET")),
+                    QStringLiteral("the coins were not read again after the payment"));
+        const std::optional<Money> money = sarasMoney();
+        QVERIFY2(money, qPrintable(m_why));
+        QCOMPARE(money->wallet, QStringLiteral("3.250"));
+        QVERIFY2(money->coins > 0, "the order won no coins");
+        QCOMPARE(money->cart, QList<int>{});
+        QCOMPARE(requestsSince(paying, QStringLiteral("order/create"), QStringLiteral("POST")).size(), 1);
         QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+    }
+
+    // Sara, still signed in, puts another course in her cart and pays it with her wallet and her
+    // coins: the gateway declines the card, then she leaves the payment page with its own Cancel
+    // before paying, and pays the third time. Each time the checkout says that the payment did not
+    // go through and reads the server's figures again: it never applies more balance or coins than
+    // the sandbox then holds for her, and Pay Now asks what the gateway's page asks. The sandbox
+    // gives back what a declined payment kept, keeps it for one left open, and buys the course only
+    // once the gateway took the payment; no order follows the success.
+    void aDeclinedOrCancelledPaymentIsSaidAndTheNextPaysOnce() {
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        const std::optional<Money> start = sarasMoney();
+        QVERIFY2(start, qPrintable(m_why));
+        QVERIFY2(start->coins >= 20 && start->wallet == u"3.250", qPrintable(start->wallet));
+
+        // The course from its page's bar; the add-ons basket, if it asks, is confirmed empty.
+        const QString course = QStringLiteral("Dynamics (CE 202)");
+        const qsizetype before = requestCount();
+        std::optional<AccessibleNode> card = shown(course, QStringLiteral("frame"));
+        for (int turn = 0; card && turn < 40; ++turn) {
+            const QRect window = m_atspi->shownObjects().value(0).extents;
+            if (card->extents.top() >= window.top() + 100 && card->extents.bottom() <= window.bottom() - 150)
+                break;
+            const bool below = card->extents.bottom() > window.bottom() - 150;
+            WALK_VERIFY(m_desktop->scroll(window.center(), below ? 1 : -1), m_desktop->failure());
+            card = shown(course, QStringLiteral("frame"));
+        }
+        QVERIFY2(card && click(course, QStringLiteral("frame")), qPrintable(m_why));
+        const std::optional<AccessibleNode> bar =
+            shown(QStringLiteral("Subscribe ") + course, QStringLiteral("frame"));
+        QVERIFY2(bar, qPrintable(m_why));
+        std::optional<AccessibleNode> barCart;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == u"Add to cart" && node.role == button && bar->extents.contains(node.extents))
+                barCart = node;
+        WALK_VERIFY(barCart && !barCart->uncovered.isEmpty(),
+                    QStringLiteral("no \"Add to cart\" in the bar:\n") + m_atspi->dump());
+        WALK_VERIFY(m_desktop->click(barCart->clickPoint()), m_desktop->failure());
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            return m_atspi->find(QStringLiteral("Confirm"), button) ||
+                                   m_atspi->find(QStringLiteral("Go To Cart"), button);
+                        },
+                        shows),
+                    QStringLiteral("adding the course showed neither the basket nor the dialog:\n") +
+                        m_atspi->dump());
+        if (m_atspi->find(QStringLiteral("Confirm"), button))
+            QVERIFY2(click(QStringLiteral("Confirm"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Go To Cart"), button), qPrintable(m_why));
+        WALK_VERIFY(requestSince(before, QStringLiteral("cart/add"), QStringLiteral("POST")),
+                    QStringLiteral("the course did not reach the cart"));
+
+        // The checkout with all of her wallet and 1 KD of coins applied.
+        QVERIFY2(shown(QStringLiteral("Cart")), qPrintable(m_why));
+        std::optional<AccessibleNode> pay = enabledStartingWith(QStringLiteral("Pay Now"), button);
+        QVERIFY2(pay, qPrintable(m_why));
+        QVERIFY2(click(pay->name, button), qPrintable(m_why));
+        const auto apply = [&](const QString& row, const QString& field, const QString& amount) {
+            if (!click(row, {}) || !click(field, QStringLiteral("text")))
+                return false;
+            if (!m_desktop->key(QStringLiteral("ctrl+a")) || !m_desktop->type(amount))
+                return fail(m_desktop->failure());
+            return testing::E2eProcess::waitUntil(
+                       [&] {
+                           const std::optional<AccessibleNode> node =
+                               m_atspi->find(field, QStringLiteral("text"));
+                           return node && m_atspi->text(*node) == amount;
+                       },
+                       shows) ||
+                   fail(QStringLiteral("the %1 field does not hold %2:\n%3")
+                            .arg(field, amount, m_atspi->dump()));
+        };
+        QVERIFY2(
+            apply(QStringLiteral("Use Balance"), QStringLiteral("Balance value"), QStringLiteral("3.25")),
+            qPrintable(m_why));
+        QVERIFY2(apply(QStringLiteral("Use Coins"), QStringLiteral("Coins’ value"), QStringLiteral("1")),
+                 qPrintable(m_why));
+
+        // Pays on the checkout: the order, and the amount the gateway's page asks, which is Pay Now's.
+        // Its applied balance and coins are within what the sandbox holds for her beforehand.
+        const auto order = [&](const Money& held, qsizetype& from) -> std::optional<SandboxRequest> {
+            const std::optional<AccessibleNode> now = enabledStartingWith(QStringLiteral("Pay Now"), button);
+            if (!now)
+                return std::nullopt;
+            from = requestCount();
+            if (!click(now->name, button) || !click(QStringLiteral("Agree"), button))
+                return std::nullopt;
+            const std::optional<SandboxRequest> placed =
+                requestSince(from, QStringLiteral("order/create"), QStringLiteral("POST"));
+            if (!placed || placed->status != 200) {
+                fail(QStringLiteral("the order did not go through at the sandbox"));
+                return std::nullopt;
+            }
+            const double balance = placed->body.value(QStringLiteral("balance")).toVariant().toDouble();
+            const double coins = placed->body.value(QStringLiteral("coins")).toVariant().toDouble();
+            if (balance > held.wallet.toDouble() + 1e-9 || coins > held.coins) {
+                fail(QStringLiteral("the order applied %1 KD and %2 coins of %3 KD and %4 coins")
+                         .arg(balance)
+                         .arg(coins)
+                         .arg(held.wallet)
+                         .arg(held.coins));
+                return std::nullopt;
+            }
+            if (!shown(QStringLiteral("PROCESSING")))
+                return std::nullopt;
+            const std::optional<double> asked = gatewayAmountSince(from);
+            if (!asked || std::abs(*asked - amountIn(now->name)) > 0.006) {
+                fail(QStringLiteral("\"%1\" while the gateway asks %2 KD")
+                         .arg(now->name)
+                         .arg(asked.value_or(-1)));
+                return std::nullopt;
+            }
+            return placed;
+        };
+        // Back on the checkout from the payment page: it says so, once it has read the figures again.
+        const auto notTaken = [&](qsizetype from) {
+            if (!shown(QStringLiteral("The payment did not go through")))
+                return false;
+            for (const char* path : {"carts", "installments", "user/my_wallet", "user/my_coins"})
+                if (!requestSince(from, QString::fromLatin1(path), QStringLiteral("GET")))
+                    return fail(QStringLiteral("%1 was not read again after the payment page")
+                                    .arg(QLatin1String(path)));
+            return enabledStartingWith(QStringLiteral("Pay Now"), button).has_value();
+        };
+
+        // Declined: the gateway's failure page, then the payment page's Cancel. What the order kept
+        // goes back, and the course stays in the cart.
+        qsizetype from = 0;
+        std::optional<SandboxRequest> placed = order(*start, from);
+        QVERIFY2(placed, qPrintable(m_why));
+        QVERIFY2(clickGatewayButton(1), qPrintable(m_why));
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            for (const SandboxRequest& r :
+                                 m_sandbox->requests().value_or(QList<SandboxRequest>()))
+                                if (r.path.startsWith(u"/gateway/") && r.path.endsWith(u"/failed"))
+                                    return true;
+                            return false;
+                        },
+                        shows),
+                    QStringLiteral("the gateway's failure address was not reached"));
+        qsizetype left = requestCount();
+        QVERIFY2(click(QStringLiteral("Cancel"), button), qPrintable(m_why));
+        QVERIFY2(notTaken(left), qPrintable(m_why));
+        std::optional<Money> money = sarasMoney();
+        QVERIFY2(money, qPrintable(m_why));
+        QCOMPARE(money->wallet, start->wallet);
+        QCOMPARE(money->coins, start->coins);
+        QCOMPARE(money->cart, QList<int>{102});
+
+        // Left at once with the payment page's Cancel: the sandbox keeps the balance and coins for the
+        // open payment, and the checkout no longer applies what is not there.
+        placed = order(*money, from);
+        QVERIFY2(placed, qPrintable(m_why));
+        const double keptCoins = placed->body.value(QStringLiteral("coins")).toVariant().toDouble();
+        left = requestCount();
+        QVERIFY2(click(QStringLiteral("Cancel"), button), qPrintable(m_why));
+        QVERIFY2(notTaken(left), qPrintable(m_why));
+        money = sarasMoney();
+        QVERIFY2(money, qPrintable(m_why));
+        QCOMPARE(money->wallet, QStringLiteral("0.000"));
+        QCOMPARE(money->coins, start->coins - int(keptCoins + 0.99));
+        QCOMPARE(money->cart, QList<int>{102});
+
+        // Paid the third time: one order, the course bought, and the checkout gone with the page.
+        placed = order(*money, from);
+        QVERIFY2(placed, qPrintable(m_why));
+        QVERIFY2(clickGatewayButton(0), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Paid successfully")), qPrintable(m_why));
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("Use Balance"), {}, shows),
+                    QStringLiteral("the checkout stayed after the payment:\n") + m_atspi->dump());
+        WALK_VERIFY(requestSince(from + 1, QStringLiteral("user/my_coins"), QStringLiteral("GET")),
+                    QStringLiteral("the coins were not read again after the payment"));
+        money = sarasMoney();
+        QVERIFY2(money, qPrintable(m_why));
+        QCOMPARE(money->cart, QList<int>{});
+        QCOMPARE(money->wallet.toDouble(),
+                 start->wallet.toDouble() -
+                     placed->body.value(QStringLiteral("balance")).toVariant().toDouble());
+        QVERIFY2(money->coins >
+                     start->coins - placed->body.value(QStringLiteral("coins")).toVariant().toDouble(),
+                 "the order won no coins");
+        QCOMPARE(requestsSince(before, QStringLiteral("order/create"), QStringLiteral("POST")).size(), 3);
+        QVERIFY2(quit(), qPrintable(m_why));
+        QCOMPARE(requestsSince(before, QStringLiteral("order/create"), QStringLiteral("POST")).size(), 3);
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
 

@@ -1,12 +1,15 @@
 // The payment page over a stand-in of the web view, the paid dialog, and the store purchase page
 // over the local store: what a student sees and what reaches the server or the device.
 #include "../cart/cart_fixture.h"
+#include "../cart/checkout_pages_fixture.h"
 
 #include "Controller/controller_views.h"
+#include "constants/route_names.h"
 #include "engine/async/later_turn.h"
 #include "engine/purchase/store.h"
 #include "pages/InAppPurchaseView/app_purchase.h"
 #include "pages/InAppPurchaseView/app_purchase_view.h"
+#include "pages/student/Cart/confirmation.h"
 #include "pages/student/Cart/payment_web_view.h"
 #include "pages/student/Cart/webview_page.h"
 #include "widgets/kit_pages.h"
@@ -69,17 +72,22 @@ QByteArray ok(const QByteArray& data) {
     return CartFixture::envelope(data);
 }
 
-// The checkout's fixture with the payment page over the stand-in and a subscriptions route.
+// The checkout's fixture with the payment page over the stand-in, the checkout's own route and,
+// unless told otherwise, a subscriptions route.
 struct PaymentFixture : CartFixture {
-    PaymentFixture() {
+    explicit PaymentFixture(bool subscriptionsPage = true) {
         paymentWebViewFactory() = [](QWidget* parent) -> std::unique_ptr<PaymentWebView> {
             return std::make_unique<FakeGateway>(parent);
         };
         std::vector<engine::RouteEntry> routes;
         for (const char* name : {"/Splash", "/home", "/Cart", "/InitialSettings", "/Subscriptions"}) {
             const QString route = QString::fromLatin1(name);
-            routes.push_back({route, [route] { return new testing::StandIn(route); }, {}});
+            if (subscriptionsPage || route != RouteName::subscriptions)
+                routes.push_back({route, [route] { return new testing::StandIn(route); }, {}});
         }
+        for (const engine::RouteEntry& entry : AppPages::routes())
+            if (entry.path == RouteName::confirmation)
+                routes.push_back(entry);
         engine::navigator().setRoutes(std::move(routes));
         server.on(QStringLiteral("user/my_wallet"), ScriptedReply::json(200, ok("\"12.000\"")));
         signInAsStudent();
@@ -113,6 +121,44 @@ struct PaymentFixture : CartFixture {
                 open.append(d);
         return open;
     }
+};
+
+// The student on the checkout, opened from the cart for a 50 KD first payment (10 KD of debts),
+// with 12.5 KD of her wallet and 40 of her 120 coins (0.1 KD each) applied.
+struct CheckoutFixture : PaymentFixture {
+    CheckoutFixture() {
+        server.on(QStringLiteral("installments"),
+                  ScriptedReply::json(200, ok(testing::CheckoutPagesFixture::checkoutPlan())));
+        server.on(QStringLiteral("user/my_coupons"),
+                  ScriptedReply::json(200, ok(testing::CheckoutPagesFixture::couponsData())));
+        server.on(QStringLiteral("user/my_coins"), ScriptedReply::json(200, ok(coinsData(120))));
+        server.on(QStringLiteral("user/my_wallet"), ScriptedReply::json(200, ok("\"12.500\"")));
+        server.on(QStringLiteral("terms"), ScriptedReply::json(200, ok("\"<p>Terms</p>\"")));
+        drawer = registerOrKeep<MyDrawerController>();
+        await(cart->getInstallments(0));
+        engine::detach(nullptr, engine::navigator().pushNamed(RouteName::cart));
+        engine::detach(nullptr,
+                       engine::navigator().pushNamed(RouteName::confirmation, QStringLiteral("50.000")));
+        page = qobject_cast<Confirmation*>(engine::navigator().currentPage());
+        if (!page || !QTest::qWaitFor([this] { return !page->loadsRunning(); }))
+            return;
+        cart->balanceUse = QStringLiteral("12.5");
+        cart->balanceSliderValue = 12.5;
+        cart->coinsUse = QStringLiteral("40");
+        cart->coinsSliderValue = 40.0;
+    }
+    ~CheckoutFixture() { drawer.reset(); }
+
+    static QByteArray coinsData(int coins) {
+        return "{\"coins\":" + QByteArray::number(coins) + ",\"coin_to_dinar\":\"0.1\"}";
+    }
+    QString notice() const {
+        auto* label = page ? page->findChild<QLabel*>(QStringLiteral("paymentNotTaken")) : nullptr;
+        return label && label->isVisibleTo(page) ? label->accessibleName() : QString();
+    }
+
+    QPointer<Confirmation> page;
+    std::shared_ptr<MyDrawerController> drawer;
 };
 
 QStringList textsOf(const QWidget* dialog) {
@@ -224,6 +270,74 @@ private slots:
         QCOMPARE(f.server.requestsTo(QStringLiteral("home")).size(), homes + 1);
     }
 
+    // A payment page left without its success address (declined or cancelled on the gateway, or
+    // the student's own Cancel at once) brings the student back to a checkout that says the payment
+    // did not go through and shows what the server holds now: the balance and coins it kept for the
+    // unpaid order are no longer applied, and Pay Now asks the plan's first payment, as the order
+    // it sends will.
+    void aPaymentLeftWithoutSuccessIsSaidAndTheCheckoutReadAgain_data() {
+        QTest::addColumn<QStringList>("addresses");
+        QTest::newRow("declined") << QStringList{"https://pay.example/gateway/t/failed"};
+        QTest::newRow("cancelled on the gateway") << QStringList{"https://pay.example/gateway/t/cancelled"};
+        QTest::newRow("the student's Cancel at once") << QStringList{};
+    }
+    void aPaymentLeftWithoutSuccessIsSaidAndTheCheckoutReadAgain() {
+        QFETCH(QStringList, addresses);
+        CheckoutFixture f;
+        QVERIFY(f.page);
+        QTRY_COMPARE(f.page->payButton()->text(), QStringLiteral("Pay Now \u206633.50 KD\u2069"));
+        QVERIFY(f.notice().isEmpty());
+        WebViewContainer* gateway = f.placeOrder();
+        QVERIFY(gateway);
+        const QByteArray sent = f.server.requestsTo(QStringLiteral("order/create")).value(0).body;
+        QVERIFY2(sent.contains("\"balance\":12.5") && sent.contains("\"coins\":\"40.0\""), sent.constData());
+        // The server now keeps 10 KD of the wallet and 30 coins for the unpaid order; the plan's first
+        // payment came down to 45 KD.
+        f.server.on(QStringLiteral("user/my_wallet"), ScriptedReply::json(200, ok("\"2.500\"")));
+        f.server.on(QStringLiteral("user/my_coins"),
+                    ScriptedReply::json(200, ok(CheckoutFixture::coinsData(10))));
+        QByteArray plan = testing::CheckoutPagesFixture::checkoutPlan();
+        plan.replace("\"total\":\"50.000\",\"total_no_debts\":\"40.000\"",
+                     "\"total\":\"45.000\",\"total_no_debts\":\"35.000\"");
+        f.server.on(QStringLiteral("installments"), ScriptedReply::json(200, ok(plan)));
+        for (const QString& address : addresses) {
+            FakeGateway::shown->report(QUrl(address));
+            QTRY_COMPARE(gateway->currentUrl.value(), address);
+        }
+        QTRY_VERIFY(!gateway->currentUrl.value().isEmpty());
+        qsizetype seen = f.server.requests().size();
+        QTest::mouseClick(gateway->wayOut(), Qt::LeftButton);
+        QTRY_COMPARE(engine::navigator().currentPage(), static_cast<QWidget*>(f.page.data()));
+        QTRY_COMPARE(f.notice(), QStringLiteral("The payment did not go through"));
+        QTRY_VERIFY(f.page->payButton()->isEnabled());
+        const QStringList paths = f.pathsSince(seen);
+        for (const char* path : {"carts", "installments", "user/my_wallet", "user/my_coins"})
+            QVERIFY2(paths.contains(QString::fromLatin1(path)), qPrintable(paths.join(u' ')));
+        QCOMPARE(f.cart->balanceUse.value(), QStringLiteral("2.5"));
+        QCOMPARE(f.cart->coinsUse.value(), QStringLiteral("10"));
+        QCOMPARE(testing::CheckoutPagesFixture::textOf(f.page, "amountToPay"), QStringLiteral("45.00 KD"));
+        // 45 less 1 KD of coins and 2.50 of balance.
+        QCOMPARE(f.page->payButton()->text(), QStringLiteral("Pay Now \u206641.50 KD\u2069"));
+        QVERIFY(f.dialogs().isEmpty());
+    }
+
+    // Once the gateway took the payment, the checkout it was paid from closes with the payment page:
+    // nothing is left on screen to pay a second time.
+    void aPaidCheckoutClosesWithThePaymentPage() {
+        CheckoutFixture f;
+        QVERIFY(f.page);
+        WebViewContainer* gateway = f.placeOrder();
+        QVERIFY(gateway);
+        QTRY_VERIFY(!gateway->currentUrl.value().isEmpty());
+        FakeGateway::shown->report(QUrl(QStringLiteral("https://pay.example/gateway/t/completed")));
+        QTRY_COMPARE(f.dialogs().size(), 1);
+        QTRY_VERIFY(!f.page);
+        QCOMPARE(engine::navigator().currentRoute(), QString(RouteName::cart));
+        QVERIFY(f.notice().isEmpty());
+        QVERIFY(!f.cart->paymentNotTaken.value());
+        QCOMPARE(f.server.requestsTo(QStringLiteral("order/create")).size(), 1);
+    }
+
     // An instalment payment placed no order: its dialog names none, whatever the checkout's last
     // order was.
     void anInstalmentPaymentConfirmsNoEarlierOrder() {
@@ -326,14 +440,18 @@ private slots:
     // subscriptions first.
     void aFreeOrderLeavesForTheHomeUnlessTheStudentChoseFirst_data() {
         QTest::addColumn<bool>("press");
+        QTest::addColumn<bool>("subscriptionsPage");
         QTest::addColumn<QString>("route");
-        QTest::newRow("the timer") << false << "/home";
-        QTest::newRow("Go to Subscriptions") << true << "/Subscriptions";
+        QTest::newRow("the timer") << false << true << "/home";
+        QTest::newRow("Go to Subscriptions") << true << true << "/Subscriptions";
+        // Never back to the checkout the order was paid from.
+        QTest::newRow("Go to Subscriptions before that page exists") << true << false << "/home";
     }
     void aFreeOrderLeavesForTheHomeUnlessTheStudentChoseFirst() {
         QFETCH(bool, press);
+        QFETCH(bool, subscriptionsPage);
         QFETCH(QString, route);
-        PaymentFixture f;
+        PaymentFixture f(subscriptionsPage);
         f.server.on(QStringLiteral("order/create"), ScriptedReply::json(200, ok("{\"order_ids\":[5]}")));
         await(f.cart->createOrder());
         QTRY_COMPARE(f.dialogs().size(), 1);
@@ -346,7 +464,7 @@ private slots:
         QTest::qWait(700);
         QCOMPARE(engine::navigator().currentRoute(), route);
         QCOMPARE(engine::navigator().depth(), 1);
-        if (press)
+        if (press && subscriptionsPage)
             QCOMPARE(engine::navigator().arguments(), QVariant(true));
     }
 

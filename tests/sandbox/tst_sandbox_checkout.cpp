@@ -384,9 +384,12 @@ private slots:
         QCOMPARE(placed["order_ids"].toArray().size(), 1);
         QCOMPARE(placed["coins"].toInt(), 34);
         QCOMPARE(placed["is_friend_coupon"].toInt(), 0);
-        const sandbox::GatewayPayment pending =
-            client.api->state().gateway.value(placed["payment_link"].toString().section(u'/', -1));
+        const QString token = placed["payment_link"].toString().section(u'/', -1);
+        const sandbox::GatewayPayment pending = client.api->state().gateway.value(token);
         QCOMPARE(sandbox::kd(pending.fils), QStringLiteral("59.200"));
+        // Bought once the gateway took the payment.
+        QCOMPARE(testing::ids(dataOf(client.get("carts"))["courses"].toArray()), QList<int>{101});
+        client.api->state().endGatewayPayment(token, true);
 
         const QJsonObject cart = dataOf(client.get("carts"));
         QCOMPARE(cart["courses"].toArray().size(), 0);
@@ -394,6 +397,51 @@ private slots:
         QCOMPARE(cart["total_with_debts"].toString(), QStringLiteral("0.000"));
         QCOMPARE(cartStep(client, "+Course:101").status, 431);
         QCOMPARE(dataOf(client.get("user/my_coins"))["coins"].toInt(), 120 + 34);
+    }
+
+    // An order that goes to the gateway keeps its balance and coins until the payment ends: paid,
+    // the cart is bought; declined, cancelled or left for another order, both go back and the cart
+    // stays.
+    void anUnpaidOrderKeepsItsBalanceAndCoinsUntilThePaymentEnds_data() {
+        QTest::addColumn<QString>("ending"); // "paid", "failed", "cancelled", "open", "another order"
+        QTest::addColumn<QString>("wallet");
+        QTest::addColumn<int>("coins");
+        QTest::addColumn<QList<int>>("cart");
+        QTest::newRow("paid") << "paid"
+                              << "7.500" << 120 - 40 + 34 << QList<int>{};
+        QTest::newRow("declined") << "failed"
+                                  << "12.500" << 120 << QList<int>{101};
+        QTest::newRow("cancelled on the gateway") << "cancelled"
+                                                  << "12.500" << 120 << QList<int>{101};
+        QTest::newRow("left open") << "open"
+                                   << "7.500" << 80 << QList<int>{101};
+        QTest::newRow("another order") << "another order"
+                                       << "12.500" << 120 << QList<int>{101};
+    }
+    void anUnpaidOrderKeepsItsBalanceAndCoinsUntilThePaymentEnds() {
+        QFETCH(QString, ending);
+        QFETCH(QString, wallet);
+        QFETCH(int, coins);
+        QFETCH(QList<int>, cart);
+        SandboxClient client;
+        QVERIFY(prepare(client, "student", {"+Course:101"}));
+        QJsonObject body = order(QStringLiteral("5.000"));
+        body.insert("coins", "40.0");
+        const sandbox::Reply placed = client.post("order/create", body);
+        QVERIFY2(placed.json()["success"].toBool(), qPrintable(placed.json()["message"].toString()));
+        const QString token = dataOf(placed)["payment_link"].toString().section(u'/', -1);
+        QVERIFY(client.api->state().gateway.contains(token));
+        if (ending == u"another order") {
+            QVERIFY(client.post("order/create", order()).json()["success"].toBool());
+        } else if (ending != u"open") {
+            client.api->state().endGatewayPayment(token, ending == u"paid");
+            // A payment ends once: a later address changes nothing.
+            client.api->state().endGatewayPayment(token, ending != u"paid");
+        }
+        QCOMPARE(client.get("user/my_wallet").json()["data"].toString(), wallet);
+        QCOMPARE(dataOf(client.get("user/my_coins"))["coins"].toInt(), coins);
+        QCOMPARE(testing::ids(dataOf(client.get("carts"))["courses"].toArray()), cart);
+        QCOMPARE(client.api->state().gateway.value(token).paid, ending == u"paid");
     }
 
     // Instalments leave a debt of the new order; balance and coins that cover the first payment
@@ -519,6 +567,8 @@ private slots:
         const sandbox::Reply placed = client.post("order/create", body);
         QCOMPARE(readError<models::cart::Order>(placed), QString());
         QCOMPARE(dataOf(placed)["is_friend_coupon"].toInt(), 1);
+        client.api->state().endGatewayPayment(dataOf(placed)["payment_link"].toString().section(u'/', -1),
+                                              true);
         const int orderId = dataOf(placed)["order_ids"][0].toInt();
         const auto friends = [&] {
             return client.get("coupon/check_by_code?code=KUFRIENDS&installment_option_id=11").json()["data"];
@@ -584,7 +634,9 @@ private slots:
         QCOMPARE(refund(3107, 1).json()["success"].toBool(), false);
         QCOMPARE(refund(4444, 1).json()["success"].toBool(), false);
 
-        const int orderId = dataOf(client.post("order/create", order()))["order_ids"][0].toInt();
+        const QJsonObject placed = dataOf(client.post("order/create", order()));
+        client.api->state().endGatewayPayment(placed["payment_link"].toString().section(u'/', -1), true);
+        const int orderId = placed["order_ids"][0].toInt();
         const sandbox::Reply check = refund(orderId, 1);
         QVERIFY(check.json()["success"].toBool());
         QCOMPARE(dataOf(check)["refuneded_amount"].toString(), QStringLiteral("34.200"));

@@ -209,10 +209,17 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         auto payment = m_sandbox.state().gateway.find(token);
         if (payment == m_sandbox.state().gateway.end())
             return false;
-        m_sandbox.noteServed(methodName(request.method()), path, QStringLiteral("/gateway/"));
-        payment->paid = payment->paid || completed;
+        // The amount asked for is logged with the page: a test compares it with what the client showed.
+        m_sandbox.noteServed(methodName(request.method()), path, QStringLiteral("/gateway/"),
+                             QJsonObject{{"amount", kd(payment->fils)}});
+        const bool endedUnpaid = payment->ended && !payment->paid;
+        if (completed || failed || cancelled)
+            m_sandbox.state().endGatewayPayment(token, completed);
+        payment = m_sandbox.state().gateway.find(token);
         QByteArray body = gatewayPage(token, *payment);
-        if (completed)
+        if (completed && endedUnpaid)
+            body = page(QStringLiteral("Payment closed"), QStringLiteral("This payment is no longer open."));
+        else if (completed)
             body = page(QStringLiteral("Payment completed"),
                         QStringLiteral("%1 KD paid. You can go back to Vask.").arg(kd(payment->fils)));
         else if (failed)

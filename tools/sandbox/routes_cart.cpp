@@ -98,6 +98,9 @@ QString paidMessage(const Call& c, const QString& link) {
 Reply placeOrder(Call& c) {
     const int user = c.caller.userId;
     const QString owner = c.caller.cartOwner();
+    // An order placed again takes the place of the student's unpaid one: what that one kept goes
+    // back first.
+    c.state.dropGatewayPayments(user);
     const QList<CartItem> items = c.state.cart(owner);
     const QList<Debt> debts = debtsOfCaller(c);
     if (items.isEmpty() && debts.isEmpty())
@@ -135,49 +138,72 @@ Reply placeOrder(Call& c) {
     if (balance.refusal)
         return *balance.refusal;
 
-    // The first payment settles the earlier debts too.
-    for (PlacedOrder& o : c.state.orders)
-        if (o.userId == user && !o.refunded) {
-            for (const DuePayment& p : std::as_const(o.due))
-                o.paidFils += p.fils;
-            o.due.clear();
-        }
+    // The balance and the coins are kept for the order at once; the rest waits for its payment.
+    c.state.setWalletFils(user, c.state.walletFils(user) - balance.fils);
+    account.insert("coins", account["coins"].toInt() - coinsUsed);
     QJsonArray orderIds;
-    bool friendsCoupon = false;
+    int orderId = 0;
     int coinsWon = 0;
     if (!items.isEmpty()) {
-        PlacedOrder order;
-        order.id = ++c.state.lastOrderId;
-        order.userId = user;
-        order.items = items;
-        order.paidFils = plan.parts[0] - couponFils;
-        for (qsizetype i = 1; i < plan.parts.size(); ++i)
-            order.due.append(DuePayment{++c.state.lastPaymentId, int(i + 1), int(plan.parts.size()),
-                                        plan.parts[i],
-                                        QDate::currentDate().addDays(30 * int(i)).toString(Qt::ISODate)});
-        if (coupon["for_friends"].toInt() == 1) {
-            friendsCoupon = true;
-            c.state.couponStudents[coupon["id"].toInt()].append(
-                QJsonObject{{"first_name", account["first_name"]}, {"last_name", account["last_name"]}});
-            // The discount waits until every place on the coupon is taken.
-            if (!couponFull(c.state, coupon)) {
-                order.friendsCouponId = coupon["id"].toInt();
-                order.lockedFils = couponFils;
-            }
-        }
-        for (const CartItem& item : items)
-            c.state.markOwned(user, item);
-        c.state.orders.append(order);
-        orderIds.append(order.id);
+        orderId = ++c.state.lastOrderId;
+        orderIds.append(orderId);
         // One coin for every whole dinar the order comes to.
         coinsWon = int((bill.totalFils() - plan.discountFils) / 1000);
     }
-    c.state.clearCart(owner);
-    c.state.setWalletFils(user, c.state.walletFils(user) - balance.fils);
-    account.insert("coins", account["coins"].toInt() - coinsUsed + coinsWon);
-
-    const QString link =
-        gatewayLink(c, plan.firstFils() - couponFils - coinFils - balance.fils, c.say("Your order", "طلبك"));
+    const bool friendsCoupon = !items.isEmpty() && coupon["for_friends"].toInt() == 1;
+    const QList<qint64> parts = plan.parts;
+    const auto settle = [user, owner, items, parts, couponFils, coupon, orderId, coinsWon,
+                         friendsCoupon](State& s) {
+        // The first payment settles the earlier debts too.
+        for (PlacedOrder& o : s.orders)
+            if (o.userId == user && !o.refunded) {
+                for (const DuePayment& p : std::as_const(o.due))
+                    o.paidFils += p.fils;
+                o.due.clear();
+            }
+        QJsonObject& a = *s.account(user);
+        if (!items.isEmpty()) {
+            PlacedOrder order;
+            order.id = orderId;
+            order.userId = user;
+            order.items = items;
+            order.paidFils = parts[0] - couponFils;
+            for (qsizetype i = 1; i < parts.size(); ++i)
+                order.due.append(DuePayment{++s.lastPaymentId, int(i + 1), int(parts.size()), parts[i],
+                                            QDate::currentDate().addDays(30 * int(i)).toString(Qt::ISODate)});
+            if (friendsCoupon) {
+                s.couponStudents[coupon["id"].toInt()].append(
+                    QJsonObject{{"first_name", a["first_name"]}, {"last_name", a["last_name"]}});
+                // The discount waits until every place on the coupon is taken.
+                if (!couponFull(s, coupon)) {
+                    order.friendsCouponId = coupon["id"].toInt();
+                    order.lockedFils = couponFils;
+                }
+            }
+            for (const CartItem& item : items)
+                s.markOwned(user, item);
+            s.orders.append(order);
+        }
+        s.clearCart(owner);
+        a.insert("coins", a["coins"].toInt() + coinsWon);
+    };
+    const qint64 dueFils = plan.firstFils() - couponFils - coinFils - balance.fils;
+    QString link;
+    if (dueFils <= 0) {
+        settle(c.state);
+    } else {
+        // Paid, the order is bought; not paid, the balance and the coins go back.
+        const qint64 keptFils = balance.fils;
+        link = c.state.seed().origin() + QStringLiteral("/gateway/") +
+               c.state.openGatewayPayment(dueFils, c.say("Your order", "طلبك"), user,
+                                          [settle, user, keptFils, coinsUsed](State& s, bool paid) {
+                                              if (paid)
+                                                  return settle(s);
+                                              s.setWalletFils(user, s.walletFils(user) + keptFils);
+                                              QJsonObject& a = *s.account(user);
+                                              a.insert("coins", a["coins"].toInt() + coinsUsed);
+                                          });
+    }
     QJsonObject data{
         {"order_ids", orderIds}, {"coins", coinsWon}, {"is_friend_coupon", friendsCoupon ? 1 : 0}};
     if (!link.isEmpty())

@@ -52,9 +52,13 @@ void Sandbox::noteUnserved(const QByteArray& method, const QString& path) {
         {"method", QString::fromLatin1(method)}, {"path", path}, {"status", 404}, {"route", QJsonValue()}});
 }
 
-void Sandbox::noteServed(const QByteArray& method, const QString& path, const QString& route) {
-    m_requests.append(QJsonObject{
-        {"method", QString::fromLatin1(method)}, {"path", path}, {"status", 200}, {"route", route}});
+void Sandbox::noteServed(const QByteArray& method, const QString& path, const QString& route,
+                         const QJsonObject& extra) {
+    QJsonObject entry{
+        {"method", QString::fromLatin1(method)}, {"path", path}, {"status", 200}, {"route", route}};
+    for (auto member = extra.begin(); member != extra.end(); ++member)
+        entry.insert(member.key(), member.value());
+    m_requests.append(entry);
 }
 
 } // namespace sandbox

@@ -21,8 +21,10 @@ public:
     void noteUnserved(const QByteArray& method, const QString& path);
     // Records a request outside the API that was served, so that a test sees the client fetch it
     // (a note's PDF, the hosted-video player): its method, its whole path ("/files/notes-921.pdf"),
-    // 200 and the route that took it ("/files/", "/player/").
-    void noteServed(const QByteArray& method, const QString& path, const QString& route);
+    // 200 and the route that took it ("/files/", "/player/"), with the members of `extra` (the
+    // gateway's "amount").
+    void noteServed(const QByteArray& method, const QString& path, const QString& route,
+                    const QJsonObject& extra = {});
 
     // One entry per answered request: method, path, query, "locale", who called ("bearer",
     // "guest", "none"), the user id, the body with passwords and codes masked, the status, and the

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <utility>
+
 #include <QDate>
 #include <QDir>
 #include <QJsonArray>
@@ -439,10 +441,32 @@ QList<const Quiz*> State::studentQuizzes(int teacherId, int lectureId) const {
     return out;
 }
 
-QString State::openGatewayPayment(qint64 fils, const QString& what) {
+QString State::openGatewayPayment(qint64 fils, const QString& what, int userId,
+                                  std::function<void(State&, bool paid)> finish) {
     const QString t = QStringLiteral("pay-") + token(16);
-    gateway.insert(t, GatewayPayment{fils, what, false});
+    gateway.insert(t, GatewayPayment{fils, what, false, userId, false, std::move(finish)});
     return t;
+}
+
+void State::endGatewayPayment(const QString& token, bool paid) {
+    const auto payment = gateway.find(token);
+    if (payment == gateway.end() || payment->ended)
+        return;
+    payment->ended = true;
+    payment->paid = paid;
+    // Taken out first: what it runs may open payments of its own.
+    const std::function<void(State&, bool)> finish = std::exchange(payment->finish, {});
+    if (finish)
+        finish(*this, paid);
+}
+
+void State::dropGatewayPayments(int userId) {
+    QStringList open;
+    for (auto p = gateway.cbegin(); p != gateway.cend(); ++p)
+        if (p->userId == userId && !p->ended && p->finish)
+            open.append(p.key());
+    for (const QString& t : std::as_const(open))
+        endGatewayPayment(t, false);
 }
 
 bool State::toggleFavourite(int userId, const QString& type, int id) {

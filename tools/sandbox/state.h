@@ -79,11 +79,18 @@ struct PlacedOrder {
     bool refunded = false;
 };
 
-// An amount waiting on the stand-in payment gateway page ("/gateway/<token>").
+class State;
+
+// An amount waiting on the stand-in payment gateway page ("/gateway/<token>"). It ends once: paid
+// on the page's "completed" address, or not on its "failed" or "cancelled" one (or when the
+// student places another order); `finish` then settles or releases what waits for it.
 struct GatewayPayment {
     qint64 fils = 0;
     QString what;
     bool paid = false;
+    int userId = 0;
+    bool ended = false;
+    std::function<void(State&, bool paid)> finish;
 };
 
 // The one-time code handed out for a phone number, and what it is for.
@@ -194,7 +201,13 @@ public:
     int lastCouponId = 700;
     QHash<QString, GatewayPayment> gateway;
     // Opens a payment on the gateway page; the token names it in the page's address.
-    QString openGatewayPayment(qint64 fils, const QString& what);
+    QString openGatewayPayment(qint64 fils, const QString& what, int userId = 0,
+                               std::function<void(State&, bool paid)> finish = {});
+    // Ends the open payment of `token` (paid or not) and runs what waits for it; an ended or
+    // unknown one stays as it is.
+    void endGatewayPayment(const QString& token, bool paid);
+    // Ends, unpaid, every open payment of `userId` that something waits for.
+    void dropGatewayPayments(int userId);
 
     // The files teachers send (course pictures and intros), kept in `uploadFolder` as
     // "upload-<n>.<ext>" whatever the client called them, and served at "<origin>/uploads/<that name>".

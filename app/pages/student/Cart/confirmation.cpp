@@ -359,6 +359,7 @@ QCoro::Task<> Confirmation::open() {
     cart->isValidCoupon = false;
     cart->couponNotApplied = false;
     cart->isApplied = false;
+    cart->paymentNotTaken = false;
     const QList<models::Installment>& list = cart->installments.value().installments;
     if (!list.isEmpty()) {
         cart->totalNoDebts = list.first().totalNoDebts.value_or(QStringLiteral("0"));
@@ -851,10 +852,16 @@ void Confirmation::buildDebt(QWidget* container) {
 
 void Confirmation::buildFailure(QWidget* container) {
     const QString failure = m_failure.value();
-    if (failure.isEmpty())
-        return;
     const double w = kitW();
     auto* column = static_cast<QVBoxLayout*>(container->layout());
+    if (m_cart->paymentNotTaken.value()) {
+        QLabel* notTaken = text(translated("The payment did not go through"), w / 30, debtRed, container);
+        notTaken->setObjectName(QStringLiteral("paymentNotTaken"));
+        notTaken->setWordWrap(true);
+        column->addWidget(notTaken);
+    }
+    if (failure.isEmpty())
+        return;
     auto* row = new QHBoxLayout;
     QLabel* why = text(Translation::translate(failure), w / 30, debtRed, container);
     why->setObjectName(QStringLiteral("checkoutError"));

@@ -1,6 +1,7 @@
 #include "pages/student/Cart/webview_page.h"
 
 #include "Controller/cart_controller.h"
+#include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
@@ -185,11 +186,9 @@ WebViewContainer::~WebViewContainer() {
     // The web view (its page before its profile) before the widgets it lives in.
     m_view.reset();
     // What the payment changed comes from the server, whether it went through or not: the order
-    // was placed before the gateway's page opened.
-    if (engine::registry().isRegistered<CartController>()) {
-        const std::shared_ptr<CartController> cart = engine::registry().find<CartController>();
-        engine::detach(cart.get(), cart->reloadAfterPayment());
-    }
+    // was placed before the gateway's page opened. Left without success, it did not go through.
+    if (engine::registry().isRegistered<CartController>())
+        engine::registry().find<CartController>()->paymentPageLeft(m_succeeded);
     engine::deleteChildren(this);
 }
 
@@ -236,6 +235,10 @@ void WebViewContainer::onAddress(const QUrl& address) {
 void WebViewContainer::succeed() {
     const models::cart::Order paid = m_paid;
     leave(); // this page is gone after it
+    // The checkout it was paid from has nothing left to pay: it closes with it.
+    engine::Navigator& navigator = engine::navigator();
+    if (navigator.currentRoute() == RouteName::confirmation && !navigator.isOverlayOpen())
+        navigator.back();
     engine::detach(nullptr, engine::navigator().showDialog(
                                 [paid] { return successfullyPaidDialog(false, paid); }, true));
 }

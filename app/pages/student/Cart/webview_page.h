@@ -16,10 +16,11 @@ class QAbstractButton;
 class QProgressBar;
 
 // The payment page: the gateway's page of `paymentLink` under an app bar titled `title`, until the
-// gateway's return address says "completed". Then the page closes and the paid dialog confirms
-// `paid`, the order this payment is for (empty for one that placed no order). The page always
-// offers a way out: the back arrow on the gateway's own pages, "Cancel" elsewhere. However it is
-// left, the cart, the home's counts and the balance are read again from the server. A permission the
+// gateway's return address says "completed". Then the page closes, with the checkout under it, and
+// the paid dialog confirms `paid`, the order this payment is for (empty for one that placed no
+// order). The page always offers a way out: the back arrow on the gateway's own pages, "Cancel"
+// elsewhere; left that way, the payment did not go through. However it is left, the checkout's
+// figures are read again from the server (CartController::paymentPageLeft). A permission the
 // gateway asks for is the student's choice in an alert.
 class WebViewContainer : public QWidget {
     Q_OBJECT
