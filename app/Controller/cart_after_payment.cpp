@@ -34,6 +34,7 @@ QCoro::Task<> CartController::reloadAfterPayment() {
     co_await cartLoad;
     if (isClosed())
         co_return;
+    unmarkWhatLeftTheCart(); // the course pages held under this one
     auto balanceLoad = logged("balance", [this] { return getMyBalance(); });
     co_await balanceLoad;
 }

@@ -158,6 +158,9 @@ private:
         std::exception_ptr error; // a task cannot hold a bare exception_ptr
     };
     [[nodiscard]] QCoro::Task<Outcome> reloadAfterChange(bool withPlans, std::exception_ptr error);
+    // After a cart load: when the server's cart holds no item, the course pages' records held
+    // (reached again with Back) lose their in-cart marks.
+    void unmarkWhatLeftTheCart();
     // The cart and checkout requests running now, by operation (and item): a second one is not sent.
     engine::InFlightKeys m_requests;
     // Loads are numbered; a reply is kept only when no later load of its kind was sent.
