@@ -244,10 +244,10 @@ private slots:
         QAbstractButton* confirm = confirmOf(basket);
         confirm->click();
         QTRY_VERIFY(!engine::isBusy());
+        // A basket left open takes the press again once its add has ended.
         QTRY_VERIFY(!open || confirm->isEnabled());
-        QCOMPARE(calls, heard);
-        const bool stillShown = f.top<AddationBasket>() || f.top<AttendensBasket>();
-        QCOMPARE(stillShown, open);
+        QTRY_COMPARE(calls, heard);
+        QTRY_COMPARE(f.top<AddationBasket>() || f.top<AttendensBasket>(), open);
     }
 };
 
