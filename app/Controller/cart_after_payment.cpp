@@ -68,6 +68,7 @@ QCoro::Task<> CartController::reloadAfterPayment() {
     co_await cartLoad;
     if (isClosed())
         co_return;
+    unmarkWhatLeftTheCart(); // the course pages held under this one
     auto plansLoad = logged("plans", [this] { return getInstallments(installmentOptionId, false); });
     co_await plansLoad;
     if (isClosed())

@@ -126,6 +126,15 @@ bool CartController::cartIsEmpty() const {
            cart.services.isEmpty() && cart.lectures.isEmpty();
 }
 
+void CartController::unmarkWhatLeftTheCart() {
+    // Only a cart just read says what the server holds; debts are no item a page marks.
+    const models::cart::CartModel& cart = cartModel.value();
+    if (!cartError.value().isEmpty() || !cart.courses.isEmpty() || !cart.subCourses.isEmpty() ||
+        !cart.services.isEmpty() || !cart.lectures.isEmpty())
+        return;
+    registerOrKeep<CourseController>()->clearCartMarks();
+}
+
 QCoro::Task<> CartController::getCart(bool fromcart) {
     auto self = shared_from_this();
     if (!fromcart)

@@ -173,6 +173,9 @@ private:
     // The last payment page opened was for a new order of the cart (not instalments or a friends
     // coupon's order), whose amount follows the plan.
     bool m_paidCartOrder = false;
+    // After a cart load: when the server's cart holds no item, the course pages' records held
+    // (reached again with Back) lose their in-cart marks.
+    void unmarkWhatLeftTheCart();
     // The cart and checkout requests running now, by operation (and item): a second one is not sent.
     engine::InFlightKeys m_requests;
     // Loads are numbered; a reply is kept only when no later load of its kind was sent.

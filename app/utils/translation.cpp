@@ -801,6 +801,9 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Video is playing"), QStringLiteral("الفيديو قيد التشغيل")},
         {QStringLiteral("no content"), QStringLiteral("لا يوجد محتوى")},
         {QStringLiteral("Services"), QStringLiteral("الخدمات")},
+        // The add-on baskets.
+        {QStringLiteral("confirm"), QStringLiteral("تأكيد")},
+        {QStringLiteral("Close"), QStringLiteral("إغلاق")},
         {QStringLiteral("Subscribed"), QStringLiteral("مشترك")},
         {QStringLiteral("Add to cart"), QStringLiteral("أضف إلى السلة")},
         {QStringLiteral("Remove from cart"), QStringLiteral("إزالة من السلة")},

@@ -332,6 +332,48 @@ private slots:
         QVERIFY(!engine::isBusy());
     }
 
+    // After a payment the course pages held under the payment page (reached again with Back) keep
+    // an in-cart mark only while the server's cart holds an item.
+    void aPaymentLeavesTheCoursePagesMarkedAsTheServersCart_data() {
+        QTest::addColumn<QByteArray>("carts");
+        QTest::addColumn<int>("marks");
+        QTest::newRow("emptied by the payment")
+            << CartFixture::envelope("{\"debts\":[],\"courses\":[],\"sub_courses\":[],\"services\":[],"
+                                     "\"lectures\":[],\"total\":\"0.00\"}")
+            << 0;
+        // An instalment plan leaves its debt: no page shows a debt as an item of the cart.
+        QTest::newRow("a debt left") << CartFixture::envelope(
+                                            "{\"debts\":[{\"name\":\"Order #4\",\"total\":\"5.000\","
+                                            "\"payments\":[]}],\"courses\":[],\"sub_courses\":[],"
+                                            "\"services\":[],\"lectures\":[],\"total\":\"0.00\"}")
+                                     << 0;
+        QTest::newRow("the course still in it") << CartFixture::envelope(CartFixture::cartData()) << 1;
+        QTest::newRow("the cart not read") << CartFixture::envelope("null", false) << 1;
+    }
+    void aPaymentLeavesTheCoursePagesMarkedAsTheServersCart() {
+        QFETCH(QByteArray, carts);
+        QFETCH(int, marks);
+        CartFixture f;
+        f.signInAsStudent();
+        f.openCart();
+        f.seedCopies(1);
+        f.server.on(QStringLiteral("carts"), ScriptedReply::json(200, carts));
+        // The home's own reload is refused: what changes is the payment's doing.
+        f.server.on(QStringLiteral("home"), ScriptedReply::json(200, CartFixture::envelope("null", false)));
+        f.server.on(QStringLiteral("user/my_wallet"),
+                    ScriptedReply::json(200, CartFixture::envelope("null", false)));
+        await(f.cart->reloadAfterPayment());
+        QStringList pages;
+        for (const auto& [name, value] : f.flags())
+            if (name.startsWith(u"page") || name.startsWith(u"subPage") || name == u"lecturePage")
+                pages.append(name + u' ' + QString::number(value));
+        QStringList expected;
+        for (const char* name : {"page", "pageSub", "pageService", "pageLecture", "pageServiceLecture",
+                                 "pageAttendance", "subPage", "subPageAttendance", "lecturePage"})
+            expected.append(QString::fromLatin1(name) + u' ' + QString::number(marks));
+        QCOMPARE(pages, expected);
+    }
+
     // The server refuses the item beside another university's: its sheet opens, and once it has
     // closed the cart shown is the server's again.
     void anAddOfAnotherUniversitysItemOffersTheConflictSheet() {

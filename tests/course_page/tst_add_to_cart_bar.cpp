@@ -349,6 +349,48 @@ private slots:
             QCOMPARE(f.bodyOf(f.server.requestsTo(QStringLiteral("favorites")).value(0)),
                      QJsonObject({{"type", "course"}, {"id", "7"}}));
     }
+
+    // The course's other copies (the home, the teacher page, the course list) take the state the
+    // heart turned to, and keep it when their reloads are refused.
+    void theHeartTurnsEveryCopyOfTheCourse_data() {
+        QTest::addColumn<bool>("before");
+        QTest::newRow("made a favourite") << false;
+        QTest::newRow("no longer a favourite") << true;
+    }
+    void theHeartTurnsEveryCopyOfTheCourse() {
+        QFETCH(bool, before);
+        CoursePageFixture f;
+        f.signIn(QStringLiteral("T-1"));
+        sessionToken = QStringLiteral("T-1");
+        f.server.on(QStringLiteral("favorites"), ScriptedReply::json(200, courseEnvelope("{}")));
+        for (const char* path : {"home", "teachers/3", "courses"})
+            f.server.on(QString::fromLatin1(path), ScriptedReply::json(200, courseEnvelope("null", false)));
+        models::home::Course copy;
+        copy.id = 7;
+        copy.isFavorite = before ? 1 : 0;
+        models::home::Home home;
+        home.courses = {copy};
+        f.home->homeData = home;
+        models::teachers_details::TeachersDetails teacher;
+        teacher.id = 3;
+        teacher.courses = {copy};
+        f.home->teachersDetails = teacher;
+        models::all_courses::AllCourses list;
+        list.courses = {copy};
+        f.course->allCourses = list;
+        f.course->courseDetails = course(",\"price\":\"10\",\"for_sale\":1,\"is_purchased\":0");
+        f.course->courseDetailsLoading = false;
+        Bar bar;
+        bar.favourite = before;
+        await(bar.make(coursePage(), f.board.get())->heartTap());
+        QCOMPARE(bar.favourite.value(), !before);
+        // The reloads were refused; what the copies say is what the tap wrote.
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("teachers/3")).size(), 1);
+        const std::optional<qint64> after = before ? 0 : 1;
+        QCOMPARE(f.home->homeData.value().courses.first().isFavorite, after);
+        QCOMPARE(f.home->teachersDetails.value().courses.first().isFavorite, after);
+        QCOMPARE(f.course->allCourses.value().courses.first().isFavorite, after);
+    }
 };
 
 QTEST_MAIN(AddToCartBar)

@@ -4,6 +4,7 @@
 // video and the links that may leave the application.
 #include "course_page_fixture.h"
 
+#include "Controller/cart_controller.h"
 #include "constants/route_names.h"
 #include "pages/student/CourseDetails/course_details.h"
 #include "router/app_pages.h"
@@ -162,6 +163,42 @@ private slots:
             click(part(page, "courseWhatsApp"));
             QCOMPARE(f.opened, QStringList{QString::fromLatin1(whatsapp)});
         }
+    }
+
+    // A payment that emptied the cart leaves no mark on the course page under it: once back there,
+    // its cart icon is out and the terms offer their own cart buttons again.
+    void aPaymentThatEmptiedTheCartUnmarksThePageUnderIt() {
+        PageFixture f;
+        f.signIn(QStringLiteral("T-1"));
+        sessionToken = QStringLiteral("T-1");
+        CourseShape shape;
+        shape.inCart = 1;
+        f.serve(shape);
+        CourseDetails* page = f.open();
+        QTRY_VERIFY(shown(page));
+        QTRY_VERIFY(part<IconButton>(page, "barCart"));
+        QCOMPARE(part<IconButton>(page, "barCart")->asset(), QStringLiteral("assets/images/cartfill.svg"));
+        QVERIFY(!part(page, "subCourseCart"));
+
+        f.server.on(
+            QStringLiteral("carts"),
+            ScriptedReply::json(200, courseEnvelope("{\"debts\":[],\"courses\":[],\"sub_courses\":[],"
+                                                    "\"services\":[],\"lectures\":[],\"total\":\"0.00\"}")));
+        f.server.on(QStringLiteral("installments"), ScriptedReply::json(200, courseEnvelope("null", false)));
+        f.server.on(QStringLiteral("user/my_wallet"),
+                    ScriptedReply::json(200, courseEnvelope("null", false)));
+        f.server.on(QStringLiteral("home"), ScriptedReply::json(200, courseEnvelope("null", false)));
+        // The payment page over the course page.
+        f.push(QString(RouteName::home));
+        QTRY_COMPARE(f.route(), QString(RouteName::home));
+        engine::registry().lazyPut<CartController>(true);
+        testing::await(engine::registry().find<CartController>()->reloadAfterPayment());
+        engine::navigator().back();
+        QTRY_COMPARE(f.route(), QString(RouteName::courseDetails));
+        QTRY_VERIFY(part<IconButton>(page, "barCart") &&
+                    part<IconButton>(page, "barCart")->asset() == u"assets/images/add_to_cart.svg");
+        QVERIFY(!page->isInCart.value());
+        QTRY_VERIFY(part(page, "subCourseCart"));
     }
 
     void onlyWebLinksLeaveTheApplication_data() {

@@ -37,6 +37,7 @@ models::course_details::AddOn addOn(std::optional<qint64> id, std::optional<qint
     a.id = id;
     a.courseId = courseId;
     a.price = QStringLiteral("5.000");
+    a.forSale = 1;
     a.isSelected = true;
     return a;
 }

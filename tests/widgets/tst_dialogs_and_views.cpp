@@ -5,6 +5,7 @@
 
 #include "engine/store/file_key_value_store.h"
 #include "services/local_storge.h"
+#include "utils/safe_links.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
 #include "widgets/are_you_sure_exit_bottom_sheet.h"
@@ -19,9 +20,13 @@
 #include "widgets/status_dialogs.h"
 #include "widgets/theme.h"
 
+#include <QDesktopServices>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QUrl>
 
 using engine::navigator;
 
@@ -226,6 +231,33 @@ private slots:
         QCOMPARE(int(sheet.bodyLabel()->textFormat()), format);
         QCOMPARE(sheet.bodyLabel()->accessibleName(),
                  title ? QStringLiteral("<b>Weekly</b> sessions") : QStringLiteral("Weekly sessions"));
+    }
+
+    // The server's HTML on the sheet: a picture it names is not read, and a link leaves only as a
+    // web address.
+    void helpSheetHtmlLoadsNothingAndLeavesOnlyByWebLinks() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString picture = folder.filePath(QStringLiteral("tall.png"));
+        QImage tall(8, 900, QImage::Format_RGB32);
+        tall.fill(Qt::red);
+        QVERIFY(tall.save(picture));
+        QStringList handed;
+        webLinkOpener() = [&handed](const QUrl& url) {
+            handed.append(url.toString());
+            return true;
+        };
+        const QString body =
+            QStringLiteral("<p>Lab</p><img src=\"%1\"><a href=\"https://example.com/a\">a</a>")
+                .arg(QUrl::fromLocalFile(picture).toString());
+        HelpBottomSheet sheet(QString(), body, true);
+        QVERIFY2(sheet.bodyLabel()->sizeHint().height() < 900,
+                 qPrintable(QString::number(sheet.bodyLabel()->sizeHint().height())));
+        QVERIFY(!sheet.bodyLabel()->openExternalLinks());
+        emit sheet.bodyLabel()->linkActivated(QUrl::fromLocalFile(picture).toString());
+        emit sheet.bodyLabel()->linkActivated(QStringLiteral("https://example.com/a"));
+        webLinkOpener() = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+        QCOMPARE(handed, QStringList{QStringLiteral("https://example.com/a")});
     }
 
     void noItemsButtonUnlessHidden_data() {

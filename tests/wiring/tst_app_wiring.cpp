@@ -27,6 +27,7 @@ models::course_details::AddOn addOn(qint64 id) {
     a.id = id;
     a.courseId = 7;
     a.price = QStringLiteral("5.000");
+    a.forSale = 1;
     a.isSelected = true;
     return a;
 }

@@ -34,17 +34,20 @@ AddationBasket::AddationBasket(qint64 courseId, QList<models::course_details::Ad
 
     const double w = kitW();
     QVBoxLayout* layout = basket_rows::card(this);
-    basket_rows::heading(layout, Translation::translate(QStringLiteral("Choose Add-Ons")),
+    basket_rows::heading(this, layout, Translation::translate(QStringLiteral("Choose Add-Ons")),
                          Translation::translate(QStringLiteral(
                              "You can choose the additions you want from here or from the basket")));
     for (qsizetype i = 0; i < m_addOns.size(); ++i) {
         const models::course_details::AddOn& addOn = m_addOns[i];
-        QCheckBox* tick =
-            basket_rows::choice(layout, addOn.name.translated(), addOn.price.value_or(QString()),
-                                addOn.description.translated(), addOn.isSelected);
+        const QString price = QStringLiteral("+") + addOn.price.value_or(QString()) + u' ' +
+                              Translation::translate(QStringLiteral("KD"));
+        QCheckBox* tick = basket_rows::choice(layout, addOn.name.translated(), price, helpOf(addOn),
+                                              addOn.isSelected, choosable(addOn));
+        m_ticks.append(tick);
+        if (!tick)
+            continue;
         tick->setObjectName(QStringLiteral("addOn%1").arg(i));
         connect(tick, &QCheckBox::toggled, this, [this, i](bool on) { m_addOns[i].isSelected = on; });
-        m_ticks.append(tick);
     }
     layout->addSpacing(px(w / 30));
     m_confirm = kitButton(Translation::translate(QStringLiteral("Confirm")), theme::darkBlue, Qt::white, {},
@@ -64,6 +67,19 @@ AddationBasket::AddationBasket(const models::course_details::CourseDetails& cour
                                bool fromdet, std::function<void()> callback, QWidget* parent)
     : AddationBasket(course.id.value_or(0), course.addOns, place, fromdet, std::move(callback), parent) {}
 
+bool AddationBasket::choosable(const models::course_details::AddOn& addOn) const {
+    // The home's cards may list add-ons the server does not sell.
+    return m_fromdet || addOn.forSale.value_or(0) == 1;
+}
+
+QString AddationBasket::helpOf(const models::course_details::AddOn& addOn) {
+    // The attendance offer has no description of its own.
+    if (addOn.id.value_or(-1) == 0)
+        return helpInfoAttend();
+    const QString description = addOn.description.translated();
+    return description.isEmpty() ? addOn.name.translated().toHtmlEscaped() : description;
+}
+
 AddationBasket::~AddationBasket() {
     // Closed without an add (dismissed): the next add must not close the page under it.
     basket_rows::closed(this);
@@ -74,7 +90,7 @@ QCoro::Task<> AddationBasket::confirm() {
     m_confirm->setEnabled(false);
     QList<models::course_details::AddOn> chosen = addonsListAddToCart.value();
     for (const auto& addOn : m_addOns)
-        if (addOn.isSelected)
+        if (addOn.isSelected && choosable(addOn))
             chosen.append(addOn);
     addonsListAddToCart = chosen;
 
@@ -87,16 +103,19 @@ QCoro::Task<> AddationBasket::confirm() {
     const qint64 courseId = m_courseId;
     const std::function<void()> callback = m_callback;
     const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
+    bool failed = true;
     try {
         auto adding = home->addToCartNew(courseId, CartKind::course, options);
         co_await adding;
+        failed = false;
     } catch (const ApiException& e) {
         engine::showSnackBar(e.toString());
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("add-on basket: ") + QString::fromUtf8(e.what());
     }
-    if (callback)
-        callback();
     if (self)
         self->m_confirm->setEnabled(true);
+    // A failed add leaves the basket open and its opener as it was.
+    if (!failed && callback)
+        callback();
 }

@@ -22,7 +22,8 @@ struct BasketPlace {
 };
 
 // The add-on chooser of a course: one row per add-on with a tick box, then "Confirm", which adds the
-// course with the ticked add-ons and then runs `callback`.
+// course with the ticked add-ons and then runs `callback` (not after a failed add). Opened from the
+// home (`fromdet` false), only the add-ons for sale can be ticked.
 class AddationBasket : public QFrame {
     Q_OBJECT
 public:
@@ -35,11 +36,14 @@ public:
     ~AddationBasket() override;
 
     const QList<models::course_details::AddOn>& addOns() const { return m_addOns; }
+    // One per add-on, null where the add-on cannot be chosen.
     QList<QCheckBox*> tickBoxes() const { return m_ticks; }
     QAbstractButton* confirmButton() const { return m_confirm; }
 
 private:
     [[nodiscard]] QCoro::Task<> confirm();
+    bool choosable(const models::course_details::AddOn& addOn) const;
+    static QString helpOf(const models::course_details::AddOn& addOn);
 
     qint64 m_courseId;
     QList<models::course_details::AddOn> m_addOns;

@@ -21,7 +21,7 @@
 namespace {
 
 QString priceText(std::optional<double> price) {
-    return QString::number(price.value_or(0), 'f', 3);
+    return QString::number(price.value_or(0), 'f', 2) + u' ' + Translation::translate(QStringLiteral("KD"));
 }
 
 } // namespace
@@ -38,8 +38,9 @@ AttendensBasket::AttendensBasket(std::optional<models::course_details::SubCourse
 
     const double w = kitW();
     QVBoxLayout* layout = basket_rows::card(this);
-    basket_rows::heading(layout, Translation::translate(QStringLiteral("Choose Add-Ons")),
-                         Translation::translate(QStringLiteral("Attendance Sessions des")));
+    basket_rows::heading(this, layout, Translation::translate(QStringLiteral("Choose Add-Ons")),
+                         Translation::translate(QStringLiteral(
+                             "You can choose the additions you want from here or from the basket")));
     const std::optional<double> price = m_sub      ? m_sub->attendancePrice
                                         : m_subDet ? m_subDet->attendancePrice
                                                    : std::nullopt;
@@ -47,7 +48,7 @@ AttendensBasket::AttendensBasket(std::optional<models::course_details::SubCourse
                                    priceText(price), helpInfoAttend(), false);
     m_attend->setObjectName(QStringLiteral("attendance"));
     layout->addSpacing(px(w / 30));
-    m_confirm = kitButton(Translation::translate(QStringLiteral("Confirm")), theme::darkBlue, Qt::white, {},
+    m_confirm = kitButton(Translation::translate(QStringLiteral("confirm")), theme::darkBlue, Qt::white, {},
                           w / 8, w / 24, 10, QFont::Normal, this);
     m_confirm->setObjectName(QStringLiteral("confirmAttendance"));
     layout->addWidget(m_confirm);
@@ -71,16 +72,19 @@ QCoro::Task<> AttendensBasket::confirm() {
     const qint64 id = m_sub ? m_sub->id.value_or(0) : m_subDet ? m_subDet->id.value_or(0) : 0;
     const std::function<void()> callback = m_callback;
     const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
+    bool failed = true;
     try {
         auto adding = home->addToCartNew(id, CartKind::subCourse, options);
         co_await adding;
+        failed = false;
     } catch (const ApiException& e) {
         engine::showSnackBar(e.toString());
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("attendance basket: ") + QString::fromUtf8(e.what());
     }
-    if (callback)
-        callback();
     if (self)
         self->m_confirm->setEnabled(true);
+    // A failed add leaves the basket open and its opener as it was.
+    if (!failed && callback)
+        callback();
 }

@@ -14,7 +14,8 @@ class QAbstractButton;
 class QCheckBox;
 
 // The attendance basket of a term: whether to attend its classes at the training centre, then
-// "Confirm", which adds the term (with its attendance when ticked) and then runs `callback`. The
+// "confirm", which adds the term (with its attendance when ticked) and then runs `callback` (not
+// after a failed add). The
 // term comes from the course page (`sub`) or from its own page (`subDet`).
 class AttendensBasket : public QFrame {
     Q_OBJECT

@@ -8,10 +8,12 @@
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace basket_rows {
@@ -42,13 +44,30 @@ QVBoxLayout* card(QWidget* basket) {
     return layout;
 }
 
-void heading(QVBoxLayout* layout, const QString& title, const QString& line) {
+void heading(QWidget* basket, QVBoxLayout* layout, const QString& title, const QString& line) {
     const double w = kitW();
+    auto* top = new QHBoxLayout;
     auto* head = new QLabel(title);
     head->setAccessibleName(title);
+    head->setWordWrap(true);
+    head->setAlignment(Qt::AlignCenter);
     head->setFont(theme::font(w / 20, QFont::Bold));
     head->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
-    layout->addWidget(head);
+    const int side = px(w / 22);
+    // As wide as the icon, so that the title stays centred on the card.
+    top->addSpacing(side);
+    top->addWidget(head, 1);
+    auto* close = new IconButton(QStringLiteral("assets/images/close_small.svg"), QSize(side, side),
+                                 Translation::translate(QStringLiteral("Close")));
+    close->setObjectName(QStringLiteral("closeBasket"));
+    QObject::connect(close, &QAbstractButton::clicked, basket, [basket] {
+        // Only the basket on top: a sheet opened over it stays.
+        const QWidget* shown = engine::navigator().currentPage();
+        if (shown && (shown == basket || shown->isAncestorOf(basket)))
+            engine::navigator().back();
+    });
+    top->addWidget(close, 0, Qt::AlignTop);
+    layout->addLayout(top);
     if (!line.isEmpty()) {
         auto* under = new QLabel(line);
         under->setAccessibleName(line);
@@ -61,7 +80,7 @@ void heading(QVBoxLayout* layout, const QString& title, const QString& line) {
 }
 
 QCheckBox* choice(QVBoxLayout* layout, const QString& name, const QString& price, const QString& help,
-                  bool ticked) {
+                  bool ticked, bool choosable) {
     const double w = kitW();
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(name);
@@ -70,21 +89,27 @@ QCheckBox* choice(QVBoxLayout* layout, const QString& name, const QString& price
     label->setFont(theme::font(w / 26, QFont::DemiBold));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkGrey)));
     row->addWidget(label, 1);
-    const QString priceText =
-        QStringLiteral("+") + price + u' ' + Translation::translate(QStringLiteral("KD"));
-    auto* amount = new QLabel(priceText);
-    amount->setAccessibleName(priceText);
+    auto* amount = new QLabel(price);
+    amount->setObjectName(QStringLiteral("choicePrice"));
+    amount->setAccessibleName(price);
     amount->setFont(theme::font(w / 26));
     amount->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::darkBlue)));
     amount->setLayoutDirection(Qt::LeftToRight);
     row->addWidget(amount);
     auto* info = new IconButton(QStringLiteral("assets/images/help.svg"), QSize(px(w / 20), px(w / 20)),
                                 name + QStringLiteral(" ?"));
-    QObject::connect(info, &QAbstractButton::clicked, info, [name, help] {
+    info->setObjectName(QStringLiteral("choiceHelp"));
+    QObject::connect(info, &QAbstractButton::clicked, info, [help] {
         engine::detach(nullptr, engine::navigator().showBottomSheet(
-                                    [name, help] { return new HelpBottomSheet(name, help, false); }));
+                                    [help] { return new HelpBottomSheet(QString(), help); }));
     });
     row->addWidget(info);
+    if (!choosable) {
+        // Where the box would be, so that the prices stay in one column.
+        row->addSpacing(QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth));
+        layout->addLayout(row);
+        return nullptr;
+    }
     auto* tick = new QCheckBox;
     tick->setAccessibleName(name);
     tick->setChecked(ticked);

@@ -413,8 +413,9 @@ QCoro::Task<> BottomFloatingWidget::heartTap() {
     m_running = true;
     bool took = false;
     try {
+        // The other copies of the item take the state the heart turns to.
         auto toggling = registerOrKeep<HomeController>()->favorites(
-            QString::number(item.id), favouritesType(item.variant), favourite ? 1 : 0);
+            QString::number(item.id), favouritesType(item.variant), favourite ? 0 : 1);
         took = co_await toggling;
     } catch (const std::exception& error) {
         qInfo().noquote() << "favourite:" << error.what();
