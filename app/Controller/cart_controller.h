@@ -99,8 +99,8 @@ public:
     // Loads the cart into cartModel; without `fromcart` it raises isLoading first (the page lowers
     // it). A refusal keeps the cart held and sets cartError.
     [[nodiscard]] QCoro::Task<> getCart(bool fromcart = false);
-    // Loads the plans for option `optionId` (0 or less: none); `hasLoading` shows their loading state
-    // and starts at the first option again.
+    // Loads the plans for option `optionId` (0 or less: none); `hasLoading` shows their loading
+    // state. The option the server puts in force with them becomes the chosen one.
     [[nodiscard]] QCoro::Task<> getInstallments(int optionId, bool hasLoading = true);
     // The student picks the option of `id`: its plan is loaded without the loading state, under
     // installmentOptionLoading, and the option is taken only with it. True when it was taken; a
