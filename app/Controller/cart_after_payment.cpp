@@ -69,7 +69,7 @@ QCoro::Task<> CartController::reloadAfterPayment() {
     if (isClosed())
         co_return;
     unmarkWhatLeftTheCart(); // the course pages held under this one
-    auto plansLoad = logged("plans", [this] { return getInstallments(installmentOptionId, false); });
+    auto plansLoad = logged("plans", [this] { return getInstallments(installmentOptionId.value(), false); });
     co_await plansLoad;
     if (isClosed())
         co_return;

@@ -121,12 +121,13 @@ bool CartController::isPaying() {
 
 QString CartController::selectedOptionText() const {
     const QList<models::InstallmentOption>& options = installments.value().installmentOptions;
-    const int index = selectedInstallmentIndex.value();
     if (options.isEmpty())
         return QStringLiteral("null");
-    if (index < 0 || index >= options.size() || !options[index].id)
-        throw std::out_of_range("the chosen instalment option is not in the plans");
-    return QString::number(*options[index].id);
+    const int chosen = installmentOptionId.value();
+    for (const models::InstallmentOption& option : options)
+        if (option.id == chosen)
+            return QString::number(chosen);
+    throw std::out_of_range("the chosen instalment option is not in the plans");
 }
 
 void CartController::openPayment(const QString& link, const QString& title, bool freeOrder,
@@ -234,7 +235,7 @@ QCoro::Task<> CartController::createOrder() {
         co_return;
     paymentNotTaken = false;
     const JsonBody body =
-        orderBody(coinsUse.value(), balanceUse.value(), installmentOptionId, couponId.value());
+        orderBody(coinsUse.value(), balanceUse.value(), installmentOptionId.value(), couponId.value());
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
     NetworkService network;

@@ -59,6 +59,24 @@ QString plansPath(int optionId) {
     return route;
 }
 
+bool offers(const models::Installments& plans, qint64 id) {
+    for (const models::InstallmentOption& option : plans.installmentOptions)
+        if (option.id == id)
+            return true;
+    return false;
+}
+
+// The option the server put in force: its "selected_option" when the plans offer it, else the
+// first option; 0 without options.
+int optionInForce(const models::Installments& plans) {
+    const std::optional<qint64> selected = plans.selectedOption.id;
+    if (selected && offers(plans, *selected))
+        return int(*selected);
+    if (plans.installmentOptions.isEmpty())
+        return 0;
+    return int(plans.installmentOptions.first().id.value_or(0));
+}
+
 // Request bodies, built outside the coroutines (GCC 12 cannot keep an initializer list in a
 // coroutine frame).
 JsonBody addBody(const QString& type, qint64 id) {
@@ -171,16 +189,39 @@ QCoro::Task<> CartController::getCart(bool fromcart) {
 
 QCoro::Task<> CartController::getInstallments(int optionId, bool hasLoading) {
     auto self = shared_from_this();
-    if (hasLoading) {
-        installmentLoading = true;
-        selectedInstallmentIndex = 0;
-    } else {
-        installmentLoading = false;
-    }
+    auto loading = loadPlans(optionId, hasLoading, false);
+    co_await loading;
+}
+
+QCoro::Task<bool> CartController::chooseInstallmentOption(int id) {
+    auto self = shared_from_this();
+    auto flight = m_requests.enter(QStringLiteral("installmentOption"));
+    if (!flight)
+        co_return false;
+    installmentOptionLoading = true;
+    const auto ending = engine::finalStep([this] { installmentOptionLoading = false; });
+    auto loading = loadPlans(id, false, true);
+    const bool kept = co_await loading;
+    co_return kept&& installmentOptionId.value() == id;
+}
+
+int CartController::selectedInstallmentIndex() const {
+    const int chosen = installmentOptionId.value();
+    const QList<models::InstallmentOption>& options = installments.value().installmentOptions;
+    for (qsizetype p = 0; p < options.size(); ++p)
+        if (options[p].id == chosen)
+            return int(p);
+    return 0;
+}
+
+QCoro::Task<bool> CartController::loadPlans(int optionId, bool hasLoading, bool picked) {
+    auto self = shared_from_this();
+    installmentLoading = hasLoading;
     installmentsError = QString();
     const quint64 ticket = ++m_plansIssued;
     QString failure = somethingWrong;
     bool loaded = false;
+    bool kept = false;
     {
         const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
             // A later load of other plans wins over an earlier one that answers late.
@@ -195,14 +236,14 @@ QCoro::Task<> CartController::getInstallments(int optionId, bool hasLoading) {
         try {
             const ApiResponse reply = co_await request;
             if (!reply)
-                co_return;
+                co_return false;
             // The plans do not depend on "success": a reply whose data is plans is kept.
             const models::JsonValue& data = dataOf(reply);
             if (!data.isObject()) {
                 const QString refused = failureOf(reply);
                 if (!refused.isEmpty())
                     failure = refused;
-                co_return;
+                co_return false;
             }
             const models::JsonValue* message = data.member(u"message");
             if (!message || !message->isText())
@@ -211,14 +252,19 @@ QCoro::Task<> CartController::getInstallments(int optionId, bool hasLoading) {
             auto plans = models::Installments::fromJson(data);
             loaded = true;
             if (ticket == m_plansIssued) {
+                // The option goes with the plans it belongs to, so that the mark, the schedule and
+                // what the checkout sends never part.
+                installmentOptionId = picked && offers(plans, optionId) ? optionId : optionInForce(plans);
                 installments = std::move(plans);
                 installmentsMessage = message->text();
+                kept = true;
             }
         } catch (const ApiException& e) {
             failure = e.message();
             throw;
         }
     }
+    co_return kept;
 }
 
 QCoro::Task<CartController::Outcome> CartController::reloadAfterChange(bool withPlans,
@@ -227,7 +273,7 @@ QCoro::Task<CartController::Outcome> CartController::reloadAfterChange(bool with
         auto cart = getCart(true);
         co_await cart;
         if (withPlans) {
-            auto plans = getInstallments(installmentOptionId);
+            auto plans = getInstallments(installmentOptionId.value());
             co_await plans;
         }
     } catch (...) {

@@ -38,10 +38,13 @@ public:
     QProperty<models::Installments> installments;
     // The "message" of the last plans reply.
     QProperty<QString> installmentsMessage;
-    // The chosen instalment option (0: none yet).
-    int installmentOptionId = 0;
-    // The chosen option's position in the plans' options; the coupon requests send its id.
-    QProperty<int> selectedInstallmentIndex{0};
+    // The chosen instalment option's id, the one the block marks and whose schedule and first
+    // payment it shows, and that the coupon requests and the order send (0: no plans yet). Only a
+    // plans load that is kept sets it, together with the plans: a pick takes the option picked,
+    // any other load (the cart opening, a cart change) the server's "selected_option".
+    QProperty<int> installmentOptionId{0};
+    // The chosen option's position in the plans' options (0 when the plans do not hold it).
+    int selectedInstallmentIndex() const;
     // The cart page is loading its cart; the page raises and lowers it.
     QProperty<bool> isLoading{true};
     // A plans load that shows its loading state is running.
@@ -99,9 +102,13 @@ public:
     // Loads the cart into cartModel; without `fromcart` it raises isLoading first (the page lowers
     // it). A refusal keeps the cart held and sets cartError.
     [[nodiscard]] QCoro::Task<> getCart(bool fromcart = false);
-    // Loads the plans for option `optionId` (0 or less: none); `hasLoading` shows their loading state
-    // and starts at the first option again.
+    // Loads the plans for option `optionId` (0 or less: none); `hasLoading` shows their loading
+    // state. The option the server puts in force with them becomes the chosen one.
     [[nodiscard]] QCoro::Task<> getInstallments(int optionId, bool hasLoading = true);
+    // The student picks the option of `id`: its plan is loaded without the loading state, under
+    // installmentOptionLoading, and the option is taken only with it. True when it was taken; a
+    // pick while another one loads sends nothing and answers false.
+    [[nodiscard]] QCoro::Task<bool> chooseInstallmentOption(int id);
     // Adds or removes the item of `id` and item code `code` (the codes of CartKind), then reloads the
     // cart and the plans; the busy overlay shows meanwhile. True when the server took the change. A
     // second call for the same item while one runs sends nothing and answers false.
@@ -143,8 +150,8 @@ public:
     // are disabled meanwhile. Observable.
     bool isPaying();
 
-    // The id the coupon requests send for the chosen option: the id at selectedInstallmentIndex, or
-    // "null" when the plans have no options.
+    // The id the coupon requests send for the chosen option: installmentOptionId, or "null" when
+    // the plans have no options.
     QString selectedOptionText() const;
     // The "coins" and "balance" members of the order: the amount rounded to two places, or "0.00"
     // when it is 0 or less.
@@ -176,6 +183,10 @@ private:
     // After a cart load: when the server's cart holds no item, the course pages' records held
     // (reached again with Back) lose their in-cart marks.
     void unmarkWhatLeftTheCart();
+    // Loads the plans for `optionId`; true when the reply was kept. A kept reply sets
+    // installmentOptionId: to `optionId` for a pick (`picked`) that the plans offer, else to the
+    // option the server put in force.
+    [[nodiscard]] QCoro::Task<bool> loadPlans(int optionId, bool hasLoading, bool picked);
     // The cart and checkout requests running now, by operation (and item): a second one is not sent.
     engine::InFlightKeys m_requests;
     // Loads are numbered; a reply is kept only when no later load of its kind was sent.

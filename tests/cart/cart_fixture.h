@@ -42,13 +42,16 @@ public:
                "\"sub_total\":\"10.000\",\"discount\":\"0.000\",\"total\":\"" +
                total + "\",\"total_with_debts\":\"17.500\"}";
     }
-    static QByteArray plansData(qint64 firstOption = 31) {
+    // Plans of two options, the first and 32, with `selected` in force.
+    static QByteArray plansData(qint64 firstOption = 31, qint64 selected = 31) {
         return "{\"total\":\"10.000\",\"message\":\"Pay in parts\",\"installment_options\":[{\"id\":" +
                QByteArray::number(firstOption) +
                ",\"name\":\"Full\",\"discount_percentage\":\"0\",\"total_after_discount\":\"10.000\"},"
                "{\"id\":32,\"name\":\"Two\",\"discount_percentage\":\"5\",\"total_after_discount\":\"9.500\"}"
                "],"
-               "\"selected_option\":{\"id\":31},\"installment_discount\":\"0.000\",\"installments\":[],"
+               "\"selected_option\":{\"id\":" +
+               QByteArray::number(selected) +
+               "},\"installment_discount\":\"0.000\",\"installments\":[],"
                "\"total_lectures_price\":\"0.000\"}";
     }
 

@@ -297,7 +297,7 @@ private slots:
         QTRY_VERIFY(!f.cart->installments.value().installmentOptions.isEmpty());
         if (!options)
             f.cart->installments = models::Installments{};
-        f.cart->selectedInstallmentIndex = 1;
+        f.cart->installmentOptionId = 32;
         f.cart->couponController = code;
         f.server.on(
             QStringLiteral("coupon/check_by_code"),

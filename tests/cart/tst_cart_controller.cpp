@@ -130,11 +130,13 @@ private slots:
         CartFixture f;
         if (!guest)
             f.signInAsStudent();
+        // The server keeps the second option in force.
+        f.server.on(QStringLiteral("installments"),
+                    ScriptedReply::json(200, CartFixture::envelope(CartFixture::plansData(31, 32))));
         f.openCart();
-        f.cart->installmentOptionId = 32;
         f.server.on(QStringLiteral("cart/add"), CartFixture::cartReply(3));
         f.server.on(QStringLiteral("cart/remove"), CartFixture::cartReply(2));
-        QTRY_VERIFY(!f.server.requestsTo(QStringLiteral("installments")).isEmpty());
+        QTRY_COMPARE(f.cart->installmentOptionId.value(), 32);
         qsizetype seen = f.server.requests().size();
         // A course's change reloads the home too, whose own count then shows: that is another test's.
         const bool counted = code != 1;
@@ -189,7 +191,8 @@ private slots:
         cartCount = 5;
         f.server.on(remove ? QStringLiteral("cart/remove") : QStringLiteral("cart/add"),
                     ScriptedReply::json(200, reply));
-        QTRY_VERIFY(!f.server.requestsTo(QStringLiteral("installments")).isEmpty());
+        // The plans of its creation, with the option the server put in force.
+        QTRY_COMPARE(f.cart->installmentOptionId.value(), 31);
         qsizetype seen = f.server.requests().size();
         const auto change = [&] {
             return remove ? await(f.cart->removeFromCart(7, 2)) : await(f.cart->addToCartNew(7, 2));
@@ -198,7 +201,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(std::exception, change());
         else
             QVERIFY(!change());
-        QCOMPARE(f.pathsSince(seen).mid(1), (QStringList{"carts", "installments"}));
+        QCOMPARE(f.pathsSince(seen).mid(1), (QStringList{"carts", "installments?installment_option_id=31"}));
         QCOMPARE(cartCount.value(), count);
         QVERIFY(!engine::isBusy());
     }

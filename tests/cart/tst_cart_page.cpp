@@ -469,7 +469,7 @@ private slots:
         retry->click();
         QTRY_VERIFY(PageFixture::child<CartInstallmentsWidget>(page));
         QVERIFY(!PageFixture::child<QLabel>(page, prefix + QStringLiteral("Error")));
-        QCOMPARE(f.cart->installmentOptionId, 31);
+        QCOMPARE(f.cart->installmentOptionId.value(), 31);
     }
 
     // "Clear" asks first: "Cancel" sends nothing, "Clear" empties the cart and shows the empty state.
@@ -549,8 +549,8 @@ private slots:
                      .queryValue(QStringLiteral("installment_option_id")),
                  QStringLiteral("32"));
         QVERIFY(!f.cart->installmentLoading.value());
-        QCOMPARE(f.cart->installmentOptionId, planComes ? 32 : 31);
-        QCOMPARE(f.cart->selectedInstallmentIndex.value(), planComes ? 1 : 0);
+        QCOMPARE(f.cart->installmentOptionId.value(), planComes ? 32 : 31);
+        QCOMPARE(f.cart->selectedInstallmentIndex(), planComes ? 1 : 0);
         if (planComes) {
             block = PageFixture::child<CartInstallmentsWidget>(page);
             QTRY_COMPARE(block->payButton()->text(), QStringLiteral("Pay Now 40.000 KD"));

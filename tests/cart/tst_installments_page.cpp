@@ -82,7 +82,7 @@ private slots:
                                                 "," + instalment("Second", "2024-05-01", "18.000"))));
         InstallmentsPage* page = f.open();
         QTRY_VERIFY(loaded(page));
-        QCOMPARE(f.cart->installmentOptionId, 31);
+        QCOMPARE(f.cart->installmentOptionId.value(), 31);
         QCOMPARE(page->chosen.value().id, 31);
         QVERIFY(page->findChild<QWidget*>(QStringLiteral("optionChooser")));
         QCOMPARE(PageFixture::textOf(page, "planTotal"), QStringLiteral("40.000 KD"));
@@ -154,7 +154,7 @@ private slots:
             QStringLiteral("32"));
         QTRY_VERIFY(!f.cart->installmentLoading.value());
         QTest::qWait(20);
-        QCOMPARE(f.cart->installmentOptionId, option);
+        QCOMPARE(f.cart->installmentOptionId.value(), option);
         QCOMPARE(page->chosen.value().id, option);
     }
 
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(!page->payButton());
         retry->click();
         QTRY_VERIFY(loaded(page));
-        QCOMPARE(f.cart->installmentOptionId, 31);
+        QCOMPARE(f.cart->installmentOptionId.value(), 31);
     }
 };
 

@@ -226,7 +226,8 @@ QCoro::Task<> Cart::load() {
         qInfo().noquote() << "cart:" << error.what();
         loaded = false;
     }
-    // The plans follow a cart that came; a cart that did not shows why, with a retry.
+    // The plans follow a cart that came (the option the server puts in force comes with them); a
+    // cart that did not shows why, with a retry.
     if (loaded && cart->cartError.value().isEmpty()) {
         try {
             auto plans = cart->getInstallments(0);
@@ -234,9 +235,6 @@ QCoro::Task<> Cart::load() {
         } catch (const std::exception& error) {
             qInfo().noquote() << "instalment plans:" << error.what();
         }
-        const QList<models::InstallmentOption>& options = cart->installments.value().installmentOptions;
-        if (cart->installmentsError.value().isEmpty() && !options.isEmpty())
-            cart->installmentOptionId = int(options.first().id.value_or(0));
     }
     cart->isLoading = false;
     engine::hideBusy();

@@ -19,6 +19,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroTimer>
@@ -72,8 +73,10 @@ void CartInstallmentsWidget::build(QWidget* container) {
     const double w = kitW();
     column->setSpacing(px(w / 40));
     const models::Installments current = m_cart->installments.value();
-    const int selected = m_cart->selectedInstallmentIndex.value();
     const bool loading = m_cart->installmentOptionLoading.value();
+    // The card tapped shows as chosen while its plan loads; else the controller's option.
+    const int asked = m_asked.value();
+    const int selected = loading && asked >= 0 ? asked : m_cart->selectedInstallmentIndex();
     m_pay = nullptr;
 
     const bool single = m_plan.installmentOptions.size() == 1 &&
@@ -131,31 +134,27 @@ void CartInstallmentsWidget::build(QWidget* container) {
 }
 
 QCoro::Task<> CartInstallmentsWidget::choose(int position) {
+    QPointer<CartInstallmentsWidget> self(this);
     const std::shared_ptr<CartController> cart = m_cart;
     // One option's plan at a time: a tap while one reloads does nothing.
     if (cart->installmentOptionLoading.value() || position < 0 ||
         position >= m_plan.installmentOptions.size())
         co_return;
-    const int before = cart->selectedInstallmentIndex.value();
-    if (position != before) {
+    if (position != cart->selectedInstallmentIndex()) {
         const int id = int(m_plan.installmentOptions[position].id.value_or(0));
-        cart->selectedInstallmentIndex = position;
-        cart->installmentOptionLoading = true;
-        bool failed = false;
+        m_asked = position;
+        // The option is taken only with its plan; else the one before stays, and the block says why.
+        bool taken = false;
         try {
-            auto reloading = cart->getInstallments(id, false);
-            co_await reloading;
+            auto choosing = cart->chooseInstallmentOption(id);
+            taken = co_await choosing;
         } catch (const std::exception& error) {
             qInfo().noquote() << "instalment plan of option" << id << error.what();
-            failed = true;
         }
-        cart->installmentOptionLoading = false;
-        // The option is taken only with its plan; else the one before stays, and the block says why.
-        if (failed || !cart->installmentsError.value().isEmpty()) {
-            cart->selectedInstallmentIndex = before;
+        if (self)
+            m_asked = -1;
+        if (!taken)
             co_return;
-        }
-        cart->installmentOptionId = id;
     }
     auto waiting = QCoro::sleepFor(std::chrono::milliseconds(200));
     co_await waiting;

@@ -2,6 +2,7 @@
 
 #include "models/installments.h"
 
+#include <QProperty>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -32,5 +33,7 @@ private:
 
     models::Installments m_plan;
     std::shared_ptr<CartController> m_cart;
+    // The position tapped whose plan is on its way; -1 when none.
+    QProperty<int> m_asked{-1};
     QAbstractButton* m_pay = nullptr;
 };

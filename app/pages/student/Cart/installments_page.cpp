@@ -90,6 +90,11 @@ void addPrices(QHBoxLayout* row, const QString& planTotal, const models::Install
     row->addWidget(badge);
 }
 
+// The option the controller holds as chosen, from its plans.
+models::InstallmentOption chosenOption(const CartController& cart) {
+    return cart.installments.value().installmentOptions.value(cart.selectedInstallmentIndex());
+}
+
 QString dateText(const std::optional<QString>& date) {
     if (!date)
         return tr("Right Now");
@@ -251,12 +256,11 @@ QCoro::Task<> InstallmentsPage::load() {
     if (!self)
         co_return;
     m_loading = false;
-    const QList<models::InstallmentOption>& options = cart->installments.value().installmentOptions;
     // The option is taken only together with a plan that came.
-    if (failed || !cart->installmentsError.value().isEmpty() || options.isEmpty())
+    if (failed || !cart->installmentsError.value().isEmpty() ||
+        cart->installments.value().installmentOptions.isEmpty())
         co_return;
-    chosen = options.first();
-    cart->installmentOptionId = int(options.first().id.value_or(0));
+    chosen = chosenOption(*cart);
 }
 
 void InstallmentsPage::buildBody(QWidget* container) {
@@ -359,23 +363,17 @@ QCoro::Task<> InstallmentsPage::choose() {
         // Nothing picked: the option of the plan held stays the one shown.
         co_return;
     }
-    const qint64 id = picked.toLongLong();
-    models::InstallmentOption option;
-    for (const models::InstallmentOption& o : plan.installmentOptions)
-        if (o.id == id)
-            option = o;
+    const int id = picked.toInt();
+    bool taken = false;
     try {
-        auto loading = cart->getInstallments(int(id), false);
-        co_await loading;
+        auto choosing = cart->chooseInstallmentOption(id);
+        taken = co_await choosing;
     } catch (const std::exception& error) {
         qInfo().noquote() << "instalment plan of option" << id << error.what();
-        co_return;
     }
     // The option is taken only with its plan.
-    if (!self || !cart->installmentsError.value().isEmpty())
-        co_return;
-    cart->installmentOptionId = int(id);
-    chosen = option;
+    if (self && taken)
+        chosen = chosenOption(*cart);
 }
 
 QCoro::Task<> InstallmentsPage::pay() {
