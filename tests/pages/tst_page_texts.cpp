@@ -57,23 +57,28 @@ const QHash<QString, QString> moneyPages{
     {QStringLiteral("paid_dialog"), QStringLiteral("SuccessfullyPaidDialogWidget")},
 };
 
-// The words in Latin letters an Arabic money page shows on purpose, and why.
-const QHash<QString, QString>& latinOnPurpose() {
-    static const QHash<QString, QString> words{
+// The texts in Latin letters an Arabic money page shows on purpose, and why.
+const QList<std::pair<QString, QString>>& latinOnPurpose() {
+    static const QList<std::pair<QString, QString>> texts{
         {QStringLiteral("KD"), QStringLiteral("the currency: the tables give it no Arabic")},
         {QStringLiteral("CE"), QStringLiteral("a course code inside the seed's Arabic course names")},
-        {QStringLiteral("Currently"), QStringLiteral("a coupon card's count line, which is not translated")},
-        {QStringLiteral("registered"), QStringLiteral("a coupon card's count line, which is not translated")},
-        {QStringLiteral("Paid"), QStringLiteral("the paid dialog's title, which is not translated")},
-        {QStringLiteral("successfully"), QStringLiteral("the paid dialog's title, which is not translated")},
-        {QStringLiteral("Go"), QStringLiteral("the paid dialog's button, which is not translated")},
-        {QStringLiteral("to"), QStringLiteral("the paid dialog's button, which is not translated")},
-        {QStringLiteral("Subscriptions"),
-         QStringLiteral("the paid dialog's button, which is not translated")},
+        {QStringLiteral("Currently registered"),
+         QStringLiteral("a coupon card's count line is not translated")},
+        {QStringLiteral("Paid successfully"), QStringLiteral("the paid dialog's title is not translated")},
+        {QStringLiteral("Go to Subscriptions"), QStringLiteral("the paid dialog's button is not translated")},
         {QStringLiteral("coins"),
-         QStringLiteral("the paid dialog's coins line, looked up whole, which no table holds")},
+         QStringLiteral("the paid dialog's coins line is looked up whole, and no table holds it")},
     };
-    return words;
+    return texts;
+}
+
+// `text` without the texts shown on purpose, each where no other letter touches it.
+QString withoutLatinOnPurpose(QString text) {
+    for (const auto& [shown, why] : latinOnPurpose())
+        text.replace(QRegularExpression(QStringLiteral("(?<![A-Za-z])") + QRegularExpression::escape(shown) +
+                                        QStringLiteral("(?![A-Za-z])")),
+                     QStringLiteral(" "));
+    return text;
 }
 
 // The views whose text is data in Latin letters whatever the language, and why.
@@ -180,11 +185,9 @@ private slots:
                 continue;
             const bool latin = latinViews().contains(widget->objectName());
             for (const QString& text : readable(widget)) {
-                for (auto it = latinWord.globalMatch(text); it.hasNext() && !latin;) {
-                    const QString word = it.next().captured();
-                    if (!latinOnPurpose().contains(word))
-                        found << QStringLiteral("%1: \"%2\" in \"%3\"").arg(widget->objectName(), word, text);
-                }
+                for (auto it = latinWord.globalMatch(withoutLatinOnPurpose(text)); it.hasNext() && !latin;)
+                    found << QStringLiteral("%1: \"%2\" in \"%3\"")
+                                 .arg(widget->objectName(), it.next().captured(), text);
                 for (const char32_t c : text.toUcs4())
                     if (QChar::isPrint(c) && !QChar::isSpace(c) && !drawable(c, widget->font()))
                         found << QStringLiteral("%1: U+%2 has no face, in \"%3\"")
