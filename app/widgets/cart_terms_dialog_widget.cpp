@@ -41,11 +41,14 @@ CartTermsDialogWidget::CartTermsDialogWidget(const QString& termsText, bool isLo
     , m_isLockedOrder(isLockedOrder)
     , m_orderId(orderId) {
     setObjectName(QStringLiteral("cartTermsDialog"));
+    setLayoutDirection(kitDirection());
     const double w = kitW();
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(px(w / 25), px(w / 30), px(w / 25), px(w / 25));
+    // Clear of the dialog's circle, which stands over the card's top edge.
+    column->setContentsMargins(px(w / 25), px(w / 8), px(w / 25), px(w / 25));
     column->setSpacing(px(w / 30));
-    const QString titleText = QStringLiteral("Terms & Conditions 🙂");
+    // No emoji after it: no face the program draws with has one.
+    const QString titleText = Translation::translate(QStringLiteral("Terms & Conditions"));
     auto* title = new QLabel(titleText, this);
     title->setObjectName(QStringLiteral("termsTitle"));
     title->setAccessibleName(titleText);
@@ -58,8 +61,8 @@ CartTermsDialogWidget::CartTermsDialogWidget(const QString& termsText, bool isLo
     column->addWidget(terms, 1);
     engine::rebuild(terms, [this](QWidget* container) { buildTerms(container); });
 
-    m_agree = kitButton(QStringLiteral("Agree"), theme::darkBlue, Qt::white, {}, w / 9, w / 26, 10,
-                        QFont::Bold, this);
+    m_agree = kitButton(Translation::translate(QStringLiteral("Agree")), theme::darkBlue, Qt::white, {},
+                        w / 9, w / 26, 10, QFont::Bold, this);
     m_agree->setObjectName(QStringLiteral("termsAgree"));
     column->addWidget(m_agree);
     connect(m_agree, &QAbstractButton::clicked, this, &CartTermsDialogWidget::agree);
@@ -116,7 +119,7 @@ void CartTermsDialogWidget::buildTerms(QWidget* container) {
     }
     auto* browser = new QTextBrowser(container);
     browser->setObjectName(QStringLiteral("termsText"));
-    browser->setAccessibleName(QStringLiteral("Terms & Conditions"));
+    browser->setAccessibleName(Translation::translate(QStringLiteral("Terms & Conditions")));
     browser->setOpenLinks(false);
     browser->setFrameShape(QFrame::NoFrame);
     browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

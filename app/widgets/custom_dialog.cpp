@@ -85,6 +85,9 @@ void BNBCustomPainter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath path = shape(kitW(), kitH());
+    // The notch is wider than the circle over it: white under it too, so the page under the dialog
+    // never shows through the card.
+    painter.fillRect(rect(), Qt::white);
     // A soft shadow of the same path, then the white shape.
     painter.setPen(Qt::NoPen);
     for (int i = 6; i >= 1; --i) {

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // The white background of the status dialog card: a rectangle with a half-round notch in its top
-// edge under the dialog's circle. The path is laid out on the window's width and height (not the
+// edge under the dialog's circle, the notch marked by its shadow on white (the card stays opaque).
+// The path is laid out on the window's width and height (not the
 // painted area's); what falls outside the card is clipped by its rounded corners.
 class BNBCustomPainter : public QWidget {
     Q_OBJECT

@@ -18,6 +18,8 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QString assetPath(const QString& asset) {
     return asset.startsWith(u':') ? asset : QStringLiteral(":/") + asset;
 }
@@ -370,15 +372,19 @@ void BarRow::place() {
         const int left = rtl ? this->width() - x - width : x;
         view->setGeometry(left, (this->height() - height) / 2, width, height);
     };
+    // A view of a fixed width keeps it: placed at its hint, it would reach past the row's edge.
+    const auto widthOf = [](const QWidget* view) {
+        return std::clamp(view->sizeHint().width(), view->minimumWidth(), view->maximumWidth());
+    };
     int start = side;
     if (m_leading) {
-        const int width = m_leading->sizeHint().width();
+        const int width = widthOf(m_leading);
         put(m_leading, start, width);
         start += width;
     }
     int end = this->width() - side;
     for (auto it = m_actions.crbegin(); it != m_actions.crend(); ++it) {
-        const int width = it->first ? it->first->sizeHint().width() : it->second;
+        const int width = it->first ? widthOf(it->first) : it->second;
         end -= width;
         if (it->first)
             put(it->first, end, width);

@@ -43,6 +43,7 @@ SuccessfullyPaidDialogWidget::SuccessfullyPaidDialogWidget(bool isFreeOrder, mod
                                                            QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("SuccessfullyPaidDialogWidget"));
+    setLayoutDirection(kitDirection());
     const double w = kitW();
     auto* column = new QVBoxLayout(this);
     // Clear of the dialog's circle, which stands over the card's top edge.

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
@@ -77,7 +78,14 @@ public:
         if (sheet) {
             layout->addWidget(content);
         } else {
-            layout->addWidget(content, 0, Qt::AlignHCenter);
+            // Centred between stretches rather than by alignment: the column then asks a content
+            // whose texts wrap for its height at its own width, not at the window's.
+            auto* row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addStretch(1);
+            row->addWidget(content);
+            row->addStretch(1);
+            layout->addLayout(row);
             layout->addStretch(1);
         }
     }

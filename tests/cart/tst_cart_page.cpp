@@ -531,7 +531,7 @@ private slots:
         QCOMPARE(PageFixture::textOf(page, "paymentDate"), QStringLiteral("Right Now"));
         QCOMPARE(PageFixture::textOf(page, "paymentDate", 1), QStringLiteral("On 2026-01-01"));
         QCOMPARE(page->findChildren<QLabel*>(QStringLiteral("paymentLectures")).size(), 1);
-        QCOMPARE(block->payButton()->text(), QStringLiteral("Pay Now 25.000 KD"));
+        QCOMPARE(block->payButton()->text(), QStringLiteral("Pay Now \u206625.000 KD\u2069"));
         // The card already chosen sends nothing.
         const qsizetype before = f.server.requestsTo(QStringLiteral("installments")).size();
         const int shown = f.cart->scrollToEndRequests.value();
@@ -553,7 +553,7 @@ private slots:
         QCOMPARE(f.cart->selectedInstallmentIndex(), planComes ? 1 : 0);
         if (planComes) {
             block = PageFixture::child<CartInstallmentsWidget>(page);
-            QTRY_COMPARE(block->payButton()->text(), QStringLiteral("Pay Now 40.000 KD"));
+            QTRY_COMPARE(block->payButton()->text(), QStringLiteral("Pay Now \u206640.000 KD\u2069"));
             QTRY_COMPARE(f.cart->scrollToEndRequests.value(), asked + 1);
         } else {
             QTRY_VERIFY(PageFixture::child<QAbstractButton>(page, QStringLiteral("plansRetry")));

@@ -5,8 +5,16 @@
 #include "page_tour.h"
 #include "text_audit.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace {
@@ -35,6 +43,88 @@ QStringList tooLarge(QWidget* window) {
 } // namespace
 
 namespace {
+
+// The pages a payment goes through, from the cart to the paid dialog, each with the name of its
+// view (a dialog's is drawn over another page).
+const QHash<QString, QString> moneyPages{
+    {QStringLiteral("cart_full"), QStringLiteral("Cart")},
+    {QStringLiteral("cart_empty"), QStringLiteral("Cart")},
+    {QStringLiteral("add_ons_basket"), QStringLiteral("addationBasket")},
+    {QStringLiteral("added_to_cart"), QStringLiteral("continueShopping")},
+    {QStringLiteral("checkout"), QStringLiteral("Confirmation")},
+    {QStringLiteral("terms_dialog"), QStringLiteral("cartTermsDialog")},
+    {QStringLiteral("payment_web_view"), QStringLiteral("WebViewContainer")},
+    {QStringLiteral("paid_dialog"), QStringLiteral("SuccessfullyPaidDialogWidget")},
+};
+
+// The texts in Latin letters an Arabic money page shows on purpose, and why.
+const QList<std::pair<QString, QString>>& latinOnPurpose() {
+    static const QList<std::pair<QString, QString>> texts{
+        {QStringLiteral("KD"), QStringLiteral("the currency: the tables give it no Arabic")},
+        {QStringLiteral("CE"), QStringLiteral("a course code inside the seed's Arabic course names")},
+        {QStringLiteral("Currently registered"),
+         QStringLiteral("a coupon card's count line is not translated")},
+        {QStringLiteral("Paid successfully"), QStringLiteral("the paid dialog's title is not translated")},
+        {QStringLiteral("Go to Subscriptions"), QStringLiteral("the paid dialog's button is not translated")},
+        {QStringLiteral("coins"),
+         QStringLiteral("the paid dialog's coins line is looked up whole, and no table holds it")},
+    };
+    return texts;
+}
+
+// `text` without the texts shown on purpose, each where no other letter touches it.
+QString withoutLatinOnPurpose(QString text) {
+    for (const auto& [shown, why] : latinOnPurpose())
+        text.replace(QRegularExpression(QStringLiteral("(?<![A-Za-z])") + QRegularExpression::escape(shown) +
+                                        QStringLiteral("(?![A-Za-z])")),
+                     QStringLiteral(" "));
+    return text;
+}
+
+// The views whose text is data in Latin letters whatever the language, and why.
+const QHash<QString, QString>& latinViews() {
+    static const QHash<QString, QString> views{
+        {QStringLiteral("couponCode"), QStringLiteral("a coupon's code, typed as the server gives it")},
+    };
+    return views;
+}
+
+// What a person reads on `widget`, when it shows text: a label's, a button's, a field's (and its
+// placeholder), a text browser's.
+QStringList readable(const QWidget* widget) {
+    const auto plain = [](const QString& text, Qt::TextFormat format) {
+        if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))) {
+            QTextDocument document;
+            document.setHtml(text);
+            return document.toPlainText();
+        }
+        return text;
+    };
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return {plain(label->text(), label->textFormat())};
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return {button->text()};
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+        return {field->text(), field->placeholderText()};
+    if (const auto* browser = qobject_cast<const QTextBrowser*>(widget))
+        return {browser->toPlainText()};
+    return {};
+}
+
+// Whether some face of the machine has a glyph for `c`: one none has is drawn as a box.
+bool drawable(char32_t c, const QFont& font) {
+    static QHash<char32_t, bool> known;
+    if (const auto it = known.constFind(c); it != known.cend())
+        return *it;
+    bool found = QFontMetrics(font).inFontUcs4(c);
+    for (const QString& family : QFontDatabase::families()) {
+        if (found)
+            break;
+        found = QFontMetrics(QFont(family)).inFontUcs4(c);
+    }
+    known.insert(c, found);
+    return found;
+}
 
 // One row per page of the tour and language.
 void tourRows() {
@@ -70,6 +160,43 @@ private slots:
         for (const tour::Finding& finding : tour::audit(window))
             found << shown.name + (arabic ? QStringLiteral(" (ar): ") : QStringLiteral(" (en): ")) +
                          finding.describe();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // The way to pay, in Arabic: no English word but those shown on purpose, and no character that
+    // no face can draw.
+    void moneyPagesSpeakArabic_data() {
+        QTest::addColumn<int>("page");
+        for (int i = 0; i < tour::pages().size(); ++i)
+            if (moneyPages.contains(tour::pages()[i].name))
+                QTest::addRow("%s", qPrintable(tour::pages()[i].name)) << i;
+    }
+    void moneyPagesSpeakArabic() {
+        QFETCH(int, page);
+        const tour::Page& shown = tour::pages()[page];
+        QWidget* window = world->show(shown, true);
+        QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
+        QWidget* view = window->findChild<QWidget*>(moneyPages.value(shown.name));
+        QVERIFY2(view && view->isVisible(), qPrintable(moneyPages.value(shown.name)));
+        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]+"));
+        QStringList found;
+        for (QWidget* widget : view->findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            const bool latin = latinViews().contains(widget->objectName());
+            for (const QString& text : readable(widget)) {
+                for (auto it = latinWord.globalMatch(withoutLatinOnPurpose(text)); it.hasNext() && !latin;)
+                    found << QStringLiteral("%1: \"%2\" in \"%3\"")
+                                 .arg(widget->objectName(), it.next().captured(), text);
+                for (const char32_t c : text.toUcs4())
+                    if (QChar::isPrint(c) && !QChar::isSpace(c) && !drawable(c, widget->font()))
+                        found << QStringLiteral("%1: U+%2 has no face, in \"%3\"")
+                                     .arg(widget->objectName())
+                                     .arg(uint(c), 4, 16, QLatin1Char('0'))
+                                     .arg(text);
+            }
+        }
+        found.removeDuplicates();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 

@@ -1,18 +1,27 @@
 // Arabic views lay out right to left, with their back arrows at the right pointing right, and the
 // amounts they show read before their currency as every price does; English views stay left to right.
+// The money pages (cart, add-ons, checkout, terms, payment, paid) are opened as the program opens
+// them, against the sandbox's seed.
 
 #include "views_fixture.h"
 
+#include "page_tour.h"
+
 #include "Enums/levels.h"
+#include "engine/navigation/back_keys.h"
 #include "pages/Auth/login.h"
 #include "pages/Initial/initial_settings.h"
 #include "pages/student/home/home_status_banner.h"
 #include "pages/student/stories/story_page.h"
+#include "widgets/custom_dialog.h"
 #include "widgets/levels/change_level_bottom_sheet.h"
 #include "widgets/levels/change_level_box.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <memory>
@@ -44,10 +53,10 @@ bool pointsRight(QWidget* button) {
     return inkX / ink > (left + right) / 2.0;
 }
 
-// Where the gap before the character at `index` of `label`'s text is drawn, from the left, with the
-// paragraph running `direction`.
-qreal drawnAt(const QLabel* label, qsizetype index, Qt::LayoutDirection direction) {
-    QTextLayout layout(label->text(), label->font());
+// Where the gap before the character at `index` of `text` is drawn in `font`, from the left, with
+// the paragraph running `direction`.
+qreal drawnAt(const QString& text, const QFont& font, qsizetype index, Qt::LayoutDirection direction) {
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setTextDirection(direction);
     layout.setTextOption(option);
@@ -56,6 +65,98 @@ qreal drawnAt(const QLabel* label, qsizetype index, Qt::LayoutDirection directio
     line.setLineWidth(100000);
     layout.endLayout();
     return line.cursorToX(int(index));
+}
+
+qreal drawnAt(const QLabel* label, qsizetype index, Qt::LayoutDirection direction) {
+    return drawnAt(label->text(), label->font(), index, direction);
+}
+
+// The money pages of the page tour, by the name of the view that takes the language's direction.
+struct MoneyPage {
+    const char* tourName;
+    const char* view;
+};
+constexpr MoneyPage moneyPages[] = {
+    {"cart_full", "Cart"},
+    {"cart_empty", "Cart"},
+    {"add_ons_basket", "addationBasket"},
+    {"added_to_cart", "continueShopping"},
+    {"checkout", "Confirmation"},
+    {"terms_dialog", "cartTermsDialog"},
+    {"payment_web_view", "WebViewContainer"},
+    {"paid_dialog", "SuccessfullyPaidDialogWidget"},
+};
+
+// The amounts that stand at the end of their rows, apart from what they are the amount of.
+const QHash<QString, QStringList>& amountsAtTheEnd() {
+    static const QHash<QString, QStringList> names{
+        {QStringLiteral("cart_full"),
+         {QStringLiteral("debtTotal"), QStringLiteral("pricePill"), QStringLiteral("subTotal"),
+          QStringLiteral("totalLine")}},
+        {QStringLiteral("add_ons_basket"), {QStringLiteral("addOn0")}},
+        {QStringLiteral("checkout"), {QStringLiteral("amountToPay")}},
+    };
+    return names;
+}
+
+const tour::Page* tourPage(const QString& name) {
+    for (const tour::Page& page : tour::pages())
+        if (page.name == name)
+            return &page;
+    return nullptr;
+}
+
+bool scrolled(const QWidget* widget) {
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(up))
+            return true;
+    return false;
+}
+
+// The text a label or a button shows, and the direction its paragraph runs as Qt lays it out: a
+// label's from its own first letter, a button's from the button.
+std::optional<std::pair<QString, Qt::LayoutDirection>> shownText(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        QString text = label->text();
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+            QTextDocument document;
+            document.setHtml(text);
+            text = document.toPlainText();
+        }
+        return std::pair{text, text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight};
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return std::pair{button->text(), button->layoutDirection()};
+    return std::nullopt;
+}
+
+// The texts under `view` whose amount is drawn right of its "KD", or one line's amount after another
+// line's currency; each with where they are drawn.
+QStringList currencyBeforeAmount(QWidget* view) {
+    static const QRegularExpression amount(QStringLiteral("([0-9][0-9.,]*)\\s*(?:\\x{2069}\\s*)?KD"));
+    QStringList found;
+    for (QWidget* widget : view->findChildren<QWidget*>()) {
+        const auto shown = widget->isVisible() ? shownText(widget) : std::nullopt;
+        if (!shown)
+            continue;
+        const auto& [text, direction] = *shown;
+        for (const QString& line : text.split(u'\n')) {
+            for (auto it = amount.globalMatch(line); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                // Inside each run: its ends are drawn where the runs meet.
+                const qreal figure = drawnAt(line, widget->font(),
+                                             match.capturedStart(1) + match.capturedLength(1) / 2, direction);
+                const qreal currency = drawnAt(line, widget->font(), match.capturedEnd(0) - 1, direction);
+                if (figure >= currency)
+                    found << QStringLiteral("%1 \"%2\" (amount at %3, KD at %4)")
+                                 .arg(widget->objectName(), line)
+                                 .arg(figure)
+                                 .arg(currency);
+            }
+        }
+    }
+    return found;
 }
 
 struct Shown {
@@ -148,7 +249,11 @@ Shown build(const QString& view, ViewsFixture& f) {
 class TestViewDirections : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<tour::World> world; // for the money pages, made for the first of them
+
 private slots:
+    void cleanupTestCase() { world.reset(); }
+
     void viewsFollowTheLanguagesDirection_data() {
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("language");
@@ -196,6 +301,89 @@ private slots:
                 QVERIFY2(drawnAt(shown.amount, amount + 2, direction) <
                              drawnAt(shown.amount, currency + 1, direction),
                          qPrintable(text));
+        }
+    }
+
+    void moneyPagesFollowTheLanguagesDirection_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("viewName");
+        QTest::addColumn<bool>("arabic");
+        for (const MoneyPage& page : moneyPages)
+            for (const bool arabic : {false, true})
+                QTest::addRow("%s, %s", page.tourName, arabic ? "ar" : "en")
+                    << QString::fromLatin1(page.tourName) << QString::fromLatin1(page.view) << arabic;
+    }
+    void moneyPagesFollowTheLanguagesDirection() {
+        QFETCH(QString, page);
+        QFETCH(QString, viewName);
+        QFETCH(bool, arabic);
+        if (!world)
+            world = std::make_unique<tour::World>();
+        QVERIFY2(world->failure().isEmpty(), qPrintable(world->failure()));
+        const tour::Page* shown = tourPage(page);
+        QVERIFY(shown);
+        QWidget* window = world->show(*shown, arabic);
+        QVERIFY2(window, qPrintable(world->failure()));
+        QWidget* view = window->findChild<QWidget*>(viewName);
+        QVERIFY2(view && view->isVisible(), qPrintable(viewName));
+        QCOMPARE(view->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        const int viewCentre = view->mapTo(window, view->rect().center()).x();
+        const auto onTheStartSide = [&](QWidget* w) {
+            const int centre = w->mapTo(window, w->rect().center()).x();
+            return arabic ? centre > viewCentre : centre < viewCentre;
+        };
+
+        // The back arrow, where a page has one, on the side the text starts from, pointing back.
+        for (QAbstractButton* back : view->findChildren<QAbstractButton*>()) {
+            if (!back->isVisible() || !engine::isBackControl(back) || !back->text().isEmpty())
+                continue; // a worded way back ("Cancel") has no arrow
+            QVERIFY2(onTheStartSide(back), "the back arrow stands on the side the text starts from");
+            QCOMPARE(pointsRight(back), arabic);
+        }
+        // The amounts at the other end of their rows.
+        for (const QString& name : amountsAtTheEnd().value(page)) {
+            QWidget* amount = nullptr;
+            for (QWidget* w : view->findChildren<QWidget*>(name))
+                if (w->isVisible() && !amount)
+                    amount = w;
+            QVERIFY2(amount, qPrintable(name));
+            QVERIFY2(!onTheStartSide(amount),
+                     qPrintable(name + QStringLiteral(" stands at the end of its row")));
+        }
+        // Every amount read before its currency, whichever way its text runs.
+        const QStringList misread = currencyBeforeAmount(view);
+        QVERIFY2(misread.isEmpty(), qPrintable(misread.join(u'\n')));
+        // Nothing outside a scrolled list is cut by the window's edges ("Clear" at the bar's end).
+        const QRect room = window->rect();
+        for (QWidget* w : view->findChildren<QWidget*>()) {
+            if (!w->isVisible() || scrolled(w) || w->width() == 0)
+                continue;
+            const QRect at(w->mapTo(window, QPoint()), w->size());
+            QVERIFY2(at.left() >= room.left() && at.right() <= room.right(),
+                     qPrintable(QStringLiteral("%1 (%2) spans %3 to %4")
+                                    .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
+                                    .arg(at.left())
+                                    .arg(at.right())));
+        }
+        // A dialog's card hides the page under it, and its circle covers none of its texts.
+        if (auto* dialog = qobject_cast<CustomDialog*>(
+                view->parentWidget() ? view->parentWidget()->parentWidget() : nullptr)) {
+            const QImage card = paintedAlone(dialog->card());
+            const QRegion inside = dialog->card()->mask();
+            int seeThrough = 0;
+            for (int y = 0; y < card.height(); ++y)
+                for (int x = 0; x < card.width(); ++x)
+                    if (inside.contains(QPoint(x, y)) && qAlpha(card.pixel(x, y)) < 255)
+                        ++seeThrough;
+            QCOMPARE(seeThrough, 0);
+            QVERIFY(dialog->circleView());
+            QWidget* circle = dialog->circleView()->parentWidget();
+            const QRect round(circle->mapTo(window, QPoint()), circle->size());
+            for (QLabel* text : view->findChildren<QLabel*>()) {
+                const QRect at(text->mapTo(window, QPoint()), text->size());
+                QVERIFY2(!text->isVisible() || !at.intersects(round),
+                         qPrintable(text->text() + QStringLiteral(" is under the dialog's circle")));
+            }
         }
     }
 };

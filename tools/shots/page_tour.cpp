@@ -422,6 +422,16 @@ void openLectureForm(bool edit) {
         lecture);
 }
 
+// Taps the first visible button named `name` on the window of `page` (a dialog's too).
+std::function<void(QWidget*)> tap(const char* name) {
+    return [name](QWidget* page) {
+        if (auto* button = first<QAbstractButton>(page->window(), [name](QAbstractButton* b) {
+                return b->objectName() == QLatin1String(name);
+            }))
+            button->click(); // a tick box takes a press on its box only, wherever that is drawn
+    };
+}
+
 // Opens the balance panel, as a tap on its row does.
 void openBalancePanel(QWidget* page) {
     if (auto* row = first<QWidget>(page, [](QWidget* w) { return w->objectName() == u"balanceRow"; }))
@@ -674,6 +684,16 @@ const QList<Page>& pages() {
              push(RouteName::cart);
          }},
         {QStringLiteral("cart_empty"), Visitor::Guest, [] { push(RouteName::cart); }},
+        // The add-to-cart bar of course 101, which has add-ons: the add-ons dialog, and the
+        // added-to-cart dialog once one add-on is ticked and confirmed.
+        {QStringLiteral("add_ons_basket"),
+         Visitor::Student,
+         [] { kitPages().openCourseDetails(101, -1, -1); },
+         {tap("barCart")}},
+        {QStringLiteral("added_to_cart"),
+         Visitor::Student,
+         [] { kitPages().openCourseDetails(101, -1, -1); },
+         {tap("barCart"), tap("addOn0"), tap("confirmAddOns")}},
         // The teacher's side: Ahmad's home with his strips and this year's income, his drawer, his
         // two full lists and one of his stories.
         {QStringLiteral("home_teacher"), Visitor::Teacher, [] {}},
@@ -764,6 +784,11 @@ const QList<Page>& pages() {
          Visitor::Student,
          [] { push(RouteName::confirmation, cartWithOneCourse()); },
          {openBalancePanel}},
+        // Pay Now on that checkout: the terms to agree to.
+        {QStringLiteral("terms_dialog"),
+         Visitor::Student,
+         [] { push(RouteName::confirmation, cartWithOneCourse()); },
+         {tap("payNow")}},
         {QStringLiteral("installments_page"), Visitor::Student,
          [] {
              cartWithOneCourse();

@@ -28,6 +28,7 @@ AddationBasket::AddationBasket(qint64 courseId, QList<models::course_details::Ad
     , m_fromdet(fromdet)
     , m_callback(std::move(callback)) {
     setObjectName(QStringLiteral("addationBasket"));
+    setLayoutDirection(kitDirection());
     basket_rows::opened(this);
     // A fresh choice: nothing of an earlier basket is added with this course.
     addonsListAddToCart = QList<models::course_details::AddOn>();

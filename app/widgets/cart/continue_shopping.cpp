@@ -23,6 +23,7 @@ const ContinueShopping* shownLast = nullptr;
 ContinueShopping::ContinueShopping(QWidget* parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("continueShopping"));
+    setLayoutDirection(kitDirection());
     shownLast = this;
     continueShoppingOpen = true;
     const double w = kitW();

@@ -125,7 +125,8 @@ QWidget* totalsCard(const models::cart::CartModel& cart, QWidget* parent) {
     QLabel* total = label(Cart::totalLine(cart.totalWithDebts.value_or(QString())), w / 24, QFont::Bold,
                           theme::primary, card);
     total->setObjectName(QStringLiteral("totalLine"));
-    // The amount reads left to right in either language; the line sits at the end of its row.
+    // The amount reads left to right in either language; the line sits at the end of its row. The
+    // label's own direction places it, so the end is named as it is seen.
     total->setLayoutDirection(Qt::LeftToRight);
     column->addWidget(total, 0, kitIsArabic() ? Qt::AlignLeft : Qt::AlignRight);
     return card;
@@ -147,6 +148,7 @@ Cart::Cart(QWidget* parent)
     , m_cart(engine::registry().find<CartController>()) {
     setObjectName(QStringLiteral("Cart"));
     setAccessibleName(tx("Cart"));
+    setLayoutDirection(kitDirection());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

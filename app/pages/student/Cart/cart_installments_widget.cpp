@@ -125,8 +125,10 @@ void CartInstallmentsWidget::build(QWidget* container) {
                                                         current.totalLecturesPrice, container));
     }
 
-    m_pay = kitButton(tx("Pay Now") + u' ' + firstTotal(current) + u' ' + tx("KD"), theme::darkBlue,
-                      Qt::white, {}, w / 8, w / 26, 12, QFont::Bold, container);
+    // The amount and its currency read as one, left to right, in an Arabic label too.
+    m_pay = kitButton(tx("Pay Now") + QStringLiteral(" \u2066") + firstTotal(current) + u' ' + tx("KD") +
+                          QStringLiteral("\u2069"),
+                      theme::darkBlue, Qt::white, {}, w / 8, w / 26, 12, QFont::Bold, container);
     m_pay->setObjectName(QStringLiteral("cartPayNow"));
     connect(m_pay, &QAbstractButton::clicked, this, [this] { payNow(); });
     column->addSpacing(px(w / 40));

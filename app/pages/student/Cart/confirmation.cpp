@@ -163,12 +163,14 @@ Confirmation::Confirmation(Options options, QWidget* parent)
     , m_argument(engine::navigator().arguments().toString()) {
     setObjectName(QStringLiteral("Confirmation"));
     setAccessibleName(translated("Cart"));
+    setLayoutDirection(kitDirection());
     fill(this, Qt::white);
     const double w = kitW();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new CusAppbar(QStringLiteral("Cart"), {}, this));
+    // Translated here: the bar shows its title's last crumb as it is given.
+    layout->addWidget(new CusAppbar(translated("Cart"), {}, this));
 
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("confirmationScroll"));

@@ -149,8 +149,9 @@ UseBalanceWidget::UseBalanceWidget(bool isBalance, QWidget* parent)
         int at = 0;
         Amount stored;
         if (m_isBalance) {
-            header = translated("Your Balance") + QStringLiteral(" : ") +
-                     Amount::read(in.walletBalance).fixed2() + QStringLiteral(" KD");
+            // The amount and its currency read as one, left to right, in an Arabic line too.
+            header = translated("Your Balance") + QStringLiteral(" : \u2066") +
+                     Amount::read(in.walletBalance).fixed2() + QStringLiteral(" KD\u2069");
             maximum = int(std::max<qint64>(0, balanceMax().micros() / hundredth));
             at = int(ofPosition(m_cart->balanceSliderValue.value()).micros() / hundredth);
             stored = Amount::read(in.usedBalance);

@@ -111,7 +111,10 @@ WebViewContainer::WebViewContainer(QString paymentLink, QString title, models::c
     , m_title(std::move(title))
     , m_paid(std::move(paid)) {
     setObjectName(QStringLiteral("WebViewContainer"));
-    setAccessibleName(m_title.toUpper());
+    setLayoutDirection(kitDirection());
+    // The title is a key ("processing"); a gateway's name shows as it is.
+    const QString shownTitle = Translation::translate(m_title).toUpper();
+    setAccessibleName(shownTitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -119,11 +122,10 @@ WebViewContainer::WebViewContainer(QString paymentLink, QString title, models::c
     const double w = kitW();
     auto* bar = new BarRow(56, this);
     bar->setObjectName(QStringLiteral("paymentBar"));
-    bar->setLayoutDirection(kitDirection());
     QPalette colours = bar->palette();
     colours.setColor(QPalette::Window, theme::primary);
     bar->setPalette(colours);
-    auto* heading = new QLabel(m_title.toUpper(), bar);
+    auto* heading = new QLabel(shownTitle, bar);
     heading->setObjectName(QStringLiteral("paymentTitle"));
     heading->setAccessibleName(heading->text());
     QFont font = theme::font(w / 20, QFont::Black);
@@ -167,7 +169,7 @@ WebViewContainer::WebViewContainer(QString paymentLink, QString title, models::c
         return;
     }
     QWidget* view = m_view->widget();
-    view->setAccessibleName(m_title.toUpper());
+    view->setAccessibleName(shownTitle);
     stack->addWidget(view, 1);
     connect(m_view.get(), &PaymentWebView::urlChanged, this, [this](const QUrl& url) { onAddress(url); });
     connect(
