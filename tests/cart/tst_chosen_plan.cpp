@@ -200,8 +200,9 @@ private slots:
             QTest::mouseClick(card, Qt::LeftButton);
             QTRY_COMPARE(Fixture::marked(page), QList<int>{position});
             QTRY_VERIFY(!f.cart->installmentOptionLoading.value());
-            QTRY_COMPARE(Fixture::block(page)->payButton()->text(),
-                         QStringLiteral("Pay Now ") + firstPayments[position] + QStringLiteral(" KD"));
+            QTRY_COMPARE(Fixture::block(page)->payButton()->text(), QStringLiteral("Pay Now \u2066") +
+                                                                        firstPayments[position] +
+                                                                        QStringLiteral(" KD\u2069"));
         }
 
         // The cart changes; its reload brings the plans the server now puts in force.
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(page->findChildren<QLabel*>(QStringLiteral("paymentTotal")).size(), shown + 1);
         CartInstallmentsWidget* block = Fixture::block(page);
         QCOMPARE(block->payButton()->text(),
-                 QStringLiteral("Pay Now ") + firstPayments[shown] + QStringLiteral(" KD"));
+                 QStringLiteral("Pay Now \u2066") + firstPayments[shown] + QStringLiteral(" KD\u2069"));
 
         // The checkout: its coupons, a code's check and the order all send the option in force.
         block->payButton()->click();
