@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <coroutine>
 #include <optional>
@@ -90,7 +93,8 @@ protected:
     }
 };
 
-// Hands every key press of the application to the navigator first (answerBackKey).
+// Hands every key press of the application to the navigator first (answerBackKey), and every
+// mouse button event of its windows (dropsStrayClick), before any widget sees it.
 class BackKeyFilter : public QObject {
 public:
     BackKeyFilter(Navigator& navigator, QObject* parent)
@@ -99,9 +103,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return watched->isWidgetType() &&
+                   m_navigator.answerBackKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            // Once per click, as the window receives it, not again for each widget it passes through.
+            return watched->isWindowType() && m_navigator.dropsStrayClick(static_cast<QWindow*>(watched),
+                                                                          *static_cast<QMouseEvent*>(event));
+        default:
             return false;
-        return m_navigator.answerBackKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+        }
     }
 
 private:
@@ -394,6 +408,38 @@ bool Navigator::answerBackKey(QWidget* receiver, const QKeyEvent& event) {
     if (event.isAutoRepeat())
         return backControlOf(top.widget) != nullptr;
     return goBackOn(top.widget);
+}
+
+bool Navigator::dropsStrayClick(QWindow* window, const QMouseEvent& event) {
+    if (!m_stack || m_entries.empty() || window != m_stack->window()->windowHandle())
+        return false;
+    const Qt::MouseButton button = event.button();
+    switch (event.type()) {
+    case QEvent::MouseButtonPress: {
+        // The toolkit's own test of a double click: the same button, soon enough, close enough.
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const RouteId top = m_entries.back()->id;
+        const bool second =
+            m_lastPress && m_lastPress->button == button && event.timestamp() >= m_lastPress->timestamp &&
+            event.timestamp() - m_lastPress->timestamp < quint64(hints->mouseDoubleClickInterval()) &&
+            (event.globalPosition() - m_lastPress->global).manhattanLength() <=
+                hints->mouseDoubleClickDistance();
+        const bool stray = second && m_lastPress->top != top;
+        m_lastPress = Press{event.timestamp(), event.globalPosition(), button, top};
+        if (stray)
+            m_dropping |= button;
+        return stray;
+    }
+    case QEvent::MouseButtonDblClick:
+        return m_dropping.testFlag(button);
+    case QEvent::MouseButtonRelease:
+        if (!m_dropping.testFlag(button))
+            return false;
+        m_dropping &= ~Qt::MouseButtons(button);
+        return true;
+    default:
+        return false;
+    }
 }
 
 QCoro::Task<QVariant> Navigator::showDialog(PageFactory content, bool dismissible) {

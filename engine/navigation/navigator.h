@@ -2,6 +2,7 @@
 
 #include "engine/registry/registry.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -10,12 +11,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
+class QMouseEvent;
 class QObject;
 class QStackedWidget;
 class QWidget;
+class QWindow;
 
 namespace engine {
 
@@ -104,6 +108,11 @@ public:
     // Answers a back key (back_keys.h) pressed on `receiver`, a widget of the pages' window:
     // true when it was taken. Every key press of the application comes here first.
     bool answerBackKey(QWidget* receiver, const QKeyEvent& event);
+    // True when the mouse event that reaches `window` is dropped: the second press of a double click
+    // (with its double-click and release events) when the first one opened the entry now on top, or
+    // closed the one it was meant for. Every mouse press, double click and release of the
+    // application's windows comes here first.
+    bool dropsStrayClick(QWindow* window, const QMouseEvent& event);
 
     template <class Page> static QString pageRouteName() {
         QString name = typeName(typeid(Page));
@@ -127,6 +136,15 @@ private:
     std::vector<std::unique_ptr<Entry>> m_entries;
     QPointer<QStackedWidget> m_stack;
     QPointer<QObject> m_backKeys; // the application's event filter, owned by the application
+    // The last mouse press on the pages' window, and the entry that was on top then.
+    struct Press {
+        quint64 timestamp = 0;
+        QPointF global;
+        Qt::MouseButton button = Qt::NoButton;
+        RouteId top = 0;
+    };
+    std::optional<Press> m_lastPress;
+    Qt::MouseButtons m_dropping; // presses dropped whose release has not come yet
     RouteId m_nextId = 0;
     bool m_dismissible = true;
 };
