@@ -171,6 +171,59 @@ private slots:
         }
     }
 
+    // A code is asked about once: Apply after the check that typing it in full started, Apply while
+    // that check runs (it is off meanwhile), or Apply again after a refusal, gives the answer held.
+    void aCodeIsCheckedOnceHoweverOftenItIsAsked_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<ScriptedReply>("check");
+        QTest::addColumn<bool>("applied");
+        const ScriptedReply refused =
+            ScriptedReply::json(300, "{\"success\":false,\"message\":\"Not valid\"}");
+        QTest::newRow("typed in full, then Apply")
+            << "SAVE10ABC" << CheckoutPagesFixture::coupon(15, "SAVE10ABC", "10", 0) << true;
+        QTest::newRow("Apply while the typed code is checked")
+            << "SAVE10ABC"
+            << CheckoutPagesFixture::coupon(15, "SAVE10ABC", "10", 0)
+                   .delayedBy(std::chrono::milliseconds(300))
+            << true;
+        QTest::newRow("refused, then Apply twice") << "CODE1" << refused << false;
+        QTest::newRow("typed in full and refused, then Apply") << "WRONGCODE" << refused << false;
+    }
+    void aCodeIsCheckedOnceHoweverOftenItIsAsked() {
+        QFETCH(QString, code);
+        QFETCH(ScriptedReply, check);
+        QFETCH(bool, applied);
+        CheckoutPagesFixture f;
+        f.signInAsStudent();
+        f.openCartWithPlan();
+        const QString path = QStringLiteral("coupon/check_by_code");
+        f.server.on(path, check);
+        auto* page = f.openRoute<Confirmation>(QStringLiteral("/Confirmation"), QStringLiteral("50.000"));
+        QTRY_VERIFY(loaded(page));
+        typeCode(page, code);
+        if (code.size() == 9) {
+            QTRY_COMPARE(f.server.requestsTo(path).size(), 1);
+            if (check.delay > std::chrono::milliseconds::zero())
+                QTRY_VERIFY(!page->applyButton()->isEnabled());
+            QTRY_VERIFY(page->applyButton()->isEnabled());
+        }
+        const int applies = applied ? 1 : 2;
+        for (int i = 0; i < applies; ++i) {
+            engine::resetOverlays();
+            page->applyButton()->click();
+            if (applied)
+                QTRY_VERIFY(f.cart->isApplied.value());
+            else
+                QTRY_COMPARE(engine::currentSnackBar(), QStringLiteral("Not valid"));
+            QTRY_VERIFY(page->applyButton()->isEnabled());
+        }
+        QCOMPARE(f.server.requestsTo(path).size(), 1);
+        QCOMPARE(f.cart->couponId.value(), applied ? QStringLiteral("15") : QStringLiteral("0"));
+        QTRY_COMPARE(page->payButton()->text(), QStringLiteral("Pay Now \u2066") +
+                                                    (applied ? "46.00 KD" : "50.00 KD") +
+                                                    QStringLiteral("\u2069"));
+    }
+
     // A removed coupon, or a code changed after its check, sends no coupon id with the order.
     void aRemovedOrChangedCodeSendsNoCoupon_data() {
         QTest::addColumn<bool>("remove");

@@ -832,14 +832,17 @@ private slots:
         WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" in the cart:\n") + m_atspi->dump());
         QVERIFY2(click(pay->name, button), qPrintable(m_why));
         const QString coupon = QStringLiteral("Coupon");
+        // A code of nine characters is checked as it is typed; Apply then asks nothing more.
+        const qsizetype typing = requestCount();
         QVERIFY2(typeInto(coupon, QStringLiteral("text"), QStringLiteral("WELCOME10")), qPrintable(m_why));
-        const qsizetype typed = requestCount();
         QVERIFY2(click(QStringLiteral("Apply"), button), qPrintable(m_why));
         const std::optional<SandboxRequest> checked =
-            requestSince(typed, QStringLiteral("coupon/check_by_code"), QStringLiteral("GET"));
+            requestSince(typing, QStringLiteral("coupon/check_by_code"), QStringLiteral("GET"));
         WALK_VERIFY(checked && checked->status == 200,
                     QStringLiteral("the coupon was not checked at the sandbox"));
         QCOMPARE(checked->queryValue(QStringLiteral("code")), QStringLiteral("WELCOME10"));
+        QVERIFY2(shown(QStringLiteral("Remove"), button), qPrintable(m_why)); // the applied coupon's cross
+        QCOMPARE(requestsSince(typing, QStringLiteral("coupon/check_by_code")).size(), 1);
 
         QVERIFY2(click(QStringLiteral("Use Balance"), {}), qPrintable(m_why));
         // The field shows "0.00" until a figure is typed over it.
