@@ -105,8 +105,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress:
+            m_navigator.endClickSequence();
             return watched->isWidgetType() &&
                    m_navigator.answerBackKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+        case QEvent::Close: // the window's close request, which may open the exit sheet
+            if (watched->isWindowType())
+                m_navigator.endClickSequence();
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
@@ -408,6 +413,10 @@ bool Navigator::answerBackKey(QWidget* receiver, const QKeyEvent& event) {
     if (event.isAutoRepeat())
         return backControlOf(top.widget) != nullptr;
     return goBackOn(top.widget);
+}
+
+void Navigator::endClickSequence() {
+    m_lastPress.reset();
 }
 
 bool Navigator::dropsStrayClick(QWindow* window, const QMouseEvent& event) {

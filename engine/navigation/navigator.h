@@ -109,10 +109,13 @@ public:
     // true when it was taken. Every key press of the application comes here first.
     bool answerBackKey(QWidget* receiver, const QKeyEvent& event);
     // True when the mouse event that reaches `window` is dropped: the second press of a double click
-    // (with its double-click and release events) when the first one opened the entry now on top, or
-    // closed the one it was meant for. Every mouse press, double click and release of the
-    // application's windows comes here first.
+    // (with its double-click and release events, and no other input between the two) when the first
+    // one opened the entry now on top, or closed the one it was meant for. Every mouse press, double click
+    // and release of the application's windows comes here first.
     bool dropsStrayClick(QWindow* window, const QMouseEvent& event);
+    // Other input came (a key, the window's close request): the next press starts a click of its
+    // own, whatever it follows.
+    void endClickSequence();
 
     template <class Page> static QString pageRouteName() {
         QString name = typeName(typeid(Page));

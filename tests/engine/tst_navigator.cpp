@@ -423,14 +423,15 @@ private slots:
     }
 
     // A double click whose first click opens a page or a sheet, or closes the dialog it was on: its
-    // second click does not reach what is on top now. A click on the same spot later does, and a
-    // double click that opens nothing keeps both clicks.
+    // second click does not reach what is on top now. A click on the same spot later does, and so
+    // do both clicks of a double click that opens nothing, or of two with a key pressed between.
     void theSecondClickOfADoubleClickStaysWithThePageItWasMeantFor_data() {
         QTest::addColumn<QString>("opens"); // page, sheet, back, nothing
         QTest::newRow("a page pushed") << "page";
         QTest::newRow("a sheet shown") << "sheet";
         QTest::newRow("the dialog closed") << "back";
         QTest::newRow("nothing opened") << "nothing";
+        QTest::newRow("a sheet shown, a key pressed between") << "sheet, key";
     }
     void theSecondClickOfADoubleClickStaysWithThePageItWasMeantFor() {
         QFETCH(QString, opens);
@@ -457,7 +458,7 @@ private slots:
                 engine::detach(nullptr, navigator().pushPage(QStringLiteral("/Code"), [filled, other] {
                     return filled(QStringLiteral("Next"), other);
                 }));
-            else if (opens == u"sheet")
+            else if (opens.startsWith(u"sheet"))
                 engine::detach(nullptr,
                                navigator().showBottomSheet([] { return new Page(QStringLiteral("sheet")); }));
             else if (opens == u"back")
@@ -494,9 +495,15 @@ private slots:
         if (opens == u"page")
             QTRY_COMPARE(nameAt(), QStringLiteral("Next"));
         QCoreApplication::processEvents();
-        click(start + 120); // a double click to the toolkit
+        if (opens == u"sheet, key")
+            QTest::keyClick(m_host->window(), Qt::Key_Shift); // two clicks, not a double click
+        click(start + 120);                                   // a double click to the toolkit
         if (opens == u"nothing") {
             QCOMPARE(sendClicks, 2);
+            return;
+        }
+        if (opens == u"sheet, key") {
+            QVERIFY(!navigator().isOverlayOpen()); // the click beside the sheet closed it
             return;
         }
         QCOMPARE(sendClicks, 1);
