@@ -5,6 +5,7 @@
 #include "engine/navigation/back_keys.h"
 #include "engine/overlay/cover_widget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
@@ -13,6 +14,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleHints>
 #include <QVBoxLayout>
@@ -88,6 +90,17 @@ protected:
             event->accept();
             dismiss();
             return;
+        }
+        // Return presses the content's default button, unless another button has the keyboard.
+        QWidget* focus = QApplication::focusWidget();
+        const bool onButton = focus && isAncestorOf(focus) && qobject_cast<QAbstractButton*>(focus);
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !onButton) {
+            for (QPushButton* button : findChildren<QPushButton*>())
+                if (button->isDefault() && button->isEnabled() && button->isVisibleTo(this)) {
+                    event->accept();
+                    button->click();
+                    return;
+                }
         }
         DimmedCover::keyPressEvent(event);
     }

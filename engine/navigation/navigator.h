@@ -90,7 +90,8 @@ public:
     bool holds(const QString& name) const;
 
     // Awaitable overlays; they complete with the result of back(result), or null when dismissed.
-    // A dismissible one closes on a click outside its content or on Escape.
+    // A dismissible one closes on a click outside its content or on Escape; Return presses the
+    // content's default button (QPushButton::setDefault) unless another of its buttons has the keyboard.
     [[nodiscard]] QCoro::Task<QVariant> showDialog(PageFactory content, bool dismissible = true);
     [[nodiscard]] QCoro::Task<QVariant> showBottomSheet(PageFactory content, bool dismissible = true);
     bool isOverlayOpen() const;

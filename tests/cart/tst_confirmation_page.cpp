@@ -3,10 +3,14 @@
 // friends-coupon order, and Pay Now through the terms to one order however often it is pressed.
 #include "checkout_pages_fixture.h"
 
+#include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
 #include "pages/student/Cart/confirmation.h"
+#include "services/network_service/network_service.h"
 #include "widgets/app_loading.h"
+#include "widgets/are_you_sure_exit_bottom_sheet.h"
 #include "widgets/cart_terms_dialog_widget.h"
+#include "widgets/kit_pages.h"
 #include "widgets/tap_frame.h"
 
 #include <QLineEdit>
@@ -317,6 +321,51 @@ private slots:
                               {"installment_option_id", 31},
                               {"method", "myfatoora"}}));
         QTRY_VERIFY(page->payButton()->isEnabled());
+    }
+
+    // The window closed while the order is on its way: "Yes" on the exit sheet, above the busy
+    // overlay, is taken by the mouse and by Return; the program ends with 0, and the order's reply,
+    // which comes after, opens nothing and says nothing.
+    void closingWhileAnOrderIsOnItsWayEnds_data() {
+        QTest::addColumn<bool>("byReturn");
+        QTest::newRow("Yes clicked") << false;
+        QTest::newRow("Return") << true;
+    }
+    void closingWhileAnOrderIsOnItsWayEnds() {
+        QFETCH(bool, byReturn);
+        CheckoutPagesFixture f;
+        f.signInAsStudent();
+        f.openCartWithPlan();
+        QList<int> ended;
+        kitPages().endProcess = [&ended](int code) { ended << code; };
+        const auto restore = engine::finalStep([] {
+            kitPages().endProcess = {};
+            NetworkService::answerRepliesAgain();
+        });
+        f.server.on(
+            QStringLiteral("order/create"),
+            ScriptedReply::json(
+                200, CartFixture::envelope("{\"payment_link\":\"https://pay.example/o\",\"order_ids\":[5]}"))
+                .delayedBy(std::chrono::milliseconds(300)));
+        auto* page = f.openRoute<Confirmation>(QStringLiteral("/Confirmation"), QStringLiteral("50.000"));
+        QTRY_VERIFY(loaded(page));
+        page->payButton()->click();
+        QTRY_VERIFY(termsDialog());
+        termsDialog()->agreeButton()->click();
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("order/create")).size(), 1);
+        QVERIFY(engine::isBusy());
+        engine::detach(nullptr, showExitSheet()); // what the window's close request runs
+        QTRY_VERIFY(engine::navigator().currentPage()->findChild<AreYouSureExitBottomSheet*>());
+        auto* sheet = engine::navigator().currentPage()->findChild<AreYouSureExitBottomSheet*>();
+        if (byReturn)
+            QTest::keyClick(engine::navigator().currentPage(), Qt::Key_Return);
+        else
+            QTest::mouseClick(sheet->yesButton(), Qt::LeftButton);
+        QTRY_COMPARE(ended, QList<int>{0});
+        QTest::qWait(600); // the order's reply has come meanwhile
+        QVERIFY(f.opened.isEmpty());
+        QVERIFY(engine::currentSnackBar().isEmpty());
+        QCOMPARE(f.server.requestsTo(QStringLiteral("order/create")).size(), 1);
     }
 
     // The locked friends-coupon order: no coupon and no coins; Agree pays that order.

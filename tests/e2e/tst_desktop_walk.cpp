@@ -920,6 +920,89 @@ private slots:
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
 
+    // Sara, still signed in, puts the course she has not bought in the cart and pays it; while her
+    // order is on its way (the sandbox holds its reply), she closes the window. "Yes" on the exit
+    // sheet, above the busy overlay, ends Vask with status 0 at once, and the order's late reply
+    // finds nothing to change. No console of the walk so far carried a payment link.
+    void closingTheWindowWhileAnOrderIsOnItsWayEndsVask() {
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        const QString course = QStringLiteral("Dynamics (CE 202)");
+        std::optional<AccessibleNode> card = shown(course, QStringLiteral("frame"));
+        for (int turn = 0; card && turn < 40; ++turn) {
+            const QRect window = m_atspi->shownObjects().value(0).extents;
+            if (card->extents.top() >= window.top() + 100 && card->extents.bottom() <= window.bottom() - 150)
+                break;
+            const bool below = card->extents.bottom() > window.bottom() - 150;
+            WALK_VERIFY(m_desktop->scroll(window.center(), below ? 1 : -1), m_desktop->failure());
+            card = shown(course, QStringLiteral("frame"));
+        }
+        QVERIFY2(card && click(course, QStringLiteral("frame")), qPrintable(m_why));
+        const std::optional<AccessibleNode> bar =
+            shown(QStringLiteral("Subscribe ") + course, QStringLiteral("frame"));
+        QVERIFY2(bar, qPrintable(m_why));
+        std::optional<AccessibleNode> barCart;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == u"Add to cart" && node.role == button && bar->extents.contains(node.extents))
+                barCart = node;
+        WALK_VERIFY(barCart && !barCart->uncovered.isEmpty(),
+                    QStringLiteral("no \"Add to cart\" in the bar:\n") + m_atspi->dump());
+        WALK_VERIFY(m_desktop->click(barCart->clickPoint()), m_desktop->failure());
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            return m_atspi->find(QStringLiteral("Confirm"), button) ||
+                                   m_atspi->find(QStringLiteral("Go To Cart"), button);
+                        },
+                        shows),
+                    QStringLiteral("adding the course showed neither the basket nor the dialog:\n") +
+                        m_atspi->dump());
+        if (m_atspi->find(QStringLiteral("Confirm"), button))
+            QVERIFY2(click(QStringLiteral("Confirm"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Go To Cart"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Cart")), qPrintable(m_why));
+        const auto payNow = [&] {
+            std::optional<AccessibleNode> found;
+            testing::E2eProcess::waitUntil(
+                [&] {
+                    for (const AccessibleNode& node : m_atspi->shownObjects())
+                        if (node.name.startsWith(u"Pay Now") && node.role == button && node.enabled) {
+                            found = node;
+                            return true;
+                        }
+                    return false;
+                },
+                shows);
+            return found;
+        };
+        std::optional<AccessibleNode> pay = payNow();
+        WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" in the cart:\n") + m_atspi->dump());
+        QVERIFY2(click(pay->name, button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Coupon"), QStringLiteral("text")), qPrintable(m_why));
+        pay = payNow();
+        WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" on the checkout:\n") + m_atspi->dump());
+        WALK_VERIFY(m_sandbox->holdNextReply(QStringLiteral("order/create"), 8s), m_sandbox->failure());
+        const qsizetype paying = requestCount();
+        QVERIFY2(click(pay->name, button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Agree"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> order =
+            requestSince(paying, QStringLiteral("order/create"), QStringLiteral("POST"));
+        WALK_VERIFY(order, QStringLiteral("no order reached the sandbox"));
+        QVERIFY2(shown(QStringLiteral("Loading")), qPrintable(m_why)); // the busy overlay
+
+        WALK_VERIFY(m_desktop->closeWindowsOf(m_atspi->applicationPid()), m_desktop->failure());
+        QVERIFY2(click(QStringLiteral("Yes"), button), qPrintable(m_why));
+        // Well before the order's reply, which would come 8 s after the order.
+        WALK_VERIFY(m_vask->waitForExit(6s),
+                    QStringLiteral("Vask did not end after \"Yes\" over the busy overlay"));
+        m_consoles.append(m_vask->console());
+        WALK_VERIFY(m_vask->exitStatus() == QProcess::NormalExit && m_vask->exitCode() == 0,
+                    QStringLiteral("Vask ended badly"));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+        const QString consoles = m_consoles.join(u'\n');
+        WALK_VERIFY(!consoles.contains(QStringLiteral("/gateway/pay-")),
+                    QStringLiteral("Vask printed a payment link"));
+    }
+
     // The student signed out (her session gone from the keyring), a teacher signs in on the same
     // desktop and lands on the teacher home: its strips and the income chart of the current year.
     void aTeacherSignsInAndLandsOnTheTeacherHomeWithItsChart() {

@@ -208,6 +208,14 @@ bool E2eSandbox::clearRequests() {
     return askLog("DELETE").has_value();
 }
 
+bool E2eSandbox::holdNextReply(const QString& path, std::chrono::milliseconds late) {
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("path"), path);
+    query.addQueryItem(QStringLiteral("ms"), QString::number(late.count()));
+    return askLog("POST", QStringLiteral("/__sandbox/hold?") + query.toString(QUrl::FullyEncoded))
+        .has_value();
+}
+
 std::optional<SandboxRequest>
 E2eSandbox::waitForRequest(const QString& path, std::chrono::milliseconds timeout, const QString& method) {
     std::optional<SandboxRequest> found;

@@ -79,6 +79,9 @@ public:
     std::optional<QList<SandboxRequest>> unexpectedRequests();
     // Empties its list of requests; false (with failure() set) when it could not be asked.
     bool clearRequests();
+    // The next request to `path` (below the API base) is answered `late` after it came; false (with
+    // failure() set) when the sandbox could not be asked.
+    bool holdNextReply(const QString& path, std::chrono::milliseconds late);
 
     // Asks again and again until a request to path (and method, if given) is listed. The first such
     // request; nullopt on time-out.
