@@ -9,7 +9,7 @@
 // request that no route of the sandbox took. Then the student studies a bought lecture: a hosted
 // video in its window, whose watching goes back to the server, a note in the PDF viewer and a
 // message to the instructor. Another student fills her cart and pays it with a coupon, her wallet
-// and the gateway's page. Last, a teacher signs in, lands on the teacher home, reorders the terms
+// and the gateway's page, and closes the window while her next order is on its way. Last, a teacher signs in, lands on the teacher home, reorders the terms
 // of a course and hides a lecture, and writes a quiz with an equation on a lecture and publishes
 // it; the first student takes it, sees her score and reviews a question.
 #include "engine/store/platform_credential_store.h"
