@@ -187,17 +187,38 @@ QCoro::Task<> CartController::getMyCoupons(int withFriendCoupon) {
         models::readList<models::my_coupons::MyCoupons>(dataOf(reply), QStringLiteral("user/my_coupons"));
 }
 
+bool CartController::isCheckingCoupon() {
+    return m_requests.bindableRunning(QStringLiteral("coupon")).value();
+}
+
+void CartController::forgetCouponAnswer() {
+    m_couponAnswer.reset();
+}
+
 QCoro::Task<bool> CartController::couponByCode() {
     auto self = shared_from_this();
     auto flight = m_requests.enter(QStringLiteral("coupon"));
     if (!flight)
         co_return false;
+    const QString code = couponController.value();
+    const QString option = selectedOptionText();
+    // An Apply right after the check as the code was typed, or a second click, asks nothing new.
+    if (m_couponAnswer && m_couponAnswer->code == code && m_couponAnswer->option == option) {
+        if (const std::optional<models::my_coupons::MyCoupons> accepted = m_couponAnswer->accepted) {
+            couponId = QString::number(*accepted->id);
+            selectedCoupon = *accepted;
+            co_return true;
+        }
+        engine::showSnackBar(m_couponAnswer->refusal, true);
+        co_return false;
+    }
+    m_couponAnswer.reset();
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
     // The code goes into the query as a value: "&", "#" or "?" in it change nothing else.
-    const QString path = withQuery(QStringLiteral("coupon/check_by_code"),
-                                   {{QStringLiteral("code"), couponController.value()},
-                                    {QStringLiteral("installment_option_id"), selectedOptionText()}});
+    const QString path =
+        withQuery(QStringLiteral("coupon/check_by_code"),
+                  {{QStringLiteral("code"), code}, {QStringLiteral("installment_option_id"), option}});
     NetworkService network;
     auto request = network.getWithStatus(path);
     const ApiResponse reply = co_await request;
@@ -209,6 +230,7 @@ QCoro::Task<bool> CartController::couponByCode() {
             throw models::ReadError(QStringLiteral("coupon/check_by_code"), QStringLiteral("id"),
                                     QStringLiteral("missing"));
         couponId = QString::number(*coupon.id);
+        m_couponAnswer = CouponAnswer{code, option, coupon, {}};
         selectedCoupon = std::move(coupon);
         co_return true;
     }
@@ -217,7 +239,9 @@ QCoro::Task<bool> CartController::couponByCode() {
             QStringLiteral("Error occured while Communication with Server with StatusCode : ") +
             QString::number(status));
     if (status == 300) {
-        engine::showSnackBar(messageText(reply, "coupon/check_by_code"), true);
+        const QString refusal = messageText(reply, "coupon/check_by_code");
+        m_couponAnswer = CouponAnswer{code, option, std::nullopt, refusal};
+        engine::showSnackBar(refusal, true);
     } else if (status == 426) {
         // A friends coupon that another student has just used.
         if (const auto& sorry = controllerViews().sorryFriendCoupon)
@@ -236,6 +260,8 @@ QCoro::Task<> CartController::createOrder() {
     paymentNotTaken = false;
     const JsonBody body =
         orderBody(coinsUse.value(), balanceUse.value(), installmentOptionId.value(), couponId.value());
+    // The order may use the coupon up: a later check asks the server again.
+    forgetCouponAnswer();
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
     NetworkService network;

@@ -127,8 +127,13 @@ public:
     // The coupons usable with the chosen option; `withFriendCoupon` is 0 or 1.
     [[nodiscard]] QCoro::Task<> getMyCoupons(int withFriendCoupon);
     // Checks the code in couponController; true when the server accepted it (couponId and
-    // selectedCoupon then hold it).
+    // selectedCoupon then hold it). The same code for the same option as the last answer is not
+    // asked again: that answer is given (a refusal shows its message again).
     [[nodiscard]] QCoro::Task<bool> couponByCode();
+    // A code check runs. Observable.
+    bool isCheckingCoupon();
+    // The next check asks the server whatever it answered before (a checkout that opens, an order).
+    void forgetCouponAnswer();
     // Places the order from the amounts held, then opens the payment page or the paid dialog.
     [[nodiscard]] QCoro::Task<> createOrder();
     // Pays the due payments of `paymentIds`, in that order.
@@ -189,6 +194,14 @@ private:
     [[nodiscard]] QCoro::Task<bool> loadPlans(int optionId, bool hasLoading, bool picked);
     // The cart and checkout requests running now, by operation (and item): a second one is not sent.
     engine::InFlightKeys m_requests;
+    // The server's last answer to a code check: the accepted coupon, or the message of a refusal.
+    struct CouponAnswer {
+        QString code;
+        QString option;
+        std::optional<models::my_coupons::MyCoupons> accepted;
+        QString refusal;
+    };
+    std::optional<CouponAnswer> m_couponAnswer;
     // Loads are numbered; a reply is kept only when no later load of its kind was sent.
     quint64 m_cartIssued = 0;
     quint64 m_plansIssued = 0;

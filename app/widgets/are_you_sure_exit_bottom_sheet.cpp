@@ -5,6 +5,7 @@
 #include "engine/store/key_value_store.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
+#include "services/network_service/network_service.h"
 #include "services/service_locator.h"
 #include "utils/translation.h"
 #include "widgets/confirm_sheet.h"
@@ -16,9 +17,12 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 [[nodiscard]] QCoro::Task<> quitApplication() {
+    // A request still on its way (an order) must not go on to open its page while the process ends.
+    NetworkService::dropRepliesFromNowOn();
     // Whatever is still waiting for the disk is written before the process ends.
     if (locator.isRegistered<LocalStorageService>()) {
         auto flushing = locator.get<LocalStorageService>()->flush();
@@ -61,6 +65,9 @@ AreYouSureExitBottomSheet::AreYouSureExitBottomSheet(QWidget* parent)
                           Translation::translate(QStringLiteral("No")), theme::darkGrey);
     m_yes = buttons.confirm;
     m_no = buttons.dismiss;
+    // Return on the open sheet answers "Yes".
+    if (auto* yes = qobject_cast<QPushButton*>(m_yes))
+        yes->setDefault(true);
 
     connect(m_yes, &QAbstractButton::clicked, this, [] {
         engine::detach(nullptr, quitApplication()); // it ends the process

@@ -6,8 +6,8 @@
 
 class QAbstractButton;
 
-// Stores what both key-value stores hold, then ends the process with exit code 0. The one way the
-// application quits.
+// Drops every reply still to come (NetworkService::dropRepliesFromNowOn), stores what both key-value
+// stores hold, then ends the process with exit code 0. The one way the application quits.
 [[nodiscard]] QCoro::Task<> quitApplication();
 
 // Opens the quit confirmation sheet, unless it is open already: close requests and back keys that

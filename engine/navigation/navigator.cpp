@@ -10,14 +10,18 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <coroutine>
 #include <optional>
@@ -97,11 +101,23 @@ protected:
             dismiss();
             return;
         }
+        // Return presses the content's default button, unless another button has the keyboard.
+        QWidget* focus = QApplication::focusWidget();
+        const bool onButton = focus && isAncestorOf(focus) && qobject_cast<QAbstractButton*>(focus);
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !onButton) {
+            for (QPushButton* button : findChildren<QPushButton*>())
+                if (button->isDefault() && button->isEnabled() && button->isVisibleTo(this)) {
+                    event->accept();
+                    button->click();
+                    return;
+                }
+        }
         DimmedCover::keyPressEvent(event);
     }
 };
 
-// Hands every key press of the application to the navigator first (answerBackKey).
+// Hands every key press of the application to the navigator first (answerBackKey), and every
+// mouse button event of its windows (dropsStrayClick), before any widget sees it.
 class BackKeyFilter : public QObject {
 public:
     BackKeyFilter(Navigator& navigator, QObject* parent)
@@ -110,14 +126,32 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            m_navigator.endClickSequence();
+            if (!watched->isWidgetType())
+                return false;
+            auto* receiver = static_cast<QWidget*>(watched);
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (pressedByEnter(receiver, key))
+                return true;
+            if (m_navigator.keepTabInOverlay(receiver, key))
+                return true;
+            return m_navigator.answerBackKey(receiver, key);
+        }
+        case QEvent::Close: // the window's close request, which may open the exit sheet
+            if (watched->isWindowType())
+                m_navigator.endClickSequence();
             return false;
-        const auto& key = *static_cast<QKeyEvent*>(event);
-        if (pressedByEnter(static_cast<QWidget*>(watched), key))
-            return true;
-        if (m_navigator.keepTabInOverlay(static_cast<QWidget*>(watched), key))
-            return true;
-        return m_navigator.answerBackKey(static_cast<QWidget*>(watched), key);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            // Once per click, as the window receives it, not again for each widget it passes through.
+            return watched->isWindowType() && m_navigator.dropsStrayClick(static_cast<QWindow*>(watched),
+                                                                          *static_cast<QMouseEvent*>(event));
+        default:
+            return false;
+        }
     }
 
 private:
@@ -450,6 +484,42 @@ bool Navigator::keepTabInOverlay(QWidget* receiver, const QKeyEvent& event) {
     const qsizetype next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
     stops.at(next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void Navigator::endClickSequence() {
+    m_lastPress.reset();
+}
+
+bool Navigator::dropsStrayClick(QWindow* window, const QMouseEvent& event) {
+    if (!m_stack || m_entries.empty() || window != m_stack->window()->windowHandle())
+        return false;
+    const Qt::MouseButton button = event.button();
+    switch (event.type()) {
+    case QEvent::MouseButtonPress: {
+        // The toolkit's own test of a double click: the same button, soon enough, close enough.
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const RouteId top = m_entries.back()->id;
+        const bool second =
+            m_lastPress && m_lastPress->button == button && event.timestamp() >= m_lastPress->timestamp &&
+            event.timestamp() - m_lastPress->timestamp < quint64(hints->mouseDoubleClickInterval()) &&
+            (event.globalPosition() - m_lastPress->global).manhattanLength() <=
+                hints->mouseDoubleClickDistance();
+        const bool stray = second && m_lastPress->top != top;
+        m_lastPress = Press{event.timestamp(), event.globalPosition(), button, top};
+        if (stray)
+            m_dropping |= button;
+        return stray;
+    }
+    case QEvent::MouseButtonDblClick:
+        return m_dropping.testFlag(button);
+    case QEvent::MouseButtonRelease:
+        if (!m_dropping.testFlag(button))
+            return false;
+        m_dropping &= ~Qt::MouseButtons(button);
+        return true;
+    default:
+        return false;
+    }
 }
 
 QCoro::Task<QVariant> Navigator::showDialog(PageFactory content, bool dismissible) {

@@ -2,6 +2,7 @@
 
 #include "engine/registry/registry.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -10,12 +11,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
+class QMouseEvent;
 class QObject;
 class QStackedWidget;
 class QWidget;
+class QWindow;
 
 namespace engine {
 
@@ -86,7 +90,8 @@ public:
     bool holds(const QString& name) const;
 
     // Awaitable overlays; they complete with the result of back(result), or null when dismissed.
-    // A dismissible one closes on a click outside its content or on Escape.
+    // A dismissible one closes on a click outside its content or on Escape; Return presses the
+    // content's default button (QPushButton::setDefault) unless another of its buttons has the keyboard.
     [[nodiscard]] QCoro::Task<QVariant> showDialog(PageFactory content, bool dismissible = true);
     [[nodiscard]] QCoro::Task<QVariant> showBottomSheet(PageFactory content, bool dismissible = true);
     bool isOverlayOpen() const;
@@ -106,6 +111,14 @@ public:
     bool answerBackKey(QWidget* receiver, const QKeyEvent& event);
     // Tab and Shift+Tab while a dialog or sheet is on top: they go round its own controls only.
     bool keepTabInOverlay(QWidget* receiver, const QKeyEvent& event);
+    // True when the mouse event that reaches `window` is dropped: the second press of a double click
+    // (with its double-click and release events, and no other input between the two) when the first
+    // one opened the entry now on top, or closed the one it was meant for. Every mouse press, double click
+    // and release of the application's windows comes here first.
+    bool dropsStrayClick(QWindow* window, const QMouseEvent& event);
+    // Other input came (a key, the window's close request): the next press starts a click of its
+    // own, whatever it follows.
+    void endClickSequence();
 
     template <class Page> static QString pageRouteName() {
         QString name = typeName(typeid(Page));
@@ -129,6 +142,15 @@ private:
     std::vector<std::unique_ptr<Entry>> m_entries;
     QPointer<QStackedWidget> m_stack;
     QPointer<QObject> m_backKeys; // the application's event filter, owned by the application
+    // The last mouse press on the pages' window, and the entry that was on top then.
+    struct Press {
+        quint64 timestamp = 0;
+        QPointF global;
+        Qt::MouseButton button = Qt::NoButton;
+        RouteId top = 0;
+    };
+    std::optional<Press> m_lastPress;
+    Qt::MouseButtons m_dropping; // presses dropped whose release has not come yet
     RouteId m_nextId = 0;
     bool m_dismissible = true;
 };

@@ -76,9 +76,27 @@ protected:
     }
 };
 
-// Swallows user input for the whole application while the busy overlay shows.
+// True when `widget` lies in a cover stacked above `overlay` over the same window: a sheet or a
+// dialog opened after the overlay showed (the exit sheet of a close request).
+bool isAbove(const QWidget* widget, const QWidget* overlay) {
+    const QWidget* over = overlay->parentWidget();
+    if (!over)
+        return false;
+    while (widget && widget->parentWidget() != over)
+        widget = widget->parentWidget();
+    if (!widget || widget == overlay)
+        return false;
+    const QObjectList& stacked = over->children();
+    return stacked.indexOf(widget) > stacked.indexOf(overlay);
+}
+
+// Swallows user input for the whole application while the busy overlay shows, but for what was
+// opened above it.
 class InputBlocker : public QObject {
 public:
+    explicit InputBlocker(const QPointer<BusyOverlay>& overlay)
+        : m_overlay(overlay) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -93,11 +111,15 @@ public:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
-            return watched->isWidgetType();
+            return watched->isWidgetType() &&
+                   !(m_overlay && isAbove(static_cast<QWidget*>(watched), m_overlay));
         default:
             return false;
         }
     }
+
+private:
+    const QPointer<BusyOverlay>& m_overlay;
 };
 
 struct State {
@@ -205,7 +227,7 @@ void showBusy() {
         }
     });
     if (!s.blocker) {
-        s.blocker = std::make_unique<InputBlocker>();
+        s.blocker = std::make_unique<InputBlocker>(s.busy);
         qApp->installEventFilter(s.blocker.get());
     }
 }

@@ -20,8 +20,8 @@ QString currentSnackBar();
 void showToast(const QString& message);
 
 // The full-screen busy overlay. While it shows it swallows every click and key meant for the
-// window, so a second click cannot send a request twice. hideBusy() closes it however often it was
-// shown.
+// window, so a second click cannot send a request twice; a dialog or sheet opened above it (the
+// exit sheet of a close request) takes its own. hideBusy() closes it however often it was shown.
 void showBusy();
 void hideBusy();
 bool isBusy();

@@ -4,6 +4,8 @@
 #include "cart_fixture.h"
 #include "checkout_pages_fixture.h"
 
+#include "core/log_capture.h"
+
 #include "Controller/my_drawer_controller.h"
 #include "Controller/subscriptions_controller.h"
 
@@ -277,6 +279,38 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  await(f.cart->withdrawFriendCoupon(66, QStringLiteral("0"))));
         QVERIFY(!engine::isBusy());
+    }
+
+    // The gateway's address carries the payment's token: the payment page gets it, the console
+    // (the REST client's log of the reply among its lines) never does.
+    void aPaymentLinkReachesItsPageAndNoConsoleLine_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("an order") << "order/create";
+        QTest::newRow("instalments") << "order/installment_pay";
+        QTest::newRow("a friends-coupon order") << "order/withdraw_friend_coupon";
+    }
+    void aPaymentLinkReachesItsPageAndNoConsoleLine() {
+        QFETCH(QString, path);
+        CartFixture f;
+        f.signInAsStudent();
+        f.openCart();
+        Opened views;
+        views.install();
+        const QString link = QStringLiteral("https://pay.example/gateway/pay-TOKEN4d2f9a");
+        f.server.on(path, ScriptedReply::json(
+                              200, ok("{\"payment_link\":\"" + link.toUtf8() + "\",\"order_ids\":[5]}")));
+        testing::LogCapture log;
+        if (path == u"order/create")
+            await(f.cart->createOrder());
+        else if (path == u"order/installment_pay")
+            await(f.cart->installmentPay({91}));
+        else
+            await(f.cart->withdrawFriendCoupon(66, QStringLiteral("0")));
+        QTRY_COMPARE(views.views.size(), 1);
+        QVERIFY2(views.views.first().contains(link), qPrintable(views.views.first()));
+        QVERIFY(log.anyContains(QStringLiteral("\"payment_link\":\"********\"")));
+        for (const QString& line : log.lines)
+            QVERIFY2(!line.contains(QStringLiteral("TOKEN4d2f9a")), qPrintable(line));
     }
 
     // The code is one query value whatever it holds; the option is the one chosen, or "null".

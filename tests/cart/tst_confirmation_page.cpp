@@ -3,10 +3,14 @@
 // friends-coupon order, and Pay Now through the terms to one order however often it is pressed.
 #include "checkout_pages_fixture.h"
 
+#include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
 #include "pages/student/Cart/confirmation.h"
+#include "services/network_service/network_service.h"
 #include "widgets/app_loading.h"
+#include "widgets/are_you_sure_exit_bottom_sheet.h"
 #include "widgets/cart_terms_dialog_widget.h"
+#include "widgets/kit_pages.h"
 #include "widgets/tap_frame.h"
 
 #include <QLineEdit>
@@ -171,6 +175,59 @@ private slots:
         }
     }
 
+    // A code is asked about once: Apply after the check that typing it in full started, Apply while
+    // that check runs (it is off meanwhile), or Apply again after a refusal, gives the answer held.
+    void aCodeIsCheckedOnceHoweverOftenItIsAsked_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<ScriptedReply>("check");
+        QTest::addColumn<bool>("applied");
+        const ScriptedReply refused =
+            ScriptedReply::json(300, "{\"success\":false,\"message\":\"Not valid\"}");
+        QTest::newRow("typed in full, then Apply")
+            << "SAVE10ABC" << CheckoutPagesFixture::coupon(15, "SAVE10ABC", "10", 0) << true;
+        QTest::newRow("Apply while the typed code is checked")
+            << "SAVE10ABC"
+            << CheckoutPagesFixture::coupon(15, "SAVE10ABC", "10", 0)
+                   .delayedBy(std::chrono::milliseconds(300))
+            << true;
+        QTest::newRow("refused, then Apply twice") << "CODE1" << refused << false;
+        QTest::newRow("typed in full and refused, then Apply") << "WRONGCODE" << refused << false;
+    }
+    void aCodeIsCheckedOnceHoweverOftenItIsAsked() {
+        QFETCH(QString, code);
+        QFETCH(ScriptedReply, check);
+        QFETCH(bool, applied);
+        CheckoutPagesFixture f;
+        f.signInAsStudent();
+        f.openCartWithPlan();
+        const QString path = QStringLiteral("coupon/check_by_code");
+        f.server.on(path, check);
+        auto* page = f.openRoute<Confirmation>(QStringLiteral("/Confirmation"), QStringLiteral("50.000"));
+        QTRY_VERIFY(loaded(page));
+        typeCode(page, code);
+        if (code.size() == 9) {
+            QTRY_COMPARE(f.server.requestsTo(path).size(), 1);
+            if (check.delay > std::chrono::milliseconds::zero())
+                QTRY_VERIFY(!page->applyButton()->isEnabled());
+            QTRY_VERIFY(page->applyButton()->isEnabled());
+        }
+        const int applies = applied ? 1 : 2;
+        for (int i = 0; i < applies; ++i) {
+            engine::resetOverlays();
+            page->applyButton()->click();
+            if (applied)
+                QTRY_VERIFY(f.cart->isApplied.value());
+            else
+                QTRY_COMPARE(engine::currentSnackBar(), QStringLiteral("Not valid"));
+            QTRY_VERIFY(page->applyButton()->isEnabled());
+        }
+        QCOMPARE(f.server.requestsTo(path).size(), 1);
+        QCOMPARE(f.cart->couponId.value(), applied ? QStringLiteral("15") : QStringLiteral("0"));
+        QTRY_COMPARE(page->payButton()->text(), QStringLiteral("Pay Now \u2066") +
+                                                    (applied ? "46.00 KD" : "50.00 KD") +
+                                                    QStringLiteral("\u2069"));
+    }
+
     // A removed coupon, or a code changed after its check, sends no coupon id with the order.
     void aRemovedOrChangedCodeSendsNoCoupon_data() {
         QTest::addColumn<bool>("remove");
@@ -264,6 +321,51 @@ private slots:
                               {"installment_option_id", 31},
                               {"method", "myfatoora"}}));
         QTRY_VERIFY(page->payButton()->isEnabled());
+    }
+
+    // The window closed while the order is on its way: "Yes" on the exit sheet, above the busy
+    // overlay, is taken by the mouse and by Return; the program ends with 0, and the order's reply,
+    // which comes after, opens nothing and says nothing.
+    void closingWhileAnOrderIsOnItsWayEnds_data() {
+        QTest::addColumn<bool>("byReturn");
+        QTest::newRow("Yes clicked") << false;
+        QTest::newRow("Return") << true;
+    }
+    void closingWhileAnOrderIsOnItsWayEnds() {
+        QFETCH(bool, byReturn);
+        CheckoutPagesFixture f;
+        f.signInAsStudent();
+        f.openCartWithPlan();
+        QList<int> ended;
+        kitPages().endProcess = [&ended](int code) { ended << code; };
+        const auto restore = engine::finalStep([] {
+            kitPages().endProcess = {};
+            NetworkService::answerRepliesAgain();
+        });
+        f.server.on(
+            QStringLiteral("order/create"),
+            ScriptedReply::json(
+                200, CartFixture::envelope("{\"payment_link\":\"https://pay.example/o\",\"order_ids\":[5]}"))
+                .delayedBy(std::chrono::milliseconds(300)));
+        auto* page = f.openRoute<Confirmation>(QStringLiteral("/Confirmation"), QStringLiteral("50.000"));
+        QTRY_VERIFY(loaded(page));
+        page->payButton()->click();
+        QTRY_VERIFY(termsDialog());
+        termsDialog()->agreeButton()->click();
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("order/create")).size(), 1);
+        QVERIFY(engine::isBusy());
+        engine::detach(nullptr, showExitSheet()); // what the window's close request runs
+        QTRY_VERIFY(engine::navigator().currentPage()->findChild<AreYouSureExitBottomSheet*>());
+        auto* sheet = engine::navigator().currentPage()->findChild<AreYouSureExitBottomSheet*>();
+        if (byReturn)
+            QTest::keyClick(engine::navigator().currentPage(), Qt::Key_Return);
+        else
+            QTest::mouseClick(sheet->yesButton(), Qt::LeftButton);
+        QTRY_COMPARE(ended, QList<int>{0});
+        QTest::qWait(600); // the order's reply has come meanwhile
+        QVERIFY(f.opened.isEmpty());
+        QVERIFY(engine::currentSnackBar().isEmpty());
+        QCOMPARE(f.server.requestsTo(QStringLiteral("order/create")).size(), 1);
     }
 
     // The locked friends-coupon order: no coupon and no coins; Agree pays that order.

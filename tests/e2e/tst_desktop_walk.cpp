@@ -9,10 +9,11 @@
 // request that no route of the sandbox took. Then the student studies a bought lecture: a hosted
 // video in its window, whose watching goes back to the server, a note in the PDF viewer and a
 // message to the instructor. Another student fills her cart and pays it with a coupon, her wallet
-// and the gateway's page; then the gateway declines her next payment, she leaves the one after with
-// Cancel, and pays the third. Last, a teacher signs in, lands on the teacher home, reorders the terms
-// of a course and hides a lecture, and writes a quiz with an equation on a lecture and publishes
-// it; the first student takes it, sees her score and reviews a question.
+// and the gateway's page; she closes the window while her next order is on its way; then the
+// gateway declines her next payment, she leaves the one after with Cancel, and pays the third. Last, a
+// teacher signs in, lands on the teacher home, reorders the terms of a course and hides a lecture, and writes
+// a quiz with an equation on a lecture and publishes it; the first student takes it, sees her score and
+// reviews a question.
 #include "engine/store/platform_credential_store.h"
 #include "support/e2e_atspi.h"
 #include "support/e2e_client.h"
@@ -934,14 +935,17 @@ private slots:
         WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" in the cart:\n") + m_atspi->dump());
         QVERIFY2(click(pay->name, button), qPrintable(m_why));
         const QString coupon = QStringLiteral("Coupon");
+        // A code of nine characters is checked as it is typed; Apply then asks nothing more.
+        const qsizetype typing = requestCount();
         QVERIFY2(typeInto(coupon, QStringLiteral("text"), QStringLiteral("WELCOME10")), qPrintable(m_why));
-        const qsizetype typed = requestCount();
         QVERIFY2(click(QStringLiteral("Apply"), button), qPrintable(m_why));
         const std::optional<SandboxRequest> checked =
-            requestSince(typed, QStringLiteral("coupon/check_by_code"), QStringLiteral("GET"));
+            requestSince(typing, QStringLiteral("coupon/check_by_code"), QStringLiteral("GET"));
         WALK_VERIFY(checked && checked->status == 200,
                     QStringLiteral("the coupon was not checked at the sandbox"));
         QCOMPARE(checked->queryValue(QStringLiteral("code")), QStringLiteral("WELCOME10"));
+        QVERIFY2(shown(QStringLiteral("Remove"), button), qPrintable(m_why)); // the applied coupon's cross
+        QCOMPARE(requestsSince(typing, QStringLiteral("coupon/check_by_code")).size(), 1);
 
         QVERIFY2(click(QStringLiteral("Use Balance"), {}), qPrintable(m_why));
         // The field shows "0.00" until a figure is typed over it.
@@ -1028,6 +1032,93 @@ private slots:
         QCOMPARE(requestsSince(paying, QStringLiteral("order/create"), QStringLiteral("POST")).size(), 1);
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+    }
+
+    // Sara, still signed in, puts the course she has not bought in the cart and pays it; while her
+    // order is on its way (the sandbox holds its reply), she closes the window. "Yes" on the exit
+    // sheet, above the busy overlay, ends Vask with status 0 at once, and the order's late reply
+    // finds nothing to change. No console of the walk so far carried a payment link.
+    void closingTheWindowWhileAnOrderIsOnItsWayEndsVask() {
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        const QString course = QStringLiteral("Dynamics (CE 202)");
+        std::optional<AccessibleNode> card = shown(course, QStringLiteral("frame"));
+        for (int turn = 0; card && turn < 40; ++turn) {
+            const QRect window = m_atspi->shownObjects().value(0).extents;
+            if (card->extents.top() >= window.top() + 100 && card->extents.bottom() <= window.bottom() - 150)
+                break;
+            const bool below = card->extents.bottom() > window.bottom() - 150;
+            WALK_VERIFY(m_desktop->scroll(window.center(), below ? 1 : -1), m_desktop->failure());
+            card = shown(course, QStringLiteral("frame"));
+        }
+        QVERIFY2(card && click(course, QStringLiteral("frame")), qPrintable(m_why));
+        const std::optional<AccessibleNode> bar =
+            shown(QStringLiteral("Subscribe ") + course, QStringLiteral("frame"));
+        QVERIFY2(bar, qPrintable(m_why));
+        std::optional<AccessibleNode> barCart;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == u"Add to cart" && node.role == button && bar->extents.contains(node.extents))
+                barCart = node;
+        WALK_VERIFY(barCart && !barCart->uncovered.isEmpty(),
+                    QStringLiteral("no \"Add to cart\" in the bar:\n") + m_atspi->dump());
+        WALK_VERIFY(m_desktop->click(barCart->clickPoint()), m_desktop->failure());
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            return m_atspi->find(QStringLiteral("Confirm"), button) ||
+                                   m_atspi->find(QStringLiteral("Go To Cart"), button);
+                        },
+                        shows),
+                    QStringLiteral("adding the course showed neither the basket nor the dialog:\n") +
+                        m_atspi->dump());
+        if (m_atspi->find(QStringLiteral("Confirm"), button))
+            QVERIFY2(click(QStringLiteral("Confirm"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Go To Cart"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Cart")), qPrintable(m_why));
+        const auto payNow = [&] {
+            std::optional<AccessibleNode> found;
+            testing::E2eProcess::waitUntil(
+                [&] {
+                    for (const AccessibleNode& node : m_atspi->shownObjects())
+                        if (node.name.startsWith(u"Pay Now") && node.role == button && node.enabled) {
+                            found = node;
+                            return true;
+                        }
+                    return false;
+                },
+                shows);
+            return found;
+        };
+        std::optional<AccessibleNode> pay = payNow();
+        WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" in the cart:\n") + m_atspi->dump());
+        QVERIFY2(click(pay->name, button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Coupon"), QStringLiteral("text")), qPrintable(m_why));
+        pay = payNow();
+        WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" on the checkout:\n") + m_atspi->dump());
+        WALK_VERIFY(m_sandbox->holdNextReply(QStringLiteral("order/create"), 8s), m_sandbox->failure());
+        const qsizetype paying = requestCount();
+        QVERIFY2(click(pay->name, button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Agree"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> order =
+            requestSince(paying, QStringLiteral("order/create"), QStringLiteral("POST"));
+        WALK_VERIFY(order, QStringLiteral("no order reached the sandbox"));
+        QVERIFY2(shown(QStringLiteral("Loading")), qPrintable(m_why)); // the busy overlay
+
+        WALK_VERIFY(m_desktop->closeWindowsOf(m_atspi->applicationPid()), m_desktop->failure());
+        QVERIFY2(click(QStringLiteral("Yes"), button), qPrintable(m_why));
+        // Well before the order's reply, which would come 8 s after the order.
+        WALK_VERIFY(m_vask->waitForExit(6s),
+                    QStringLiteral("Vask did not end after \"Yes\" over the busy overlay"));
+        m_consoles.append(m_vask->console());
+        WALK_VERIFY(m_vask->exitStatus() == QProcess::NormalExit && m_vask->exitCode() == 0,
+                    QStringLiteral("Vask ended badly"));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+        const QString consoles = m_consoles.join(u'\n');
+        WALK_VERIFY(!consoles.contains(QStringLiteral("/gateway/pay-")),
+                    QStringLiteral("Vask printed a payment link"));
+        // The next walk adds the course again, from an empty cart.
+        WALK_VERIFY(m_sandbox->postAs(QStringLiteral("55523456"), QStringLiteral("student456"),
+                                      QStringLiteral("cart/remove"), QJsonObject{{"type", "All"}}),
+                    m_sandbox->failure());
     }
 
     // Sara, still signed in, puts another course in her cart and pays it with her wallet and her

@@ -459,6 +459,99 @@ private slots:
             QCOMPARE(static_cast<QLineEdit*>(target)->text(), key == Qt::Key_Backspace ? "type" : "typed");
     }
 
+    // A double click whose first click opens a page or a sheet, or closes the dialog it was on: its
+    // second click does not reach what is on top now. A click on the same spot later does, and so
+    // do both clicks of a double click that opens nothing, or of two with a key pressed between.
+    void theSecondClickOfADoubleClickStaysWithThePageItWasMeantFor_data() {
+        QTest::addColumn<QString>("opens"); // page, sheet, back, nothing
+        QTest::newRow("a page pushed") << "page";
+        QTest::newRow("a sheet shown") << "sheet";
+        QTest::newRow("the dialog closed") << "back";
+        QTest::newRow("nothing opened") << "nothing";
+        QTest::newRow("a sheet shown, a key pressed between") << "sheet, key";
+    }
+    void theSecondClickOfADoubleClickStaysWithThePageItWasMeantFor() {
+        QFETCH(QString, opens);
+        // Buttons as large as their pages, so that both clicks land on a button.
+        const auto filled = [](const QString& name, std::function<void()> onClick) {
+            auto* page = new QWidget;
+            page->setAccessibleName(name);
+            auto* layout = new QVBoxLayout(page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* button = new QPushButton(name, page);
+            button->setAccessibleName(name);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            button->setMinimumSize(100, 100);
+            layout->addWidget(button);
+            QObject::connect(button, &QPushButton::clicked, page, std::move(onClick));
+            return page;
+        };
+        int sendClicks = 0;
+        int otherClicks = 0; // the button of the page opened, or of the page under the dialog
+        const auto other = [&otherClicks] { ++otherClicks; };
+        const auto send = [&, filled, other] {
+            ++sendClicks;
+            if (opens == u"page")
+                engine::detach(nullptr, navigator().pushPage(QStringLiteral("/Code"), [filled, other] {
+                    return filled(QStringLiteral("Next"), other);
+                }));
+            else if (opens.startsWith(u"sheet"))
+                engine::detach(nullptr,
+                               navigator().showBottomSheet([] { return new Page(QStringLiteral("sheet")); }));
+            else if (opens == u"back")
+                navigator().back();
+        };
+        const bool onDialog = opens == u"back";
+        engine::detach(this, navigator().pushPage(QStringLiteral("/Phone"), [=] {
+            return onDialog ? filled(QStringLiteral("Under"), other) : filled(QStringLiteral("Send"), send);
+        }));
+        if (onDialog)
+            engine::detach(this,
+                           navigator().showDialog([=] { return filled(QStringLiteral("Send"), send); }));
+        QWindow* window = m_host->window()->windowHandle();
+        QVERIFY(window);
+        const QPoint at = m_host->window()->rect().center();
+        const auto nameAt = [&] {
+            QWidget* hit = m_host->window()->childAt(at);
+            return hit ? hit->accessibleName() : QString();
+        };
+        QTRY_COMPARE(nameAt(), QStringLiteral("Send"));
+        const QPointF global = window->mapToGlobal(QPointF(at));
+        const int start = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+        QTest::lastMouseTimestamp = start + 10 * QTest::mouseDoubleClickInterval; // later QTest clicks
+        const auto click = [&](int timestamp) {
+            qt_handleMouseEvent(window, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
+                                QEvent::MouseButtonPress, {}, timestamp);
+            qt_handleMouseEvent(window, QPointF(at), global, Qt::NoButton, Qt::LeftButton,
+                                QEvent::MouseButtonRelease, {}, timestamp + 40);
+        };
+        click(start);
+        QCOMPARE(sendClicks, 1);
+        const int depth = navigator().depth();
+        QWidget* top = navigator().currentPage();
+        if (opens == u"page")
+            QTRY_COMPARE(nameAt(), QStringLiteral("Next"));
+        QCoreApplication::processEvents();
+        if (opens == u"sheet, key")
+            QTest::keyClick(m_host->window(), Qt::Key_Shift); // two clicks, not a double click
+        click(start + 120);                                   // a double click to the toolkit
+        if (opens == u"nothing") {
+            QCOMPARE(sendClicks, 2);
+            return;
+        }
+        if (opens == u"sheet, key") {
+            QVERIFY(!navigator().isOverlayOpen()); // the click beside the sheet closed it
+            return;
+        }
+        QCOMPARE(sendClicks, 1);
+        QCOMPARE(otherClicks, 0);
+        QCOMPARE(navigator().depth(), depth);
+        QCOMPARE(navigator().currentPage(), top);
+        click(start + 2 * QTest::mouseDoubleClickInterval);
+        QCOMPARE(otherClicks, opens == u"sheet" ? 0 : 1);
+        QCOMPARE(navigator().isOverlayOpen(), false);
+    }
+
     void aPendingControllerTaskFinishesWithoutTheClosedPage() {
         engine::detach(this, navigator().pushNamed(QStringLiteral("/CourseDetails"), 1));
         QPointer<QWidget> page = navigator().currentPage();

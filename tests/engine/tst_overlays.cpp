@@ -1,5 +1,8 @@
 #include "engine/overlay/overlays.h"
 
+#include "engine/async/detach.h"
+#include "engine/navigation/navigator.h"
+
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "engine/registry/controller.h"
@@ -11,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -102,6 +106,32 @@ private slots:
         QVERIFY(!engine::isBusy());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(sent, 2);
+    }
+
+    // A sheet opened while the overlay shows (the exit sheet of a close request) takes clicks and
+    // keys; what lies under the overlay still takes none.
+    void aSheetOpenedAboveTheBusyOverlayTakesItsInput() {
+        auto* under = new QPushButton(QStringLiteral("Pay"), m_host->view());
+        under->setAccessibleName(QStringLiteral("Pay"));
+        under->show();
+        int paid = 0;
+        connect(under, &QPushButton::clicked, [&] { ++paid; });
+        engine::showBusy();
+        QPointer<QPushButton> yes;
+        int answered = 0;
+        engine::detach(this, engine::navigator().showBottomSheet([&] {
+            yes = new QPushButton(QStringLiteral("Yes"));
+            yes->setAccessibleName(QStringLiteral("Yes"));
+            connect(yes, &QPushButton::clicked, [&] { ++answered; });
+            return yes.data();
+        }));
+        QVERIFY(yes);
+        QTest::mouseClick(yes, Qt::LeftButton);
+        QTest::keyClick(yes, Qt::Key_Space);
+        QCOMPARE(answered, 2);
+        QTest::mouseClick(under, Qt::LeftButton);
+        QCOMPARE(paid, 0);
+        engine::navigator().reset();
     }
 
     void boundPropertyFollowsTheFieldsItReads() {

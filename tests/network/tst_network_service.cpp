@@ -893,7 +893,8 @@ private slots:
         guestSessionToken = QStringLiteral("guest-SECRET-2");
         const QByteArray reply =
             R"({"success":true,"message":"ok","data":{"token":"tok-SECRET-3","user":{"device_token":"SECRET-4",)"
-            R"("code":"SECRET-5"},"stream_key":"SECRET-6","rtmp_link":"rtmp://h/SECRET-7"}})";
+            R"("code":"SECRET-5"},"stream_key":"SECRET-6","rtmp_link":"rtmp://h/SECRET-7",)"
+            R"("payment_link":"https://pay.example/gateway/pay-SECRET-14"}})";
         f->server.on(QStringLiteral("x"), ScriptedReply::json(200, reply));
         NetworkService service;
         QVERIFY(run(service.get(QStringLiteral("x"))).response);

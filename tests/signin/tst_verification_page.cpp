@@ -104,14 +104,32 @@ private slots:
         QFETCH(QString, path);
         f->server.on(path, ScriptedReply::json(200, envelope(false, QJsonValue(), "The code is incorrect.")));
         QWidget* page = open(arguments);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             f->controller->otpControllers[size_t(i)] = QString::number(i + 5);
         QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("nextButton")), Qt::LeftButton);
         QTRY_COMPARE(f->server.requestsTo(path).size(), 1);
-        QCOMPARE(sentCode(path), QStringLiteral("567"));
+        QCOMPARE(sentCode(path), QStringLiteral("5678"));
         QTRY_VERIFY(!f->controller->isVerifying.value());
-        QCOMPARE(boxes(page), (QStringList{"5", "6", "7", ""})); // a refused code stays
+        QCOMPARE(boxes(page), (QStringList{"5", "6", "7", "8"})); // a refused code stays
         QCOMPARE(engine::currentSnackBar(), QStringLiteral("The code is incorrect."));
+    }
+
+    // "Next" is off while a box is empty, so an incomplete code is never sent.
+    void nextWaitsForTheWholeCode() {
+        QWidget* page = open();
+        auto* next = page->findChild<QAbstractButton*>(QStringLiteral("nextButton"));
+        QVERIFY(!next->isEnabled());
+        for (int i = 0; i < 3; ++i) {
+            f->controller->otpControllers[size_t(i)] = QString::number(i + 1);
+            QVERIFY(!next->isEnabled());
+        }
+        f->controller->otpControllers[3] = QStringLiteral("4");
+        QVERIFY(next->isEnabled());
+        f->controller->otpControllers[1] = QString();
+        QVERIFY(!next->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(f->server.requestsTo(QStringLiteral("login_otp_verify")).isEmpty());
     }
 
     void theFourthDigitChecksTheCode() {

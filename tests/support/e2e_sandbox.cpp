@@ -142,11 +142,10 @@ std::optional<QJsonObject> finish(QNetworkReply* reply, const QString& what, QSt
 
 } // namespace
 
-std::optional<QJsonObject> E2eSandbox::getAs(const QString& phone, const QString& password,
-                                             const QString& path) {
+QByteArray E2eSandbox::tokenOf(const QString& phone, const QString& password) {
     if (m_apiBase.isEmpty()) {
         m_failure = QStringLiteral("vask-sandbox is not started");
-        return std::nullopt;
+        return {};
     }
     QNetworkRequest login(m_apiBase.resolved(QUrl(QStringLiteral("login"))));
     login.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -155,16 +154,35 @@ std::optional<QJsonObject> E2eSandbox::getAs(const QString& phone, const QString
     std::unique_ptr<QNetworkReply> signIn(m_network.post(login, QJsonDocument(body).toJson()));
     const std::optional<QJsonObject> session = finish(signIn.get(), QStringLiteral("login"), m_failure);
     if (!session)
-        return std::nullopt;
+        return {};
     const QString token = session->value("data").toObject().value("token").toString();
-    if (token.isEmpty()) {
+    if (token.isEmpty())
         m_failure = QStringLiteral("vask-sandbox refused the sign-in of %1").arg(phone);
+    return token.toUtf8();
+}
+
+std::optional<QJsonObject> E2eSandbox::getAs(const QString& phone, const QString& password,
+                                             const QString& path) {
+    const QByteArray token = tokenOf(phone, password);
+    if (token.isEmpty())
         return std::nullopt;
-    }
     QNetworkRequest request(m_apiBase.resolved(QUrl(path)));
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    request.setRawHeader("Authorization", "Bearer " + token);
     request.setTransferTimeout(10000);
     std::unique_ptr<QNetworkReply> reply(m_network.get(request));
+    return finish(reply.get(), path, m_failure);
+}
+
+std::optional<QJsonObject> E2eSandbox::postAs(const QString& phone, const QString& password,
+                                              const QString& path, const QJsonObject& body) {
+    const QByteArray token = tokenOf(phone, password);
+    if (token.isEmpty())
+        return std::nullopt;
+    QNetworkRequest request(m_apiBase.resolved(QUrl(path)));
+    request.setRawHeader("Authorization", "Bearer " + token);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(10000);
+    std::unique_ptr<QNetworkReply> reply(m_network.post(request, QJsonDocument(body).toJson()));
     return finish(reply.get(), path, m_failure);
 }
 
@@ -206,6 +224,14 @@ std::optional<QList<SandboxRequest>> E2eSandbox::unexpectedRequests() {
 
 bool E2eSandbox::clearRequests() {
     return askLog("DELETE").has_value();
+}
+
+bool E2eSandbox::holdNextReply(const QString& path, std::chrono::milliseconds late) {
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("path"), path);
+    query.addQueryItem(QStringLiteral("ms"), QString::number(late.count()));
+    return askLog("POST", QStringLiteral("/__sandbox/hold?") + query.toString(QUrl::FullyEncoded))
+        .has_value();
 }
 
 std::optional<SandboxRequest>

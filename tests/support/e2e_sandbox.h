@@ -79,6 +79,9 @@ public:
     std::optional<QList<SandboxRequest>> unexpectedRequests();
     // Empties its list of requests; false (with failure() set) when it could not be asked.
     bool clearRequests();
+    // The next request to `path` (below the API base) is answered `late` after it came; false (with
+    // failure() set) when the sandbox could not be asked.
+    bool holdNextReply(const QString& path, std::chrono::milliseconds late);
 
     // Asks again and again until a request to path (and method, if given) is listed. The first such
     // request; nullopt on time-out.
@@ -89,6 +92,9 @@ public:
     // its query) as that user, outside the client: what the server holds. The reply's JSON object;
     // nullopt (with failure() set) when it could not be had. These requests join its list.
     std::optional<QJsonObject> getAs(const QString& phone, const QString& password, const QString& path);
+    // The same with a POST of `body` as JSON: a change made outside the client.
+    std::optional<QJsonObject> postAs(const QString& phone, const QString& password, const QString& path,
+                                      const QJsonObject& body);
 
     // The stream keys of the live videos created so far, oldest first; nullopt (with failure() set)
     // when the sandbox could not be asked.
@@ -99,6 +105,8 @@ public:
     QString failure() const { return m_failure; }
 
 private:
+    // The bearer token of the account of `phone`; empty (with failure() set) when not signed in.
+    QByteArray tokenOf(const QString& phone, const QString& password);
     std::optional<QByteArray> askLog(const QByteArray& method,
                                      const QString& path = QStringLiteral("/__sandbox/requests"));
 

@@ -5,6 +5,7 @@
 
 #include "engine/store/file_key_value_store.h"
 #include "services/local_storge.h"
+#include "services/network_service/network_service.h"
 #include "utils/safe_links.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
@@ -200,6 +201,8 @@ private slots:
         QTRY_COMPARE(ended, QList<int>{0});
         QCOMPARE(flushesAtEnd, 1);
         QCOMPARE(typedFlushesAtEnd, 1);
+        QVERIFY(NetworkService::dropsReplies()); // nothing that comes back acts any more
+        NetworkService::answerRepliesAgain();
         setLanguageStore(nullptr);
     }
 

@@ -9,6 +9,9 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace sandbox {
 namespace {
@@ -167,7 +170,18 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
                     .arg(QString::fromLatin1(api.method),
                          api.query.isEmpty() ? api.path : api.path + QLatin1Char('?') + api.query.toString(),
                          QString::number(reply.status)));
+        if (const int hold = m_holds.take(api.path); hold > 0) {
+            sendLater(socket, reply, hold);
+            return true;
+        }
         send(request, socket, reply.status, reply.contentType, reply.body);
+        return true;
+    }
+    if (path == QLatin1String("/__sandbox/hold") && request.method() == QHttpServerRequest::Method::Post) {
+        const QUrlQuery query(request.url());
+        const int ms = query.queryItemValue(QStringLiteral("ms")).toInt();
+        m_holds.insert(query.queryItemValue(QStringLiteral("path"), QUrl::FullyDecoded), ms);
+        send(request, socket, 200, "application/json", "{}");
         return true;
     }
     if (path == QLatin1String("/__sandbox/live")) {
@@ -259,6 +273,22 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         return true;
     }
     return false;
+}
+
+void HttpFront::sendLater(QTcpSocket* socket, const Reply& reply, int ms) {
+    // The request was handled (and listed) at once; only its answer is late. The connection is
+    // closed after it, so nothing else of the server's waits on this socket meanwhile.
+    const QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) +
+                              " Held\r\nContent-Type: " + reply.contentType +
+                              "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + reply.body;
+    QPointer<QTcpSocket> to(socket);
+    QTimer::singleShot(ms, socket, [to, answer] {
+        if (!to)
+            return;
+        to->write(answer);
+        to->disconnectFromHost();
+    });
 }
 
 void HttpFront::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

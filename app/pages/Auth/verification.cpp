@@ -5,6 +5,7 @@
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
+#include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
@@ -105,6 +106,13 @@ Verification::Verification(QWidget* parent)
     next->setObjectName(QStringLiteral("nextButton"));
     next->setAccessibleName(next->text());
     connect(next, &QAbstractButton::clicked, this, [this] { verify(); });
+    // An incomplete code is nothing to check: a click meant for the page before this one cannot send it.
+    engine::watch(next, [next, controller] {
+        bool complete = true;
+        for (const auto& digit : controller->otpControllers)
+            complete = !digit.value().isEmpty() && complete;
+        next->setEnabled(complete);
+    });
     column()->addWidget(next);
 
     auto* countdownRow = new QWidget(this);

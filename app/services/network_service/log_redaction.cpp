@@ -6,10 +6,10 @@
 #include <utility>
 
 bool isSecretKey(QStringView key) {
-    static const QStringList fragments{QStringLiteral("token"), QStringLiteral("password"),
-                                       QStringLiteral("code"),  QStringLiteral("stream"),
-                                       QStringLiteral("rtmp"),  QStringLiteral("authorization"),
-                                       QStringLiteral("secret")};
+    static const QStringList fragments{QStringLiteral("token"),  QStringLiteral("password"),
+                                       QStringLiteral("code"),   QStringLiteral("stream"),
+                                       QStringLiteral("rtmp"),   QStringLiteral("authorization"),
+                                       QStringLiteral("secret"), QStringLiteral("payment_link")};
     if (key.compare(u"guest", Qt::CaseInsensitive) == 0)
         return true;
     for (const QString& fragment : fragments)

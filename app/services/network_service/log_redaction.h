@@ -12,7 +12,8 @@
 
 // What the REST client writes to the console, with every secret masked: tokens ("token",
 // "device_token", "guest" and any key holding "token"), every key holding "password" or "code",
-// and the stream key and RTMP address of a live lecture. Applied in every build.
+// the stream key and RTMP address of a live lecture, and a payment link (the gateway's address
+// carries the payment's token: whoever has it may pay or see the payment). Applied in every build.
 
 inline const QString maskedValue = QStringLiteral("********");
 // How much of a reply body a log line carries.

@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <coroutine>
+
 #include <QCoro/QCoroTimer>
 
 #include <algorithm>
@@ -135,8 +137,25 @@ HttpExchange networkMissing() {
     return result;
 }
 
+bool& droppingReplies() {
+    static bool dropping = false;
+    return dropping;
+}
+
+// What the awaiting request is left at once the application is ending: it is never resumed (its
+// frame goes with the process).
+struct Dropped {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
 // The transport itself is VaskNet's; a request without it fails as a transport failure.
 [[nodiscard]] QCoro::Task<HttpExchange> exchange(HttpRequest out) {
+    Dropped dropped;
+    if (droppingReplies()) {
+        co_await dropped;
+    }
     const NetFunctions* net = netLibrary();
     if (!net)
         co_return networkMissing();
@@ -144,7 +163,11 @@ HttpExchange networkMissing() {
     if (out.redirects == RedirectMode::Follow && carriesSecret(out.headers))
         out.redirects = RedirectMode::SameOrigin;
     auto sending = net->exchange(std::move(out));
-    co_return co_await sending;
+    HttpExchange result = co_await sending;
+    if (droppingReplies()) {
+        co_await dropped;
+    }
+    co_return result;
 }
 
 [[nodiscard]] QCoro::Task<> pause(milliseconds wait) {
@@ -637,6 +660,18 @@ bool flagOr(const QVariant& value, bool fallback) {
 }
 
 } // namespace
+
+void NetworkService::dropRepliesFromNowOn() {
+    droppingReplies() = true;
+}
+
+bool NetworkService::dropsReplies() {
+    return droppingReplies();
+}
+
+void NetworkService::answerRepliesAgain() {
+    droppingReplies() = false;
+}
 
 NetworkService::NetworkService()
     : NetworkService(locator.get<LocalStorageService>(),

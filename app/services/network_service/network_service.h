@@ -66,6 +66,14 @@ class NetworkService {
 public:
     static constexpr int maxAttempts = 8;
 
+    // The application is ending (the exit sheet's "Yes"): from now on a reply that comes back is
+    // dropped unheard and nothing new is sent, so the request that awaits it never goes on to
+    // touch the pages, the overlays or the stores while the process ends.
+    static void dropRepliesFromNowOn();
+    static bool dropsReplies();
+    // Replies are answered again (tests start clean).
+    static void answerRepliesAgain();
+
     // Takes the typed store and the log from the locator and the connectivity monitor from the
     // registry; throws engine::NotRegistered when the monitor is not registered.
     NetworkService();

@@ -362,6 +362,7 @@ QCoro::Task<> Confirmation::open() {
     cart->couponNotApplied = false;
     cart->isApplied = false;
     cart->paymentNotTaken = false;
+    cart->forgetCouponAnswer();
     const QList<models::Installment>& list = cart->installments.value().installments;
     if (!list.isEmpty()) {
         cart->totalNoDebts = list.first().totalNoDebts.value_or(QStringLiteral("0"));
@@ -683,7 +684,8 @@ QWidget* Confirmation::buildCouponField(QWidget* parent) {
         const QString typed = m_cart->couponText.value();
         const bool applied = m_cart->isApplied.value();
         const bool mustApply = m_cart->couponNotApplied.value();
-        const bool applying = m_applying.value();
+        // Also while the code typed in full is being checked: Apply then would only wait for it.
+        const bool applying = m_applying.value() || m_cart->isCheckingCoupon();
         engine::untracked([&] {
             if (m_field->text() != held)
                 m_field->setText(held);
