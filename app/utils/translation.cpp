@@ -967,8 +967,9 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("  Notes"), QStringLiteral("  ملاحظات")},
         {QStringLiteral("  File"), QStringLiteral("  ملف")},
         {QStringLiteral("2 Gb"), QStringLiteral("2 غيغابايت")},
-        {QStringLiteral("(jpg,png,zip,xlsx,pptx,docx,jpeg,bmp,gif)"),
-         QStringLiteral("(jpg,png,zip,xlsx,pptx,docx,jpeg,bmp,gif)")},
+        // The other file's kinds, as its check takes them.
+        {QStringLiteral("(jpg,png,zip,doc,xls,xlsx,ppt,pptx,docx,jpeg,bmp,gif)"),
+         QStringLiteral("(jpg,png,zip,doc,xls,xlsx,ppt,pptx,docx,jpeg,bmp,gif)")},
         {QStringLiteral("Name Video"), QStringLiteral("اسم الفيديو")},
         {QStringLiteral("Name Note"), QStringLiteral("اسم الملاحظة")},
         {QStringLiteral("Name File"), QStringLiteral("اسم الملف")},

@@ -13,3 +13,9 @@ inline bool isServerAddress(const QString& value) {
 inline QString fileNameOf(const QString& path) {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
+
+// The text after the last "." of the path's file name (the whole name without one), in lower case.
+inline QString extensionOf(const QString& path) {
+    const QString name = fileNameOf(path);
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+}

@@ -40,6 +40,13 @@ const QRegularExpression& emailPattern() {
     return pattern;
 }
 
+// Digits, then at most three decimals after one dot: what the server stores of a price.
+const QRegularExpression& amountPattern() {
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+(\\.[0-9]{1,3})?")));
+    return pattern;
+}
+
 QString passwordRequired() {
     return pick(QStringLiteral("The Password field is required"), QStringLiteral("حقل كلمة السر مطلوب"));
 }
@@ -82,9 +89,41 @@ std::optional<QString> Validator::validateName(const QString& value) {
 }
 
 std::optional<QString> Validator::validateprice(const QString& value) {
-    if (value.isEmpty())
+    if (value.trimmed().isEmpty())
         return pick(QStringLiteral("The Price field is required"), QStringLiteral("حقل كلمة السعر مطلوب"));
+    return validateAmount(value);
+}
+
+std::optional<QString> Validator::validateAmount(const QString& value) {
+    if (value.isEmpty())
+        return std::nullopt;
+    if (!matchesWhole(amountPattern(), value))
+        return pick(QStringLiteral("Enter a number with at most three decimals"),
+                    QStringLiteral("أدخل رقماً بثلاث خانات عشرية على الأكثر"));
+    if (!amountThousandths(value))
+        return pick(QStringLiteral("The price must be less than 1000000"),
+                    QStringLiteral("يجب أن يكون السعر أقل من 1000000"));
     return std::nullopt;
+}
+
+std::optional<qint64> Validator::amountThousandths(const QString& value) {
+    if (!matchesWhole(amountPattern(), value))
+        return std::nullopt;
+    const qsizetype dot = value.indexOf(u'.');
+    const QStringView whole = QStringView(value).left(dot < 0 ? value.size() : dot);
+    QStringView digits = whole;
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits = digits.mid(1);
+    // Counted in digits, not parsed: twenty of them overflow any integer.
+    if (digits.size() > 7)
+        return std::nullopt;
+    const qint64 units = digits.toLongLong();
+    if (units >= maxAmount)
+        return std::nullopt;
+    QString fraction = dot < 0 ? QString() : value.mid(dot + 1);
+    while (fraction.size() < 3)
+        fraction.append(u'0');
+    return units * 1000 + fraction.toLongLong();
 }
 
 std::optional<QString> Validator::validateSpecialty(const QString& value) {

@@ -1634,11 +1634,11 @@ private slots:
             requestSince(before, QStringLiteral("teacher/courses/elements/create"), QStringLiteral("POST"));
         WALK_VERIFY(sentNote && sentNote->status == 200, QStringLiteral("the note was not uploaded"));
 
-        // The video, from the "Other Files" tile.
+        // The video, from the "Gallery" tile: a file of "Other Files" is refused.
         QVERIFY2(click(QStringLiteral("Add to the lecture"), {}), qPrintable(m_why));
         QVERIFY2(clickLowest(QStringLiteral("Videos")), qPrintable(m_why));
         QVERIFY2(typeInto(QStringLiteral("Name Video"), QStringLiteral("text"), video), qPrintable(m_why));
-        QVERIFY2(click(QStringLiteral("Other Files"), {}), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Gallery"), {}), qPrintable(m_why));
         QVERIFY2(pickInDialog(files.filePath(QStringLiteral("intro.mp4"))), qPrintable(m_why));
         before = requestCount();
         QVERIFY2(clickLowest(QStringLiteral("Save")), qPrintable(m_why));

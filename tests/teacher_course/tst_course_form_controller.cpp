@@ -408,16 +408,31 @@ private slots:
         QCOMPARE(f.form->attendancePriceController.value(), QStringLiteral("10.000"));
     }
 
+    // The intro is a video of the kinds a lecture's video takes: the dialog offers only those, and a
+    // name typed past its filter is refused as the element sheets refuse it.
     void thePickersAskTheDialogForTheirKind_data() {
         QTest::addColumn<bool>("picture");
         QTest::addColumn<std::optional<QString>>("picked");
-        QTest::newRow("a picture") << true << std::optional<QString>(QStringLiteral("/home/t/cover.png"));
-        QTest::newRow("an intro") << false << std::optional<QString>(QStringLiteral("/home/t/intro.mp4"));
-        QTest::newRow("cancelled") << true << std::optional<QString>();
+        QTest::addColumn<std::optional<QString>>("kept");
+        QTest::addColumn<QString>("snack");
+        const auto path = [](const char* text) { return std::optional<QString>(QString::fromLatin1(text)); };
+        QTest::newRow("a picture") << true << path("/home/t/cover.png") << path("/home/t/cover.png") << "";
+        QTest::newRow("an intro") << false << path("/home/t/intro.mp4") << path("/home/t/intro.mp4") << "";
+        QTest::newRow("an intro in capitals")
+            << false << path("/home/t/INTRO.MOV") << path("/home/t/INTRO.MOV") << "";
+        QTest::newRow("a text file as the intro")
+            << false << path("/home/t/sheet.txt") << std::optional<QString>()
+            << "Extention must be MOV.MP4.MPEG.MPG.AVI";
+        QTest::newRow("an intro without an extension")
+            << false << path("/home/t/intro") << std::optional<QString>()
+            << "Extention must be MOV.MP4.MPEG.MPG.AVI";
+        QTest::newRow("cancelled") << true << std::optional<QString>() << std::optional<QString>() << "";
     }
     void thePickersAskTheDialogForTheirKind() {
         QFETCH(bool, picture);
         QFETCH(std::optional<QString>, picked);
+        QFETCH(std::optional<QString>, kept);
+        QFETCH(QString, snack);
         Fixture f;
         QList<PickKind> asked;
         controllerViews().pickFile = [&asked,
@@ -431,8 +446,9 @@ private slots:
         };
         const std::optional<QString> path =
             picture ? await(f.form->uploadImage()) : await(f.form->uploadIntro());
-        QCOMPARE(path, picked);
-        QCOMPARE(asked, QList<PickKind>{picture ? PickKind::Image : PickKind::AnyFile});
+        QCOMPARE(path, kept);
+        QCOMPARE(asked, QList<PickKind>{picture ? PickKind::Image : PickKind::Video});
+        QCOMPARE(engine::currentSnackBar(), snack);
         QCOMPARE(f.form->image.value(), QString()); // the page takes the path
     }
 };

@@ -143,7 +143,7 @@ private slots:
         QTest::newRow("note") << 2 << "Notes" << false << false << true << "Name Note"
                               << "Max Size 100 Mb PDF";
         QTest::newRow("other file") << 3 << "Other File" << true << false << false << "Name File"
-                                    << "Max Size 2 Gb (jpg,png,zip,xlsx,pptx,docx,jpeg,bmp,gif)";
+                                    << "Max Size 2 Gb (jpg,png,zip,doc,xls,xlsx,ppt,pptx,docx,jpeg,bmp,gif)";
     }
     void addSheetShowsWhatItsKindNeeds() {
         QFETCH(int, kind);
@@ -280,12 +280,17 @@ private slots:
                                                 << "galleryTile"
                                                 << "clip.mp4" << qint64(2147483649LL) << false
                                                 << "Video size should be less than 2Gb" << true << "";
-        QTest::newRow("other file through Other Files is queued")
+        QTest::newRow("other file from the gallery is queued")
+            << 3 << "Slides"
+            << "الشرائح"
+            << "galleryTile"
+            << "slides.ppt" << qint64(2048) << false << "" << true
+            << "create|id|40|Slides|الشرائح|file|0|file|2048";
+        QTest::newRow("other file through Other Files is refused")
             << 3 << "Slides"
             << "الشرائح"
             << "otherFilesTile"
-            << "slides.ppt" << qint64(2048) << false << "" << true
-            << "create|id|40|Slides|الشرائح|file|0|file|2048";
+            << "slides.ppt" << qint64(2048) << false << "" << true << "";
         QTest::newRow("video through Other Files, not a video")
             << 1 << "Forces"
             << ""
@@ -314,6 +319,8 @@ private slots:
         tap(sheet->saveButton());
         QCOMPARE(engine::currentSnackBar(), message);
         QCOMPARE(sheetOpen(), !closes);
+        // Only a file of "Other Files" that passed its tests raises the lecture page's refusal.
+        QCOMPARE(uploadTooLargePending, source == u"otherFilesTile" && message.isEmpty() && closes);
         QCOMPARE(uploadList.size(), queued.isEmpty() ? 0 : 1);
         QCOMPARE(uploadViewList.size(), uploadList.size());
         if (!queued.isEmpty()) {
@@ -453,7 +460,7 @@ private slots:
         }
         if (change == u"replace") {
             const QString name = kind == 2 ? QStringLiteral("new.PDF") : QStringLiteral("new.pptx");
-            choose(sheet, kind == 2 ? "uploadBox" : "otherFilesTile", f->fileOf(name, 104857600), 104857600);
+            choose(sheet, kind == 2 ? "uploadBox" : "galleryTile", f->fileOf(name, 104857600), 104857600);
         }
         tap(sheet->saveButton());
         QTRY_COMPARE(engine::currentSnackBar(), message);
@@ -471,6 +478,77 @@ private slots:
             QCOMPARE(entryText(uploadList.first()), queued);
             QCOMPARE(uploadList.first().id, std::optional(QString::number(element)));
         }
+    }
+
+    // A refused file closes the sheet with its message; the names typed come back when that sheet
+    // opens next, and only then: the sheet after it opens clean.
+    void aRefusedFileKeepsTheNamesForTheNextOpening_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("refusedUpload"); // the lecture page tells the refusal
+        QTest::newRow("add: a text file as a video")
+            << false << 1 << "galleryTile"
+            << "sheet.txt" << qint64(5) << "Extention must be MOV.MP4.MPEG.MPG.AVI" << false;
+        QTest::newRow("add: a note too large")
+            << false << 2 << "uploadBox"
+            << "forces.pdf" << qint64(104857601) << "Note size should be less than 100Mb" << false;
+        QTest::newRow("add: an other file through Other Files")
+            << false << 3 << "otherFilesTile"
+            << "slides.pptx" << qint64(2048) << "" << true;
+        QTest::newRow("edit: a text file as a video")
+            << true << 1 << "galleryTile"
+            << "sheet.txt" << qint64(5) << "Extention must be MOV.MP4.MPEG.MPG.AVI" << false;
+        QTest::newRow("edit: an other file through Other Files")
+            << true << 3 << "otherFilesTile"
+            << "slides.pptx" << qint64(2048) << "" << true;
+    }
+    void aRefusedFileKeepsTheNamesForTheNextOpening() {
+        QFETCH(bool, edit);
+        QFETCH(int, kind);
+        QFETCH(QString, source);
+        QFETCH(QString, file);
+        QFETCH(qint64, size);
+        QFETCH(QString, message);
+        QFETCH(bool, refusedUpload);
+        const qint64 element = 70 + kind;
+        const auto open = [&]() -> QWidget* {
+            return edit ? static_cast<QWidget*>(openEdit(kind, element)) : openAdd(kind);
+        };
+        QWidget* sheet = open();
+        QVERIFY(sheet);
+        auto* english = sheet->findChild<QLineEdit*>(QStringLiteral("englishName"));
+        auto* arabic = sheet->findChild<QLineEdit*>(QStringLiteral("arabicName"));
+        english->setText(QStringLiteral("Week 4"));
+        arabic->setText(QStringLiteral("الأسبوع 4"));
+        if (edit) {
+            tap(named(sheet, "chosenFile"));
+            QTRY_VERIFY(!named(sheet, "chosenFile"));
+        }
+        choose(sheet, source.toLatin1().constData(), f->fileOf(file, size), size);
+        tap(sheet->findChild<QAbstractButton*>(QStringLiteral("saveElement")));
+        QVERIFY(!sheetOpen());
+        QCOMPARE(engine::currentSnackBar(), message);
+        QCOMPARE(uploadTooLargePending, refusedUpload);
+        QVERIFY(uploadList.isEmpty());
+
+        sheet = open();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChild<QLineEdit*>(QStringLiteral("englishName"))->text(),
+                 QStringLiteral("Week 4"));
+        QCOMPARE(sheet->findChild<QLineEdit*>(QStringLiteral("arabicName"))->text(),
+                 QStringLiteral("الأسبوع 4"));
+        QVERIFY(!named(sheet, edit ? "galleryTile" : "chosenFile")); // the refused file is gone
+        engine::navigator().back();
+        QTRY_VERIFY(!sheetOpen());
+        sheet = open();
+        QVERIFY(sheet);
+        const QString clean = edit ? f->elements()->elementNameEnController.value() : QString();
+        QVERIFY(clean != QStringLiteral("Week 4"));
+        QCOMPARE(sheet->findChild<QLineEdit*>(QStringLiteral("englishName"))->text(), clean);
     }
 
     // The program's file dialog: Qt's own, over the window, answering without blocking the loop.

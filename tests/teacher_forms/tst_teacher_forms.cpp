@@ -4,15 +4,20 @@
 // one changes in the course tree and where it goes, the price and date rules, and the edit mode.
 #include "../network/network_fixture.h"
 
+#include "Controller/keep_registered.h"
 #include "Controller/teacherController/course_teacher_controller.h"
+#include "Controller/teacherController/home_teacher_controller.h"
 #include "Controller/teacherController/new_course_controller.h"
+#include "constants/route_names.h"
 #include "models/json_value.h"
 #include "pages/teacher/course/details_course.h"
+#include "pages/teacher/course/new_course.h"
 #include "pages/teacher/lecture/new_lecture_course.h"
 #include "pages/teacher/subCourse/new_sub_course.h"
 #include "pages/teacher/subCourse/teacher_form_fields.h"
 #include "pages/teacher/teacher_routes.h"
 #include "router/app_wiring.h"
+#include "sandbox/multipart.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/kit_support.h"
 #include "widgets/my_cus_appbar.h"
@@ -22,6 +27,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
@@ -92,6 +99,33 @@ QByteArray jsonText(const QString& text) {
     return JsonValue(text).toJson();
 }
 
+const QString updateCourse = QStringLiteral("teacher/courses/update");
+
+models::courses::Courses courseRecord() {
+    const QByteArray course =
+        R"({"id":101,"name":{"en":"Statics","ar":"الاستاتيكا"},"description":{"en":"<p>Forces</p>"},)"
+        R"("price":"45.000","price_after_discount":"36.000","has_attendance":0,)"
+        R"("intro_video":"https://cdn.example/intro-101.mp4","second_category_id":11,"third_category_id":111,)"
+        R"("media":[{"id":1,"url":"https://cdn.example/c.png"}]})";
+    return models::courses::Courses::fromJson(*JsonValue::parse(course));
+}
+
+// The value the request gave `key`: a JSON member as the body wrote it (a text without its
+// quotes), or a multipart field's text.
+QString sentValue(const testing::RecordedRequest& request, const QString& key) {
+    if (const auto parts = sandbox::parseMultipart(request.header("content-type"), request.body)) {
+        for (const sandbox::FormPart& part : *parts)
+            if (part.name == key)
+                return QString::fromUtf8(part.data);
+        return QStringLiteral("(none)");
+    }
+    const std::optional<JsonValue> body = JsonValue::parse(request.body);
+    const JsonValue* value = body ? body->member(key) : nullptr;
+    if (!value)
+        return QStringLiteral("(none)");
+    return value->isText() ? value->text() : QString::fromUtf8(value->toJson());
+}
+
 // One term form as a test fills it in.
 struct TermInput {
     bool service = false;
@@ -141,6 +175,48 @@ public:
         form();
         return top<NewLectureCourse>();
     }
+    // The course form, as the course list or the item settings sheet opens it.
+    NewCourse* openCourse(bool edit) {
+        home = registerOrKeep<HomeTeacherController>();
+        f.server.on(
+            QStringLiteral("teacher/current_categories"),
+            ScriptedReply::json(
+                200,
+                envelope(R"([{"id":11,"name":{"en":"Kuwait University","ar":"جامعة الكويت"},)"
+                         R"("has_media":false,"media":[],"third_categories":[{"id":111,)"
+                         R"("name":{"en":"Engineering","ar":"الهندسة"},"has_media":false,"media":[]}]}])")));
+        f.server.on(QStringLiteral("teacher/courses"),
+                    ScriptedReply::json(200, envelope(R"({"courses":[],"total_courses":0})")));
+        f.server.on(updateCourse, ScriptedReply::json(200, envelope(R"({"id":900})")));
+        const QVariantList arguments =
+            edit ? QVariantList{false, QVariant::fromValue(courseRecord())} : QVariantList{true};
+        engine::detach(nullptr, engine::navigator().pushNamed(RouteName::newCourse, arguments));
+        // Loaded once its categories came: the form clears its fields before it asks for them.
+        (void)QTest::qWaitFor(
+            [this] {
+                return top<NewCourse>() &&
+                       !f.server.requestsTo(QStringLiteral("teacher/current_categories")).isEmpty() &&
+                       !engine::registry().find<NewCourseController>()->isLoading.value();
+            },
+            5000);
+        form();
+        NewCourse* page = top<NewCourse>();
+        if (page && !edit) {
+            NewCourseController& c = *form();
+            c.nameEnController = QStringLiteral("Dynamics");
+            c.priceController = QStringLiteral("30");
+            c.instituteController = QStringLiteral("Kuwait University");
+            c.secondCategoryId = 11;
+            c.specialtyController = QStringLiteral("Engineering");
+            c.thirdCategoryId = 111;
+            page->findChild<RichTextEditor*>(QStringLiteral("descriptionEnEditor"))
+                ->setHtml(QStringLiteral("<p>Motion</p>"));
+            c.image = QStringLiteral("https://cdn.example/c.png");
+            c.intro = QStringLiteral("https://cdn.example/intro.mp4");
+        }
+        return page;
+    }
+
     // The form's controller, held here: it goes from the registry with the form's route.
     std::shared_ptr<NewCourseController> form() {
         if (!held && engine::registry().isRegistered<NewCourseController>())
@@ -185,7 +261,97 @@ public:
     testing::NetworkFixture f;
     std::shared_ptr<CourseTeacherController> tree;
     std::shared_ptr<NewCourseController> held;
+    std::shared_ptr<HomeTeacherController> home;
 };
+
+// One of the three forms, open and valid, whose fields a table row sets and whose Save it presses.
+struct OpenForm {
+    QWidget* page = nullptr;
+    QString path; // where its save goes
+    std::function<void(const QString& field, const QString& text)> set;
+    std::function<void()> save;
+    std::function<QString(const QString& field)> message; // the message under a field, if shown
+};
+
+OpenForm openForm(Fixture& x, const QString& kind, bool edit) {
+    OpenForm open;
+    if (kind == u"course") {
+        NewCourse* page = x.openCourse(edit);
+        open.page = page;
+        open.path = updateCourse;
+        const auto c = x.form();
+        open.set = [c](const QString& field, const QString& text) {
+            if (field == u"name") {
+                c->nameEnController = text;
+                c->nameArController = QString();
+            } else {
+                (field == u"price" ? c->priceController : c->priceAfterDiscountController) = text;
+            }
+        };
+        open.save = [page] { page->save(); };
+        open.message = [page](const QString& field) {
+            const char* name = field == u"name"    ? "nameEnError"
+                               : field == u"price" ? "priceError"
+                                                   : "discountError";
+            auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
+            return label && label->isVisibleTo(page) ? label->text() : QString();
+        };
+        return open;
+    }
+    const auto byField = [](QWidget* page, const char* name) {
+        return page->findChildren<Field*>().isEmpty()
+                   ? nullptr
+                   : page->findChild<Field*>(QString::fromLatin1(name) + QStringLiteral("Row"));
+    };
+    QString nameField, priceField;
+    if (kind == u"term") {
+        const QString path = edit ? updateTerm : createTerm;
+        x.f.server.on(path, ScriptedReply::json(200, envelope(termReply)));
+        NewSubCourse* page = x.openTerm(edit ? std::optional(termRecord(true)) : std::nullopt);
+        if (page && !edit)
+            Fixture::fill(
+                page,
+                {false, "Friction", "", "18", "", false, "", QDate(2027, 1, 10), QDate(2027, 5, 30), {}});
+        open.page = page;
+        open.path = path;
+        open.save = [page] { page->saveButton()->click(); };
+        nameField = QStringLiteral("termNameField");
+        priceField = QStringLiteral("priceField");
+    } else {
+        const QString path = edit ? updateLecture : createLecture;
+        x.f.server.on(path, ScriptedReply::json(200, envelope(lectureReply)));
+        NewLectureCourse* page = x.openLecture(edit ? std::optional(lectureRecord()) : std::nullopt);
+        if (page && !edit) {
+            page->nameField()->edit()->setText(QStringLiteral("Dry friction"));
+            page->priceField()->edit()->setText(QStringLiteral("4"));
+        }
+        open.page = page;
+        open.path = path;
+        open.save = [page] { page->saveButton()->click(); };
+        nameField = QStringLiteral("lectureNameField");
+        priceField = QStringLiteral("lecturePriceField");
+    }
+    QWidget* page = open.page;
+    const auto fieldOf = [page, byField, nameField, priceField](const QString& field) {
+        const QString name = field == u"name"    ? nameField
+                             : field == u"price" ? priceField
+                                                 : QStringLiteral("discountField");
+        return byField(page, qPrintable(name));
+    };
+    open.set = [page, fieldOf](const QString& field, const QString& text) {
+        if (field == u"name") {
+            for (Field* both : page->findChildren<Field*>())
+                if (both->objectName().contains(u"NameField"))
+                    both->edit()->setText(QString());
+        }
+        fieldOf(field)->edit()->setText(text);
+    };
+    open.message = [page, fieldOf](const QString& field) {
+        QLabel* error = fieldOf(field)->error();
+        return error->isVisibleTo(page) ? error->text() : QString();
+    };
+    return open;
+}
 
 QStringList shownErrors(QWidget* page) {
     QStringList out;
@@ -416,6 +582,220 @@ private slots:
         QCOMPARE(shownErrors(page), errors);
         QCOMPARE(engine::currentSnackBar(), snack);
         QCOMPARE(x.top<NewSubCourse>(), page);
+    }
+
+    // The checks of the three forms over odd inputs, on a new record and on an edit alike: each row
+    // names what the save sends for the field, or the message shown under it (nothing sent).
+    void theFormsCheckOddInputs_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("outcome"); // "sent <key>=<value>" or "shown <message>"
+        const QString required = QStringLiteral("shown The Price field is required");
+        const QString notANumber = QStringLiteral("shown Enter a number with at most three decimals");
+        const QString tooLarge = QStringLiteral("shown The price must be less than 1000000");
+        struct Row {
+            const char* name;
+            const char* field;
+            QString typed;
+            QString outcome;
+        };
+        const QList<Row> prices{
+            {"letters", "price", "abc", notANumber},
+            {"a sign", "price", "-5", notANumber},
+            {"a plus sign", "price", "+5", notANumber},
+            {"letters, a sign and 20 digits", "price", "abc-99999999999999999999.5555", notANumber},
+            {"20 digits", "price", "99999999999999999999", tooLarge},
+            {"a million", "price", "1000000", tooLarge},
+            {"just below a million, three decimals", "price", "999999.999", "sent price=999999.999"},
+            {"four decimals", "price", "12.5555", notANumber},
+            {"two dots", "price", "1.2.3", notANumber},
+            {"spaces only", "price", "   ", required},
+            {"a blank around it", "price", " 12", notANumber},
+            {"leading zeros", "price", "0050.5", "sent price=0050.5"},
+        };
+        const QList<Row> discounts{
+            {"discount above the price", "discount", "21",
+             "shown The price after the discount must be less than the price"},
+            {"discount equal to the price", "discount", "20", "sent price_after_discount=0"},
+            {"discount equal in other digits", "discount", "20.000", "sent price_after_discount=20.000"},
+            {"discount a fils above", "discount", "20.001",
+             "shown The price after the discount must be less than the price"},
+            {"discount below the price", "discount", "15.5", "sent price_after_discount=15.5"},
+            {"discount with four decimals", "discount", "15.5555", notANumber},
+            {"discount of letters", "discount", "x", notANumber},
+            {"discount of 20 digits", "discount", "99999999999999999999", tooLarge},
+        };
+        for (const char* form : {"course", "term", "lecture"}) {
+            for (const bool edit : {false, true}) {
+                const char* mode = edit ? "edit" : "new";
+                const QString label = QString::fromLatin1(form) == u"course" ? QStringLiteral("Courses Name")
+                                      : QString::fromLatin1(form) == u"term" ? QStringLiteral("Term Name")
+                                                                             : QStringLiteral("Lecture name");
+                QTest::addRow("%s %s: a name of spaces only", form, mode)
+                    << form << edit << "name"
+                    << "   " << QStringLiteral("shown The %1 field is required").arg(label);
+                QTest::addRow("%s %s: a name with blanks around it", form, mode)
+                    << form << edit << "name"
+                    << "  Week 4 " << QStringLiteral("sent name_en=Week 4");
+                for (const Row& row : prices)
+                    QTest::addRow("%s %s: a price of %s", form, mode, row.name)
+                        << form << edit << row.field << row.typed << row.outcome;
+                if (QString::fromLatin1(form) == u"lecture")
+                    continue; // a lecture has no discount
+                for (const Row& row : discounts)
+                    QTest::addRow("%s %s: a %s of 20", form, mode, row.name)
+                        << form << edit << row.field << row.typed << row.outcome;
+            }
+        }
+    }
+    void theFormsCheckOddInputs() {
+        QFETCH(QString, form);
+        QFETCH(bool, edit);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, outcome);
+        Fixture x;
+        OpenForm open = openForm(x, form, edit);
+        QVERIFY(open.page);
+        if (field == u"discount")
+            open.set(QStringLiteral("price"), QStringLiteral("20"));
+        open.set(field, typed);
+        open.save();
+        const QString key = outcome.section(u' ', 1).section(u'=', 0, 0);
+        if (outcome.startsWith(u"sent ")) {
+            QVERIFY(x.saved(open.path));
+            QCOMPARE(QStringLiteral("sent ") + key + u'=' +
+                         sentValue(x.f.server.requestsTo(open.path).first(), key),
+                     outcome);
+        } else {
+            QVERIFY(x.nothingSent());
+            QVERIFY(x.f.server.requestsTo(updateCourse).isEmpty());
+            QCOMPARE(QStringLiteral("shown ") + open.message(field), outcome);
+        }
+    }
+
+    // A message under a field goes as soon as what is typed passes, without another Save.
+    void aMessageGoesOnceTheFieldIsFilled_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("field"); // what is then typed: "name" (the Arabic one) or "price"
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        const QString nameEn = QStringLiteral("The Term Name field is required");
+        const QString nameAr = QStringLiteral("The Arabic Term name field is required");
+        const QString price = QStringLiteral("The Price field is required");
+        const QString start = QStringLiteral("The Start Date field is required");
+        const QString end = QStringLiteral("The End Date field is required");
+        QTest::newRow("term: the Arabic name clears both name messages")
+            << "term"
+            << "name" << QStringList{nameEn, nameAr, price, start, end} << QStringList{price, start, end};
+        QTest::newRow("term: the price") << "term"
+                                         << "price" << QStringList{nameEn, nameAr, price, start, end}
+                                         << QStringList{nameEn, nameAr, start, end};
+        QTest::newRow("lecture: the price")
+            << "lecture"
+            << "price"
+            << QStringList{"The Lecture name field is required", "The Arabic Lecture name field is required",
+                           price}
+            << QStringList{"The Lecture name field is required", "The Arabic Lecture name field is required"};
+        QTest::newRow("course: the Arabic name clears both name messages")
+            << "course"
+            << "name"
+            << QStringList{"The Courses Name field is required", "The Arabic course name field is required"}
+            << QStringList{};
+    }
+    void aMessageGoesOnceTheFieldIsFilled() {
+        QFETCH(QString, form);
+        QFETCH(QString, field);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        Fixture x;
+        QWidget* page = nullptr;
+        if (form == u"term") {
+            page = x.openTerm();
+            QVERIFY(page);
+            static_cast<NewSubCourse*>(page)->saveButton()->click();
+        } else if (form == u"lecture") {
+            page = x.openLecture();
+            QVERIFY(page);
+            static_cast<NewLectureCourse*>(page)->saveButton()->click();
+        } else {
+            page = x.openCourse(false);
+            QVERIFY(page);
+            x.form()->nameEnController = QString();
+            static_cast<NewCourse*>(page)->save();
+        }
+        QVERIFY(x.nothingSent());
+        QStringList shown = shownErrors(page);
+        shown.sort();
+        before.sort();
+        QCOMPARE(shown, before);
+        const char* edit = form == u"course" ? (field == u"name" ? "nameArField" : "priceField")
+                           : form == u"term" ? (field == u"name" ? "termArabicNameField" : "priceField")
+                                             : "lecturePriceField";
+        auto* typed = page->findChild<QLineEdit*>(QString::fromLatin1(edit));
+        QVERIFY(typed);
+        typed->setFocus();
+        QTest::keyClicks(typed, field == u"name" ? QStringLiteral("x") : QStringLiteral("4"));
+        shown = shownErrors(page);
+        shown.sort();
+        after.sort();
+        QCOMPARE(shown, after);
+        QVERIFY(x.nothingSent());
+    }
+
+    // Save brings the first field with a message into view, wherever the form was scrolled to.
+    void saveScrollsToTheFirstError_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("onlyTheName"); // every other field filled
+        QTest::newRow("term, every field empty") << "term" << false;
+        QTest::newRow("term, only the name missing, above the view") << "term" << true;
+        QTest::newRow("course, only the name missing, above the view") << "course" << true;
+        QTest::newRow("course, the name and the institute missing") << "course" << false;
+    }
+    void saveScrollsToTheFirstError() {
+        QFETCH(QString, form);
+        QFETCH(bool, onlyTheName);
+        Fixture x;
+        x.f.host->window()->resize(800, 360); // a form taller than its view
+        QWidget* page = nullptr;
+        QScrollArea* scroll = nullptr;
+        QWidget* first = nullptr;
+        if (form == u"term") {
+            auto* term = x.openTerm();
+            QVERIFY(term);
+            if (onlyTheName)
+                Fixture::fill(
+                    term, {false, "", "", "18", "", false, "", QDate(2027, 1, 10), QDate(2027, 5, 30), {}});
+            page = term;
+            scroll = term->findChild<QScrollArea*>(QStringLiteral("formScroll"));
+            first = term->field(QStringLiteral("termNameField"));
+        } else {
+            auto* course = x.openCourse(false);
+            QVERIFY(course);
+            x.form()->nameEnController = QString();
+            if (!onlyTheName)
+                x.form()->instituteController = QString();
+            page = course;
+            scroll = course->findChild<QScrollArea*>(QStringLiteral("newCourseScroll"));
+            first = course->findChild<QWidget*>(QStringLiteral("nameEnField"));
+        }
+        QVERIFY(scroll && first);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        const auto inView = [&] {
+            const QRect shown(first->mapTo(scroll->viewport(), QPoint(0, 0)), first->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        QVERIFY(!inView());
+        if (form == u"term")
+            static_cast<NewSubCourse*>(page)->saveButton()->click();
+        else
+            static_cast<NewCourse*>(page)->save();
+        QVERIFY(x.nothingSent());
+        QVERIFY(x.f.server.requestsTo(updateCourse).isEmpty());
+        QTRY_VERIFY(inView());
     }
 
     // A save the server refuses or that gets no answer leaves the form open with what was typed;

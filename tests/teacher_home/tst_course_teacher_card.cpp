@@ -190,6 +190,47 @@ private slots:
         QVERIFY(f.server.unexpected().isEmpty());
     }
 
+    // A price of any length stays inside the card: cut in its middle, whole in its accessible name.
+    void aLongPriceKeepsTheCardsWidth_data() {
+        QTest::addColumn<bool>("activeClass");
+        QTest::newRow("a course") << false;
+        QTest::newRow("an active class") << true;
+    }
+    void aLongPriceKeepsTheCardsWidth() {
+        QFETCH(bool, activeClass);
+        CardBoard f;
+        const QString price = QStringLiteral("99999999999999999999.5555");
+        const auto cardOf = [&](const QString& amount) {
+            if (activeClass) {
+                models::home_teacher::ActiveClass active;
+                active.id = 5;
+                active.price = amount;
+                return f.put(active);
+            }
+            models::courses::Courses c = course();
+            c.price = amount;
+            c.priceAfterDiscount = models::JsonValue(QStringLiteral("15"));
+            c.discountPercentage = QStringLiteral("85.00");
+            return f.put(c);
+        };
+        const int ordinary = cardOf(QStringLiteral("100"))->minimumSizeHint().width();
+        CourseTeacher* card = cardOf(price);
+        QVERIFY(card->minimumSizeHint().width() <= ordinary + kitW() / 10);
+        QLabel* chip = shown(card, "courseTeacherPrice");
+        QVERIFY(chip);
+        QVERIFY(chip->width() <= chip->maximumWidth());
+        QVERIFY(chip->maximumWidth() < 560 / 2);
+        if (activeClass) {
+            QVERIFY(chip->text().contains(QChar(0x2026)));
+            QCOMPARE(chip->accessibleName(), price + QStringLiteral(" KD"));
+        } else {
+            QLabel* old = shown(card, "courseTeacherOldPrice");
+            QVERIFY(old && old->text().contains(QChar(0x2026)));
+            QCOMPARE(old->accessibleName(), price + QStringLiteral(" KD"));
+            QCOMPARE(chip->text(), QStringLiteral("15.00 KD"));
+        }
+    }
+
     void pricesReadLeftToRightInBothLanguages_data() {
         QTest::addColumn<QString>("language");
         QTest::newRow("English") << "en";

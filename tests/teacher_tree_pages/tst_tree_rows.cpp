@@ -83,6 +83,19 @@ private slots:
                                                  << "20.00KD"
                                                  << ""
                                                  << "";
+        // The server keeps a term saved without a discount at its own price.
+        QTest::newRow("after discount the price itself: no discount") << "18"
+                                                                      << "18"
+                                                                      << "0"
+                                                                      << "18.00KD"
+                                                                      << ""
+                                                                      << "";
+        QTest::newRow("the price itself in other digits") << "18.000"
+                                                          << "18"
+                                                          << "0.00"
+                                                          << "18.00KD"
+                                                          << ""
+                                                          << "";
         QTest::newRow("0.00 counts as 0") << "30"
                                           << "0.00"
                                           << "5"
@@ -99,6 +112,19 @@ private slots:
         QTEST(textOf(row, "rowOldPrice"), "old");
         QTEST(textOf(row, "rowDiscount"), "percentage");
         QCOMPARE(textOf(row, "rowLectureCount"), QStringLiteral("3"));
+    }
+
+    // A price of any length stays inside the row: cut in its middle, whole in its accessible name.
+    void aLongPriceKeepsTheRowsWidth() {
+        const QString price = QStringLiteral("99999999999999999999.5555");
+        auto* row = put(new SubCourseTeacher(priced(price, QStringLiteral("15"), QStringLiteral("100")), 0));
+        auto* ordinary = put(new SubCourseTeacher(
+            priced(QStringLiteral("100"), QStringLiteral("15"), QStringLiteral("85")), 0));
+        QVERIFY(row->minimumSizeHint().width() <= ordinary->minimumSizeHint().width() + kitW() / 10);
+        auto* old = row->findChild<QLabel*>(QStringLiteral("rowOldPrice"));
+        QVERIFY(old && old->text().contains(QChar(0x2026)));
+        QCOMPARE(old->accessibleName(), price + QStringLiteral("KD"));
+        QCOMPARE(textOf(row, "rowPrice"), QStringLiteral("15.00KD"));
     }
 
     void servicePricesShowTheCoursePrice_data() {

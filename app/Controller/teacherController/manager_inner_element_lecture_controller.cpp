@@ -98,6 +98,7 @@ void ManagerInnerElementLectureController::onInit() {
 
 void ManagerInnerElementLectureController::onClose() {
     // Nothing typed on one lecture page reaches the next one.
+    m_keptNames.reset();
     elementNameEnController = QString();
     elementNameArController = QString();
     fileName = QString();
@@ -118,6 +119,20 @@ void ManagerInnerElementLectureController::resetForm() {
     liveMode = false;
     confirmLive = false;
     errorMessage.clear();
+}
+
+void ManagerInnerElementLectureController::keepNames(int kind, qint64 elementId) {
+    m_keptNames =
+        KeptNames{kind, elementId, elementNameEnController.value(), elementNameArController.value()};
+}
+
+bool ManagerInnerElementLectureController::restoreNames(int kind, qint64 elementId) {
+    if (!m_keptNames || m_keptNames->kind != kind || m_keptNames->elementId != elementId)
+        return false;
+    elementNameEnController = m_keptNames->english;
+    elementNameArController = m_keptNames->arabic;
+    m_keptNames.reset();
+    return true;
 }
 
 QCoro::Task<> ManagerInnerElementLectureController::pickInto(PickKind kind) {
@@ -162,14 +177,24 @@ void ManagerInnerElementLectureController::removeFile() {
 }
 
 bool ManagerInnerElementLectureController::checkExt(const QString& word, const QString& extension) {
-    const FileRule* rule = ruleOf(word);
-    if (!rule)
+    if (!ruleOf(word))
         return false;
-    if (rule->extensions.contains(extension))
+    const std::optional<QString> refusal = extensionRefusal(word, extension);
+    if (!refusal)
         return true;
-    errorMessage = rule->extensionRefusal;
+    errorMessage = *refusal;
     closeOpenSheet();
     return false;
+}
+
+std::optional<QString> ManagerInnerElementLectureController::extensionRefusal(const QString& word,
+                                                                              const QString& extension) {
+    const FileRule* rule = ruleOf(word);
+    if (!rule)
+        return QString();
+    if (rule->extensions.contains(extension))
+        return std::nullopt;
+    return rule->extensionRefusal;
 }
 
 bool ManagerInnerElementLectureController::checkSize(const QString& word, const QFileInfo& file) {

@@ -9,13 +9,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class QFileInfo;
 enum class PickKind;
 
 // What the element sheets of one lecture page share: the names typed, the file chosen, the share
 // flag and the live switch, with the file pickers, the file checks, the renaming of an element and
 // the creation of a live video. Every sheet opened on the page takes the same instance; each sheet
-// resets what it shows when it opens, so nothing of one element reaches another.
+// resets what it shows when it opens, so nothing of one element reaches another, but the names
+// typed in a sheet that a refused file closed come back in the next opening of that sheet.
 class ManagerInnerElementLectureController : public engine::Controller {
     Q_OBJECT
 
@@ -44,6 +47,11 @@ public:
 
     // Every field a sheet shows back to its empty state, for a sheet that opens.
     void resetForm();
+    // The names typed now, for the next opening of the sheet of element kind `kind` (1 video, 2 note,
+    // 3 other file) on `elementId` (0: the add sheet), which a refused file has closed.
+    void keepNames(int kind, qint64 elementId);
+    // Puts back the names kept for that sheet, once; true when there were some.
+    bool restoreNames(int kind, qint64 elementId);
 
     [[nodiscard]] QCoro::Task<> pickFile();
     [[nodiscard]] QCoro::Task<> uploadIntroFromGallary();
@@ -52,6 +60,8 @@ public:
     void removeFile();
     // `word` is "video", "note" or "file"; on a refusal sets errorMessage and closes the open sheet.
     bool checkExt(const QString& word, const QString& extension);
+    // Why a file of `extension` is no `word` ("video", "note" or "file"); none when it is one.
+    static std::optional<QString> extensionRefusal(const QString& word, const QString& extension);
     bool checkSize(const QString& word, const QFileInfo& file);
     // Renames an element ("Video", "Note" or "OtherFile") without sending a file.
     [[nodiscard]] QCoro::Task<> updateElement(QString type, qint64 elementId, QString currentUrl);
@@ -66,6 +76,13 @@ private:
     // Sets the chosen file's fields from what a file dialog handed back.
     [[nodiscard]] QCoro::Task<> pickInto(PickKind kind);
 
+    struct KeptNames {
+        int kind = 0;
+        qint64 elementId = 0;
+        QString english;
+        QString arabic;
+    };
+    std::optional<KeptNames> m_keptNames;
     engine::InFlight m_update;
     engine::InFlight m_live;
 };

@@ -3,6 +3,7 @@
 #include "Controller/controller_views.h"
 #include "Controller/startup_reply.h"
 #include "Controller/teacherController/home_teacher_controller.h"
+#include "Controller/teacherController/manager_inner_element_lecture_controller.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
@@ -158,10 +159,17 @@ QCoro::Task<std::optional<QString>> NewCourseController::uploadIntro() {
     const auto pick = controllerViews().pickFile;
     if (!pick)
         co_return std::nullopt;
-    auto picking = pick(PickKind::AnyFile);
+    auto picking = pick(PickKind::Video);
     const std::optional<PickedFile> picked = co_await picking;
     if (!picked)
         co_return std::nullopt;
+    // The dialog's filter can be typed past: the kinds of a lecture's video are checked here too.
+    const std::optional<QString> refusal = ManagerInnerElementLectureController::extensionRefusal(
+        QStringLiteral("video"), extensionOf(picked->path));
+    if (refusal) {
+        engine::showSnackBar(*refusal, true);
+        co_return std::nullopt;
+    }
     co_return picked->path;
 }
 
@@ -178,8 +186,11 @@ QCoro::Task<> NewCourseController::editCourse(std::optional<qint64> courseId) {
         const QString price = priceController.value();
         const QString discount = priceAfterDiscountController.value();
         MultipartFields form{
-            {QStringLiteral("name_en"), orOther(nameEnController.value(), nameArController.value())},
-            {QStringLiteral("name_ar"), orOther(nameArController.value(), nameEnController.value())},
+            // Names go without the blanks around them.
+            {QStringLiteral("name_en"),
+             orOther(nameEnController.value().trimmed(), nameArController.value().trimmed())},
+            {QStringLiteral("name_ar"),
+             orOther(nameArController.value().trimmed(), nameEnController.value().trimmed())},
             {QStringLiteral("description_en"),
              orOther(descriptionEnController.value(), descriptionArController.value())},
             {QStringLiteral("description_ar"),

@@ -78,6 +78,7 @@ public:
     void fillCourseData(const models::courses::Courses& course);
     bool newCourseValidate() const;
     [[nodiscard]] QCoro::Task<std::optional<QString>> uploadImage();
+    // A video of a lecture's kinds (MOV, MP4, MPEG, MPG, AVI); another is refused in a snack bar.
     [[nodiscard]] QCoro::Task<std::optional<QString>> uploadIntro();
     // Sends the course update of `courseId`; no id sends the same form as a new course.
     [[nodiscard]] QCoro::Task<> editCourse(std::optional<qint64> courseId);

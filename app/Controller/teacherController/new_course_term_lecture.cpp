@@ -26,6 +26,11 @@ QString either(const QString& first, const QString& second) {
     return first.isEmpty() ? second : first;
 }
 
+// A name goes without the blanks around it; one of blanks alone counts as none.
+QString nameSent(const QString& first, const QString& second) {
+    return either(first.trimmed(), second.trimmed());
+}
+
 // "0" for no discount: an empty one, or one that reads as the price itself.
 QString discountSent(const QString& price, const QString& discount) {
     return discount.isEmpty() || discount == price ? QStringLiteral("0") : discount;
@@ -96,8 +101,8 @@ QCoro::Task<> NewCourseController::createSubCourse(qint64 courseId) {
     const bool service = isChecked.value();
     const QString price = priceController.value();
     JsonBody body{
-        {QStringLiteral("name_en"), either(subNameEnController.value(), subNameArController.value())},
-        {QStringLiteral("name_ar"), either(subNameArController.value(), subNameEnController.value())},
+        {QStringLiteral("name_en"), nameSent(subNameEnController.value(), subNameArController.value())},
+        {QStringLiteral("name_ar"), nameSent(subNameArController.value(), subNameEnController.value())},
         {QStringLiteral("price"), price},
         {QStringLiteral("price_after_discount"), discountSent(price, priceAfterDiscountController.value())},
         {QStringLiteral("course_id"), courseId},
@@ -144,8 +149,8 @@ QCoro::Task<> NewCourseController::editSubCourse(qint64 subCourseId) {
     const QString price = priceController.value();
     // Editing never turns a term into a service or back: no "is_service".
     JsonBody body{
-        {QStringLiteral("name_en"), either(subNameEnController.value(), subNameArController.value())},
-        {QStringLiteral("name_ar"), either(subNameArController.value(), subNameEnController.value())},
+        {QStringLiteral("name_en"), nameSent(subNameEnController.value(), subNameArController.value())},
+        {QStringLiteral("name_ar"), nameSent(subNameArController.value(), subNameEnController.value())},
         {QStringLiteral("description_en"),
          either(descriptionEnController.value(), descriptionArController.value())},
         {QStringLiteral("description_ar"),
@@ -203,8 +208,8 @@ QCoro::Task<std::optional<Lectures>> NewCourseController::sendLecture(QString pa
     if (!lectureFormKey.validate())
         co_return std::nullopt;
     JsonBody body{
-        {QStringLiteral("name_en"), either(subNameEnController.value(), subNameArController.value())},
-        {QStringLiteral("name_ar"), either(subNameArController.value(), subNameEnController.value())},
+        {QStringLiteral("name_en"), nameSent(subNameEnController.value(), subNameArController.value())},
+        {QStringLiteral("name_ar"), nameSent(subNameArController.value(), subNameEnController.value())},
         {QStringLiteral("price"), priceController.value()},
         {idKey, id},
     };

@@ -278,6 +278,14 @@ QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, in
     return label;
 }
 
+void setCappedText(QLabel* label, const QString& text, int width) {
+    const QMargins margins = label->contentsMargins();
+    const int room = width - margins.left() - margins.right() - 2 * label->margin();
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+    label->setAccessibleName(text);
+    label->setMaximumWidth(width);
+}
+
 [[nodiscard]] QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options) {
     const auto home = engine::registry().find<HomeController>();
     try {

@@ -139,6 +139,10 @@ void fill(QWidget* widget, const QColor& colour);
 // A rounded label on a faint ground.
 QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent);
 
+// Shows `text` in `label` no wider than `width`, cut in its middle with an ellipsis when longer (a
+// price keeps its first digits and its currency); the accessible name keeps the whole text.
+void setCappedText(QLabel* label, const QString& text, int width);
+
 // Adds the item to the cart, or removes it when it is in; true when the server took the change.
 // Failures are logged, not raised: nobody awaits a card's tap.
 [[nodiscard]] QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options);

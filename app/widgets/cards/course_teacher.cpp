@@ -179,8 +179,7 @@ void CourseTeacher::buildActiveClassRows(QVBoxLayout* column, QHBoxLayout* botto
     row->addWidget(day);
     QLabel* price = card_parts::chip(theme::primary, theme::primary, size, QFont::Bold, end);
     price->setObjectName(QStringLiteral("courseTeacherPrice"));
-    price->setText(shownNumber(item.price) + QStringLiteral(" KD"));
-    price->setAccessibleName(price->text());
+    card_parts::setCappedText(price, shownNumber(item.price) + QStringLiteral(" KD"), px(w / 4));
     row->addWidget(price);
     bottom->addWidget(end);
 }
@@ -230,23 +229,26 @@ void CourseTeacher::buildCourseRows(QVBoxLayout* column, QHBoxLayout* bottom) {
     const std::optional<QString> afterDiscount = textOf(item.priceAfterDiscount);
     const bool discounted = afterDiscount && nonZero(item.discountPercentage);
     const bool reduced = nonZero(afterDiscount);
+    // However long a price the server holds, the card keeps its width.
+    const int priceRoom = px(w / 5);
     if (discounted && reduced) {
         QLabel* old = card_parts::oldPrice(QStringLiteral("courseTeacherOldPrice"), size, prices);
-        old->setText(shownNumber(item.price) + QStringLiteral(" KD"));
-        old->setAccessibleName(old->text());
+        card_parts::setCappedText(old, shownNumber(item.price) + QStringLiteral(" KD"), priceRoom);
         row->addWidget(old);
     }
     if (discounted) {
         QLabel* discount = card_parts::discountLabel(QStringLiteral("courseTeacherDiscount"), size, prices);
-        discount->setText(QStringLiteral("(-") + shownNumber(item.discountPercentage) + QStringLiteral("%)"));
-        discount->setAccessibleName(discount->text());
+        card_parts::setCappedText(
+            discount, QStringLiteral("(-") + shownNumber(item.discountPercentage) + QStringLiteral("%)"),
+            px(w / 6));
         row->addWidget(discount);
     }
     QLabel* price = card_parts::chip(theme::primary, theme::primary, size, QFont::Bold, prices);
     price->setObjectName(QStringLiteral("courseTeacherPrice"));
-    price->setText(shownNumber(reduced ? afterDiscount : item.price) + u' ' +
-                   Translation::translate(QStringLiteral("KD")));
-    price->setAccessibleName(price->text());
+    card_parts::setCappedText(price,
+                              shownNumber(reduced ? afterDiscount : item.price) + u' ' +
+                                  Translation::translate(QStringLiteral("KD")),
+                              priceRoom);
     row->addWidget(price);
     bottom->addWidget(prices);
 }

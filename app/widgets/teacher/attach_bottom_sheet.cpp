@@ -1,6 +1,7 @@
 #include "widgets/teacher/attach_bottom_sheet.h"
 
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
+#include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/observable/observable.h"
 #include "utils/translation.h"
@@ -34,10 +35,12 @@ AttachBottomSheet::AttachBottomSheet(int elementKind, qint64 lectureId, QWidget*
     , m_controller(element_sheet::elementController()) {
     setObjectName(QStringLiteral("AttachBottomSheet"));
     setLayoutDirection(kitDirection());
-    // Every sheet starts empty: no name, file, size, switch or tick of another element.
-    m_controller->resetForm();
     const element_sheet::Kind kind = element_sheet::kindOf(elementKind).value_or(*element_sheet::kindOf(1));
     m_kind = kind.number;
+    // Every sheet starts empty: no name, file, size, switch or tick of another element; only the
+    // names of this sheet's last opening, when a refused file closed it, come back.
+    m_controller->resetForm();
+    m_controller->restoreNames(m_kind, 0);
 
     SheetFrame* sheet = fillWithSheet(this, 30, px(kitW() / 20));
     auto* column = static_cast<QVBoxLayout*>(sheet->layout());
@@ -100,17 +103,26 @@ void AttachBottomSheet::buildForm(const element_sheet::Kind& kind) {
     auto* filesColumn = new QVBoxLayout(files);
     filesColumn->setContentsMargins(0, 0, 0, 0);
     filesColumn->setSpacing(px(w / 60));
+    // The tiles live in the sheet: `this` outlives them.
     element_sheet::FileAreaActions actions;
-    actions.otherFiles = [controller] { engine::detach(controller.get(), controller->uploadIntro()); };
+    actions.otherFiles = [this, controller] {
+        m_fromOtherFiles = true;
+        engine::detach(controller.get(), controller->uploadIntro());
+    };
     if (video)
-        actions.gallery = [controller] {
+        actions.gallery = [this, controller] {
+            m_fromOtherFiles = false;
             engine::detach(controller.get(), controller->uploadIntroFromGallary());
         };
     else
-        actions.gallery = [controller] {
+        actions.gallery = [this, controller] {
+            m_fromOtherFiles = false;
             engine::detach(controller.get(), controller->uploadOtherFromGallary());
         };
-    actions.uploadBox = [controller] { engine::detach(controller.get(), controller->pickFile()); };
+    actions.uploadBox = [this, controller] {
+        m_fromOtherFiles = false;
+        engine::detach(controller.get(), controller->pickFile());
+    };
     const auto showFile = [controller] {
         return controller->attach.value() && !controller->fileName.value().isEmpty();
     };
@@ -214,8 +226,19 @@ void AttachBottomSheet::save() {
             return;
         }
         m_saving = true;
-        if (!element_sheet::checkFile(*kind, controller, path, m_saving))
+        if (!element_sheet::checkFile(*kind, controller, path, m_saving)) {
+            // A refusal closed the sheet (an unreadable file lowered the latch and left it open).
+            if (m_saving)
+                controller.keepNames(m_kind, 0);
             return;
+        }
+        if (m_fromOtherFiles) {
+            // Nothing of "Other Files" is queued: the lecture page says so on its next build.
+            controller.keepNames(m_kind, 0);
+            uploadTooLargePending = true;
+            closeSheet(this);
+            return;
+        }
         element_sheet::QueueEntry entry;
         entry.funType = QStringLiteral("create");
         entry.id = id;

@@ -14,7 +14,8 @@ struct Kind;
 // The sheet in which a teacher adds a video, a note or another file to a lecture, or starts a live
 // video: the names, one chosen file and, for a note, the share flag. Save tests the file and queues
 // it for upload; a live video asks for a confirmation first. Opening it clears the element manager
-// it shares with the other element sheets, so nothing of an earlier element shows.
+// it shares with the other element sheets, so nothing of an earlier element shows, save the names
+// typed in this sheet's last opening when a refused file closed it.
 class AttachBottomSheet : public QWidget {
     Q_OBJECT
 
@@ -48,6 +49,8 @@ private:
     std::shared_ptr<ManagerInnerElementLectureController> m_controller;
     // Save got past the name and file tests: a second tap queues nothing.
     bool m_saving = false;
+    // The file came through the "Other Files" tile, whose files are refused.
+    bool m_fromOtherFiles = false;
     bool m_liveStarted = false;
     QWidget* m_form = nullptr;
     QWidget* m_confirm = nullptr;

@@ -14,6 +14,7 @@
 #include "widgets/theme.h"
 
 #include <QCheckBox>
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace element_sheet {
 
@@ -97,18 +99,12 @@ std::optional<Kind> kindOf(int number) {
                     QStringLiteral("Other File"),
                     QStringLiteral("  File"),
                     translated("Max Size ") + translated("2 Gb"),
-                    translated("(jpg,png,zip,xlsx,pptx,docx,jpeg,bmp,gif)"),
+                    translated("(jpg,png,zip,doc,xls,xlsx,ppt,pptx,docx,jpeg,bmp,gif)"),
                     QStringLiteral("Name File"),
                     QStringLiteral("Arabic File Name ")};
     default:
         return std::nullopt;
     }
-}
-
-QString extensionOf(const QString& path) {
-    const QString segment = path.section(u'/', -1);
-    const qsizetype dot = segment.lastIndexOf(u'.');
-    return (dot < 0 ? segment : segment.mid(dot + 1)).toLower();
 }
 
 std::shared_ptr<ManagerInnerElementLectureController> elementController() {
@@ -255,6 +251,14 @@ QWidget* hints(const Kind& kind, QWidget* parent) {
     QLabel* extensions = card_parts::text(kind.extensionHint, w / 34, QFont::Normal, theme::subtleGrey, row);
     extensions->setObjectName(QStringLiteral("extensionHint"));
     extensions->setAccessibleName(kind.extensionHint);
+    // Every kind the check takes is named, on the row's one line: a long list gets smaller type.
+    const int room = px(w * 0.85) - QFontMetrics(size->font()).horizontalAdvance(kind.sizeHint) - px(w / 20);
+    const int needed = QFontMetrics(extensions->font()).horizontalAdvance(kind.extensionHint);
+    if (needed > room && room > 0) {
+        QFont smaller = extensions->font();
+        smaller.setPixelSize(std::max(1, smaller.pixelSize() * room / needed));
+        extensions->setFont(smaller);
+    }
     layout->addWidget(extensions);
     return row;
 }

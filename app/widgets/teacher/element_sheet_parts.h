@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/upload_value.h"
 #include "widgets/tap_frame.h"
 
 #include <QAbstractButton>
@@ -37,7 +38,7 @@ struct Kind {
 std::optional<Kind> kindOf(int number);
 
 // The text after the last "." of the path's last segment (the whole segment without one), in lower case.
-QString extensionOf(const QString& path);
+using ::extensionOf;
 
 // The element manager the lecture page registered, or a new one registered here.
 std::shared_ptr<ManagerInnerElementLectureController> elementController();

@@ -1,6 +1,7 @@
 #include "widgets/teacher/sub_course_teacher.h"
 
 #include "constants/app_state.h"
+#include "utils/decimal_text.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/cards/teacher_item_settings_request.h"
@@ -52,21 +53,29 @@ void SubCourseTeacher::buildTerm() {
     auto* row = new QHBoxLayout(prices);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(px(w / 60));
-    const bool discounted = nonZero(m_subCourse.priceAfterDiscount);
+    // The server keeps a term without a discount at its own price: that is no discount either.
+    const std::optional<qint64> after = m_subCourse.priceAfterDiscount
+                                            ? decimal_text::hundredths(*m_subCourse.priceAfterDiscount)
+                                            : std::nullopt;
+    const std::optional<qint64> full =
+        m_subCourse.price ? decimal_text::hundredths(*m_subCourse.price) : std::nullopt;
+    const bool discounted = nonZero(m_subCourse.priceAfterDiscount) && after != full;
     const QString kd = Translation::translate(QStringLiteral("KD"));
     row->addWidget(pricePill(
         QStringLiteral("rowPrice"),
         twoDecimals(discounted ? m_subCourse.priceAfterDiscount : m_subCourse.price) + kd, size, prices));
     if (discounted) {
         QLabel* old = card_parts::oldPrice(QStringLiteral("rowOldPrice"), size, prices);
-        old->setText(twoDecimals(m_subCourse.price) + kd);
-        old->setAccessibleName(old->text());
+        card_parts::setCappedText(old, twoDecimals(m_subCourse.price) + kd, px(w / 5));
         row->addWidget(old);
-        QLabel* discount = card_parts::discountLabel(QStringLiteral("rowDiscount"), size, prices);
-        discount->setText(QStringLiteral("(-") + twoDecimals(m_subCourse.discountPercentage) +
-                          QStringLiteral("%)"));
-        discount->setAccessibleName(discount->text());
-        row->addWidget(discount);
+        if (nonZero(m_subCourse.discountPercentage)) {
+            QLabel* discount = card_parts::discountLabel(QStringLiteral("rowDiscount"), size, prices);
+            card_parts::setCappedText(discount,
+                                      QStringLiteral("(-") + twoDecimals(m_subCourse.discountPercentage) +
+                                          QStringLiteral("%)"),
+                                      px(w / 6));
+            row->addWidget(discount);
+        }
     }
     line->addWidget(prices);
     line->addStretch(1);

@@ -38,8 +38,8 @@ QLabel* pricePill(const QString& objectName, const QString& shown, double size, 
     pill->setLayoutDirection(Qt::LeftToRight);
     // As tall as its text, whatever the line around it.
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    pill->setText(shown);
-    pill->setAccessibleName(shown);
+    // However long a price the server holds, the row keeps its width.
+    card_parts::setCappedText(pill, shown, px(kitW() / 5));
     return pill;
 }
 

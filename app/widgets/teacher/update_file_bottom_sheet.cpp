@@ -3,6 +3,7 @@
 #include "Controller/keep_registered.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
+#include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/observable/observable.h"
 #include "utils/translation.h"
@@ -63,6 +64,8 @@ updateFileBottomSheet::updateFileBottomSheet(int elementKind, qint64 lectureId, 
     // Nothing of another element stays: the fields are cleared, then filled from this one.
     m_controller->resetForm();
     fillFromElement();
+    // What was typed before a refused replacement closed this element's sheet.
+    m_controller->restoreNames(m_kind, m_elementId);
     buildForm(kind);
 }
 
@@ -108,17 +111,26 @@ void updateFileBottomSheet::buildForm(const element_sheet::Kind& kind) {
     const QString title = kind.number == 3 ? translated("Other File") : kind.titleKey;
     column->addWidget(element_sheet::heading(title, sheet), 0, Qt::AlignLeading);
 
+    // The tiles live in the sheet: `this` outlives them.
     element_sheet::FileAreaActions actions;
-    actions.otherFiles = [controller] { engine::detach(controller.get(), controller->uploadIntro()); };
+    actions.otherFiles = [this, controller] {
+        m_fromOtherFiles = true;
+        engine::detach(controller.get(), controller->uploadIntro());
+    };
     if (kind.number == 1)
-        actions.gallery = [controller] {
+        actions.gallery = [this, controller] {
+            m_fromOtherFiles = false;
             engine::detach(controller.get(), controller->uploadIntroFromGallary());
         };
     else
-        actions.gallery = [controller] {
+        actions.gallery = [this, controller] {
+            m_fromOtherFiles = false;
             engine::detach(controller.get(), controller->uploadOtherFromGallary());
         };
-    actions.uploadBox = [controller] { engine::detach(controller.get(), controller->pickFile()); };
+    actions.uploadBox = [this, controller] {
+        m_fromOtherFiles = false;
+        engine::detach(controller.get(), controller->pickFile());
+    };
     const auto showFile = [controller] { return controller->attach.value(); };
     column->addWidget(element_sheet::fileArea(kind, controller, showFile, actions, sheet));
     column->addWidget(element_sheet::hints(kind, sheet));
@@ -170,8 +182,19 @@ void updateFileBottomSheet::save() {
             return;
         }
         m_saving = true;
-        if (!element_sheet::checkFile(*kind, controller, path, m_saving))
+        if (!element_sheet::checkFile(*kind, controller, path, m_saving)) {
+            // A refusal closed the sheet (an unreadable file lowered the latch and left it open).
+            if (m_saving)
+                controller.keepNames(m_kind, m_elementId);
             return;
+        }
+        if (m_fromOtherFiles) {
+            // Refused as the add sheet refuses it: nothing queued, the lecture page says so.
+            controller.keepNames(m_kind, m_elementId);
+            uploadTooLargePending = true;
+            closeSheet(this);
+            return;
+        }
         element_sheet::QueueEntry entry;
         entry.funType = QStringLiteral("update");
         entry.id = QString::number(m_elementId);

@@ -45,6 +45,8 @@ private:
     std::shared_ptr<ManagerInnerElementLectureController> m_controller;
     // A replacement file is being tested: a second tap queues nothing.
     bool m_saving = false;
+    // The replacement came through the "Other Files" tile, whose files are refused.
+    bool m_fromOtherFiles = false;
     QString m_currentFileUrl;
     QAbstractButton* m_save = nullptr;
     QLineEdit* m_english = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "pages/teacher/see_all_teacher.h"
+#include "pages/teacher/subCourse/teacher_form_fields.h"
 #include "utils/safe_links.h"
 #include "utils/translation.h"
 #include "utils/upload_value.h"
@@ -230,6 +231,17 @@ NewCourse::NewCourse(bool isNew, models::courses::Courses course, QWidget* paren
         m_scroll->setVisible(!loading);
     });
     engine::watch(m_cover, [this] { m_cover->setVisible(!formRevealed.value()); });
+    // A message shown goes as soon as what is typed passes its check.
+    engine::watch(this, [this] {
+        for (const FieldCheck& field : m_checks) {
+            const std::optional<QString> message = field.check(); // read whether or not it shows
+            if (field.message->isHidden())
+                continue;
+            field.message->setText(message.value_or(QString()));
+            field.message->setAccessibleName(message.value_or(QString()));
+            field.message->setVisible(message.has_value());
+        }
+    });
 
     QPointer<NewCourse> self = this;
     m_controller->courseFormKey.setCheck([self] { return self ? self->validateForm() : true; });
@@ -255,8 +267,10 @@ QWidget* NewCourse::buildForm(QWidget* parent) {
     column->addWidget(buildPicture(block), 0, Qt::AlignHCenter);
 
     addLine(block, QStringLiteral("nameEnField"), QStringLiteral("courses Name"), c.nameEnController, false);
+    // A name of blanks alone is no name.
     addMessage(block, QStringLiteral("nameEnError"), [&c]() -> std::optional<QString> {
-        if (!c.nameEnController.value().isEmpty() || !c.nameArController.value().isEmpty())
+        if (!c.nameEnController.value().trimmed().isEmpty() ||
+            !c.nameArController.value().trimmed().isEmpty())
             return std::nullopt;
         return Validator::validateValue(tr_("courses Name"), QString());
     });
@@ -264,7 +278,8 @@ QWidget* NewCourse::buildForm(QWidget* parent) {
                                 c.nameArController, false);
     nameAr->setLayoutDirection(Qt::RightToLeft);
     addMessage(block, QStringLiteral("nameArError"), [&c]() -> std::optional<QString> {
-        if (!c.nameEnController.value().isEmpty() || !c.nameArController.value().isEmpty())
+        if (!c.nameEnController.value().trimmed().isEmpty() ||
+            !c.nameArController.value().trimmed().isEmpty())
             return std::nullopt;
         return Validator::validateValue(tr_("Arabic course name"), QString());
     });
@@ -297,10 +312,12 @@ QWidget* NewCourse::buildForm(QWidget* parent) {
         const QString text = c.priceAfterDiscountController.value();
         if (isFree.value() || text.isEmpty())
             return std::nullopt;
-        const std::optional<double> discount = decimal(text);
+        if (const std::optional<QString> wrong = Validator::validateAmount(text))
+            return wrong;
+        const std::optional<qint64> discount = Validator::amountThousandths(text);
         if (discount && *discount == 0)
             return tr_("Price After discount Not Equal 0");
-        const std::optional<double> price = decimal(c.priceController.value());
+        const std::optional<qint64> price = Validator::amountThousandths(c.priceController.value());
         if (discount && price && *discount > *price)
             return tr_("The price after the discount must be less than the price");
         return std::nullopt;
@@ -328,7 +345,10 @@ QWidget* NewCourse::buildForm(QWidget* parent) {
     addMessage(attendanceBox, QStringLiteral("attendancePriceError"), [&c]() -> std::optional<QString> {
         if (!c.hasAttendance.value())
             return std::nullopt;
-        return Validator::validateValue(tr_("attendance Price"), c.attendancePriceController.value());
+        const QString text = c.attendancePriceController.value();
+        if (text.trimmed().isEmpty())
+            return Validator::validateValue(tr_("attendance Price"), QString());
+        return Validator::validateAmount(text);
     });
     column->addWidget(attendanceBox);
     engine::watch(attendanceBox, [attendanceBox, &c] { attendanceBox->setVisible(c.hasAttendance.value()); });
@@ -543,6 +563,16 @@ bool NewCourse::validateForm() {
         field.message->setVisible(message.has_value());
         valid = valid && !message;
     }
+    // The first message comes into view, and the field's label over it (two rows up).
+    for (const FieldCheck& field : m_checks)
+        if (field.message->isVisibleTo(m_scroll->widget())) {
+            teacher_form::scrollToError(field.message);
+            const QLayout* column = field.message->parentWidget()->layout();
+            const int at = column->indexOf(field.message);
+            if (QWidget* label = at >= 2 ? column->itemAt(at - 2)->widget() : nullptr)
+                teacher_form::scrollToError(label);
+            break;
+        }
     return valid;
 }
 

@@ -82,8 +82,10 @@ NewLectureCourse::NewLectureCourse(QString courseName, QString subCourseName, qi
     m_nameAr =
         new Field(QStringLiteral("lectureArabicNameField"), c.subNameArController, Field::RightToLeft, body);
     m_nameAr->setLabel(tr_("Arabic Lecture name"));
+    // A name of blanks alone is no name.
     const auto bothEmpty = [&c] {
-        return c.subNameEnController.value().isEmpty() && c.subNameArController.value().isEmpty();
+        return c.subNameEnController.value().trimmed().isEmpty() &&
+               c.subNameArController.value().trimmed().isEmpty();
     };
     m_nameEn->setCheck([bothEmpty] {
         return bothEmpty() ? Validator::validateValue(tr_("Lecture name"), QString()) : std::nullopt;
@@ -102,6 +104,8 @@ NewLectureCourse::NewLectureCourse(QString courseName, QString subCourseName, qi
     column->addWidget(m_save);
     column->addStretch();
 
+    teacher_form::followChecks(this, {m_nameEn, m_nameAr, m_price});
+
     QPointer<NewLectureCourse> self = this;
     c.lectureFormKey.setCheck([self] { return self ? self->validate() : true; });
 }
@@ -115,6 +119,8 @@ bool NewLectureCourse::validate() {
     bool valid = true;
     for (Field* f : {m_nameEn, m_nameAr, m_price})
         valid = f->check() && valid;
+    if (!valid)
+        teacher_form::showFirstError({m_nameEn, m_nameAr, m_price});
     return valid;
 }
 

@@ -144,8 +144,10 @@ void NewSubCourse::buildForm(QWidget* container) {
     nameEn->setLabel(tr_("Term Name"));
     Field* nameAr = add(QStringLiteral("termArabicNameField"), c.subNameArController, Field::RightToLeft);
     nameAr->setLabel(tr_("Arabic Term name"));
+    // A name of blanks alone is no name.
     const auto bothNamesEmpty = [&c] {
-        return c.subNameEnController.value().isEmpty() && c.subNameArController.value().isEmpty();
+        return c.subNameEnController.value().trimmed().isEmpty() &&
+               c.subNameArController.value().trimmed().isEmpty();
     };
     nameEn->setCheck([bothNamesEmpty] {
         return bothNamesEmpty() ? Validator::validateValue(tr_("Term Name"), QString()) : std::nullopt;
@@ -171,12 +173,14 @@ void NewSubCourse::buildForm(QWidget* container) {
     Field* discount = add(QStringLiteral("discountField"), c.priceAfterDiscountController, Field::Amount);
     discount->setCheck([&c]() -> std::optional<QString> {
         const QString text = c.priceAfterDiscountController.value();
+        if (const std::optional<QString> wrong = Validator::validateAmount(text))
+            return wrong;
         if (text.isEmpty())
             return std::nullopt;
-        const std::optional<double> value = teacher_form::amountOf(text);
+        const std::optional<qint64> value = Validator::amountThousandths(text);
         if (value && *value == 0)
             return tr_("Price After discount Not Equal 0");
-        const std::optional<double> full = teacher_form::amountOf(c.priceController.value());
+        const std::optional<qint64> full = Validator::amountThousandths(c.priceController.value());
         if (value && full && *value > *full)
             return c.isChecked.value() ? tr_("The Price Within Course must be less than Price Without Course")
                                        : tr_("The price after the discount must be less than the price");
@@ -223,7 +227,10 @@ void NewSubCourse::buildForm(QWidget* container) {
         add(QStringLiteral("attendancePriceField"), c.attendancePriceController, Field::Amount);
     attendance->setLabel(tr_("attendance Price"));
     attendance->setCheck([&c] {
-        return Validator::validateValue(tr_("attendance Price"), c.attendancePriceController.value());
+        const QString text = c.attendancePriceController.value();
+        if (text.trimmed().isEmpty())
+            return Validator::validateValue(tr_("attendance Price"), QString());
+        return Validator::validateAmount(text);
     });
     for (Field* amount : {discount, attendance})
         connect(amount->edit(), &QLineEdit::textChanged, amount, [amount] {
@@ -250,6 +257,7 @@ void NewSubCourse::buildForm(QWidget* container) {
     column->addStretch();
 
     engine::watch(this, [this] { showFields(); });
+    teacher_form::followChecks(this, m_fields);
 }
 
 Field* NewSubCourse::field(const QString& objectName) const {
@@ -317,6 +325,8 @@ bool NewSubCourse::validate() {
         }
         valid = f->check() && valid;
     }
+    if (!valid)
+        teacher_form::showFirstError(m_fields);
     return valid;
 }
 
@@ -329,8 +339,8 @@ void NewSubCourse::save() {
     if (!validate())
         return;
     const QString discount = c.priceAfterDiscountController.value();
-    const std::optional<double> cut = teacher_form::amountOf(discount);
-    const std::optional<double> full = teacher_form::amountOf(c.priceController.value());
+    const std::optional<qint64> cut = Validator::amountThousandths(discount);
+    const std::optional<qint64> full = Validator::amountThousandths(c.priceController.value());
     if (!discount.isEmpty() && cut && full && *cut > *full) {
         engine::showSnackBar(service ? tr_("Price Within Course cannot be more than Price Without Course")
                                      : tr_("Price After Discount cannot be more than Price"));

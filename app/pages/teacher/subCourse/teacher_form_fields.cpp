@@ -6,6 +6,7 @@
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -100,6 +101,16 @@ bool Field::check() {
     return !message.has_value();
 }
 
+void Field::followCheck() {
+    // Always run, so that the watch around it reads every field the check reads.
+    const std::optional<QString> message = m_check ? m_check() : std::nullopt;
+    if (m_error->isHidden())
+        return;
+    m_error->setText(message.value_or(QString()));
+    m_error->setAccessibleName(m_error->text());
+    m_error->setVisible(message.has_value());
+}
+
 bool Field::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit) {
         if (event->type() == QEvent::MouseButtonRelease) {
@@ -136,6 +147,33 @@ std::optional<double> amountOf(const QString& text) {
     bool number = false;
     const double value = text.toDouble(&number);
     return number ? std::optional(value) : std::nullopt;
+}
+
+void scrollToError(QWidget* target, int margin) {
+    QScrollArea* area = nullptr;
+    for (QWidget* up = target->parentWidget(); up && !area; up = up->parentWidget())
+        area = qobject_cast<QScrollArea*>(up);
+    if (!area)
+        return;
+    // The messages just shown move what lies under them: the layouts settle first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    area->ensureWidgetVisible(target, 0, margin);
+}
+
+void followChecks(QWidget* page, QList<Field*> fields) {
+    engine::watch(page, [fields] {
+        for (Field* field : fields)
+            field->followCheck();
+    });
+}
+
+bool showFirstError(const QList<Field*>& fields) {
+    for (Field* field : fields)
+        if (!field->isHidden() && !field->error()->isHidden()) {
+            scrollToError(field);
+            return true;
+        }
+    return false;
 }
 
 QAbstractButton* saveButton(QWidget* parent) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
 #include <QProperty>
 #include <QString>
 #include <QWidget>
@@ -31,6 +32,9 @@ public:
     void setLabel(const QString& text);
     // Runs the check: its message under the field, or none. True when it passed.
     bool check();
+    // Runs the check again and, while a message shows, puts its outcome there: a message goes as
+    // soon as what is typed passes. Run inside a watch, it follows every field the check reads.
+    void followCheck();
     void setCheck(std::function<std::optional<QString>()> check) { m_check = std::move(check); }
 
 signals:
@@ -56,6 +60,14 @@ QString withoutStrayDot(const QString& text);
 
 // The numeric value of an amount text; none when it is not a number.
 std::optional<double> amountOf(const QString& text);
+
+// Scrolls the form's scrolling column so that `target` (the first field that failed) shows.
+void scrollToError(QWidget* target, int margin = 0);
+
+// The fields' messages follow what is typed, and a check that fails scrolls to its first field.
+void followChecks(QWidget* page, QList<Field*> fields);
+// The first field of `fields` that shows a message, scrolled into view; false when none does.
+bool showFirstError(const QList<Field*>& fields);
 
 // The form's full-width Save button.
 QAbstractButton* saveButton(QWidget* parent);
