@@ -107,7 +107,11 @@ StreamScreen::StreamScreen(QString link, QString key, qint64 id, QWidget* parent
         });
     });
     buildView();
-    engine::setBackHandler(this, [this] { stopStreaming(); });
+    // A back key asks as the stop button does: a stray Escape must not end the broadcast.
+    engine::setBackHandler(this, [this] {
+        if (!m_stopping)
+            showConfirmStopStreaming();
+    });
     QTimer::singleShot(0, this, &StreamScreen::open); // after the first frame
 }
 
