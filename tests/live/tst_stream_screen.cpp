@@ -1,8 +1,8 @@
 // StreamScreen offscreen with a fake broadcaster, opened through the live-video hook: the preview,
 // the count-down and the stream with its time on air; the stop confirmation, asked by the stop
-// button and by a back key; a stop during the count-down; a lost stream's sheet, its Reconnect and
-// a second loss; leaving the page in any way; a close that fails, leaving the page open for another
-// stop.
+// button and by a back key; the preview kept clear of the bottom bar; a stop during the
+// count-down; a lost stream's sheet, its Reconnect and a second loss; leaving the page in any way;
+// a close that fails, leaving the page open for another stop.
 #include "../network/network_fixture.h"
 
 #include "support/fake_broadcaster.h"
@@ -120,6 +120,21 @@ private slots:
         QCOMPARE(page->stopButton()->accessibleName(), QStringLiteral("Stop streaming"));
         QCOMPARE(page->switchCameraButton()->accessibleName(), QStringLiteral("Switch camera"));
         QCOMPARE(f.closes(), 0);
+    }
+
+    // The picture is laid out above the bottom bar: nothing of it runs under Stop or the camera
+    // switch.
+    void thePreviewStaysClearOfTheBottomBar() {
+        Fixture f;
+        StreamScreen* page = f.open();
+        QTRY_VERIFY(page->preview()->isVisible());
+        const auto onPage = [page](QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+        const QRect preview = onPage(page->preview());
+        QCOMPARE(preview.top(), 0);
+        QCOMPARE(preview.width(), page->width());
+        QVERIFY(preview.height() > page->height() / 2);
+        QVERIFY(!preview.intersects(onPage(page->stopButton())));
+        QVERIFY(!preview.intersects(onPage(page->switchCameraButton())));
     }
 
     void theStopButtonAsksThenStopsAndClosesOnce() {

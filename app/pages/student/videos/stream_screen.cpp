@@ -127,6 +127,11 @@ void StreamScreen::buildView() {
     const double w = kitW();
     const double h = kitH();
     setAccessibleName(tr_("Live"));
+    // The ground around the whole picture and under the bar.
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    setPalette(colours);
 
     m_previewHolder = new QWidget(this);
     m_preview = _controller->createPreview(m_previewHolder);
@@ -188,7 +193,8 @@ void StreamScreen::layOut() {
     const int width = this->width();
     const int height = this->height();
     const double w = kitW();
-    m_previewHolder->setGeometry(rect());
+    // Above the bottom bar, so that no part of the picture runs under its buttons.
+    m_previewHolder->setGeometry(0, 0, width, qMax(0, height - m_bar->height()));
     // The badge near the top left in both languages, as the stream's picture is not mirrored.
     m_badge->move(px(w / 20), px(w / 20));
     m_elapsedRow->adjustSize();
