@@ -37,8 +37,8 @@ struct UploadRow {
 
 // Sends the teacher's queued element files one at a time (a multipart "elements/create" or
 // "elements/update"), reports each row's progress, removes an entry once the server took it and
-// keeps a failed one for a retry or its removal. The session token is added when a request is sent, never
-// stored in an entry. Lives for the process.
+// keeps a failed one for a retry or its removal. The session token is added when a request is
+// sent, never stored in an entry. Lives for the process.
 class UploadWorker : public engine::Controller {
     Q_OBJECT
 
