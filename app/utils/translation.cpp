@@ -954,6 +954,7 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Add to the lecture"), QStringLiteral("إضافة إلى المحاضرة")},
         {QStringLiteral("Retry %1"), QStringLiteral("إعادة محاولة %1")},
         {QStringLiteral("Upload of %1"), QStringLiteral("رفع %1")},
+        {QStringLiteral("%1 was not uploaded: %2"), QStringLiteral("لم يُرفع %1: %2")},
         {QStringLiteral("The file cannot be read"), QStringLiteral("تعذرت قراءة الملف")},
         {QStringLiteral("The lecture could not be loaded"), QStringLiteral("تعذر تحميل المحاضرة")},
         {QStringLiteral(

@@ -1,12 +1,13 @@
-// The broadcaster against a real ingest: nginx's RTMP module on loopback. The generated picture goes
-// out as H.264 and AAC that ffprobe reads back; a lost ingest raises the disconnection; addresses
-// that are not rtmp or rtmps, or keys that would change the address, are refused; the key never
-// reaches the log.
+// The broadcaster against a real ingest: nginx's RTMP module on loopback. Its preview shows the
+// generated picture whole; the picture goes out as H.264 and AAC that ffprobe reads back; a lost
+// ingest raises the disconnection; addresses that are not rtmp or rtmps, or keys that would change
+// the address, are refused; the key never reaches the log.
 #include "engine/broadcast/broadcaster.h"
 #include "sandbox/rtmp_ingest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
+#include <QWidget>
 
 #include <QCoro/QCoroTask>
 
@@ -112,6 +114,51 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, address);
         QCOMPARE(engine::ingestAddress(link, key).value_or(QString()), address);
+    }
+
+    // The preview shows the whole picture being sent, as large as the view allows and never
+    // stretched, whatever the view's shape.
+    void thePreviewShowsTheWholePicture_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::newRow("tall") << QSize(360, 640);
+        QTest::newRow("wide") << QSize(1000, 400);
+        QTest::newRow("the picture's own shape") << QSize(640, 360);
+    }
+    void thePreviewShowsTheWholePicture() {
+        QFETCH(QSize, view);
+        auto broadcaster = engine::createBroadcaster({}, {}, {});
+        QVERIFY(runToEnd(broadcaster->initialize()).isEmpty());
+        QWidget holder;
+        holder.resize(view);
+        QWidget* preview = broadcaster->createPreview(&holder);
+        preview->setGeometry(holder.rect());
+        holder.show();
+        broadcaster->startPreview();
+        // Where the picture lies in the view: every pixel that is not the black ground.
+        const auto drawn = [preview] {
+            const QImage shot = preview->grab().toImage();
+            QRect box;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (qMax(c.red(), qMax(c.green(), c.blue())) > 8)
+                        box |= QRect(x, y, 1, 1);
+                }
+            return box;
+        };
+        QTRY_VERIFY(!drawn().isEmpty());
+        const QSize whole = QSize(1280, 720).scaled(view, Qt::KeepAspectRatio);
+        const QRect expected(QPoint((view.width() - whole.width()) / 2, (view.height() - whole.height()) / 2),
+                             whole);
+        const QRect box = drawn();
+        QVERIFY2(qAbs(box.left() - expected.left()) <= 1 && qAbs(box.top() - expected.top()) <= 1 &&
+                     qAbs(box.right() - expected.right()) <= 1 && qAbs(box.bottom() - expected.bottom()) <= 1,
+                 qPrintable(QStringLiteral("the picture lies at %1,%2 %3x%4")
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())));
+        broadcaster->stop();
     }
 
     void aRefusedAddressFailsTheStart() {

@@ -1602,8 +1602,9 @@ private slots:
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
     // On a lecture of hers the teacher adds a note (a real PDF) and a video, each uploaded with
-    // its file, and then broadcasts live for a few seconds: the stream reaches the ingest, and the
-    // stop closes the live video on the server.
+    // its file, and then broadcasts live for a few seconds: the stream reaches the ingest; a stray
+    // Escape asks first and Cancel keeps it on air, and Escape with OK closes the live video on the
+    // server once.
     void aTeacherUploadsANoteAndAVideoAndGoesLive() {
         const QString teacherPhone = QStringLiteral("66654321"),
                       teacherPassword = QStringLiteral("teacher123");
@@ -1673,29 +1674,49 @@ private slots:
         const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
         QVERIFY2(!ffprobe.isEmpty(), "ffprobe is not installed");
         QString streams;
-        const bool onAir = testing::E2eProcess::waitUntil(
-            [&] {
-                QProcess probe;
-                probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"),
-                                      QStringLiteral("-rw_timeout"), QStringLiteral("5000000"),
-                                      QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name"),
-                                      QStringLiteral("-of"), QStringLiteral("csv=p=0"), stream});
-                probe.waitForFinished(20000);
-                streams = QString::fromUtf8(probe.readAllStandardOutput());
-                return streams.contains(QLatin1String("h264"));
-            },
-            shows);
-        WALK_VERIFY(onAir, QStringLiteral("the ingest holds no H.264 stream (ffprobe: %1)").arg(streams));
+        // The ingest holds the H.264 stream (it is on air).
+        const auto onAir = [&] {
+            return testing::E2eProcess::waitUntil(
+                [&] {
+                    QProcess probe;
+                    probe.start(ffprobe,
+                                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-rw_timeout"),
+                                 QStringLiteral("5000000"), QStringLiteral("-show_entries"),
+                                 QStringLiteral("stream=codec_name"), QStringLiteral("-of"),
+                                 QStringLiteral("csv=p=0"), stream});
+                    probe.waitForFinished(20000);
+                    streams = QString::fromUtf8(probe.readAllStandardOutput());
+                    return streams.contains(QLatin1String("h264"));
+                },
+                shows);
+        };
+        WALK_VERIFY(onAir(), QStringLiteral("the ingest holds no H.264 stream (ffprobe: %1)").arg(streams));
 
+        // A stray Escape asks as Stop does; Cancel keeps the broadcast on air and the live video open.
+        const QString confirmation = QStringLiteral("Are you sure you want to stop streaming ?");
+        const QString closePath = QStringLiteral("teacher/courses/elements/close_live_video");
         before = requestCount();
-        QVERIFY2(click(QStringLiteral("Stop streaming"), button), qPrintable(m_why));
+        WALK_VERIFY(m_desktop->key(QStringLiteral("Escape")), m_desktop->failure());
+        QVERIFY2(shown(confirmation), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("Cancel")), qPrintable(m_why));
+        WALK_VERIFY(testing::E2eProcess::waitUntil([&] { return !m_atspi->find(confirmation); }, shows),
+                    QStringLiteral("the stop confirmation stayed open after Cancel"));
+        QVERIFY2(shown(QStringLiteral("Stop streaming"), button), qPrintable(m_why));
+        WALK_VERIFY(onAir(), QStringLiteral("the stream ended after Cancel (ffprobe: %1)").arg(streams));
+        WALK_VERIFY(requestsSince(before, closePath).isEmpty(),
+                    QStringLiteral("the live video was closed though the teacher answered Cancel"));
+
+        // Escape again, and OK: the broadcast ends and the live video is closed once.
+        before = requestCount();
+        WALK_VERIFY(m_desktop->key(QStringLiteral("Escape")), m_desktop->failure());
+        QVERIFY2(shown(confirmation), qPrintable(m_why));
         QVERIFY2(clickLowest(QStringLiteral("OK")), qPrintable(m_why));
-        const std::optional<SandboxRequest> closed = requestSince(
-            before, QStringLiteral("teacher/courses/elements/close_live_video"), QStringLiteral("GET"));
+        const std::optional<SandboxRequest> closed = requestSince(before, closePath, QStringLiteral("GET"));
         WALK_VERIFY(closed && closed->status == 200, QStringLiteral("the live video was not closed"));
-        QVERIFY2(requestsSince(before, QStringLiteral("teacher/courses/elements/close_live_video")).size() ==
-                     1,
-                 "the live video was closed more than once");
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] { return !m_atspi->find(QStringLiteral("Stop streaming"), button); }, shows),
+                    QStringLiteral("the broadcast page stayed open after OK"));
+        QVERIFY2(requestsSince(before, closePath).size() == 1, "the live video was closed more than once");
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
         QVERIFY2(!m_consoles.last().contains(keys->last()), "Vask printed the stream key");

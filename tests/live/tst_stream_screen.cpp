@@ -1,5 +1,6 @@
 // StreamScreen offscreen with a fake broadcaster, opened through the live-video hook: the preview,
-// the count-down and the stream with its time on air; the stop confirmation; a stop during the
+// the count-down and the stream with its time on air; the stop confirmation, asked by the stop
+// button and by a back key; the preview kept clear of the bottom bar; a stop during the
 // count-down; a lost stream's sheet, its Reconnect and a second loss; leaving the page in any way;
 // a close that fails, leaving the page open for another stop.
 #include "../network/network_fixture.h"
@@ -121,6 +122,21 @@ private slots:
         QCOMPARE(f.closes(), 0);
     }
 
+    // The picture is laid out above the bottom bar: nothing of it runs under Stop or the camera
+    // switch.
+    void thePreviewStaysClearOfTheBottomBar() {
+        Fixture f;
+        StreamScreen* page = f.open();
+        QTRY_VERIFY(page->preview()->isVisible());
+        const auto onPage = [page](QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+        const QRect preview = onPage(page->preview());
+        QCOMPARE(preview.top(), 0);
+        QCOMPARE(preview.width(), page->width());
+        QVERIFY(preview.height() > page->height() / 2);
+        QVERIFY(!preview.intersects(onPage(page->stopButton())));
+        QVERIFY(!preview.intersects(onPage(page->switchCameraButton())));
+    }
+
     void theStopButtonAsksThenStopsAndClosesOnce() {
         Fixture f;
         StreamScreen* page = f.open();
@@ -147,6 +163,57 @@ private slots:
         QVERIFY(!f.live->isStreaming.value());
         QVERIFY(!f.live->liveTimer);
         QCOMPARE(f.live->countDown.value(), 5);
+    }
+
+    // A back key asks as the stop button does: Cancel (or a second back key, on the sheet) keeps
+    // the broadcast going with nothing told to the server; OK stops it and closes it once.
+    void aBackKeyAsksBeforeStopping_data() {
+        QTest::addColumn<bool>("streaming");
+        QTest::addColumn<QString>("dismiss");
+        QTest::newRow("on air, Cancel") << true << "cancel";
+        QTest::newRow("on air, a second back key") << true << "back key";
+        QTest::newRow("during the count-down, Cancel") << false << "cancel";
+    }
+    void aBackKeyAsksBeforeStopping() {
+        QFETCH(bool, streaming);
+        QFETCH(QString, dismiss);
+        Fixture f;
+        // Asked during the count-down: its ticks slow enough that a loaded machine still sees it run.
+        if (!streaming)
+            f.live->tick = 1s;
+        StreamScreen* page = f.open();
+        if (streaming)
+            f.waitUntilStreaming();
+        else
+            QTRY_COMPARE(f.live->countDown.value(), 4);
+        QTest::keyClick(page, Qt::Key_Escape);
+        StopStreamingSheet* confirm = nullptr;
+        QTRY_VERIFY((confirm = f.sheet<StopStreamingSheet>()));
+        if (dismiss == u"cancel")
+            QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(confirm, Qt::Key_Escape);
+        QTRY_VERIFY(!f.sheet<StopStreamingSheet>());
+        QVERIFY(f.pageOpen());
+        // It goes on: the time on air moves, or the count-down does.
+        if (streaming) {
+            const int elapsed = f.live->elapsedSeconds.value();
+            QTRY_VERIFY(f.live->elapsedSeconds.value() > elapsed);
+            QVERIFY(f.onAir());
+        } else {
+            const int count = f.live->countDown.value();
+            QTRY_VERIFY(f.live->countDown.value() < count);
+        }
+        QCOMPARE(f.count(QStringLiteral("stopStreaming")), 0);
+        QCOMPARE(f.closes(), 0);
+
+        QTest::keyClick(page, Qt::Key_Escape);
+        QTRY_VERIFY((confirm = f.sheet<StopStreamingSheet>()));
+        QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
+        QTRY_VERIFY(!f.pageOpen());
+        QTRY_VERIFY(!f.fakes.last());
+        QCOMPARE(f.closes(), 1);
+        QVERIFY(!f.live->isStreaming.value());
     }
 
     // A stop before the stream starts: the start never comes, the server is told once.
@@ -256,7 +323,11 @@ private slots:
             QTRY_COMPARE(f.live->countDown.value(), 4);
         const qsizetype before = f.log().size();
         if (how == u"back key") {
+            // It asks first; the answer OK stops as the stop button's does.
             QVERIFY(engine::goBackOn(page));
+            StopStreamingSheet* confirm = nullptr;
+            QTRY_VERIFY((confirm = f.sheet<StopStreamingSheet>()));
+            QTest::mouseClick(confirm->okButton(), Qt::LeftButton);
         } else if (how == u"removed") {
             engine::navigator().back();
         } else {

@@ -368,6 +368,57 @@ private slots:
         QTRY_VERIFY(f.server.requestsTo(QStringLiteral("teacher/class/details")).size() > reads);
     }
 
+    // A refused upload's row says why on its own tab, and a snack bar says it while another tab
+    // shows; the row then goes with its Remove, from the keyboard too, and is not sent again.
+    void aRefusedUploadIsSaidWhereTheTeacherIsAndCanBeRemoved_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("snackBar");
+        QTest::newRow("its own tab") << "lectureNotesTab" << QString();
+        QTest::newRow("another tab") << "lectureVideosTab"
+                                     << "Week notes was not uploaded: The note must be a PDF file.";
+    }
+    void aRefusedUploadIsSaidWhereTheTeacherIsAndCanBeRemoved() {
+        QFETCH(QString, tab);
+        QFETCH(QString, snackBar);
+        testing::LectureFixture f;
+        uploadList.clear();
+        f.server.on(createPath, ScriptedReply::json(
+                                    200, R"({"success":false,"message":"The note must be a PDF file."})"));
+        auto worker = registerOrKeep<UploadWorker>();
+        DetailsLecture* page = f.openLecture();
+        QVERIFY(page);
+        f.loaded(testing::lectureWith());
+        chooseTab(page, "lectureNotesTab");
+        worker->enqueue(upload("Week notes", 40, "note", uploadFile()));
+        QTRY_COMPARE(progressRows(page), QStringList{"Week notes The note must be a PDF file."});
+        auto* row = page->list()->widget()->findChild<CardTabProgressWidget*>();
+        QTRY_VERIFY(row->retryButton()->isVisible());
+
+        // The second refusal, with the row on screen or not.
+        engine::resetOverlays();
+        if (tab == u"lectureNotesTab") {
+            QTest::mouseClick(row->retryButton(), Qt::LeftButton);
+        } else {
+            chooseTab(page, tab.toLatin1().constData());
+            worker->retry(worker->rows.value().first().id);
+        }
+        QTRY_VERIFY(f.server.requestsTo(createPath).size() == 2 &&
+                    !worker->rows.value().first().failure.isEmpty());
+        QCOMPARE(engine::currentSnackBar(), snackBar);
+
+        chooseTab(page, "lectureNotesTab");
+        QTRY_COMPARE(progressRows(page), QStringList{"Week notes The note must be a PDF file."});
+        row = page->list()->widget()->findChild<CardTabProgressWidget*>();
+        QTRY_VERIFY(row->removeButton()->isVisible());
+        QCOMPARE(row->removeButton()->accessibleName(), QStringLiteral("Remove Week notes"));
+        QVERIFY(row->removeButton()->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(row->removeButton(), Qt::Key_Space);
+        QTRY_VERIFY(progressRows(page).isEmpty());
+        QVERIFY(uploadViewList.isEmpty() && uploadList.isEmpty());
+        QVERIFY(worker->rows.value().isEmpty());
+        QCOMPARE(f.server.requestsTo(createPath).size(), 2);
+    }
+
     // A tap on a video opens the player only for a compressed one with a link, from the start once
     // it was watched whole, and tells no earlier back request to close it.
     void aVideoOpensOnlyWhenReady_data() {

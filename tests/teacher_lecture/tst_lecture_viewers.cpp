@@ -1,12 +1,15 @@
 // The lecture page's note and video viewers: a note is fetched only from https or this machine,
 // shown only when it is a PDF, and kept under its element's id; the note card's download hands the
-// same file to the share sheet; the PDF page's navigation; the video page that leaves at once.
+// same file to the share sheet; the PDF page's navigation; the video pages' back arrow, and the
+// video page that leaves at once.
 #include "lecture_fixture.h"
 
+#include "engine/navigation/back_keys.h"
 #include "engine/share/share.h"
 #include "pages/pdf_document_view.h"
 #include "pages/pdf_page_controls.h"
 #include "pages/student/CourseDetails/page_number_picker.h"
+#include "pages/student/videos/default_player.h"
 #include "pages/student/videos/network_video_player.h"
 #include "pages/teacher/lecture/view_pdf.h"
 #include "pages/teacher/lecture/view_video.h"
@@ -20,6 +23,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +57,28 @@ QString addressOf(const QString& kind, testing::ScriptedServer& server) {
         return QStringLiteral("file:///etc/passwd");
     return QStringLiteral("http://files.invalid/abc.pdf"); // plain http elsewhere
 }
+
+// A player that shows a still picture and counts the times it was let go.
+class StillPlayer final : public NetworkVideoPlayer {
+public:
+    StillPlayer(QWidget* parent, std::shared_ptr<int> disposed)
+        : m_widget(new QWidget(parent))
+        , m_disposed(std::move(disposed)) {}
+    QWidget* widget() const override { return m_widget; }
+    Status status() const override { return Status::Ready; }
+    QString errorText() const override { return {}; }
+    bool isPlaying() const override { return false; }
+    qint64 position() const override { return 0; }
+    qint64 duration() const override { return 0; }
+    void seek(qint64) override {}
+    void play() override {}
+    void pause() override {}
+    void dispose() override { ++*m_disposed; }
+
+private:
+    QWidget* m_widget;
+    std::shared_ptr<int> m_disposed;
+};
 
 } // namespace
 
@@ -213,6 +239,57 @@ private slots:
         QTRY_COMPARE(viewer->currentPage(), current);
         QCOMPARE(viewer->targetPage(), target);
         QCOMPARE(viewer->controls()->indicator()->text(), QStringLiteral("%1 / 10").arg(current + 1));
+    }
+
+    // The lecture's video and the help video both show the note viewer's app bar: its back arrow,
+    // which the back keys click, leaves the page and lets go of the player; the title is centred.
+    void theVideoViewersHaveTheNoteViewersBackArrow_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("a video of the lecture page") << "lecture"
+                                                     << "Video 5";
+        QTest::newRow("a help video") << "help"
+                                      << "Help";
+    }
+    void theVideoViewersHaveTheNoteViewersBackArrow() {
+        QFETCH(QString, opener);
+        QFETCH(QString, title);
+        testing::LectureFixture f;
+        const NetworkVideoPlayerFactory real = networkVideoPlayerFactory();
+        auto disposed = std::make_shared<int>(0);
+        networkVideoPlayerFactory() = [disposed](const QUrl&, qint64, QWidget* parent) {
+            return std::make_unique<StillPlayer>(parent, disposed);
+        };
+        DetailsLecture* page = f.openLecture();
+        QVERIFY(page);
+        const int depth = engine::navigator().depth();
+        if (opener == u"lecture") {
+            f.loaded(testing::lectureWith({testing::videoOf(5)}));
+            CardTabWidget* card = nullptr;
+            QTRY_VERIFY((card = page->list()->widget()->findChild<CardTabWidget*>()) && card->isVisible());
+            QTest::mouseClick(card, Qt::LeftButton);
+        } else {
+            engine::detach(nullptr,
+                           ViewVideo::open(QStringLiteral("https://files.example/help.mp4"), title, false));
+        }
+        DefaultPlayer* player = nullptr;
+        QTRY_VERIFY((player = qobject_cast<DefaultPlayer*>(engine::navigator().currentPage())));
+        QTRY_VERIFY(player->player());
+        QVERIFY(player->backButton());
+        QTRY_VERIFY(player->backButton()->isVisible());
+        QCOMPARE(player->backButton()->accessibleName(), QStringLiteral("Back"));
+        QCOMPARE(engine::backControlOf(player), player->backButton());
+        auto* shownTitle = player->findChild<QLabel*>(QStringLiteral("videoTitle"));
+        QVERIFY(shownTitle && shownTitle->isVisible());
+        QCOMPARE(shownTitle->text(), title);
+        QVERIFY(player->backButton()->mapTo(player, QPoint(0, 0)).y() <
+                player->player()->widget()->mapTo(player, QPoint(0, 0)).y());
+
+        QTest::mouseClick(player->backButton(), Qt::LeftButton);
+        QTRY_COMPARE(engine::navigator().depth(), depth);
+        QCOMPARE(engine::navigator().currentPage(), page);
+        QTRY_COMPARE(*disposed, 1);
+        networkVideoPlayerFactory() = real;
     }
 
     // The video page asked to leave as it opens makes no player and leaves at once.

@@ -1,11 +1,13 @@
 // The upload worker against the scripted server: the parts of each request and their order, the
-// progress of a row, one entry at a time in queue order, a refusal kept for a retry, transport
-// failures, the rows of each lecture, and the token taken when a request goes out.
+// progress of a row, one entry at a time in queue order, a refusal kept for a retry or its removal
+// and said where the teacher is, transport failures, the rows of each lecture, and the token taken
+// when a request goes out.
 #include "../network/network_fixture.h"
 
 #include "Controller/keep_registered.h"
 #include "Controller/teacherController/upload_worker.h"
 #include "constants/app_state.h"
+#include "engine/overlay/overlays.h"
 #include "models/upload_file_model.h"
 
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <algorithm>
 
 using testing::ScriptedReply;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -198,6 +201,70 @@ private slots:
         QVERIFY(worker->rows.value().isEmpty());
         QVERIFY(uploadList.isEmpty() && uploadViewList.isEmpty());
         QCOMPARE(f.server.requestsTo(createPath).size(), 3);
+    }
+
+    // A refusal is said in a snack bar unless a row of that entry is on screen, where it shows why;
+    // a worker the registry let go says nothing.
+    void aRefusalIsSaidWhereTheTeacherIs_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("snackBar");
+        QTest::newRow("its row on screen") << "on screen" << QString();
+        QTest::newRow("its row nowhere") << "nowhere"
+                                         << "Week 4 was not uploaded: The note must be a PDF file.";
+        QTest::newRow("the worker let go") << "let go" << QString();
+    }
+    void aRefusalIsSaidWhereTheTeacherIs() {
+        QFETCH(QString, where);
+        QFETCH(QString, snackBar);
+        testing::NetworkFixture f;
+        f.signIn(QStringLiteral("tok-1"));
+        engine::resetOverlays();
+        const ScriptedReply refused =
+            ScriptedReply::json(200, R"({"success":false,"message":"The note must be a PDF file."})");
+        // Let go while its request is out.
+        f.server.on(createPath, where == u"let go" ? ScriptedReply::dropped().delayedBy(200ms) : refused);
+        auto worker = registerOrKeep<UploadWorker>();
+        worker->enqueue(entryOf(QStringLiteral("create"), 40, QStringLiteral("note"),
+                                file(QStringLiteral("sheet.pdf"), 100)));
+        const quint64 serial = worker->rows.value().first().serial;
+        if (where == u"on screen")
+            worker->rowShown(serial, true);
+        if (where == u"let go") {
+            QVERIFY(f.server.waitForRequests(1));
+            engine::registry().reset();
+        }
+        QTRY_VERIFY(!worker->rows.value().first().failure.isEmpty());
+        QCOMPARE(engine::currentSnackBar(), snackBar);
+        worker->rowShown(serial, false);
+    }
+
+    // A failed entry can be taken off the queue and both lists, never sent again; one still on
+    // its way or waiting stays.
+    void aFailedEntryCanBeRemoved() {
+        testing::NetworkFixture f;
+        f.signIn(QStringLiteral("tok-1"));
+        f.server.on(createPath, QList<ScriptedReply>{
+                                    ScriptedReply::json(
+                                        200, R"({"success":false,"message":"The note must be a PDF file."})"),
+                                    ScriptedReply::stalled()});
+        auto worker = registerOrKeep<UploadWorker>();
+        const QString path = file(QStringLiteral("f.pdf"), 100);
+        for (const char* name : {"Refused", "Sending", "Waiting"})
+            worker->enqueue(entryOf(QStringLiteral("create"), 40, QStringLiteral("note"), path,
+                                    QString::fromLatin1(name)));
+        QTRY_VERIFY(worker->rows.value().size() == 3 && worker->rows.value().at(1).running);
+        const QList<UploadRow> before = worker->rows.value();
+        QVERIFY(!before.first().failure.isEmpty());
+        for (const UploadRow& row : before)
+            worker->remove(row.serial);
+        QCOMPARE(names(worker->rows.value()), (QStringList{"Sending", "Waiting"}));
+        QCOMPARE(uploadList.size(), 2);
+        QCOMPARE(uploadViewList.size(), 2);
+        for (const QList<models::UploadFileModel>* list : {&uploadList, &uploadViewList})
+            QVERIFY(std::none_of(list->cbegin(), list->cend(),
+                                 [](const models::UploadFileModel& m) { return m.nameEn == u"Refused"; }));
+        worker->retry(before.first().id);
+        QCOMPARE(f.server.requestsTo(createPath).size(), 2);
     }
 
     // A failure of the transport is told in the teacher's words and kept for a retry; a body that

@@ -810,7 +810,9 @@ const QList<Page>& pages() {
                  QUrl(apiBaseUrl).resolved(QUrl(QStringLiteral("/files/video-881.mp4"))).toString();
              const QString title = bilingual("Limits, an introduction", "مقدمة في النهايات").translated();
              engine::detach(nullptr, engine::navigator().push<DefaultPlayer>([address, title] {
-                 return new DefaultPlayer(address, title, QStringLiteral("00:00:02"), true, {});
+                 auto* player = new DefaultPlayer(address, title, QStringLiteral("00:00:02"), true, {});
+                 player->addAppBar(title);
+                 return player;
              }));
          },
          {[](QWidget* page) {

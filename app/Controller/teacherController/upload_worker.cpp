@@ -2,6 +2,7 @@
 
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
+#include "engine/overlay/overlays.h"
 #include "services/network_service/network_service.h"
 #include "utils/translation.h"
 
@@ -101,6 +102,24 @@ void UploadWorker::retry(const QString& id) {
     engine::detach(this, pump());
 }
 
+void UploadWorker::remove(quint64 serial) {
+    const Entry* entry = find(serial);
+    if (!entry || entry->state != State::Failed)
+        return;
+    const models::UploadFileModel model = entry->model;
+    m_entries.removeIf([serial](const Entry& e) { return e.serial == serial; });
+    dropOne(uploadViewList, model);
+    dropOne(uploadList, model);
+    publish();
+}
+
+void UploadWorker::rowShown(quint64 serial, bool shown) {
+    int& views = m_shown[serial];
+    views = qMax(0, views + (shown ? 1 : -1));
+    if (views == 0)
+        m_shown.remove(serial);
+}
+
 QList<UploadRow> UploadWorker::rowsOf(qint64 classId, std::optional<QString> kind) const {
     QList<UploadRow> out;
     for (const UploadRow& row : rows.value())
@@ -157,6 +176,11 @@ void UploadWorker::finished(quint64 serial, bool wasTaken, const QString& failur
         entry->state = State::Failed;
         entry->failure = failure;
         publish();
+        // The row says why where it shows; anywhere else the teacher hears it now. A worker the
+        // registry let go says nothing more.
+        if (!m_shown.contains(serial) && !isClosed())
+            engine::showSnackBar(Translation::translate(QStringLiteral("%1 was not uploaded: %2"))
+                                     .arg(text(entry->model.nameEn), failure));
         return;
     }
     const models::UploadFileModel model = entry->model;

@@ -4,6 +4,7 @@
 #include "engine/registry/controller.h"
 #include "models/upload_file_model.h"
 
+#include <QHash>
 #include <QList>
 #include <QProperty>
 #include <QString>
@@ -36,8 +37,8 @@ struct UploadRow {
 
 // Sends the teacher's queued element files one at a time (a multipart "elements/create" or
 // "elements/update"), reports each row's progress, removes an entry once the server took it and
-// keeps a failed one for a retry. The session token is added when a request is sent, never stored
-// in an entry. Lives for the process.
+// keeps a failed one for a retry or its removal. The session token is added when a request is
+// sent, never stored in an entry. Lives for the process.
 class UploadWorker : public engine::Controller {
     Q_OBJECT
 
@@ -51,6 +52,11 @@ public:
     void enqueue(models::UploadFileModel entry);
     // Sends a failed entry again.
     void retry(const QString& id);
+    // Takes a failed entry off the queue and both lists; one waiting or sending stays.
+    void remove(quint64 serial);
+    // A row of that serial is on screen (or no longer): a failure of a row the teacher does not see
+    // is said in a snack bar.
+    void rowShown(quint64 serial, bool shown);
     // The rows of one lecture, of every kind or of one kind word.
     QList<UploadRow> rowsOf(qint64 classId, std::optional<QString> kind = {}) const;
     // The row of that serial, if it is still queued.
@@ -83,6 +89,8 @@ private:
     void finished(quint64 serial, bool taken, const QString& failure);
 
     QList<Entry> m_entries;
+    // How many views show each row now.
+    QHash<quint64, int> m_shown;
     quint64 m_nextSerial = 1;
     engine::InFlight m_pump;
 };

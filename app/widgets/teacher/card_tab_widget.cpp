@@ -248,7 +248,8 @@ QCoro::Task<> CardTabWidget::downloadNote() {
 CardTabProgressWidget::CardTabProgressWidget(std::shared_ptr<UploadWorker> worker, quint64 serial,
                                              QWidget* parent)
     : CardFrame(QStringLiteral("cardTabProgress"), parent)
-    , m_worker(std::move(worker)) {
+    , m_worker(std::move(worker))
+    , m_serial(serial) {
     setFocusPolicy(Qt::NoFocus);
     unsetCursor();
     setContentsMargins(1, 1, 1, 1);
@@ -298,6 +299,17 @@ CardTabProgressWidget::CardTabProgressWidget(std::shared_ptr<UploadWorker> worke
         if (self)
             self->m_worker->retry(id);
     });
+    const int bin = px(w / 16);
+    m_remove =
+        new IconButton(QStringLiteral("assets/images/deletefile.svg"), {bin, bin},
+                       Translation::translate(QStringLiteral("Remove %1")).arg(shown.name), false, this);
+    m_remove->setObjectName(QStringLiteral("cardTabRemove"));
+    row->addWidget(m_remove);
+    // The row goes with its entry: the page rebuilds its rows when the queue changes.
+    connect(m_remove, &QAbstractButton::clicked, this, [self, serial] {
+        if (self)
+            self->m_worker->remove(serial);
+    });
 
     engine::watch(this, [this, serial] {
         const QList<UploadRow> rows = m_worker->rows.value();
@@ -307,6 +319,27 @@ CardTabProgressWidget::CardTabProgressWidget(std::shared_ptr<UploadWorker> worke
                     showRow(r);
         });
     });
+}
+
+CardTabProgressWidget::~CardTabProgressWidget() {
+    setOnScreen(false);
+}
+
+void CardTabProgressWidget::showEvent(QShowEvent* event) {
+    CardFrame::showEvent(event);
+    setOnScreen(true);
+}
+
+void CardTabProgressWidget::hideEvent(QHideEvent* event) {
+    CardFrame::hideEvent(event);
+    setOnScreen(false);
+}
+
+void CardTabProgressWidget::setOnScreen(bool shown) {
+    if (shown == m_onScreen)
+        return;
+    m_onScreen = shown;
+    m_worker->rowShown(m_serial, shown);
 }
 
 void CardTabProgressWidget::showRow(const UploadRow& row) {
@@ -323,4 +356,5 @@ void CardTabProgressWidget::showRow(const UploadRow& row) {
     m_bar->setValue(row.percent());
     m_bar->setVisible(row.running);
     m_retry->setVisible(failed);
+    m_remove->setVisible(failed);
 }

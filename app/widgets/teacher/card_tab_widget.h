@@ -74,37 +74,44 @@ private:
     engine::InFlight m_downloading;
 };
 
-// A queued upload under the video cards: the video image, the entry's name and "Waiting". It takes
-// no tap.
 class QAbstractButton;
 class QProgressBar;
 class UploadWorker;
 struct UploadRow;
 
 // One queued upload of the lecture: the kind's icon, the name, then "Waiting" before it starts, the
-// per cent sent while it goes, or why it failed with a Retry. It follows its row of the worker in
-// place, so a running upload redraws the row alone.
+// per cent sent while it goes, or why it failed with a Retry and a Remove. It follows its row of the
+// worker in place, so a running upload redraws the row alone, and tells the worker while it is on
+// screen. It takes no tap.
 class CardTabProgressWidget : public card_parts::CardFrame {
     Q_OBJECT
 
 public:
     CardTabProgressWidget(std::shared_ptr<UploadWorker> worker, quint64 serial, QWidget* parent = nullptr);
+    ~CardTabProgressWidget() override;
 
     QProgressBar* bar() const { return m_bar; }
     QLabel* status() const { return m_status; }
     QAbstractButton* retryButton() const { return m_retry; }
+    QAbstractButton* removeButton() const { return m_remove; }
 
 protected:
     void onTapped() override {}
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showRow(const UploadRow& row);
+    void setOnScreen(bool shown);
 
     std::shared_ptr<UploadWorker> m_worker;
+    quint64 m_serial;
+    bool m_onScreen = false;
     QLabel* m_name = nullptr;
     QProgressBar* m_bar = nullptr;
     QLabel* m_status = nullptr;
     QAbstractButton* m_retry = nullptr;
+    QAbstractButton* m_remove = nullptr;
 };
 
 // The name a shared note's copy is offered under: its title with no path separator in it, then ".pdf".

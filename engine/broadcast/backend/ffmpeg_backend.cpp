@@ -13,7 +13,8 @@ namespace engine {
 
 namespace {
 
-// The newest picture, filling the view (cut at the sides or the top, never stretched).
+// The newest picture, whole and as large as the view allows (never cut, never stretched): the
+// teacher sees all that is sent.
 class PreviewView : public QWidget {
 public:
     explicit PreviewView(QWidget* parent)
@@ -31,7 +32,7 @@ protected:
         painter.fillRect(rect(), Qt::black);
         if (m_picture.isNull())
             return;
-        const QSize size = m_picture.size().scaled(this->size(), Qt::KeepAspectRatioByExpanding);
+        const QSize size = m_picture.size().scaled(this->size(), Qt::KeepAspectRatio);
         const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, m_picture);

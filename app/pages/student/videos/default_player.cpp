@@ -6,6 +6,7 @@
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "pages/student/videos/network_video_player.h"
+#include "pages/viewer_bar.h"
 #include "services/local_storage_service.h"
 #include "services/service_locator.h"
 #include "utils/parse_duration.h"
@@ -192,6 +193,7 @@ DefaultPlayer::DefaultPlayer(std::optional<QString> address, QString title, QStr
     paintBlack(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 
     m_stage = new QWidget(this);
     m_stage->setObjectName(QStringLiteral("videoStage"));
@@ -420,6 +422,16 @@ void DefaultPlayer::showExitPopup() {
     m_left = true;
     if (engine::navigator().currentPage() == this)
         engine::navigator().back();
+}
+
+void DefaultPlayer::addAppBar(const QString& title) {
+    if (m_back)
+        return;
+    const ViewerBar bar = viewerBar(title, QStringLiteral("video"), this);
+    m_back = bar.back;
+    connect(m_back, &QAbstractButton::clicked, this, [this] { showExitPopup(); });
+    // Over the stage, which alone goes to full screen.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar.bar);
 }
 
 void DefaultPlayer::didChangeAppLifecycleState(Qt::ApplicationState state) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class IconButton;
 class NetworkVideoPlayer;
 class QLabel;
 class QSlider;
@@ -35,6 +36,10 @@ public:
     void setFullScreen(bool on);
     // The page's back handling: out of full screen, the player let go, one page back.
     void showExitPopup();
+    // An app bar above the video, as the note viewer's: its back arrow leaves as the back keys do.
+    void addAppBar(const QString& title);
+    // Null without the app bar.
+    IconButton* backButton() const { return m_back; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,5 +72,6 @@ private:
     QToolButton* m_fullScreenButton = nullptr;
     QSlider* m_seekBar = nullptr;
     QLabel* m_time = nullptr;
+    IconButton* m_back = nullptr;
     QIcon m_icons[4]; // play, pause, full screen, exit full screen
 };

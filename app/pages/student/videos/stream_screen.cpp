@@ -107,7 +107,11 @@ StreamScreen::StreamScreen(QString link, QString key, qint64 id, QWidget* parent
         });
     });
     buildView();
-    engine::setBackHandler(this, [this] { stopStreaming(); });
+    // A back key asks as the stop button does: a stray Escape must not end the broadcast.
+    engine::setBackHandler(this, [this] {
+        if (!m_stopping)
+            showConfirmStopStreaming();
+    });
     QTimer::singleShot(0, this, &StreamScreen::open); // after the first frame
 }
 
@@ -123,6 +127,11 @@ void StreamScreen::buildView() {
     const double w = kitW();
     const double h = kitH();
     setAccessibleName(tr_("Live"));
+    // The ground around the whole picture and under the bar.
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    setPalette(colours);
 
     m_previewHolder = new QWidget(this);
     m_preview = _controller->createPreview(m_previewHolder);
@@ -184,7 +193,8 @@ void StreamScreen::layOut() {
     const int width = this->width();
     const int height = this->height();
     const double w = kitW();
-    m_previewHolder->setGeometry(rect());
+    // Above the bottom bar, so that no part of the picture runs under its buttons.
+    m_previewHolder->setGeometry(0, 0, width, qMax(0, height - m_bar->height()));
     // The badge near the top left in both languages, as the stream's picture is not mirrored.
     m_badge->move(px(w / 20), px(w / 20));
     m_elapsedRow->adjustSize();

@@ -17,9 +17,9 @@ class QLabel;
 class ZephLiveStreamingController;
 
 // The live broadcast of a lecture: the camera preview, a count-down from 5, then the stream to the
-// ingest address with the stream key, with the live badge and the time on air; the stop button asks
-// first, and a lost stream offers to reconnect. However the page is left (its stop, a back key, the
-// page removed), the camera, the stream and the timers stop and the server is told once that the
+// ingest address with the stream key, with the live badge and the time on air; the stop button and
+// the back keys ask first, and a lost stream offers to reconnect. However the page is left (its stop,
+// the page removed), the camera, the stream and the timers stop and the server is told once that the
 // live video has ended.
 class StreamScreen : public QWidget {
     Q_OBJECT

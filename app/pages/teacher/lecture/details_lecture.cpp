@@ -545,7 +545,10 @@ void DetailsLecture::openVideo(const models::lecture_details::Video& video) {
             video.files.value_or(QList<models::lecture_details::VideoFile>());
         engine::detach(nullptr,
                        engine::navigator().push<DefaultPlayer>([url, title, start, landscape, files] {
-                           return new DefaultPlayer(url, title, start, landscape, files);
+                           auto* player = new DefaultPlayer(url, title, start, landscape, files);
+                           // The note viewer's bar: a way back for a mouse.
+                           player->addAppBar(title);
+                           return player;
                        })); // completes when the player closes
         return;
     }

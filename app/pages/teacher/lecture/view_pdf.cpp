@@ -5,10 +5,8 @@
 #include "pages/pdf_page_controls.h"
 #include "pages/student/CourseDetails/note_document.h"
 #include "pages/student/CourseDetails/page_number_picker.h"
-#include "widgets/cards/card_parts.h"
+#include "pages/viewer_bar.h"
 #include "widgets/kit_support.h"
-#include "widgets/my_divider.h"
-#include "widgets/theme.h"
 
 #include <QAbstractButton>
 #include <QDebug>
@@ -29,9 +27,7 @@ ViewPdf::ViewPdf(models::lecture_details::Note note, QString path, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new QWidget(this);
-    buildBar(bar);
-    column->addWidget(bar);
+    column->addWidget(buildBar());
     column->addWidget(buildBody(), 1);
 
     m_controls = new PdfPageControls(this);
@@ -56,23 +52,14 @@ QCoro::Task<> ViewPdf::open(models::lecture_details::Note note, QString path) {
     Q_UNUSED(closed);
 }
 
-void ViewPdf::buildBar(QWidget* bar) {
-    const BarTop top = barTop(bar);
-    m_back = top.back;
-    m_back->setObjectName(QStringLiteral("viewPdfBack"));
+QWidget* ViewPdf::buildBar() {
+    const ViewerBar bar = viewerBar(m_note.name.translated(), QStringLiteral("viewPdf"), this);
+    m_back = bar.back;
     connect(m_back, &QAbstractButton::clicked, this, [this] {
         if (engine::navigator().currentPage() == this)
             engine::navigator().back();
     });
-    const QString title = m_note.name.translated();
-    auto* label = new ElidedLabel(title, top.row);
-    label->setObjectName(QStringLiteral("viewPdfTitle"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(theme::font(kitW() / 22, QFont::Bold));
-    card_parts::setTextColour(label, Qt::black);
-    label->setAccessibleName(title);
-    top.row->setCentre(label);
-    top.column->addWidget(new MyDivider(false, false, bar));
+    return bar.bar;
 }
 
 QWidget* ViewPdf::buildBody() {

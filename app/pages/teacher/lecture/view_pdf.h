@@ -47,7 +47,7 @@ public:
     void toggleArrows();
 
 private:
-    void buildBar(QWidget* bar);
+    QWidget* buildBar();
     QWidget* buildBody();
     void showTarget();
     void refresh();

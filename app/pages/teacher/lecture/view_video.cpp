@@ -4,9 +4,10 @@
 
 ViewVideo::ViewVideo(QString address, QString title, bool flag, QWidget* parent)
     : DefaultPlayer(std::move(address), QString(), QStringLiteral("00:00:00"), false, {}, parent) {
-    Q_UNUSED(title);
     Q_UNUSED(flag);
     setObjectName(QStringLiteral("ViewVideo"));
+    // A mouse has no back key: the arrow leaves the page.
+    addAppBar(title);
 }
 
 QCoro::Task<> ViewVideo::open(QString address, QString title, bool flag) {

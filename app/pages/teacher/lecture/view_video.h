@@ -5,7 +5,8 @@
 #include <QCoro/QCoroTask>
 
 // A network video on a page of its own (the help centre's videos), played from the start with the
-// player's own controls; no renditions. The title and the flag of its openers are not shown. Like
+// player's own controls; no renditions. The app bar of the note viewer shows the title; the flag of
+// its openers is not used. Like
 // every player page it leaves at once when a lecture page asked for that, and pauses while the
 // application is in the background.
 class ViewVideo : public DefaultPlayer {
