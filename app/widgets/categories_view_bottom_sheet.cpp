@@ -106,6 +106,7 @@ CategoriesViewBottomSheet::CategoriesViewBottomSheet(int mode, QWidget* parent)
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->viewport()->setAutoFillBackground(false); // the sheet's white between the rows
     auto* rows = new QWidget;
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
@@ -121,6 +122,7 @@ CategoriesViewBottomSheet::CategoriesViewBottomSheet(int mode, QWidget* parent)
     }
     column->addStretch(1);
     scroller->setWidget(rows);
+    rows->setAutoFillBackground(false); // which setWidget turned on
     scroller->setVisible(!items.isEmpty());
     layout->addWidget(scroller, 1);
 }

@@ -121,11 +121,17 @@ private slots:
         QTRY_VERIFY(sheet->height() > 0 && sheet->mapTo(window, QPoint()).y() > 0);
         const QImage shown = window->grab().toImage();
         const qreal ratio = shown.devicePixelRatio();
-        // The margin beside the title, and the margin at the sheet's start side halfway down.
-        for (const QPoint at : {QPoint(sheet->width() / 2, 3), QPoint(3, sheet->height() / 2)}) {
-            const QPoint inWindow = sheet->mapTo(window, at) * ratio;
-            QCOMPARE(shown.pixelColor(inWindow), QColor(Qt::white));
-        }
+        // The margin beside the title, the margin at the sheet's start side halfway down, and the
+        // room between the first two rows.
+        const QList<TapFrame*> rows = sheet->findChildren<TapFrame*>(QStringLiteral("categoryRow"));
+        QCOMPARE(rows.size(), mode == 1 ? 3 : 2);
+        const QPoint between = rows.at(0)->mapTo(window, QPoint(rows.at(0)->width() / 2, 0)) +
+                               QPoint(0, (rows.at(1)->mapTo(window, QPoint()).y() -
+                                          rows.at(0)->mapTo(window, QPoint()).y() + rows.at(0)->height()) /
+                                             2);
+        for (const QPoint inWindow : {sheet->mapTo(window, QPoint(sheet->width() / 2, 3)),
+                                      sheet->mapTo(window, QPoint(3, sheet->height() / 2)), between})
+            QCOMPARE(shown.pixelColor(inWindow * ratio), QColor(Qt::white));
     }
 
     // The keyboard picks as the mouse does: the arrows go through the rows, Return takes one.
