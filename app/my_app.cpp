@@ -33,7 +33,9 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollPrepareEvent>
 #include <QScroller>
 #include <QSvgRenderer>
 #include <QTextEdit>
@@ -215,7 +217,29 @@ bool MyCustomScrollBehavior::dragScrolls(QAbstractScrollArea* area) {
     return true;
 }
 
+namespace {
+
+// A text field at `at` of a drag-scrolled view (a description inside a form): it keeps the drag
+// for selecting its text.
+bool startsOnText(QWidget* viewport, QPoint at) {
+    for (QWidget* w = viewport->childAt(at); w && w != viewport; w = w->parentWidget())
+        if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLineEdit*>(w))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool MyCustomScrollBehavior::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ScrollPrepare && watched->isWidgetType()) {
+        // The scroller asks before it starts: a press on a text field inside the view says no.
+        auto* viewport = static_cast<QWidget*>(watched);
+        const auto* prepare = static_cast<QScrollPrepareEvent*>(event);
+        if (startsOnText(viewport, prepare->startPos().toPoint())) {
+            event->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::Show) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(watched);
             area && dragScrolls(area) && !QScroller::hasScroller(area->viewport())) {

@@ -73,8 +73,9 @@ public:
     enum class PointerKind { Touch, Mouse, Stylus, Trackpad, Unknown };
     static QList<PointerKind> dragDevices();
 
-    // Gives every scroll area that is shown from now on drag scrolling. Text editors keep their
-    // mouse for selecting, and lists that drag their items for reordering keep it for that.
+    // Gives every scroll area that is shown from now on drag scrolling. Text fields keep their
+    // mouse for selecting, also inside a view that drags (a form), and lists that drag their items
+    // for reordering keep it for that.
     void install();
     static bool dragScrolls(QAbstractScrollArea* area);
 

@@ -15,14 +15,14 @@ Third third(const QList<qint64>& chart, int t) {
     t = std::clamp(t, 0, 2);
     Third out;
     out.minX = 4.0 * t;
-    out.maxX = 4.0 * t + 4;
+    out.maxX = 4.0 * t + 3;
     QList<qint64> values;
     for (int i = 0; i < 4; ++i) {
         const qint64 value = chart.value(4 * t + i, 0);
         values.append(value);
         out.points.append(QPointF(4.0 * t + i, double(value)));
     }
-    for (int x = 4 * t; x <= 4 * t + 4; ++x)
+    for (int x = 4 * t; x <= 4 * t + 3; ++x)
         out.monthKeys.append(monthKey(x));
     const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
     out.minY = double(*low);
@@ -39,6 +39,24 @@ Third third(const QList<qint64>& chart, int t) {
     for (qint64 value : distinct)
         out.left.append(Label{double(value), QString::number(value)});
     return out;
+}
+
+QList<Label> spaced(const QList<Label>& left, double gap) {
+    if (left.size() < 2)
+        return left;
+    const Label& highest = left.last();
+    const Label& lowest = left.first();
+    const bool lowestClear = highest.at - lowest.at >= gap;
+    QList<Label> kept{highest};
+    for (qsizetype i = left.size() - 2; i > 0; --i) {
+        const Label& label = left.at(i);
+        if (kept.last().at - label.at >= gap && (!lowestClear || label.at - lowest.at >= gap))
+            kept.append(label);
+    }
+    if (lowestClear)
+        kept.append(lowest);
+    std::reverse(kept.begin(), kept.end());
+    return kept;
 }
 
 Step forward(int third, int year) {

@@ -366,6 +366,41 @@ MathExpression backspaced(const MathExpression& expression) {
     return {text, node.parts.back().close};
 }
 
+MathExpression startedCommand(const MathExpression& expression) {
+    const int at = std::clamp(expression.cursor, 0, int(expression.tex.size()));
+    QString text = expression.tex;
+    const bool letterAfter = at < text.size() && isAsciiLetter(text.at(at));
+    text.insert(at, letterAfter ? QStringLiteral("\\ ") : QStringLiteral("\\"));
+    return {text, at + 1};
+}
+
+MathExpression typedAsIs(const MathExpression& expression, const QString& characters) {
+    const int at = std::clamp(expression.cursor, 0, int(expression.tex.size()));
+    QString text = expression.tex;
+    text.insert(at, characters);
+    return {text, at + int(characters.size())};
+}
+
+MathExpression openedGroup(const MathExpression& expression) {
+    const QString& text = expression.tex;
+    const int at = snappedCursor(text, expression.cursor);
+    Reader reader(text);
+    const std::vector<Node> top = reader.read();
+    Place place;
+    locate(top, at, place);
+    if (place.owner && !place.before && text.at(place.owner->parts[size_t(place.slotIndex)].open) == u'{')
+        return {text, at};
+    return inserted({text, at}, QStringLiteral("{}"));
+}
+
+MathExpression closedOver(const MathExpression& expression, QChar closer) {
+    const QString& text = expression.tex;
+    const int at = std::clamp(expression.cursor, 0, int(text.size()));
+    if (at < text.size() && text.at(at) == closer)
+        return movedRight({text, at});
+    return {text, at};
+}
+
 MathExpression fromText(const QString& tex) {
     return {tex, int(tex.size())};
 }

@@ -34,6 +34,17 @@ MathExpression movedRight(const MathExpression& expression);
 // goes when it is empty.
 MathExpression backspaced(const MathExpression& expression);
 
+// What typing does with TeX's own characters. A backslash starts a command's name (kept apart from a
+// letter after the cursor); the name's letters go in as they are (`typedAsIs`), cursor after them.
+MathExpression startedCommand(const MathExpression& expression);
+MathExpression typedAsIs(const MathExpression& expression, const QString& characters);
+// A "{" opens a group with the cursor in it, or does nothing at a slot's start, whose brace is
+// there already (a power, a fraction).
+MathExpression openedGroup(const MathExpression& expression);
+// A "}" or "]" steps over the same closer at the cursor, or does nothing: a closer elsewhere would
+// end its slot early.
+MathExpression closedOver(const MathExpression& expression, QChar closer);
+
 // The state the sheet starts from for an equation field's text: that text, cursor at its end.
 MathExpression fromText(const QString& tex);
 

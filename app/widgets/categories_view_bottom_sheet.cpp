@@ -8,10 +8,13 @@
 #include "widgets/tap_frame.h"
 #include "widgets/theme.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -83,10 +86,14 @@ CategoriesViewBottomSheet::CategoriesViewBottomSheet(int mode, QWidget* parent)
     const double w = kitW();
     const QString title = Translation::translate(titleKeyOf(mode));
     setAccessibleName(title);
-    auto* layout = new QVBoxLayout(this);
+    // The arrows go through the rows from the sheet itself, which takes the focus as it opens.
+    setFocusPolicy(Qt::StrongFocus);
+    // A sheet of its own over the form: nothing of the form shows through it.
+    SheetFrame* sheet = fillWithSheet(this, 20, 0);
+    auto* layout = static_cast<QVBoxLayout*>(sheet->layout());
     layout->setContentsMargins(px(w / 20), px(w / 30), px(w / 20), px(w / 30));
     layout->setSpacing(px(w / 40));
-    auto* heading = new QLabel(title, this);
+    auto* heading = new QLabel(title, sheet);
     heading->setObjectName(QStringLiteral("categoriesTitle"));
     heading->setAccessibleName(title);
     heading->setFont(theme::font(w / 24, QFont::Bold));
@@ -94,10 +101,12 @@ CategoriesViewBottomSheet::CategoriesViewBottomSheet(int mode, QWidget* parent)
     layout->addWidget(heading);
 
     // The column scrolls when it is taller than the sheet.
-    auto* scroller = new QScrollArea(this);
+    auto* scroller = new QScrollArea(sheet);
+    m_scroller = scroller;
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->viewport()->setAutoFillBackground(false); // the sheet's white between the rows
     auto* rows = new QWidget;
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
@@ -108,11 +117,47 @@ CategoriesViewBottomSheet::CategoriesViewBottomSheet(int mode, QWidget* parent)
         row->setObjectName(QStringLiteral("categoryRow"));
         connect(row, &TapFrame::tapped, this, [this, i] { choose(i); });
         column->addWidget(row);
+        row->installEventFilter(this);
+        m_rows.append(row);
     }
     column->addStretch(1);
     scroller->setWidget(rows);
+    rows->setAutoFillBackground(false); // which setWidget turned on
     scroller->setVisible(!items.isEmpty());
     layout->addWidget(scroller, 1);
+}
+
+void CategoriesViewBottomSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CategoriesViewBottomSheet::keyPressEvent(QKeyEvent* event) {
+    if (!stepped(*event))
+        QWidget::keyPressEvent(event);
+}
+
+// A row's arrows come here before its scroll area would scroll with them.
+bool CategoriesViewBottomSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && stepped(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// Down and Up move the focus through the rows (the first Down to the first row); Return on a row
+// picks it.
+bool CategoriesViewBottomSheet::stepped(const QKeyEvent& key) {
+    const int step = key.key() == Qt::Key_Down ? 1 : key.key() == Qt::Key_Up ? -1 : 0;
+    if (step == 0 || m_rows.isEmpty() || key.modifiers() != Qt::NoModifier)
+        return false;
+    int at = -1;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i)->hasFocus())
+            at = i;
+    TapFrame* row = m_rows.at(std::clamp(at < 0 ? 0 : at + step, 0, int(m_rows.size()) - 1));
+    row->setFocus(Qt::TabFocusReason); // marked as a keyboard move is
+    m_scroller->ensureWidgetVisible(row);
+    return true;
 }
 
 void CategoriesViewBottomSheet::choose(int index) {

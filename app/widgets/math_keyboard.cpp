@@ -154,8 +154,8 @@ constexpr InsertKey functionRow[] = {
     {u"ln", u"natural logarithm", u"\\ln"},
 };
 
-// What a typed character puts in, or an empty text for one the keyboard does not take (the
-// characters that would break the TeX's structure or are TeX's own).
+// What a typed character puts in, or an empty text for one the keyboard does not take (TeX's
+// delimiter and the characters TeX keeps for itself; braces and backslashes have edits of their own).
 QString texOfTyped(QChar c) {
     if (c.isLetterOrNumber() && c.unicode() < 0x80)
         return QString(c);
@@ -290,6 +290,7 @@ void MathKeyboard::setExpression(const MathExpression& expression) {
 }
 
 void MathKeyboard::change(const MathExpression& expression) {
+    m_naming = false;
     if (expression == m_expression)
         return;
     m_expression = expression;
@@ -331,14 +332,40 @@ void MathKeyboard::keyPressEvent(QKeyEvent* event) {
 
 bool MathKeyboard::type(const QString& text) {
     MathExpression edited = m_expression;
+    bool naming = m_naming;
+    bool taken = false;
     for (const QChar c : text) {
-        const QString tex = texOfTyped(c);
-        if (!tex.isEmpty())
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool justStarted = naming && edited.cursor > 0 && edited.tex.at(edited.cursor - 1) == u'\\';
+        if (naming && (letter || (justStarted && c.isPrint() && !c.isSpace()))) {
+            // The letters of a command's name, or the one character of a symbol's (an escaped brace).
+            edited = tex_expression::typedAsIs(edited, QString(c));
+            naming = letter;
+            taken = true;
+            continue;
+        }
+        const bool wasNaming = naming;
+        naming = false;
+        if (c == u'\\') {
+            edited = tex_expression::startedCommand(edited);
+            naming = true;
+        } else if (c == u'{') {
+            edited = tex_expression::openedGroup(edited);
+        } else if (c == u'}' || c == u']') {
+            edited = tex_expression::closedOver(edited, c);
+        } else if (c == u'[') {
+            edited = tex_expression::inserted(edited, QStringLiteral("[]"));
+        } else if (const QString tex = texOfTyped(c); !tex.isEmpty()) {
             edited = tex_expression::inserted(edited, tex);
+        } else if (c != u' ' || !wasNaming) {
+            continue;
+        } // a blank ends a name, as in TeX
+        taken = true;
     }
-    if (edited == m_expression)
+    if (!taken)
         return false;
     change(edited);
+    m_naming = naming;
     return true;
 }
 

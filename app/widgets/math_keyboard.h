@@ -55,6 +55,8 @@ private:
                 std::function<void()> action, int span = 1);
 
     MathExpression m_expression;
+    // A command's name is being typed: its letters go in as they are, not kept apart from it.
+    bool m_naming = false;
     MathField* m_field;
     QList<QAbstractButton*> m_keys;
 };

@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -153,6 +154,9 @@ RichTextEditor::RichTextEditor(const QString& accessibleName, QWidget* parent)
     m_edit->setAcceptRichText(false); // a paste brings its text only
     m_edit->setAccessibleName(accessibleName);
     m_edit->setObjectName(QStringLiteral("richTextField"));
+    // A press on the toolbar gives the focus to nothing above the editor (a form's scroll area
+    // would take it): the text, which has it, keeps it.
+    setFocusProxy(m_edit);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -244,6 +248,8 @@ RichTextEditor::RichTextEditor(const QString& accessibleName, QWidget* parent)
         return address;
     };
 
+    // The usual keys of the toolbar's styles, while the text has the focus.
+    m_edit->installEventFilter(this);
     connect(m_edit, &QTextEdit::textChanged, this, &RichTextEditor::contentChanged);
     connect(m_edit, &QTextEdit::currentCharFormatChanged, this, [this] { showFormat(); });
 }
@@ -256,9 +262,25 @@ QToolButton* RichTextEditor::addButton(const QString& objectName, const QString&
     button->setAccessibleName(Translation::translate(nameKey));
     button->setToolTip(button->accessibleName());
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::TabFocus);
+    // The text keeps the focus: a press on a style goes on with the typing where it was.
+    button->setFocusPolicy(Qt::NoFocus);
     static_cast<QHBoxLayout*>(m_toolbar->layout())->addWidget(button);
     return button;
+}
+
+bool RichTextEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        for (auto [sequence, button] :
+             {std::pair{QKeySequence::Bold, m_bold}, std::pair{QKeySequence::Italic, m_italic},
+              std::pair{QKeySequence::Underline, m_underline}}) {
+            if (key->matches(sequence)) {
+                button->click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RichTextEditor::toggleList(int style) {

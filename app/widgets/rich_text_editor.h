@@ -34,6 +34,9 @@ public:
 signals:
     void contentChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QToolButton* addButton(const QString& objectName, const QString& text, const QString& nameKey);
     void toggleList(int style);

@@ -291,8 +291,14 @@ void Navigator::sync() {
                 entry->widget->raise();
         }
     }
-    if (top->widget && (top->kind == Kind::Dialog || top->kind == Kind::Sheet))
-        top->widget->setFocus();
+    if (top->widget && (top->kind == Kind::Dialog || top->kind == Kind::Sheet)) {
+        // A control the content focused (a field to type in) keeps it; else the layer takes it.
+        QWidget* held = top->widget->focusWidget();
+        if (held && held != top->widget && top->widget->isAncestorOf(held) && held->isVisibleTo(top->widget))
+            held->setFocus();
+        else
+            top->widget->setFocus();
+    }
 }
 
 void Navigator::dispose(std::unique_ptr<Entry> entry, const QVariant& result) {

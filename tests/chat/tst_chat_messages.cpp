@@ -343,6 +343,34 @@ private slots:
         QCOMPARE(page->field()->toPlainText(), QString());
     }
 
+    // Enter sends what is typed; Shift+Enter breaks the line, which goes with the message.
+    void enterSendsShiftEnterBreaksTheLine() {
+        Fixture f;
+        ChatMessages* page = f.open(false, pageReply({}, 0));
+        QVERIFY(page);
+        f.server.on(sendPath,
+                    ScriptedReply::json(200, envelope(QJsonObject{{"id", 9},
+                                                                  {"created_at", today("10:00")},
+                                                                  {"message", "Line one\nline two"}})));
+        QTextEdit* field = page->field();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Line one"));
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field, QStringLiteral("line two"));
+        QCOMPARE(f.server.requestsTo(sendPath).size(), 0);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(f.server.requestsTo(sendPath).size(), 1);
+        QCOMPARE(
+            QJsonDocument::fromJson(f.server.requestsTo(sendPath).first().body).object().value("message"),
+            QJsonValue(QStringLiteral("Line one\nline two")));
+        QTRY_VERIFY(Fixture::message(page, 9));
+        QCOMPARE(field->toPlainText(), QString());
+        QTest::keyClick(field, Qt::Key_Enter); // the keypad's, on an empty field: nothing
+        QCoreApplication::processEvents();
+        QCOMPARE(f.server.requestsTo(sendPath).size(), 1);
+        QCOMPARE(field->toPlainText(), QString());
+    }
+
     void aDoublePressSendsOnce() {
         Fixture f;
         ChatMessages* page = f.open(false, pageReply({Row{1}}, 1));

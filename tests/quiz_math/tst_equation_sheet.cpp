@@ -10,6 +10,7 @@
 #include "widgets/math_keyboard.h"
 #include "widgets/tex_label.h"
 
+#include <QApplication>
 #include <QSet>
 
 namespace {
@@ -183,13 +184,61 @@ private slots:
         QTest::keyClick(keyboard, Qt::Key_Right);
         QTest::keyClicks(keyboard, QStringLiteral("4^5"));
         QCOMPARE(keyboard->expression().tex, QStringLiteral("2\\frac{3}{4^{5}}"));
-        QTest::keyClicks(keyboard, QStringLiteral("{}\\$"));
+        QTest::keyClicks(keyboard, QStringLiteral("$")); // TeX's delimiter: the preview's own
         QCOMPARE(keyboard->expression().tex, QStringLiteral("2\\frac{3}{4^{5}}"));
         QTest::keyClick(keyboard, Qt::Key_Home);
         QTest::keyClick(keyboard, Qt::Key_Right);
         QTest::keyClicks(keyboard, QStringLiteral("-"));
         QCOMPARE(keyboard->expression(), (MathExpression{QStringLiteral("2-\\frac{3}{4^{5}}"), 2}));
         QCOMPARE(place.state, keyboard->expression());
+    }
+
+    // TeX typed as it is written, commands by name and braces by hand, comes out as typed; the
+    // templates' own braces are stepped over rather than doubled.
+    void typedTexComesOutAsTyped_data() {
+        QTest::addColumn<QString>("before"); // what the sheet starts from, the cursor at its start
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("tex");
+        const auto same = [](const char* name, const QString& tex) {
+            QTest::newRow(name) << "" << tex << tex;
+        };
+        same("a limit", "\\lim_{x\\to\\infty}\\frac{1}{x}");
+        same("a root with its index", "\\sqrt[3]{x}");
+        same("a command, a blank, a letter", "\\alpha x");
+        same("an escaped brace", "\\{x\\}");
+        QTest::newRow("braces into a fraction's slots") << ""
+                                                        << "1/{2}{3}"
+                                                        << "1\\frac{2}{3}";
+        QTest::newRow("a closer with nothing to close") << ""
+                                                        << "x}"
+                                                        << "x";
+        QTest::newRow("a command typed before a letter") << "x"
+                                                         << "\\pi"
+                                                         << "\\pi x";
+    }
+    void typedTexComesOutAsTyped() {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, tex);
+        SheetFixture f;
+        Place place{{before, 0}, before};
+        InsertQuestionMath* sheet = open(place);
+        QVERIFY(sheet);
+        QTest::keyClicks(sheet->keyboard(), typed);
+        QCOMPARE(sheet->keyboard()->expression().tex, tex);
+        QTest::mouseClick(sheet->insertButton(), Qt::LeftButton);
+        QCOMPARE(place.field, tex);
+    }
+
+    // The field takes the keys as the sheet opens, without a click on it first.
+    void theFieldHasTheKeysAsTheSheetOpens() {
+        SheetFixture f;
+        Place place;
+        InsertQuestionMath* sheet = open(place);
+        QVERIFY(sheet);
+        QTRY_COMPARE(QApplication::focusWidget(), sheet->keyboard());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x+1"));
+        QCOMPARE(sheet->keyboard()->expression().tex, QStringLiteral("x+1"));
     }
 
     void keysCarryNames() {

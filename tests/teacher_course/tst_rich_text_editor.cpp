@@ -2,18 +2,23 @@
 // document markup), empty content is "", links that are no web address lose their link, nothing
 // named in the HTML is loaded, and each toolbar button writes its tag.
 #include "engine/overlay/overlays.h"
+#include "my_app.h"
 #include "utils/translation.h"
 #include "widgets/rich_text_editor.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -171,6 +176,63 @@ private slots:
         button(editor, "linkButton")->click();
         QCOMPARE(editor.html(), expected);
         QCOMPARE(engine::currentSnackBar(), snackBar);
+    }
+
+    // The usual keys of the styles, typed in the text.
+    void theStyleKeysWriteTheirTag_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Ctrl+B") << int(Qt::Key_B) << "<p><strong>word</strong></p>";
+        QTest::newRow("Ctrl+I") << int(Qt::Key_I) << "<p><em>word</em></p>";
+        QTest::newRow("Ctrl+U") << int(Qt::Key_U) << "<p><u>word</u></p>";
+    }
+    void theStyleKeysWriteTheirTag() {
+        QFETCH(int, key);
+        RichTextEditor editor(QStringLiteral("Description"));
+        editor.setHtml(QStringLiteral("<p>word</p>"));
+        selectAll(editor);
+        QTest::keyClick(editor.textEdit(), Qt::Key(key), Qt::ControlModifier);
+        QTEST(editor.html(), "expected");
+        QTest::keyClick(editor.textEdit(), Qt::Key(key), Qt::ControlModifier); // and off again
+        QCOMPARE(editor.html(), QStringLiteral("<p>word</p>"));
+    }
+
+    // In a form (a scroll area that drags, as every one of the program does): a press on the
+    // toolbar leaves the focus in the text, and a drag over the text selects it, the form stays.
+    void inAFormTheTextKeepsTheFocusAndTheMouse() {
+        MyCustomScrollBehavior dragging;
+        dragging.install();
+        QScrollArea form;
+        form.resize(400, 300);
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        auto* editor = new RichTextEditor(QStringLiteral("Description"));
+        editor->setMinimumHeight(200);
+        layout->addWidget(editor);
+        layout->addSpacing(1000); // the form is taller than its window
+        form.setWidget(column);
+        form.setWidgetResizable(true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        editor->setHtml(QStringLiteral("<p>Forces and moments</p><p>acting on a beam</p><p>in balance</p>"));
+        QTextEdit* text = editor->textEdit();
+        text->setFocus();
+        QTRY_VERIFY(text->hasFocus());
+
+        QToolButton* bold = button(*editor, "boldButton");
+        QTest::mouseClick(bold, Qt::LeftButton);
+        QVERIFY(QApplication::focusWidget() == text);
+        QVERIFY(bold->focusPolicy() == Qt::NoFocus); // nor by Tab
+
+        QWidget* surface = text->viewport();
+        const QPoint start(4, 4);
+        const QPoint end(surface->width() - 4, surface->height() - 4);
+        QTest::mousePress(surface, Qt::LeftButton, {}, start);
+        for (int i = 1; i <= 8; ++i)
+            QTest::mouseMove(surface, start + (end - start) * i / 8);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, end);
+        QVERIFY(text->textCursor().hasSelection());
+        QCOMPARE(form.verticalScrollBar()->value(), 0);
     }
 
     void everyButtonIsNamed() {

@@ -5,10 +5,13 @@
 #include "Controller/keep_registered.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "pages/teacher/chart_widget.h"
+#include "widgets/kit_support.h"
 
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDate>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,12 +39,66 @@ QStringList axisLabels(const ChartWidget& chart, Qt::Alignment side) {
     return axes.isEmpty() ? QStringList() : qobject_cast<QCategoryAxis*>(axes.first())->categoriesLabels();
 }
 
+QByteArray homeWith(const QList<int>& months) {
+    QJsonArray chart;
+    for (int value : months)
+        chart.append(value);
+    return QJsonDocument(
+               QJsonObject{{"success", true}, {"message", ""}, {"data", QJsonObject{{"chart", chart}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// The texts the chart draws on its axes, as they show.
+QStringList drawnLabels(const ChartWidget& chart) {
+    QStringList shown;
+    for (QGraphicsItem* item : chart.chart()->scene()->items())
+        if (const auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            shown.append(text->toPlainText());
+    return shown;
+}
+
 } // namespace
 
 class IncomeChart : public QObject {
     Q_OBJECT
 
 private slots:
+    // The sandbox teacher's year: in every third the two highest values lie close together, and
+    // the lower one's label hid the highest's.
+    void theHighestValueOfEachThirdIsLabelled_data() {
+        QTest::addColumn<int>("third");
+        QTest::addColumn<QString>("highest");
+        QTest::addColumn<QString>("lowest");
+        QTest::newRow("January to April") << 0 << "686"
+                                          << "421";
+        QTest::newRow("May to August") << 1 << "480"
+                                       << "171";
+        QTest::newRow("September to December") << 2 << "684"
+                                               << "490";
+    }
+    void theHighestValueOfEachThirdIsLabelled() {
+        QFETCH(int, third);
+        QFETCH(QString, highest);
+        QFETCH(QString, lowest);
+        testing::NetworkFixture f;
+        sessionToken = QStringLiteral("T-2");
+        f.signIn(sessionToken.value());
+        auto teacher = registerOrKeep<HomeTeacherController>();
+        f.server.on(
+            QStringLiteral("teacher/home"),
+            ScriptedReply::json(200, homeWith({463, 664, 686, 421, 480, 464, 171, 236, 671, 684, 490, 490})));
+        testing::await(teacher->getHome());
+
+        ChartWidget chart;
+        chart.resize(px(kitW()), px(kitW() * 0.8)); // the home gives it the window's width
+        chart.show();
+        for (int step = 0; step < third; ++step)
+            chart.forwardButton()->click();
+        QTRY_VERIFY2(drawnLabels(chart).contains(highest), qPrintable(drawnLabels(chart).join(u',')));
+        QVERIFY2(drawnLabels(chart).contains(lowest), qPrintable(drawnLabels(chart).join(u',')));
+        teacher.reset();
+    }
+
     void theArrowsWalkThroughTheThirdsAndTheYears() {
         testing::NetworkFixture f;
         sessionToken = QStringLiteral("T-2");
@@ -53,7 +110,8 @@ private slots:
 
         auto chart = std::make_unique<ChartWidget>();
         QCOMPARE(chart->yearLabel()->text(), QString::number(now));
-        QCOMPARE(axisLabels(*chart, Qt::AlignBottom), (QStringList{"JAN", "FEB", "MAR", "APR", "MAY"}));
+        // A month label only where a point is.
+        QCOMPARE(axisLabels(*chart, Qt::AlignBottom), (QStringList{"JAN", "FEB", "MAR", "APR"}));
         const int base = now % 100 * 100;
         QCOMPARE(axisLabels(*chart, Qt::AlignLeft),
                  (QStringList{QString::number(base), QString::number(base + 1), QString::number(base + 2),
@@ -65,7 +123,7 @@ private slots:
         chart->forwardButton()->click();
         chart->forwardButton()->click();
         QCOMPARE(chart->third(), 2);
-        QCOMPARE(axisLabels(*chart, Qt::AlignBottom), (QStringList{"SEP", "OCT", "NOV", "DEC", " "}));
+        QCOMPARE(axisLabels(*chart, Qt::AlignBottom), (QStringList{"SEP", "OCT", "NOV", "DEC"}));
         QCOMPARE(axisLabels(*chart, Qt::AlignLeft).first(), QString::number(base + 8));
         QCOMPARE(f.server.requestsTo(QStringLiteral("teacher/home")).size(), 1); // no load within a year
 
@@ -77,8 +135,9 @@ private slots:
                  QString::number(now + 1));
         QCOMPARE(chart->third(), 0);
 
-        // Back down to the earliest year, the first course's, and no further.
-        for (int year = now; year >= 2024; --year) {
+        // Back down to 2023, the first year of the incomes, however late the teacher's first course
+        // came (2024 here), and no further.
+        for (int year = now; year >= 2023; --year) {
             f.server.on(QStringLiteral("teacher/home"), ScriptedReply::json(200, homeOf(year)));
             const auto fresh = std::make_unique<ChartWidget>(); // the page builds a new chart per load
             QVERIFY(fresh->backButton()->isEnabled());
@@ -86,7 +145,7 @@ private slots:
             QTRY_COMPARE(teacher->year.value(), year);
         }
         const auto earliest = std::make_unique<ChartWidget>();
-        QCOMPARE(earliest->yearLabel()->text(), QStringLiteral("2024"));
+        QCOMPARE(earliest->yearLabel()->text(), QStringLiteral("2023"));
         QVERIFY(!earliest->backButton()->isEnabled());
         const qsizetype sent = f.server.requestsTo(QStringLiteral("teacher/home")).size();
         earliest->stepBack();

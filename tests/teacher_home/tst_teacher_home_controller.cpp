@@ -133,7 +133,6 @@ private slots:
                  QString::number(now));
         QCOMPARE(f.teacher->year.value(), now);
         QCOMPARE(notificationCount.value(), 3);
-        QCOMPARE(f.teacher->earliestYear(), 2021); // the first course's year
     }
 
     // Two steps of the chart in a row: the values of the step asked for last stay.

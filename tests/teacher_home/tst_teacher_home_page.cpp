@@ -26,6 +26,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using testing::ScriptedReply;
@@ -289,6 +291,54 @@ private slots:
                     page->findChild<ChartWidget*>()->yearLabel()->text() == QString::number(now + 1));
         QVERIFY(card); // not made again
         QCOMPARE(cardsIn(page, "courseStrip"), 2);
+    }
+
+    // The chart lies at the end of the home: a step to another year, whose chart is built anew,
+    // leaves the home where it stood, the chart in sight, while the year loads and after.
+    void aYearChangeKeepsTheHomesPlace_data() {
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("previous year") << false;
+        QTest::newRow("next year") << true;
+    }
+    void aYearChangeKeepsTheHomesPlace() {
+        QFETCH(bool, forward);
+        TeacherHome t;
+        const int now = QDate::currentDate().year();
+        t.f.server.on(QStringLiteral("teacher/home"), ScriptedReply::json(200, homeOf(3, 3)));
+        HomePageTeacher* page = t.loaded();
+        QVERIFY(page);
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("teacherHomeScroll"));
+        // Laid out: the chart's card three units wide for two high, the home taller than the window.
+        const auto laidOut = [page] {
+            const QWidget* card = page->findChild<QWidget*>(QStringLiteral("chartCard"));
+            return card && card->isVisible() && card->width() > 0 && card->height() == card->width() * 2 / 3;
+        };
+        QTRY_VERIFY(laidOut());
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        const int place = scroll->verticalScrollBar()->value();
+
+        ChartWidget* chart = page->findChild<ChartWidget*>();
+        t.f.server.on(QStringLiteral("teacher/home"),
+                      ScriptedReply::json(200, homeOf(3, 3, 1, 1000)).delayedBy(300ms));
+        if (forward) {
+            chart->forwardButton()->click();
+            chart->forwardButton()->click();
+        }
+        (forward ? chart->forwardButton() : chart->backButton())->click();
+        QTRY_VERIFY(t.controller->isLoadingChart.value());
+        QCoreApplication::processEvents(); // the section empties on the next turn
+        QCOMPARE(scroll->verticalScrollBar()->value(), place);
+
+        const int year = forward ? now + 1 : now - 1;
+        QTRY_VERIFY(page->findChild<ChartWidget*>() &&
+                    page->findChild<ChartWidget*>()->yearLabel()->text() == QString::number(year));
+        QTRY_VERIFY(laidOut());
+        QCoreApplication::processEvents(); // the column's own layout
+        QCOMPARE(scroll->verticalScrollBar()->value(), place);
+        ChartWidget* shown = page->findChild<ChartWidget*>();
+        const QRect inView(shown->mapTo(scroll->viewport(), QPoint()), shown->size());
+        QVERIFY(scroll->viewport()->rect().intersects(inView));
     }
 
     void theBackKeysOpenTheExitSheetAndThePageStays() {

@@ -6,6 +6,10 @@
 #include "widgets/categories_view_bottom_sheet.h"
 #include "widgets/tap_frame.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QPointer>
+
 using namespace tree;
 using models::categories::Categories;
 
@@ -25,6 +29,26 @@ QStringList rowNames(QWidget* sheet) {
     for (TapFrame* row : sheet->findChildren<TapFrame*>(QStringLiteral("categoryRow")))
         names.append(row->accessibleName());
     return names;
+}
+
+std::shared_ptr<NewCourseController> formWithInstitutes() {
+    auto form = engine::registry().put(std::make_shared<NewCourseController>(), true);
+    form->categories = QList<Categories>{
+        category(1, QStringLiteral("Kuwait University"), {category(11, QStringLiteral("Mechanical"))}),
+        category(2, QStringLiteral("PAAET"),
+                 {category(21, QStringLiteral("Civil")), category(22, QStringLiteral("Electrical"))}),
+        category(3, QStringLiteral("AUK"))};
+    return form;
+}
+
+CategoriesViewBottomSheet* openSheet(int mode) {
+    QPointer<CategoriesViewBottomSheet> sheet;
+    engine::detach(nullptr, engine::navigator().showBottomSheet([&sheet, mode] {
+        sheet = new CategoriesViewBottomSheet(mode);
+        return sheet.data();
+    }));
+    (void)QTest::qWaitFor([&sheet] { return sheet && sheet->isVisible(); });
+    return sheet.data();
 }
 
 } // namespace
@@ -78,6 +102,62 @@ private slots:
         QTEST(form->specialtyController.value(), "specialty");
         QTEST(form->secondCategoryId.value(), "instituteId");
         QTEST(form->thirdCategoryId.value(), "specialtyId");
+    }
+
+    // The sheet is drawn over the form: nothing of the form shows through beside its title and rows.
+    void theSheetHidesWhatIsBehindIt_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("institutes") << 1;
+        QTest::newRow("majors") << 2;
+    }
+    void theSheetHidesWhatIsBehindIt() {
+        QFETCH(int, mode);
+        Fixture t;
+        auto form = formWithInstitutes();
+        form->secondCategoryId = 2;
+        CategoriesViewBottomSheet* sheet = openSheet(mode);
+        QVERIFY(sheet);
+        QWidget* window = sheet->window();
+        QTRY_VERIFY(sheet->height() > 0 && sheet->mapTo(window, QPoint()).y() > 0);
+        const QImage shown = window->grab().toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        // The margin beside the title, the margin at the sheet's start side halfway down, and the
+        // room between the first two rows.
+        const QList<TapFrame*> rows = sheet->findChildren<TapFrame*>(QStringLiteral("categoryRow"));
+        QCOMPARE(rows.size(), mode == 1 ? 3 : 2);
+        const QPoint between = rows.at(0)->mapTo(window, QPoint(rows.at(0)->width() / 2, 0)) +
+                               QPoint(0, (rows.at(1)->mapTo(window, QPoint()).y() -
+                                          rows.at(0)->mapTo(window, QPoint()).y() + rows.at(0)->height()) /
+                                             2);
+        for (const QPoint inWindow : {sheet->mapTo(window, QPoint(sheet->width() / 2, 3)),
+                                      sheet->mapTo(window, QPoint(3, sheet->height() / 2)), between})
+            QCOMPARE(shown.pixelColor(inWindow * ratio), QColor(Qt::white));
+    }
+
+    // The keyboard picks as the mouse does: the arrows go through the rows, Return takes one.
+    void theArrowsAndReturnPick_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("institute");
+        QTest::newRow("Down, Return: the first")
+            << QList<int>{Qt::Key_Down, Qt::Key_Return} << "Kuwait University";
+        QTest::newRow("down twice, up once")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return} << "PAAET";
+        QTest::newRow("past the last row")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << "AUK";
+        QTest::newRow("up at the first row")
+            << QList<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Return} << "Kuwait University";
+    }
+    void theArrowsAndReturnPick() {
+        QFETCH(QList<int>, keys);
+        Fixture t;
+        auto form = formWithInstitutes();
+        CategoriesViewBottomSheet* sheet = openSheet(1);
+        QVERIFY(sheet);
+        QTRY_COMPARE(QApplication::focusWidget(), sheet); // it has the keys as it opens
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTRY_VERIFY(!engine::navigator().isOverlayOpen());
+        QTEST(form->instituteController.value(), "institute");
     }
 };
 

@@ -6,10 +6,8 @@
 #include "services/network_service/network_service.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QSet>
 
-#include <algorithm>
 #include <stdexcept>
 
 using startup_reply::dataOf;
@@ -191,17 +189,6 @@ QCoro::Task<> HomeTeacherController::getActiveCourses(int page) {
         takePage(allActiveCourses, &models::all_active_course::AllActiveCourse::activeClasses,
                  models::all_active_course::AllActiveCourse::fromJson(data), further);
     });
-}
-
-int HomeTeacherController::earliestYear() const {
-    int earliest = thisYear();
-    for (const models::courses::Courses& course :
-         homeData.value().courses.value_or(QList<models::courses::Courses>())) {
-        const QDateTime made = QDateTime::fromString(course.createdAt.value_or(QString()), Qt::ISODateWithMs);
-        if (made.isValid())
-            earliest = std::min(earliest, made.date().year());
-    }
-    return earliest;
 }
 
 bool HomeTeacherController::hasActivity() const {

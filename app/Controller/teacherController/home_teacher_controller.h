@@ -49,9 +49,6 @@ public:
     [[nodiscard]] QCoro::Task<> getCourses(int page);
     [[nodiscard]] QCoro::Task<> getActiveCourses(int page);
 
-    // The earliest year the chart steps back to: the year the teacher's first course was made, from
-    // the home record; the current year when it names none.
-    int earliestYear() const;
     // Whether the teacher has run anything yet, by the home record's "active_semesters": without it
     // the home shows "No Activities" and the drawer lists no notification centre. A record that does
     // not say (none loaded yet, or the key missing) counts as active.

@@ -14,6 +14,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QEasingCurve>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineSeries>
 #include <QToolButton>
@@ -89,6 +90,10 @@ ChartWidget::ChartWidget(QWidget* parent)
     m_view->setAccessibleName(Translation::translate(QStringLiteral("Chart")));
     inCard->addWidget(m_view);
     column->addWidget(m_card);
+    // Made in a shown place (a year's chart in the home): its height is right from the start, so
+    // the page around it does not move when it comes.
+    if (parent && parent->isVisible())
+        m_card->setFixedHeight(m_card->heightForWidth(parent->width() - 2 * px(kitW() / 25)));
 
     connect(m_back, &QToolButton::clicked, this, &ChartWidget::stepBack);
     connect(m_forward, &QToolButton::clicked, this, &ChartWidget::stepForward);
@@ -112,7 +117,7 @@ void ChartWidget::stepForward() {
 
 void ChartWidget::stepBack() {
     const income_axis::Step step =
-        income_axis::back(m_third, m_controller->year.value(), m_controller->earliestYear());
+        income_axis::back(m_third, m_controller->year.value(), income_axis::earliestYear);
     m_third = step.third;
     if (step.loadYear)
         engine::detach(m_controller.get(), m_controller->getChart(*step.loadYear));
@@ -129,7 +134,7 @@ void ChartWidget::draw() {
     const int year = m_controller->year.value();
     m_year->setText(QString::number(year));
     m_year->setAccessibleName(m_year->text());
-    m_back->setEnabled(m_third > 0 || year > m_controller->earliestYear());
+    m_back->setEnabled(m_third > 0 || year > income_axis::earliestYear);
     const income_axis::Third shown = income_axis::third(m_controller->homeData.value().chart, m_third);
 
     auto* chart = new QChart;
@@ -173,11 +178,8 @@ void ChartWidget::draw() {
     const QColor grey(0x82, 0x82, 0x82);
     auto* months = new QCategoryAxis;
     months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (int i = 0; i < shown.monthKeys.size(); ++i) {
-        const QString key = shown.monthKeys[i];
-        // Category labels must differ: the empty one past December is a blank.
-        months->append(key.isEmpty() ? QStringLiteral(" ") : Translation::translate(key), shown.minX + i);
-    }
+    for (int i = 0; i < shown.monthKeys.size(); ++i)
+        months->append(Translation::translate(shown.monthKeys[i]), shown.minX + i);
     months->setRange(shown.minX, shown.maxX);
     months->setGridLineVisible(false);
     months->setLabelsFont(theme::font(kitW() / 34, QFont::Bold));
@@ -188,6 +190,27 @@ void ChartWidget::draw() {
     for (const income_axis::Label& label : shown.left)
         values->append(label.text, label.at);
     values->setRange(bottom, shown.maxY + room);
+    // A label that would overlap the one under it is not drawn: once the plot's height is known,
+    // only labels a label's height apart are kept, the highest first.
+    connect(
+        chart, &QChart::plotAreaChanged, values,
+        [values, left = shown.left](const QRectF& plot) {
+            if (plot.height() <= 0)
+                return;
+            const double labelHeight = QFontMetricsF(values->labelsFont()).height() + 2;
+            const double gap = labelHeight * (values->max() - values->min()) / plot.height();
+            QStringList kept;
+            for (const income_axis::Label& label : income_axis::spaced(left, gap))
+                kept.append(label.text);
+            if (kept == values->categoriesLabels())
+                return;
+            for (const QString& label : values->categoriesLabels())
+                values->remove(label);
+            for (const income_axis::Label& label : left)
+                if (kept.contains(label.text))
+                    values->append(label.text, label.at);
+        },
+        Qt::QueuedConnection);
     values->setGridLineVisible(false);
     values->setLabelsFont(theme::font(kitW() / 34, QFont::Normal));
     values->setLabelsColor(grey);

@@ -267,12 +267,19 @@ void HomePageTeacher::buildSections(QVBoxLayout* column) {
             rows->addWidget(cardStrip("courseStrip", courses.value_or(QList<Courses>()), fromHome, box));
         });
     // 10. The chart, taken away during every load and built anew after it, so each load shows the
-    // first third of its year.
+    // first third of its year. While a year loads its room stays, so the home keeps its place.
     addSection(
         column, "chartSection", [home] { return home->isLoadingChart.value(); },
         [](QVBoxLayout* rows, bool loading) {
-            if (!loading)
-                rows->addWidget(new ChartWidget(rows->parentWidget()));
+            QWidget* box = rows->parentWidget();
+            if (!loading) {
+                rows->addWidget(new ChartWidget(box));
+            } else if (box->isVisible()) { // the chart shown so far: the box is still its height
+                auto* room = new QWidget(box);
+                room->setObjectName(QStringLiteral("chartRoom"));
+                room->setFixedHeight(box->height());
+                rows->addWidget(room);
+            }
         });
     // 11.
     column->addWidget(gap(w / 20, "bottomGap", m_sections));

@@ -19,6 +19,7 @@
 #include <QDebug>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -240,6 +241,8 @@ ChatMessages::ChatMessages(Options options, QWidget* parent)
     m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_field->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &ChatMessages::fitField);
+    // Enter sends; Shift+Enter breaks the line.
+    m_field->installEventFilter(this);
     row->addWidget(m_field, 1, Qt::AlignVCenter);
     const int icon = px(std::max(22.0, w / 18));
     auto* send = new SendButton({icon, icon}, input);
@@ -317,6 +320,18 @@ void ChatMessages::oldestReached() {
                        m_chat->getChatTeacher(m_page, m_options.lectureId, m_options.studentId.value_or(0)));
     else
         engine::detach(this, m_chat->getChat(m_page, m_options.lectureId));
+}
+
+bool ChatMessages::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & Qt::ShiftModifier)) {
+            sendTyped();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChatMessages::sendTyped() {

@@ -63,6 +63,9 @@ public:
     // The day a message is grouped under ("05 March 2024"), from "created_at" as written.
     static QString dayKey(const QString& createdAt);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     [[nodiscard]] QCoro::Task<> send(QString text);
     [[nodiscard]] QCoro::Task<> pin(qint64 messageId);
