@@ -68,6 +68,16 @@ public:
         }
         return out;
     }
+    // Whether every one of `paths` was asked for, with or without a query, among `asked`.
+    static bool allAsked(const QStringList& asked, std::initializer_list<const char*> paths) {
+        QStringList bare;
+        for (const QString& sent : asked)
+            bare.append(sent.section(u'?', 0, 0));
+        for (const char* path : paths)
+            if (!bare.contains(QString::fromLatin1(path)))
+                return false;
+        return true;
+    }
 
     std::shared_ptr<CartController> cart;
 };

@@ -203,11 +203,9 @@ private slots:
         await(f.cart->reloadAfterPayment());
         const QStringList paths = f.pathsSince(seen);
         // The plans are asked for the option in force, so with its query.
-        QStringList asked;
-        for (const QString& sent : paths)
-            asked.append(sent.section(u'?', 0, 0));
-        for (const char* path : {"carts", "installments", "user/my_wallet", "user/my_coins"})
-            QVERIFY2(asked.contains(QString::fromLatin1(path)), qPrintable(paths.join(u' ')));
+        QVERIFY2(testing::CartFixture::allAsked(paths,
+                                                {"carts", "installments", "user/my_wallet", "user/my_coins"}),
+                 qPrintable(paths.join(u' ')));
         QCOMPARE(f.cart->balanceUse.value(), balanceAfter);
         QCOMPARE(f.cart->balanceSliderValue.value(), balanceAfter.toDouble());
         QCOMPARE(f.cart->coinsUse.value(), coinsAfter);

@@ -389,6 +389,47 @@ class DesktopWalk : public QObject {
         return m;
     }
 
+    // From the home: the course's card brought into sight and opened, its bar's "Add to cart" (the
+    // add-ons basket, if it asks, confirmed empty), then "Go To Cart" on the added dialog.
+    bool addToCartFromItsPage(const QString& course) {
+        std::optional<AccessibleNode> card = shown(course, QStringLiteral("frame"));
+        for (int turn = 0; card && turn < 40; ++turn) {
+            const QRect window = m_atspi->shownObjects().value(0).extents;
+            if (card->extents.top() >= window.top() + 100 && card->extents.bottom() <= window.bottom() - 150)
+                break;
+            const bool below = card->extents.bottom() > window.bottom() - 150;
+            if (!m_desktop->scroll(window.center(), below ? 1 : -1))
+                return fail(m_desktop->failure());
+            card = shown(course, QStringLiteral("frame"));
+        }
+        if (!card || !click(course, QStringLiteral("frame")))
+            return false;
+        const std::optional<AccessibleNode> bar =
+            shown(QStringLiteral("Subscribe ") + course, QStringLiteral("frame"));
+        if (!bar)
+            return false;
+        std::optional<AccessibleNode> barCart;
+        for (const AccessibleNode& node : m_atspi->shownObjects())
+            if (node.name == u"Add to cart" && node.role == button && bar->extents.contains(node.extents))
+                barCart = node;
+        if (!barCart || barCart->uncovered.isEmpty())
+            return fail(QStringLiteral("no \"Add to cart\" in the bar:\n") + m_atspi->dump());
+        if (!m_desktop->click(barCart->clickPoint()))
+            return fail(m_desktop->failure());
+        const bool asked = testing::E2eProcess::waitUntil(
+            [&] {
+                return m_atspi->find(QStringLiteral("Confirm"), button) ||
+                       m_atspi->find(QStringLiteral("Go To Cart"), button);
+            },
+            shows);
+        if (!asked)
+            return fail(QStringLiteral("adding the course showed neither the basket nor the dialog:\n") +
+                        m_atspi->dump());
+        if (m_atspi->find(QStringLiteral("Confirm"), button) && !click(QStringLiteral("Confirm"), button))
+            return false;
+        return click(QStringLiteral("Go To Cart"), button);
+    }
+
     // The first enabled control of `role` whose name starts with `start`.
     std::optional<AccessibleNode> enabledStartingWith(const QString& start, const QString& role) {
         std::optional<AccessibleNode> found;
@@ -1042,37 +1083,7 @@ private slots:
         QVERIFY2(startVask(), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
         const QString course = QStringLiteral("Dynamics (CE 202)");
-        std::optional<AccessibleNode> card = shown(course, QStringLiteral("frame"));
-        for (int turn = 0; card && turn < 40; ++turn) {
-            const QRect window = m_atspi->shownObjects().value(0).extents;
-            if (card->extents.top() >= window.top() + 100 && card->extents.bottom() <= window.bottom() - 150)
-                break;
-            const bool below = card->extents.bottom() > window.bottom() - 150;
-            WALK_VERIFY(m_desktop->scroll(window.center(), below ? 1 : -1), m_desktop->failure());
-            card = shown(course, QStringLiteral("frame"));
-        }
-        QVERIFY2(card && click(course, QStringLiteral("frame")), qPrintable(m_why));
-        const std::optional<AccessibleNode> bar =
-            shown(QStringLiteral("Subscribe ") + course, QStringLiteral("frame"));
-        QVERIFY2(bar, qPrintable(m_why));
-        std::optional<AccessibleNode> barCart;
-        for (const AccessibleNode& node : m_atspi->shownObjects())
-            if (node.name == u"Add to cart" && node.role == button && bar->extents.contains(node.extents))
-                barCart = node;
-        WALK_VERIFY(barCart && !barCart->uncovered.isEmpty(),
-                    QStringLiteral("no \"Add to cart\" in the bar:\n") + m_atspi->dump());
-        WALK_VERIFY(m_desktop->click(barCart->clickPoint()), m_desktop->failure());
-        WALK_VERIFY(testing::E2eProcess::waitUntil(
-                        [&] {
-                            return m_atspi->find(QStringLiteral("Confirm"), button) ||
-                                   m_atspi->find(QStringLiteral("Go To Cart"), button);
-                        },
-                        shows),
-                    QStringLiteral("adding the course showed neither the basket nor the dialog:\n") +
-                        m_atspi->dump());
-        if (m_atspi->find(QStringLiteral("Confirm"), button))
-            QVERIFY2(click(QStringLiteral("Confirm"), button), qPrintable(m_why));
-        QVERIFY2(click(QStringLiteral("Go To Cart"), button), qPrintable(m_why));
+        QVERIFY2(addToCartFromItsPage(course), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Cart")), qPrintable(m_why));
         const auto payNow = [&] {
             std::optional<AccessibleNode> found;
@@ -1138,37 +1149,7 @@ private slots:
         // The course from its page's bar; the add-ons basket, if it asks, is confirmed empty.
         const QString course = QStringLiteral("Dynamics (CE 202)");
         const qsizetype before = requestCount();
-        std::optional<AccessibleNode> card = shown(course, QStringLiteral("frame"));
-        for (int turn = 0; card && turn < 40; ++turn) {
-            const QRect window = m_atspi->shownObjects().value(0).extents;
-            if (card->extents.top() >= window.top() + 100 && card->extents.bottom() <= window.bottom() - 150)
-                break;
-            const bool below = card->extents.bottom() > window.bottom() - 150;
-            WALK_VERIFY(m_desktop->scroll(window.center(), below ? 1 : -1), m_desktop->failure());
-            card = shown(course, QStringLiteral("frame"));
-        }
-        QVERIFY2(card && click(course, QStringLiteral("frame")), qPrintable(m_why));
-        const std::optional<AccessibleNode> bar =
-            shown(QStringLiteral("Subscribe ") + course, QStringLiteral("frame"));
-        QVERIFY2(bar, qPrintable(m_why));
-        std::optional<AccessibleNode> barCart;
-        for (const AccessibleNode& node : m_atspi->shownObjects())
-            if (node.name == u"Add to cart" && node.role == button && bar->extents.contains(node.extents))
-                barCart = node;
-        WALK_VERIFY(barCart && !barCart->uncovered.isEmpty(),
-                    QStringLiteral("no \"Add to cart\" in the bar:\n") + m_atspi->dump());
-        WALK_VERIFY(m_desktop->click(barCart->clickPoint()), m_desktop->failure());
-        WALK_VERIFY(testing::E2eProcess::waitUntil(
-                        [&] {
-                            return m_atspi->find(QStringLiteral("Confirm"), button) ||
-                                   m_atspi->find(QStringLiteral("Go To Cart"), button);
-                        },
-                        shows),
-                    QStringLiteral("adding the course showed neither the basket nor the dialog:\n") +
-                        m_atspi->dump());
-        if (m_atspi->find(QStringLiteral("Confirm"), button))
-            QVERIFY2(click(QStringLiteral("Confirm"), button), qPrintable(m_why));
-        QVERIFY2(click(QStringLiteral("Go To Cart"), button), qPrintable(m_why));
+        QVERIFY2(addToCartFromItsPage(course), qPrintable(m_why));
         WALK_VERIFY(requestSince(before, QStringLiteral("cart/add"), QStringLiteral("POST")),
                     QStringLiteral("the course did not reach the cart"));
 

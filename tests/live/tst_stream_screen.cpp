@@ -66,6 +66,18 @@ public:
         return log().contains(QStringLiteral("startStreaming %1 %2").arg(ingestLink, streamKey));
     }
     void waitUntilStreaming() { QTRY_VERIFY(live->isStreaming.value()); }
+    // The page, on air or during its count-down (which then ticks slowly enough that a loaded
+    // machine still sees it run).
+    StreamScreen* openAt(bool streaming) {
+        if (!streaming)
+            live->tick = 1s;
+        StreamScreen* page = open();
+        if (streaming)
+            waitUntilStreaming();
+        else
+            [&] { QTRY_COMPARE(live->countDown.value(), 4); }();
+        return page;
+    }
     bool pageOpen() const {
         return qobject_cast<StreamScreen*>(engine::navigator().currentPage()) != nullptr;
     }
@@ -178,14 +190,7 @@ private slots:
         QFETCH(bool, streaming);
         QFETCH(QString, dismiss);
         Fixture f;
-        // Asked during the count-down: its ticks slow enough that a loaded machine still sees it run.
-        if (!streaming)
-            f.live->tick = 1s;
-        StreamScreen* page = f.open();
-        if (streaming)
-            f.waitUntilStreaming();
-        else
-            QTRY_COMPARE(f.live->countDown.value(), 4);
+        StreamScreen* page = f.openAt(streaming);
         QTest::keyClick(page, Qt::Key_Escape);
         StopStreamingSheet* confirm = nullptr;
         QTRY_VERIFY((confirm = f.sheet<StopStreamingSheet>()));
@@ -313,14 +318,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, streaming);
         Fixture f;
-        // Left during the count-down: its ticks slow enough that a loaded machine still sees it run.
-        if (!streaming)
-            f.live->tick = 1s;
-        StreamScreen* page = f.open();
-        if (streaming)
-            f.waitUntilStreaming();
-        else
-            QTRY_COMPARE(f.live->countDown.value(), 4);
+        StreamScreen* page = f.openAt(streaming);
         const qsizetype before = f.log().size();
         if (how == u"back key") {
             // It asks first; the answer OK stops as the stop button's does.

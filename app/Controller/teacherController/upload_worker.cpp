@@ -102,15 +102,20 @@ void UploadWorker::retry(const QString& id) {
     engine::detach(this, pump());
 }
 
-void UploadWorker::remove(quint64 serial) {
-    const Entry* entry = find(serial);
-    if (!entry || entry->state != State::Failed)
-        return;
-    const models::UploadFileModel model = entry->model;
+models::UploadFileModel UploadWorker::drop(quint64 serial) {
+    const models::UploadFileModel model = find(serial)->model;
     m_entries.removeIf([serial](const Entry& e) { return e.serial == serial; });
     dropOne(uploadViewList, model);
     dropOne(uploadList, model);
     publish();
+    return model;
+}
+
+void UploadWorker::remove(quint64 serial) {
+    const Entry* entry = find(serial);
+    if (!entry || entry->state != State::Failed)
+        return;
+    drop(serial);
 }
 
 void UploadWorker::rowShown(quint64 serial, bool shown) {
@@ -183,11 +188,7 @@ void UploadWorker::finished(quint64 serial, bool wasTaken, const QString& failur
                                      .arg(text(entry->model.nameEn), failure));
         return;
     }
-    const models::UploadFileModel model = entry->model;
-    m_entries.removeIf([serial](const Entry& e) { return e.serial == serial; });
-    dropOne(uploadViewList, model);
-    dropOne(uploadList, model);
-    publish();
+    const models::UploadFileModel model = drop(serial);
     emit uploaded(model.classId.value_or(0));
 }
 

@@ -84,6 +84,8 @@ private:
 
     [[nodiscard]] QCoro::Task<> pump();
     Entry* find(quint64 serial);
+    // Takes the entry of `serial` (which is there) off the queue and both upload lists.
+    models::UploadFileModel drop(quint64 serial);
     void publish();
     void progressed(quint64 serial, qint64 sent, qint64 total);
     void finished(quint64 serial, bool taken, const QString& failure);
