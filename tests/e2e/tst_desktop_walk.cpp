@@ -897,20 +897,6 @@ private slots:
         QVERIFY2(startVask(), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
         const qsizetype before = requestCount();
-        const auto firstStartingWith = [&](const QString& start, const QString& role) {
-            std::optional<AccessibleNode> found;
-            testing::E2eProcess::waitUntil(
-                [&] {
-                    for (const AccessibleNode& node : m_atspi->shownObjects())
-                        if (node.name.startsWith(start) && node.role == role && node.enabled) {
-                            found = node;
-                            return true;
-                        }
-                    return false;
-                },
-                shows);
-            return found;
-        };
         // Each course from its page's own bar; the add-ons basket, if it asks, is confirmed empty.
         const auto addFromPage = [&](const QString& course, bool last) {
             // The whole card in sight, clear of the help button floating at the bottom.
@@ -972,7 +958,7 @@ private slots:
 
         // The cart's instalment block pays its first payment on the checkout page.
         QVERIFY2(shown(QStringLiteral("Cart")), qPrintable(m_why));
-        std::optional<AccessibleNode> pay = firstStartingWith(QStringLiteral("Pay Now"), button);
+        std::optional<AccessibleNode> pay = enabledStartingWith(QStringLiteral("Pay Now"), button);
         WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" in the cart:\n") + m_atspi->dump());
         QVERIFY2(click(pay->name, button), qPrintable(m_why));
         const QString coupon = QStringLiteral("Coupon");
@@ -1002,7 +988,7 @@ private slots:
                         },
                         shows),
                     QStringLiteral("the balance field does not hold 5:\n") + m_atspi->dump());
-        pay = firstStartingWith(QStringLiteral("Pay Now"), button);
+        pay = enabledStartingWith(QStringLiteral("Pay Now"), button);
         WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" on the checkout:\n") + m_atspi->dump());
         const qsizetype paying = requestCount();
         QVERIFY2(click(pay->name, button), qPrintable(m_why));
@@ -1085,25 +1071,11 @@ private slots:
         const QString course = QStringLiteral("Dynamics (CE 202)");
         QVERIFY2(addToCartFromItsPage(course), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Cart")), qPrintable(m_why));
-        const auto payNow = [&] {
-            std::optional<AccessibleNode> found;
-            testing::E2eProcess::waitUntil(
-                [&] {
-                    for (const AccessibleNode& node : m_atspi->shownObjects())
-                        if (node.name.startsWith(u"Pay Now") && node.role == button && node.enabled) {
-                            found = node;
-                            return true;
-                        }
-                    return false;
-                },
-                shows);
-            return found;
-        };
-        std::optional<AccessibleNode> pay = payNow();
+        std::optional<AccessibleNode> pay = enabledStartingWith(QStringLiteral("Pay Now"), button);
         WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" in the cart:\n") + m_atspi->dump());
         QVERIFY2(click(pay->name, button), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Coupon"), QStringLiteral("text")), qPrintable(m_why));
-        pay = payNow();
+        pay = enabledStartingWith(QStringLiteral("Pay Now"), button);
         WALK_VERIFY(pay, QStringLiteral("no \"Pay Now\" on the checkout:\n") + m_atspi->dump());
         WALK_VERIFY(m_sandbox->holdNextReply(QStringLiteral("order/create"), 8s), m_sandbox->failure());
         const qsizetype paying = requestCount();
