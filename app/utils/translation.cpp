@@ -771,6 +771,15 @@ const QHash<QString, QString>& englishSupplement() {
 const QHash<QString, QString>& arabicSupplement() {
     static const QHash<QString, QString> table{
         {QStringLiteral("Comments"), QStringLiteral("التعليقات")},
+        // The wizard, the sign-in, the exit sheet and the count-down.
+        {QStringLiteral("Login/Register"), QStringLiteral("تسجيل الدخول / إنشاء حساب")},
+        {QStringLiteral("Save Password"), QStringLiteral("حفظ كلمة المرور")},
+        {QStringLiteral("Exit"), QStringLiteral("خروج")},
+        {QStringLiteral("Are you sure you want to exit?"), QStringLiteral("هل أنت متأكد أنك تريد الخروج؟")},
+        {QStringLiteral("Yes"), QStringLiteral("نعم")},
+        {QStringLiteral("No"), QStringLiteral("لا")},
+        {QStringLiteral("Day"), QStringLiteral("يوم")},
+        {QStringLiteral("Back"), QStringLiteral("رجوع")},
         {QStringLiteral("Chat with instructor"), QStringLiteral("الدردشة مع المدرّس")},
         {QStringLiteral("Loading"), QStringLiteral("جارٍ التحميل")},
         {QStringLiteral("Pause"), QStringLiteral("إيقاف مؤقت")},

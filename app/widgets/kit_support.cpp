@@ -410,7 +410,7 @@ BarTop barTop(QWidget* bar) {
     auto* row = new BarRow(56, bar);
     column->addWidget(row);
     auto* back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"), {24, 24},
-                                QStringLiteral("Back"), true, row);
+                                Translation::translate(QStringLiteral("Back")), true, row);
     engine::markBackControl(back);
     row->setLeading(back);
     return {column, row, back};

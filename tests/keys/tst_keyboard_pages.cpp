@@ -10,6 +10,7 @@
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
+#include "engine/navigation/back_keys.h"
 #include "models/name_model.h"
 #include "pages/Auth/auth_routes.h"
 #include "pages/Initial/initial_settings.h"
@@ -88,10 +89,8 @@ QString state() {
 }
 
 QAbstractButton* backArrow(QWidget* page) {
-    for (auto* button : page->findChildren<QAbstractButton*>())
-        if (button->accessibleName() == QLatin1String("Back") && button->isVisibleTo(page))
-            return button;
-    return nullptr;
+    QAbstractButton* arrow = engine::backControlOf(page);
+    return arrow && arrow->isVisibleTo(page) ? arrow : nullptr;
 }
 
 // A picture story, from a host where nothing answers.

@@ -44,9 +44,10 @@ QStringList tooLarge(QWidget* window) {
 
 namespace {
 
-// The pages a payment goes through, from the cart to the paid dialog, each with the name of its
-// view (a dialog's is drawn over another page).
-const QHash<QString, QString> moneyPages{
+// The pages checked for English left in Arabic, each with the name of its view (a dialog's is drawn
+// over another page): those a payment goes through, from the cart to the paid dialog, and the first
+// ones a new user meets.
+const QHash<QString, QString> arabicPages{
     {QStringLiteral("cart_full"), QStringLiteral("Cart")},
     {QStringLiteral("cart_empty"), QStringLiteral("Cart")},
     {QStringLiteral("add_ons_basket"), QStringLiteral("addationBasket")},
@@ -55,9 +56,11 @@ const QHash<QString, QString> moneyPages{
     {QStringLiteral("terms_dialog"), QStringLiteral("cartTermsDialog")},
     {QStringLiteral("payment_web_view"), QStringLiteral("WebViewContainer")},
     {QStringLiteral("paid_dialog"), QStringLiteral("SuccessfullyPaidDialogWidget")},
+    {QStringLiteral("wizard_levels"), QStringLiteral("InitialSettings")},
+    {QStringLiteral("login"), QStringLiteral("Login")},
 };
 
-// The texts in Latin letters an Arabic money page shows on purpose, and why.
+// The texts in Latin letters an Arabic page shows on purpose, and why.
 const QList<std::pair<QString, QString>>& latinOnPurpose() {
     static const QList<std::pair<QString, QString>> texts{
         {QStringLiteral("KD"), QStringLiteral("the currency: the tables give it no Arabic")},
@@ -66,6 +69,7 @@ const QList<std::pair<QString, QString>>& latinOnPurpose() {
          QStringLiteral("a coupon card's count line is not translated")},
         {QStringLiteral("Paid successfully"), QStringLiteral("the paid dialog's title is not translated")},
         {QStringLiteral("Go to Subscriptions"), QStringLiteral("the paid dialog's button is not translated")},
+        {QStringLiteral("OTP"), QStringLiteral("the sign-in link's Arabic text holds it")},
         {QStringLiteral("coins"),
          QStringLiteral("the paid dialog's coins line is looked up whole, and no table holds it")},
     };
@@ -165,19 +169,19 @@ private slots:
 
     // The way to pay, in Arabic: no English word but those shown on purpose, and no character that
     // no face can draw.
-    void moneyPagesSpeakArabic_data() {
+    void pagesSpeakArabic_data() {
         QTest::addColumn<int>("page");
         for (int i = 0; i < tour::pages().size(); ++i)
-            if (moneyPages.contains(tour::pages()[i].name))
+            if (arabicPages.contains(tour::pages()[i].name))
                 QTest::addRow("%s", qPrintable(tour::pages()[i].name)) << i;
     }
-    void moneyPagesSpeakArabic() {
+    void pagesSpeakArabic() {
         QFETCH(int, page);
         const tour::Page& shown = tour::pages()[page];
         QWidget* window = world->show(shown, true);
         QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
-        QWidget* view = window->findChild<QWidget*>(moneyPages.value(shown.name));
-        QVERIFY2(view && view->isVisible(), qPrintable(moneyPages.value(shown.name)));
+        QWidget* view = window->findChild<QWidget*>(arabicPages.value(shown.name));
+        QVERIFY2(view && view->isVisible(), qPrintable(arabicPages.value(shown.name)));
         static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]+"));
         QStringList found;
         for (QWidget* widget : view->findChildren<QWidget*>()) {

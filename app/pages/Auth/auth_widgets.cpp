@@ -1,6 +1,7 @@
 #include "pages/Auth/auth_widgets.h"
 
 #include "Controller/sign_in_controller.h"
+#include "engine/locale/territory_name.h"
 #include "engine/navigation/back_keys.h"
 #include "engine/observable/observable.h"
 #include "utils/translation.h"
@@ -165,9 +166,9 @@ QWidget* topBar(std::function<void()> onBack, QWidget* parent) {
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, px(kitH() / 60), 0, 0);
     if (onBack) {
-        auto* back =
-            new IconButton(QStringLiteral("assets/images/arrow-left.svg"),
-                           QSize(px(kitW() / 14), px(kitW() / 14)), QStringLiteral("Back"), true, bar);
+        auto* back = new IconButton(QStringLiteral("assets/images/arrow-left.svg"),
+                                    QSize(px(kitW() / 14), px(kitW() / 14)),
+                                    Translation::translate(QStringLiteral("Back")), true, bar);
         back->setObjectName(QStringLiteral("backButton"));
         engine::markBackControl(back);
         QObject::connect(back, &QAbstractButton::clicked, bar, [onBack] { onBack(); });
@@ -238,10 +239,18 @@ CountryCodePicker::CountryCodePicker(QProperty<QString>& field, QWidget* parent)
     : QComboBox(parent) {
     setObjectName(QStringLiteral("countryCodePicker"));
     setAccessibleName(QStringLiteral("Country code"));
-    for (const Country& country : countries())
-        addItem(QStringLiteral("%1 %2").arg(QString::fromLatin1(country.dialCode),
-                                            QString::fromUtf8(country.name)),
+    // The names read in the current language where ICU knows them, in English otherwise.
+    const std::optional<QLocale> locale = Translation::currentLocale();
+    const QString language = locale && locale->language() != QLocale::English
+                                 ? QLocale::languageToCode(locale->language())
+                                 : QString();
+    for (const Country& country : countries()) {
+        QString name = language.isEmpty() ? QString() : engine::territoryName(country.iso, language);
+        if (name.isEmpty())
+            name = QString::fromUtf8(country.name);
+        addItem(QStringLiteral("%1 %2").arg(QString::fromLatin1(country.dialCode), name),
                 QString::fromLatin1(country.dialCode));
+    }
     // Typing a country's name or code finds it.
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

@@ -129,7 +129,7 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     auto* bar = new QHBoxLayout();
     auto* back = new QPushButton(this);
     back->setObjectName(QStringLiteral("wizardBack"));
-    back->setAccessibleName(QStringLiteral("Back"));
+    back->setAccessibleName(Translation::translate(QStringLiteral("Back")));
     back->setFlat(true);
     back->setIconSize(QSize(24, 24));
     engine::markBackControl(back);

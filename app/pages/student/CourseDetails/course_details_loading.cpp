@@ -1,6 +1,7 @@
 #include "pages/student/CourseDetails/course_details_loading.h"
 
 #include "constants/app_state.h"
+#include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/kit_support.h"
 
@@ -19,7 +20,7 @@ CourseDetailsLoading::CourseDetailsLoading(QWidget* parent)
     header->setObjectName(QStringLiteral("courseLoadingHeader"));
     const int side = px(isLargeScreen ? w / 23.8 : w / 10.35);
     auto* back = new IconButton(QStringLiteral("assets/images/course_back_button.svg"), {side, side},
-                                QStringLiteral("Back"), true, header);
+                                Translation::translate(QStringLiteral("Back")), true, header);
     back->setAttribute(Qt::WA_TransparentForMouseEvents);
     back->setFocusPolicy(Qt::NoFocus);
     back->move(px(w / 25), px(w / 25));

@@ -8,6 +8,7 @@
 #include "engine/registry/registry.h"
 #include "pages/student/stories/story_vimeo.h"
 #include "utils/helper.h"
+#include "utils/translation.h"
 #include "utils/view_helpers.h"
 #include "widgets/app_image.h"
 #include "widgets/kit_support.h"
@@ -316,7 +317,7 @@ void StoryPage::buildHeader() {
     auto* back = new QToolButton(m_header);
     back->setObjectName(QStringLiteral("storyBack"));
     engine::markBackControl(back);
-    back->setAccessibleName(QStringLiteral("Back"));
+    back->setAccessibleName(Translation::translate(QStringLiteral("Back")));
     back->setAutoRaise(true);
     back->setIcon(
         QIcon(respectRtLWidget(shadowedWhiteIcon(QStringLiteral(":/assets/images/arrow-left.svg"), 48))));
