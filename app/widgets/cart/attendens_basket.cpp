@@ -41,9 +41,11 @@ AttendensBasket::AttendensBasket(std::optional<models::course_details::SubCourse
     basket_rows::heading(this, layout, Translation::translate(QStringLiteral("Choose Add-Ons")),
                          Translation::translate(QStringLiteral(
                              "You can choose the additions you want from here or from the basket")));
-    const std::optional<double> price = m_sub      ? m_sub->attendancePrice
-                                        : m_subDet ? m_subDet->attendancePrice
-                                                   : std::nullopt;
+    std::optional<double> price;
+    if (m_sub)
+        price = m_sub->attendancePrice;
+    else if (m_subDet)
+        price = m_subDet->attendancePrice;
     m_attend = basket_rows::choice(layout, Translation::translate(QStringLiteral("Attendance")),
                                    priceText(price), helpInfoAttend(), false);
     m_attend->setObjectName(QStringLiteral("attendance"));

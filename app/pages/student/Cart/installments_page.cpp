@@ -92,7 +92,11 @@ void addPrices(QHBoxLayout* row, const QString& planTotal, const models::Install
 
 // The option the controller holds as chosen, from its plans.
 models::InstallmentOption chosenOption(const CartController& cart) {
-    return cart.installments.value().installmentOptions.value(cart.selectedInstallmentIndex());
+    const QList<models::InstallmentOption> options = cart.installments.value().installmentOptions;
+    const int index = cart.selectedInstallmentIndex();
+    if (index < 0 || index >= options.size())
+        return {};
+    return options.at(index);
 }
 
 QString dateText(const std::optional<QString>& date) {
