@@ -362,7 +362,7 @@ private slots:
         else
             QTest::mouseClick(sheet->yesButton(), Qt::LeftButton);
         QTRY_COMPARE(ended, QList<int>{0});
-        QTest::qWait(600); // the order's reply has come meanwhile
+        QTRY_COMPARE(NetworkService::repliesDropped(), 1); // the order's reply has come
         QVERIFY(f.opened.isEmpty());
         QVERIFY(engine::currentSnackBar().isEmpty());
         QCOMPARE(f.server.requestsTo(QStringLiteral("order/create")).size(), 1);

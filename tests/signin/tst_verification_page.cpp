@@ -128,8 +128,13 @@ private slots:
         f->controller->otpControllers[1] = QString();
         QVERIFY(!next->isEnabled());
         QTest::mouseClick(next, Qt::LeftButton);
-        QTest::qWait(50);
-        QVERIFY(f->server.requestsTo(QStringLiteral("login_otp_verify")).isEmpty());
+        // The code made whole goes out as the only request: the click above sent nothing.
+        const QString path = QStringLiteral("login_otp_verify");
+        f->server.on(path, ScriptedReply::json(200, envelope(false, QJsonValue(), "no")));
+        f->controller->otpControllers[1] = QStringLiteral("2");
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTRY_COMPARE(f->server.requestsTo(path).size(), 1);
+        QCOMPARE(sentCode(path), QStringLiteral("1234"));
     }
 
     void theFourthDigitChecksTheCode() {

@@ -142,6 +142,11 @@ bool& droppingReplies() {
     return dropping;
 }
 
+int& repliesDroppedSoFar() {
+    static int dropped = 0;
+    return dropped;
+}
+
 // What the awaiting request is left at once the application is ending: it is never resumed (its
 // frame goes with the process).
 struct Dropped {
@@ -165,6 +170,7 @@ struct Dropped {
     auto sending = net->exchange(std::move(out));
     HttpExchange result = co_await sending;
     if (droppingReplies()) {
+        ++repliesDroppedSoFar();
         co_await dropped;
     }
     co_return result;
@@ -663,6 +669,11 @@ bool flagOr(const QVariant& value, bool fallback) {
 
 void NetworkService::dropRepliesFromNowOn() {
     droppingReplies() = true;
+    repliesDroppedSoFar() = 0;
+}
+
+int NetworkService::repliesDropped() {
+    return repliesDroppedSoFar();
 }
 
 bool NetworkService::dropsReplies() {

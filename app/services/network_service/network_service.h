@@ -71,6 +71,8 @@ public:
     // touch the pages, the overlays or the stores while the process ends.
     static void dropRepliesFromNowOn();
     static bool dropsReplies();
+    // How many replies came and were dropped since dropRepliesFromNowOn().
+    static int repliesDropped();
     // Replies are answered again (tests start clean).
     static void answerRepliesAgain();
 
