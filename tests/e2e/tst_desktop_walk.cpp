@@ -390,8 +390,8 @@ class DesktopWalk : public QObject {
     }
 
     // From the home: the course's card brought into sight and opened, its bar's "Add to cart" (the
-    // add-ons basket, if it asks, confirmed empty), then "Go To Cart" on the added dialog.
-    bool addToCartFromItsPage(const QString& course) {
+    // add-ons basket, if it asks, confirmed empty), then `then` on the added dialog.
+    bool addToCartFromItsPage(const QString& course, const QString& then = QStringLiteral("Go To Cart")) {
         std::optional<AccessibleNode> card = shown(course, QStringLiteral("frame"));
         for (int turn = 0; card && turn < 40; ++turn) {
             const QRect window = m_atspi->shownObjects().value(0).extents;
@@ -413,21 +413,19 @@ class DesktopWalk : public QObject {
             if (node.name == u"Add to cart" && node.role == button && bar->extents.contains(node.extents))
                 barCart = node;
         if (!barCart || barCart->uncovered.isEmpty())
-            return fail(QStringLiteral("no \"Add to cart\" in the bar:\n") + m_atspi->dump());
+            return fail(
+                QStringLiteral("no \"Add to cart\" in the bar of %1:\n%2").arg(course, m_atspi->dump()));
         if (!m_desktop->click(barCart->clickPoint()))
             return fail(m_desktop->failure());
         const bool asked = testing::E2eProcess::waitUntil(
-            [&] {
-                return m_atspi->find(QStringLiteral("Confirm"), button) ||
-                       m_atspi->find(QStringLiteral("Go To Cart"), button);
-            },
+            [&] { return m_atspi->find(QStringLiteral("Confirm"), button) || m_atspi->find(then, button); },
             shows);
         if (!asked)
-            return fail(QStringLiteral("adding the course showed neither the basket nor the dialog:\n") +
-                        m_atspi->dump());
+            return fail(QStringLiteral("adding %1 showed neither the basket nor the dialog:\n%2")
+                            .arg(course, m_atspi->dump()));
         if (m_atspi->find(QStringLiteral("Confirm"), button) && !click(QStringLiteral("Confirm"), button))
             return false;
-        return click(QStringLiteral("Go To Cart"), button);
+        return click(then, button);
     }
 
     // The first enabled control of `role` whose name starts with `start`.
@@ -897,54 +895,12 @@ private slots:
         QVERIFY2(startVask(), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
         const qsizetype before = requestCount();
-        // Each course from its page's own bar; the add-ons basket, if it asks, is confirmed empty.
-        const auto addFromPage = [&](const QString& course, bool last) {
-            // The whole card in sight, clear of the help button floating at the bottom.
-            std::optional<AccessibleNode> card = shown(course, QStringLiteral("frame"));
-            for (int turn = 0; card && turn < 40; ++turn) {
-                const QRect window = m_atspi->shownObjects().value(0).extents;
-                if (card->extents.top() >= window.top() + 100 &&
-                    card->extents.bottom() <= window.bottom() - 150)
-                    break;
-                const bool below = card->extents.bottom() > window.bottom() - 150;
-                if (!m_desktop->scroll(window.center(), below ? 1 : -1))
-                    return fail(m_desktop->failure());
-                card = shown(course, QStringLiteral("frame"));
-            }
-            if (!card)
-                return false;
-            if (!click(course, QStringLiteral("frame")))
-                return false;
-            const std::optional<AccessibleNode> bar =
-                shown(QStringLiteral("Subscribe ") + course, QStringLiteral("frame"));
-            if (!bar)
-                return false;
-            std::optional<AccessibleNode> barCart;
-            for (const AccessibleNode& node : m_atspi->shownObjects())
-                if (node.name == u"Add to cart" && node.role == button && bar->extents.contains(node.extents))
-                    barCart = node;
-            if (!barCart || barCart->uncovered.isEmpty())
-                return fail(
-                    QStringLiteral("no \"Add to cart\" in the bar of %1:\n%2").arg(course, m_atspi->dump()));
-            if (!m_desktop->click(barCart->clickPoint()))
-                return fail(m_desktop->failure());
-            const QString next = last ? QStringLiteral("Go To Cart") : QStringLiteral("Continue Shopping");
-            const bool asked = testing::E2eProcess::waitUntil(
-                [&] {
-                    return m_atspi->find(QStringLiteral("Confirm"), button) || m_atspi->find(next, button);
-                },
-                shows);
-            if (!asked)
-                return fail(QStringLiteral("adding %1 showed neither the basket nor the dialog:\n%2")
-                                .arg(course, m_atspi->dump()));
-            if (m_atspi->find(QStringLiteral("Confirm"), button) && !click(QStringLiteral("Confirm"), button))
-                return false;
-            return click(next, button);
-        };
-        QVERIFY2(addFromPage(QStringLiteral("Statics (CE 201)"), false), qPrintable(m_why));
+        QVERIFY2(
+            addToCartFromItsPage(QStringLiteral("Statics (CE 201)"), QStringLiteral("Continue Shopping")),
+            qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("Back"), button), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
-        QVERIFY2(addFromPage(QStringLiteral("Engineering Mathematics 1"), true), qPrintable(m_why));
+        QVERIFY2(addToCartFromItsPage(QStringLiteral("Engineering Mathematics 1")), qPrintable(m_why));
         const auto added = [&](int id) {
             for (const SandboxRequest& r :
                  requestsSince(before, QStringLiteral("cart/add"), QStringLiteral("POST")))
