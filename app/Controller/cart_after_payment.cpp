@@ -86,7 +86,7 @@ void CartController::settleFiguresAfterPayment() {
         const QList<models::Installment>& list = installments.value().installments;
         const models::Installment first = list.isEmpty() ? models::Installment() : list.first();
         const QString amount = first.total.value_or(QStringLiteral("0"));
-        if (Amount::read(amount) != Amount::read(amountToPay)) {
+        if (Amount::read(amount) != Amount::read(amountToPay.value())) {
             // A percentage was taken of the amount before: the coupon is applied again or not at all.
             couponId = QStringLiteral("0");
             couponUse = QStringLiteral("0.00");
@@ -101,16 +101,16 @@ void CartController::settleFiguresAfterPayment() {
         totalDebts = first.totalDebts.value_or(QStringLiteral("0"));
     }
     balance_panel::Figures in;
-    in.amountToPay = amountToPay;
-    in.debtsTotal = totalDebts;
-    in.totalNoDebts = totalNoDebts;
+    in.amountToPay = amountToPay.value();
+    in.debtsTotal = totalDebts.value();
+    in.totalNoDebts = totalNoDebts.value();
     in.couponValue = couponUse.value();
-    in.walletBalance = walletBalance;
+    in.walletBalance = walletBalance.value();
     const models::Mycoins held = myCoins.value();
     in.coinToDinar = held.coinToDinar.value_or(QStringLiteral("0"));
     in.coins = held.coins.value_or(0);
     // First what the wallet and the coins hold, then the caps of the payment on those.
-    const Amount wallet = std::max(Amount::read(walletBalance), Amount());
+    const Amount wallet = std::max(Amount::read(walletBalance.value()), Amount());
     Amount balance = std::min(Amount::read(balanceUse.value()), wallet);
     qint64 coins = std::min(Amount::read(coinsUse.value()).micros() / micros, std::max<qint64>(in.coins, 0));
     in.usedCoins = coinsText(coins);
@@ -126,5 +126,4 @@ void CartController::settleFiguresAfterPayment() {
         coinsUse = coinsText(coins);
         coinsSliderValue = double(coins);
     }
-    update();
 }

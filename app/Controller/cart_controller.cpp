@@ -165,7 +165,6 @@ QCoro::Task<> CartController::getCart(bool fromcart) {
         const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
             if (ticket == m_cartIssued)
                 cartError = loaded ? QString() : failure;
-            update();
         });
         NetworkService network;
         auto request = network.getwithToken(cartPath());
@@ -229,7 +228,6 @@ QCoro::Task<bool> CartController::loadPlans(int optionId, bool hasLoading, bool 
                 installmentLoading = false;
                 installmentsError = loaded ? QString() : failure;
             }
-            update();
         });
         NetworkService network;
         auto request = network.getwithToken(plansPath(optionId));
@@ -424,7 +422,6 @@ QCoro::Task<bool> CartController::clearCart() {
             emptied.subCourses.clear();
             emptied.services.clear();
             cartModel = emptied;
-            update();
             cleared = true;
         }
     } catch (...) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/async/in_flight.h"
+#include "engine/async/load_state.h"
 #include "engine/registry/controller.h"
 #include "models/cart_model.h"
 #include "models/installments.h"
 #include "models/my_coupons.h"
 #include "models/mycoins.h"
+#include "utils/checkout_amounts.h"
 
 #include <QList>
 #include <QProperty>
@@ -61,7 +63,7 @@ public:
     // --- Checkout state ---
 
     // The wallet balance exactly as the server sent it.
-    QString walletBalance;
+    QProperty<QString> walletBalance;
     QProperty<models::Mycoins> myCoins;
     QProperty<QList<models::my_coupons::MyCoupons>> coupons;
     QProperty<models::my_coupons::MyCoupons> selectedCoupon;
@@ -73,9 +75,9 @@ public:
     QProperty<QString> coinsUse{QStringLiteral("0.00")};
     // The amount the checkout page was opened for, the debts within it and the plan's total without
     // debts, as decimal texts.
-    QString amountToPay{QStringLiteral("0")};
-    QString totalDebts{QStringLiteral("0")};
-    QString totalNoDebts{QStringLiteral("0")};
+    QProperty<QString> amountToPay{QStringLiteral("0")};
+    QProperty<QString> totalDebts{QStringLiteral("0")};
+    QProperty<QString> totalNoDebts{QStringLiteral("0")};
     QProperty<double> balanceSliderValue{0.0};
     QProperty<double> coinsSliderValue{0.0};
     QProperty<bool> showBalance{false};
@@ -92,7 +94,10 @@ public:
     QProperty<bool> termsLoading{false};
     QProperty<models::cart::Order> order;
     // The payment link of the last instalment or friends-coupon payment.
-    QString paymentLink;
+    QProperty<QString> paymentLink;
+    // The checkout's four loads (coupons, coins, balance, terms): loading while one runs, failed
+    // with why when one did; its retry goes on from the load that failed.
+    QProperty<engine::LoadState> checkoutLoad;
     // The last payment page was left without reaching its success address: the checkout says that
     // the payment did not go through until the next payment starts or the checkout opens again.
     QProperty<bool> paymentNotTaken{false};
@@ -119,6 +124,41 @@ public:
     [[nodiscard]] QCoro::Task<bool> clearCart();
     // The cart as it stands holds nothing: no debt and no item.
     bool cartIsEmpty() const;
+
+    // --- The checkout's operations, as its controls run them ---
+
+    // A clean coupon and nothing applied, for a checkout opened to pay `amount` (the panels stay as
+    // they were left). False, with the load failed and no retry, when no amount can be read.
+    bool resetCheckout(const QString& amount);
+    // The checkout's loads from step `from` (0: all four) one after the other, under checkoutLoad.
+    [[nodiscard]] QCoro::Task<> loadCheckout(int from = 0);
+    // Runs the loads again from the one that failed; nothing while they run or none failed.
+    void retryCheckout();
+    // The failed load can be run again (an unreadable amount cannot). Read with checkoutLoad.
+    bool checkoutRetryable() const { return m_checkoutFailedStep >= 0; }
+    // One of the checkout's loads runs. Observable.
+    bool checkoutLoadsRunning() const;
+    // The figures held, as the checkout's amounts read them.
+    checkout_amounts::Inputs checkoutInputs() const;
+    // The coupon field's text changed: a changed code is no coupon to send; a code typed in full is
+    // checked at once.
+    void typeCoupon(const QString& typed);
+    // Apply: waits for the loads and for a check of the code still running, then applies the coupon
+    // when the server took it and it fits. A second Apply while one runs waits for it and applies
+    // nothing of its own. True when the coupon is applied.
+    [[nodiscard]] QCoro::Task<bool> applyCoupon();
+    // An Apply runs. Observable.
+    bool isApplyingCoupon();
+    // A coupon card tapped: its code replaces the field's and is checked.
+    [[nodiscard]] QCoro::Task<> pickCoupon(models::my_coupons::MyCoupons coupon);
+    // The applied coupon's cross: the field, the coupon and its discount are cleared.
+    void removeCoupon();
+    // Opens the balance (or coins) panel, closing the other one, or closes it.
+    void toggleCheckoutPanel(bool balance);
+    // Pay Now with a typed code that is not applied: the field warns, and true is answered.
+    bool warnOfUnappliedCode();
+    // The coupon code has at most this many characters; a code of this length is checked at once.
+    static constexpr int couponCodeLength = 9;
 
     // --- Checkout requests ---
 
@@ -202,6 +242,14 @@ private:
         QString refusal;
     };
     std::optional<CouponAnswer> m_couponAnswer;
+    // The code in the field checked by the server, after any check still running; false when it
+    // was refused or the code changed meanwhile.
+    [[nodiscard]] QCoro::Task<bool> checkCode();
+    // The checkout's loads and the Apply running now; a second caller awaits their end.
+    engine::InFlight m_checkoutLoads;
+    engine::InFlight m_applying;
+    // The load of the checkout that failed (0 to 3), or -1.
+    int m_checkoutFailedStep = -1;
     // Loads are numbered; a reply is kept only when no later load of its kind was sent.
     quint64 m_cartIssued = 0;
     quint64 m_plansIssued = 0;
