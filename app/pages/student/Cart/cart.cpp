@@ -20,6 +20,7 @@
 #include "widgets/cart/course_in_cart.h"
 #include "widgets/cart/in_cart_rows.h"
 #include "widgets/confirm_sheet.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
 #include "widgets/no_items_widget.h"
 #include "widgets/theme.h"
@@ -46,31 +47,6 @@ QString tx(const char* key) {
 
 QLabel* label(const QString& text, double size, int weight, const QColor& colour, QWidget* parent) {
     return cart_rows::text(text, size, weight, colour, parent);
-}
-
-// What the page shows after a load failed: why, and a retry.
-QWidget* failureView(const QString& message, const QString& prefix, std::function<void()> retry,
-                     QWidget* parent) {
-    const double w = kitW();
-    auto* view = new QWidget(parent);
-    view->setObjectName(prefix + QStringLiteral("Failure"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(px(w / 20), px(w / 20), px(w / 20), px(w / 20));
-    QLabel* why = label(Translation::translate(message), w / 26, QFont::DemiBold, theme::error, view);
-    why->setObjectName(prefix + QStringLiteral("Error"));
-    why->setWordWrap(true);
-    why->setAlignment(Qt::AlignCenter);
-    column->addWidget(why);
-    QAbstractButton* again =
-        kitButton(tx("Retry"), theme::darkBlue, Qt::white, {}, w / 9, w / 26, 10, QFont::Medium, view);
-    again->setObjectName(prefix + QStringLiteral("Retry"));
-    again->setFixedWidth(px(w / 2.5));
-    QObject::connect(again, &QAbstractButton::clicked, view, [retry] {
-        const std::function<void()> copy = retry; // the retry rebuilds the view that holds it
-        copy();
-    });
-    column->addWidget(again, 0, Qt::AlignHCenter);
-    return view;
 }
 
 // An amount in a pill at the end of a line.

@@ -18,6 +18,7 @@
 #include "widgets/cart_terms_dialog_widget.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/custom_dialog.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/tap_frame.h"
@@ -595,18 +596,8 @@ void Confirmation::buildFailure(QWidget* container) {
     }
     if (failure.isEmpty())
         return;
-    auto* row = new QHBoxLayout;
-    QLabel* why = text(Translation::translate(failure), w / 30, debtRed, container);
-    why->setObjectName(QStringLiteral("checkoutError"));
-    why->setWordWrap(true);
-    row->addWidget(why, 1);
-    if (m_cart->checkoutRetryable()) {
-        QAbstractButton* again = kitButton(translated("Retry"), Qt::white, theme::darkBlue, theme::darkBlue,
-                                           w / 11, w / 30, 8, QFont::Bold, container);
-        again->setObjectName(QStringLiteral("checkoutRetry"));
-        again->setFixedWidth(px(w / 4));
-        connect(again, &QAbstractButton::clicked, this, [this] { m_cart->retryCheckout(); });
-        row->addWidget(again);
-    }
-    column->addLayout(row);
+    std::function<void()> retry;
+    if (m_cart->checkoutRetryable())
+        retry = [this] { m_cart->retryCheckout(); };
+    column->addWidget(failureView(failure, QStringLiteral("checkout"), std::move(retry), container));
 }

@@ -15,6 +15,7 @@
 #include "widgets/cards/card_parts.h"
 #include "widgets/confirm_sheet.h"
 #include "widgets/cus_appbar.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
 #include "widgets/loader.h"
 #include "widgets/tap_frame.h"
@@ -278,9 +279,10 @@ void InstallmentsPage::buildBody(QWidget* container) {
     }
     const QString failure = m_cart->installmentsError.value();
     if (!failure.isEmpty()) {
-        column->addWidget(pageFailureView(
-            failure, QStringLiteral("installments"), [] { engine::navigator().back(); },
-            [this] { engine::detach(this, load()); }, container));
+        column->addWidget(failureView(
+            failure, QStringLiteral("installments"), [this] { engine::detach(this, load()); }, container,
+            pageBackButton(
+                QStringLiteral("installmentsBack"), [] { engine::navigator().back(); }, nullptr)));
         return;
     }
     const models::Installments plan = m_cart->installments.value();

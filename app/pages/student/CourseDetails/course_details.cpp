@@ -24,6 +24,7 @@
 #include "widgets/course/lecture_card.h"
 #include "widgets/course/sub_course_widget.h"
 #include "widgets/cus_appbar.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/my_divider.h"
@@ -320,12 +321,14 @@ void CourseDetails::showExitPopup() {
 }
 
 QWidget* CourseDetails::failureView(QWidget* parent) {
-    return pageFailureView(
-        m_failure, QStringLiteral("course"), [this] { backButtonClick(); },
+    return ::failureView(
+        m_failure, QStringLiteral("course"),
         [this] {
             engine::detach(this, start()); // the body follows the page's state
         },
-        parent);
+        parent,
+        pageBackButton(
+            QStringLiteral("courseBack"), [this] { backButtonClick(); }, nullptr));
 }
 
 void CourseDetails::buildBody(QWidget* body) {

@@ -15,6 +15,7 @@
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "services/network_service/api_exception.h"
 #include "widgets/app_loading.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
 #include "widgets/lecture/comments_widget.h"
 #include "widgets/lecture/lecture_description.h"
@@ -85,12 +86,12 @@ void CourseLectureWidget::build(QWidget* container) {
     layout->setSpacing(0);
     const int state = m_state.value();
     if (state == Failed) {
-        layout->addWidget(pageFailureView(
-            m_failure, QStringLiteral("lectureView"), m_onClose,
+        layout->addWidget(failureView(
+            m_failure, QStringLiteral("lectureView"),
             [this] {
                 engine::detach(this, start()); // the view follows its state
             },
-            container));
+            container, pageBackButton(QStringLiteral("lectureViewBack"), m_onClose, nullptr)));
         return;
     }
     if (state == Waiting || m_course->isLectureLoading.value()) {

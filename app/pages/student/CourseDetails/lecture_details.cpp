@@ -23,6 +23,7 @@
 #include "widgets/app_loading.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/cart/bottom_floating_widget.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/lecture/comments_widget.h"
@@ -203,12 +204,14 @@ void LectureDetails::buildBody(QWidget* body) {
     layout->setContentsMargins(0, 0, 0, 0);
     const int state = m_state.value();
     if (state == Failed) {
-        layout->addWidget(pageFailureView(
-                              m_failure, QStringLiteral("lecture"), [this] { close(); },
+        layout->addWidget(failureView(
+                              m_failure, QStringLiteral("lecture"),
                               [this] {
                                   engine::detach(this, start()); // the body follows the page's state
                               },
-                              body),
+                              body,
+                              pageBackButton(
+                                  QStringLiteral("lectureBack"), [this] { close(); }, nullptr)),
                           1);
         return;
     }

@@ -8,6 +8,7 @@
 #include "utils/translation.h"
 #include "widgets/cards/course_teacher.h"
 #include "widgets/cus_appbar.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
 #include "widgets/loader.h"
 #include "widgets/theme.h"
@@ -43,7 +44,7 @@ CurrentCourses::CurrentCourses(QSize windowSize, QWidget* parent)
 
     m_loader = new Loader(this);
     layout->addWidget(m_loader, 1);
-    m_failure = tree_pages::failureView(
+    m_failure = failureView(
         QStringLiteral("The courses could not be loaded"), QStringLiteral("currentCourses"),
         [self = QPointer<CurrentCourses>(this)] {
             if (self)

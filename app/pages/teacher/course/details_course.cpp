@@ -10,6 +10,7 @@
 #include "pages/teacher/course/tree_page_parts.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "utils/translation.h"
+#include "widgets/failure_view.h"
 #include "widgets/global_appbar.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
@@ -89,7 +90,7 @@ DetailsCourse::DetailsCourse(std::optional<qint64> courseId, QWidget* parent)
     loading->addWidget(tree_pages::placeholderCards(2, m_placeholders));
     column->addWidget(m_placeholders);
 
-    m_failure = tree_pages::failureView(
+    m_failure = failureView(
         QStringLiteral("The course could not be loaded"), QStringLiteral("detailsCourse"),
         [self = QPointer<DetailsCourse>(this)] {
             if (self)

@@ -23,6 +23,7 @@
 #include "utils/view_helpers.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/course/course_tab.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/loader.h"
@@ -139,17 +140,20 @@ DetailsLecture::DetailsLecture(std::optional<qint64> lectureId, QWidget* parent)
     layout->addWidget(m_loading, 1);
 
     QPointer<DetailsLecture> self(this);
-    m_failure = pageFailureView(
+    m_failure = failureView(
         QStringLiteral("The lecture could not be loaded"), QStringLiteral("lecture"),
-        [self] {
-            if (self)
-                self->showExitPopup();
-        },
         [self] {
             if (self)
                 engine::detach(self, self->load());
         },
-        this);
+        this,
+        pageBackButton(
+            QStringLiteral("lectureBack"),
+            [self] {
+                if (self)
+                    self->showExitPopup();
+            },
+            nullptr));
     layout->addWidget(m_failure, 1);
 
     m_content = new QWidget(this);

@@ -10,6 +10,7 @@
 #include "pages/teacher/course/tree_page_parts.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "utils/translation.h"
+#include "widgets/failure_view.h"
 #include "widgets/global_appbar.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
@@ -65,7 +66,7 @@ DetailsSubCourse::DetailsSubCourse(std::optional<qint64> subCourseId, QWidget* p
     m_placeholders = loadingBox;
     layout->addWidget(m_placeholders, 1);
 
-    m_failure = tree_pages::failureView(
+    m_failure = failureView(
         QStringLiteral("The term could not be loaded"), QStringLiteral("detailsSubCourse"),
         [self = QPointer<DetailsSubCourse>(this)] {
             if (self)
