@@ -258,10 +258,6 @@ QCoro::Task<> CourseDetails::start() {
     m_state = Shown;
 }
 
-void CourseDetails::redraw() {
-    m_revision = m_revision.value() + 1;
-}
-
 void CourseDetails::lectureChosen(int listPosition, int lecturePosition, int listKind) {
     selectedSubCourseIndex = listPosition;
     selectedLectureIndex = lecturePosition;
@@ -553,13 +549,10 @@ void CourseDetails::buildContents(QWidget* contents) {
     const CourseRecord record = m_course->courseDetails.value();
     const QList<double> termsOpen = m_course->subCoursesOpacity.value();
     const QList<double> servicesOpen = m_course->servicesOpacity.value();
-    (void)m_revision.value(); // a card's change redraws the lists
     const bool purchased = record.isPurchased == 1;
     const bool courseInCart = record.inCart == 1;
-    const auto redraw = [self = QPointer<CourseDetails>(this)] {
-        if (self)
-            self->redraw();
-    };
+    // A card's change lands in the record read above, which rebuilds the lists.
+    const std::function<void()> redraw;
     const auto open = [](const QList<double>& list, qsizetype i) {
         return i < list.size() && list[i] == 1.0;
     };
@@ -701,13 +694,7 @@ void CourseDetails::buildBar(QWidget* bar) {
         options.itemKind = BottomFloatingWidget::Lecture;
         options.fromLec = true;
         options.subCourseId = selectedSubCourseIndex.value();
-        auto* floating = new BottomFloatingWidget(
-            lectureInCart, lectureFavorite,
-            [self = QPointer<CourseDetails>(this)] {
-                if (self)
-                    self->redraw();
-            },
-            options, bar);
+        auto* floating = new BottomFloatingWidget(lectureInCart, lectureFavorite, {}, options, bar);
         floating->setObjectName(QStringLiteral("lectureCartBar"));
         auto* row = new QHBoxLayout;
         row->setContentsMargins(px(w / 30), px(w / 60), px(w / 30), px(w / 40));
@@ -736,13 +723,7 @@ void CourseDetails::buildBar(QWidget* bar) {
     BottomFloatingWidget::Options options;
     options.visible = true;
     auto* floating = new BottomFloatingWidget(
-        isInCart, isFavorite,
-        [self = QPointer<CourseDetails>(this), refresh] {
-            if (self)
-                self->redraw();
-            card_parts::runHook(refresh);
-        },
-        options, bar);
+        isInCart, isFavorite, [refresh] { card_parts::runHook(refresh); }, options, bar);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(px(w / 30), px(w / 60), px(w / 30), px(w / 40));
     row->addWidget(floating);

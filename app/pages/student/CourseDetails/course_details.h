@@ -67,7 +67,6 @@ private:
     void buildBar(QWidget* bar);
     QWidget* failureView(QWidget* parent);
     QWidget* endOfVideoPanel(QWidget* parent);
-    void redraw();
     void lectureChosen(int listPosition, int lecturePosition, int listKind);
     // The lecture at the chosen positions; none when they name none.
     std::optional<qint64> chosenLectureId() const;
@@ -75,7 +74,6 @@ private:
     Options m_options;
     std::shared_ptr<CourseController> m_course;
     QProperty<int> m_state{Waiting};
-    QProperty<int> m_revision{0};
     QString m_failure;
     QPointer<QScrollArea> m_scroll;
     bool m_starting = false;

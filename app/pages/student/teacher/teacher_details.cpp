@@ -92,7 +92,6 @@ TeacherDetails::TeacherDetails(QString name, QString prePage, qint64 id, QWidget
         if (record.id == m_id)
             m_record = record;
     });
-    connect(m_home.get(), &HomeController::updated, this, [this] { m_revision = m_revision + 1; });
     m_followNotifier = follow.addNotifier([this] { applyFollow(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -230,7 +229,6 @@ void TeacherDetails::build(QWidget* body) {
     const bool loading = m_home->teacherDetailsLoading;
     const int state = m_state;
     const TeachersDetails record = m_record;
-    (void)m_revision.value();
 
     if (loading || state == Waiting) {
         layout->addWidget(new TeacherDetailsLoading(body));
@@ -319,10 +317,8 @@ void TeacherDetails::build(QWidget* body) {
 
     column->addWidget(new MyDivider(false, false, page));
     column->addWidget(text(QStringLiteral("Courses"), w / 22, QFont::Bold, theme::darkGrey, page));
-    const auto redraw = [self = QPointer<TeacherDetails>(this)] {
-        if (self)
-            self->m_revision = self->m_revision + 1;
-    };
+    // A card's change lands in the record the page follows, and each card follows its own copy.
+    const std::function<void()> redraw;
     QList<QWidget*> cards;
     for (const auto& course : record.courses)
         cards.append(new CourseWidget(course, course.isLocked == 1, course.isBlocked == 1,

@@ -49,7 +49,6 @@ private:
     // This teacher's record as last loaded; kept when a later load fails.
     QProperty<models::teachers_details::TeachersDetails> m_record;
     QProperty<int> m_state{Waiting};
-    QProperty<int> m_revision{0};
     QString m_failure;
     bool m_followRunning = false;
     QPointer<QAbstractButton> m_followButton;

@@ -219,8 +219,6 @@ DetailsLecture::DetailsLecture(std::optional<qint64> lectureId, QWidget* parent)
     engine::rebuildLater(rows, [this](QWidget* box) {
         const int tab = selectedTab.value();
         const Elements elements = m_course->lectureElements.value();
-        const quint64 updates = m_course->updates();
-        Q_UNUSED(updates);
         // Rows join and leave with the queue; each follows its own progress.
         const QList<quint64> queued = m_uploads->queued.value();
         Q_UNUSED(queued);
