@@ -153,9 +153,9 @@ CourseDetails::CourseDetails(Options options, QWidget* parent)
     engine::rebuildLater(bar, [this](QWidget* container) { buildBar(container); });
     // The page's in-cart flag follows the record; the bar flips it after its own changes.
     engine::watch(this, [this] {
-        const CourseDetails::State shown = State(m_state.value());
+        const bool shown = m_load.value().isLoaded();
         const bool inCart = m_course->courseDetails.value().inCart == 1;
-        if (shown == Shown)
+        if (shown)
             isInCart = inCart;
     });
     // The lecture bar's flags follow the lecture held.
@@ -188,8 +188,7 @@ QCoro::Task<> CourseDetails::start() {
     QPointer<CourseDetails> self(this);
     const std::shared_ptr<CourseController> course = m_course;
     m_starting = true;
-    m_failure.clear();
-    m_state = Waiting;
+    m_load = engine::LoadState::loading();
     course->courseDetailsLoading = true;
     std::optional<qint64> subCourseId = m_options.subCourseId;
     const qint64 classId = m_options.classId;
@@ -217,11 +216,11 @@ QCoro::Task<> CourseDetails::start() {
         co_return;
     m_starting = false;
     if (!loaded) {
-        m_failure = error ? failureMessage(error) : course->courseDetailsError.value();
-        if (m_failure.isEmpty())
-            m_failure = QStringLiteral("The course could not be loaded");
+        QString failure = error ? failureMessage(error) : course->courseDetailsError.value();
+        if (failure.isEmpty())
+            failure = QStringLiteral("The course could not be loaded");
         course->courseDetailsLoading = false;
-        m_state = Failed;
+        m_load = engine::LoadState::failedWith(failure);
         co_return;
     }
     const CourseRecord record = course->courseDetails.value();
@@ -255,7 +254,7 @@ QCoro::Task<> CourseDetails::start() {
         if (selectedSubCourseIndex.value() >= 0 && selectedLectureIndex.value() >= 0)
             lectureOpen = true;
     }
-    m_state = Shown;
+    m_load = engine::LoadState::loaded();
 }
 
 void CourseDetails::lectureChosen(int listPosition, int lecturePosition, int listKind) {
@@ -318,7 +317,7 @@ void CourseDetails::showExitPopup() {
 
 QWidget* CourseDetails::failureView(QWidget* parent) {
     return ::failureView(
-        m_failure, QStringLiteral("course"),
+        m_load.value().failure, QStringLiteral("course"),
         [this] {
             engine::detach(this, start()); // the body follows the page's state
         },
@@ -330,13 +329,13 @@ QWidget* CourseDetails::failureView(QWidget* parent) {
 void CourseDetails::buildBody(QWidget* body) {
     auto* layout = qobject_cast<QVBoxLayout*>(body->layout());
     layout->setContentsMargins(0, 0, 0, 0);
-    const int state = m_state.value();
+    const engine::LoadState state = m_load.value();
     const bool loading = m_course->courseDetailsLoading.value();
-    if (state == Failed) {
+    if (state.isFailed()) {
         layout->addWidget(failureView(body), 1);
         return;
     }
-    if (state == Waiting || loading) {
+    if (!state.isLoaded() || loading) {
         auto* scroll = new QScrollArea(body);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -675,9 +674,9 @@ void CourseDetails::buildAbout(QWidget* about) {
 void CourseDetails::buildBar(QWidget* bar) {
     auto* layout = qobject_cast<QVBoxLayout*>(bar->layout());
     layout->setContentsMargins(0, 0, 0, 0);
-    const int state = m_state.value();
+    const bool shown = m_load.value().isLoaded();
     const bool loading = m_course->courseDetailsLoading.value();
-    if (state != Shown || loading)
+    if (!shown || loading)
         return;
     const double w = kitW();
     if (lectureOpen.value()) {
