@@ -147,7 +147,7 @@ bool CartController::cartIsEmpty() const {
 void CartController::unmarkWhatLeftTheCart() {
     // Only a cart just read says what the server holds; debts are no item a page marks.
     const models::cart::CartModel& cart = cartModel.value();
-    if (!cartError.value().isEmpty() || !cart.courses.isEmpty() || !cart.subCourses.isEmpty() ||
+    if (cartLoad.value().isFailed() || !cart.courses.isEmpty() || !cart.subCourses.isEmpty() ||
         !cart.services.isEmpty() || !cart.lectures.isEmpty())
         return;
     registerOrKeep<CourseController>()->clearCartMarks();
@@ -156,15 +156,16 @@ void CartController::unmarkWhatLeftTheCart() {
 QCoro::Task<> CartController::getCart(bool fromcart) {
     auto self = shared_from_this();
     if (!fromcart)
-        isLoading = true;
-    cartError = QString();
+        cartLoad = engine::LoadState::loading();
+    else if (cartLoad.value().isFailed())
+        cartLoad = engine::LoadState{};
     const quint64 ticket = ++m_cartIssued;
     QString failure = somethingWrong;
     bool loaded = false;
     {
         const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
-            if (ticket == m_cartIssued)
-                cartError = loaded ? QString() : failure;
+            if (ticket == m_cartIssued && !loaded)
+                cartLoad = engine::LoadState::failedWith(failure);
         });
         NetworkService network;
         auto request = network.getwithToken(cartPath());
@@ -182,6 +183,33 @@ QCoro::Task<> CartController::getCart(bool fromcart) {
         } catch (const ApiException& e) {
             failure = e.message();
             throw;
+        }
+    }
+}
+
+QCoro::Task<> CartController::openCart() {
+    auto self = shared_from_this();
+    cartLoad = engine::LoadState::loading();
+    // However it ends, a load that no failure ended shows what it read.
+    const auto ending = engine::finalStep([this] {
+        if (cartLoad.value().isLoading())
+            cartLoad = engine::LoadState::loaded();
+    });
+    bool loaded = true;
+    try {
+        auto loading = getCart();
+        co_await loading;
+    } catch (const std::exception& error) {
+        qInfo().noquote() << "cart:" << error.what();
+        loaded = false;
+    }
+    // The plans follow a cart that came; a cart that did not shows why, with a retry.
+    if (loaded && !cartLoad.value().isFailed()) {
+        try {
+            auto plans = getInstallments(0);
+            co_await plans;
+        } catch (const std::exception& error) {
+            qInfo().noquote() << "instalment plans:" << error.what();
         }
     }
 }
@@ -215,8 +243,10 @@ int CartController::selectedInstallmentIndex() const {
 
 QCoro::Task<bool> CartController::loadPlans(int optionId, bool hasLoading, bool picked) {
     auto self = shared_from_this();
-    installmentLoading = hasLoading;
-    installmentsError = QString();
+    if (hasLoading)
+        plansLoad = engine::LoadState::loading();
+    else if (plansLoad.value().isFailed())
+        plansLoad = engine::LoadState{};
     const quint64 ticket = ++m_plansIssued;
     QString failure = somethingWrong;
     bool loaded = false;
@@ -224,10 +254,8 @@ QCoro::Task<bool> CartController::loadPlans(int optionId, bool hasLoading, bool 
     {
         const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
             // A later load of other plans wins over an earlier one that answers late.
-            if (ticket == m_plansIssued) {
-                installmentLoading = false;
-                installmentsError = loaded ? QString() : failure;
-            }
+            if (ticket == m_plansIssued)
+                plansLoad = loaded ? engine::LoadState::loaded() : engine::LoadState::failedWith(failure);
         });
         NetworkService network;
         auto request = network.getwithToken(plansPath(optionId));

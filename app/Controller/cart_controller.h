@@ -47,16 +47,15 @@ public:
     QProperty<int> installmentOptionId{0};
     // The chosen option's position in the plans' options (0 when the plans do not hold it).
     int selectedInstallmentIndex() const;
-    // The cart page is loading its cart; the page raises and lowers it.
-    QProperty<bool> isLoading{true};
-    // A plans load that shows its loading state is running.
-    QProperty<bool> installmentLoading{false};
+    // The cart page's load: loading from a cart load that shows its placeholder until the plans
+    // that follow it came (openCart), failed with why (a translation key, or the server's own
+    // message of a refusal) when the last cart load failed. The page shows it with a retry.
+    QProperty<engine::LoadState> cartLoad{engine::LoadState::loading()};
+    // The plans' load: loading while one that shows its loading state runs, failed with why when
+    // the last one failed.
+    QProperty<engine::LoadState> plansLoad;
     // An option switch in the instalment block is reloading the plans.
     QProperty<bool> installmentOptionLoading{false};
-    // Why the last cart or plans load failed (a translation key, or the server's own message of a
-    // refusal); empty while one runs and after one came through. The page shows it with a retry.
-    QProperty<QString> cartError;
-    QProperty<QString> installmentsError;
     // Asks the cart page to scroll its content to the end (the instalment block does, when it grows).
     QProperty<int> scrollToEndRequests{0};
 
@@ -104,9 +103,12 @@ public:
 
     // --- Cart operations ---
 
-    // Loads the cart into cartModel; without `fromcart` it raises isLoading first (the page lowers
-    // it). A refusal keeps the cart held and sets cartError.
+    // Loads the cart into cartModel; without `fromcart` it puts cartLoad in loading first (openCart
+    // ends it). A refusal keeps the cart held and fails cartLoad.
     [[nodiscard]] QCoro::Task<> getCart(bool fromcart = false);
+    // The cart page's opening and retry: the cart, then the plans of a cart that came (the option
+    // the server puts in force comes with them); cartLoad ends with them.
+    [[nodiscard]] QCoro::Task<> openCart();
     // Loads the plans for option `optionId` (0 or less: none); `hasLoading` shows their loading
     // state. The option the server puts in force with them becomes the chosen one.
     [[nodiscard]] QCoro::Task<> getInstallments(int optionId, bool hasLoading = true);

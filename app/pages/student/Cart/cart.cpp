@@ -154,8 +154,9 @@ Cart::Cart(QWidget* parent)
         engine::detach(nullptr,
                        engine::navigator().showBottomSheet([] { return new DeleteCartWidgetConfirmation; }));
     });
-    engine::watch(m_clear,
-                  [this] { m_clear->setVisible(!m_cart->isLoading.value() && !m_cart->cartIsEmpty()); });
+    engine::watch(m_clear, [this] {
+        m_clear->setVisible(!m_cart->cartLoad.value().isLoading() && !m_cart->cartIsEmpty());
+    });
     layout->addWidget(bar);
 
     m_scroll = new QScrollArea(this);
@@ -195,26 +196,8 @@ Cart::~Cart() {
 
 QCoro::Task<> Cart::load() {
     const std::shared_ptr<CartController> cart = m_cart;
-    cart->isLoading = true;
-    bool loaded = true;
-    try {
-        auto loading = cart->getCart();
-        co_await loading;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "cart:" << error.what();
-        loaded = false;
-    }
-    // The plans follow a cart that came (the option the server puts in force comes with them); a
-    // cart that did not shows why, with a retry.
-    if (loaded && cart->cartError.value().isEmpty()) {
-        try {
-            auto plans = cart->getInstallments(0);
-            co_await plans;
-        } catch (const std::exception& error) {
-            qInfo().noquote() << "instalment plans:" << error.what();
-        }
-    }
-    cart->isLoading = false;
+    auto opening = cart->openCart();
+    co_await opening;
     engine::hideBusy();
 }
 
@@ -245,9 +228,10 @@ void Cart::build(QWidget* container) {
     auto* column = static_cast<QVBoxLayout*>(container->layout());
     const double w = kitW();
     (void)m_redraws.value();
-    const bool loading = m_cart->isLoading.value();
+    const engine::LoadState state = m_cart->cartLoad.value();
+    const bool loading = state.isLoading();
     const models::cart::CartModel cart = m_cart->cartModel.value();
-    const QString failure = m_cart->cartError.value();
+    const QString failure = state.isFailed() ? state.failure : QString();
     // The rebuild starts the list where the student left it.
     const int kept = m_scroll->verticalScrollBar()->value();
     QTimer::singleShot(0, m_scroll, [bar = QPointer<QScrollBar>(m_scroll->verticalScrollBar()), kept] {
@@ -327,10 +311,11 @@ void Cart::build(QWidget* container) {
 
 void Cart::buildInstalments(QWidget* container) {
     auto* column = static_cast<QVBoxLayout*>(container->layout());
-    if (m_cart->installmentLoading.value())
+    const engine::LoadState plansState = m_cart->plansLoad.value();
+    if (plansState.isLoading())
         return; // no room taken while the plans load
     const models::Installments plans = m_cart->installments.value();
-    const QString failure = m_cart->installmentsError.value();
+    const QString failure = plansState.isFailed() ? plansState.failure : QString();
     if (!failure.isEmpty() || plans.installmentOptions.isEmpty()) {
         column->addWidget(failureView(
             failure.isEmpty() ? QStringLiteral("Something went wrong") : failure, QStringLiteral("plans"),
