@@ -156,7 +156,7 @@ qint64 DetailsCourse::courseId() const {
 }
 
 bool DetailsCourse::courseLoaded() const {
-    return !m_controller->isLoading.value() && !m_failed.value() && !m_controller->loadFailed.value() &&
+    return !m_controller->treeLoad.value().isLoading() && !m_controller->treeLoad.value().isFailed() &&
            m_controller->currentCourse.value().id == courseId();
 }
 
@@ -170,8 +170,8 @@ QWidget* DetailsCourse::termRow(const TeacherCard& card) const {
 }
 
 void DetailsCourse::showState() {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
-    const bool loading = !failed && m_controller->isLoading.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
+    const bool loading = !failed && m_controller->treeLoad.value().isLoading();
     m_placeholders->setVisible(loading);
     m_failure->setVisible(failed);
     m_lists->setVisible(!loading && !failed);
@@ -181,9 +181,9 @@ void DetailsCourse::showState() {
 }
 
 void DetailsCourse::buildBar(QWidget* container) {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
     const QString myCourses = Translation::translate(QStringLiteral("My Courses"));
-    if (failed || m_controller->isLoading.value()) {
+    if (failed || m_controller->treeLoad.value().isLoading()) {
         container->layout()->addWidget(new GlobalAppbar({myCourses}, QString(), container));
         return;
     }
@@ -201,8 +201,8 @@ void DetailsCourse::buildBar(QWidget* container) {
 }
 
 void DetailsCourse::buildCounters(QWidget* container) {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
-    const bool loading = failed || m_controller->isLoading.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
+    const bool loading = failed || m_controller->treeLoad.value().isLoading();
     const models::sub_courser_details::SubCourserDetails details = m_controller->subCoursesDetails.value();
     const QString subscribers =
         details.subscribersCount ? QString::number(*details.subscribersCount) : QString();
@@ -246,12 +246,9 @@ void DetailsCourse::openSubscribers() {
 }
 
 QCoro::Task<> DetailsCourse::load() {
-    QPointer<DetailsCourse> self(this);
     const std::shared_ptr<CourseTeacherController> controller = m_controller;
     const qint64 id = courseId();
-    // A new load starts clean: the failure it replaces goes.
-    m_failed = false;
-    controller->loadFailed = false;
+    // A failed load fails the controller's treeLoad, whose failure the page shows.
     try {
         auto current = controller->currentCourseDetails(id);
         co_await current;
@@ -259,7 +256,5 @@ QCoro::Task<> DetailsCourse::load() {
         co_await terms;
     } catch (const std::exception& error) {
         qInfo().noquote() << "the teacher's course did not load:" << error.what();
-        if (self)
-            self->m_failed = true;
     }
 }

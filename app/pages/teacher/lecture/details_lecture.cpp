@@ -190,15 +190,17 @@ DetailsLecture::DetailsLecture(std::optional<qint64> lectureId, QWidget* parent)
     // Each part follows its own fields.
     engine::rebuildLater(m_bar, [this](QWidget* box) {
         // While loading the bar's place stays empty; a failure shows its own way back.
-        if (m_course->isLoading.value() || m_course->loadFailed.value())
+        const engine::LoadState state = m_course->treeLoad.value();
+        if (state.isLoading() || state.isFailed())
             return;
         const Lecture lecture = m_course->currentLecture.value();
         const Elements elements = m_course->lectureElements.value();
         engine::untracked([&] { buildBar(box, lecture, elements); });
     });
     engine::watch(this, [this] {
-        const bool loading = m_course->isLoading.value();
-        const bool failed = m_course->loadFailed.value();
+        const engine::LoadState state = m_course->treeLoad.value();
+        const bool loading = state.isLoading();
+        const bool failed = state.isFailed();
         engine::untracked([&] {
             m_loading->setVisible(loading);
             m_failure->setVisible(!loading && failed);

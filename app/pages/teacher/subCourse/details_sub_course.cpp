@@ -124,7 +124,7 @@ qint64 DetailsSubCourse::subCourseId() const {
 }
 
 bool DetailsSubCourse::subCourseLoaded() const {
-    return !m_controller->isLoading.value() && !m_failed.value() && !m_controller->loadFailed.value() &&
+    return !m_controller->treeLoad.value().isLoading() && !m_controller->treeLoad.value().isFailed() &&
            m_controller->currentSubCourser.value().id == subCourseId();
 }
 
@@ -137,17 +137,17 @@ QWidget* DetailsSubCourse::lectureRow(const TeacherCard& card) const {
 }
 
 void DetailsSubCourse::showState() {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
-    const bool loading = !failed && m_controller->isLoading.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
+    const bool loading = !failed && m_controller->treeLoad.value().isLoading();
     m_placeholders->setVisible(loading);
     m_failure->setVisible(failed);
     m_list->setVisible(!loading && !failed);
 }
 
 void DetailsSubCourse::buildBar(QWidget* container) {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
     const QString myCourses = Translation::translate(QStringLiteral("My Courses"));
-    if (failed || m_controller->isLoading.value()) {
+    if (failed || m_controller->treeLoad.value().isLoading()) {
         container->layout()->addWidget(new GlobalAppbar({myCourses}, QString(), container));
         return;
     }
@@ -167,8 +167,8 @@ void DetailsSubCourse::buildBar(QWidget* container) {
 }
 
 void DetailsSubCourse::buildCounters(QWidget* container) {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
-    const bool loading = failed || m_controller->isLoading.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
+    const bool loading = failed || m_controller->treeLoad.value().isLoading();
     const models::sub_course_details_model::SubCourseDetailsModel details =
         m_controller->subCourseDetailsModel.value();
     const QString subscribers =
@@ -214,12 +214,9 @@ void DetailsSubCourse::openSubscribers() {
 }
 
 QCoro::Task<> DetailsSubCourse::load() {
-    QPointer<DetailsSubCourse> self(this);
     const std::shared_ptr<CourseTeacherController> controller = m_controller;
     const qint64 id = subCourseId();
-    // A new load starts clean: the failure it replaces goes.
-    m_failed = false;
-    controller->loadFailed = false;
+    // A failed load fails the controller's treeLoad, whose failure the page shows.
     try {
         auto current = controller->currentSubCourseDetails(id);
         co_await current;
@@ -227,7 +224,5 @@ QCoro::Task<> DetailsSubCourse::load() {
         co_await lectures;
     } catch (const std::exception& error) {
         qInfo().noquote() << "the teacher's term did not load:" << error.what();
-        if (self)
-            self->m_failed = true;
     }
 }
