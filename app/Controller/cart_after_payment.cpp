@@ -64,13 +64,14 @@ QCoro::Task<> CartController::reloadAfterPayment() {
     co_await homeLoad;
     if (isClosed())
         co_return;
-    auto cartLoad = logged("cart", [this] { return getCart(true); });
-    co_await cartLoad;
+    auto cartReload = logged("cart", [this] { return getCart(true); });
+    co_await cartReload;
     if (isClosed())
         co_return;
     unmarkWhatLeftTheCart(); // the course pages held under this one
-    auto plansLoad = logged("plans", [this] { return getInstallments(installmentOptionId.value(), false); });
-    co_await plansLoad;
+    auto plansReload =
+        logged("plans", [this] { return getInstallments(installmentOptionId.value(), false); });
+    co_await plansReload;
     if (isClosed())
         co_return;
     auto balanceLoad = logged("balance", [this] { return getMyBalance(); });

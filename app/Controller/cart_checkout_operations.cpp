@@ -18,6 +18,8 @@ using models::my_coupons::MyCoupons;
 namespace {
 
 const QString somethingWrong = QStringLiteral("Something went wrong");
+// The checkout's loads run one after the other, as one load.
+const QString checkoutKey = QStringLiteral("checkout");
 
 QString translated(const char* key) {
     return Translation::translate(QString::fromUtf8(key));
@@ -40,7 +42,7 @@ bool CartController::resetCheckout(const QString& amount) {
     paymentNotTaken = false;
     forgetCouponAnswer();
     m_checkoutFailedStep = -1;
-    checkoutLoad = engine::LoadState{};
+    checkoutLoad.state = engine::LoadState{};
     const QList<models::Installment>& list = installments.value().installments;
     if (!list.isEmpty()) {
         totalNoDebts = list.first().totalNoDebts.value_or(QStringLiteral("0"));
@@ -48,7 +50,7 @@ bool CartController::resetCheckout(const QString& amount) {
     }
     if (!Amount::readable(amount)) {
         // Nothing to pay can be read: no loads, no Pay Now.
-        checkoutLoad = engine::LoadState::failedWith(somethingWrong);
+        checkoutLoad.state = engine::LoadState::failedWith(somethingWrong);
         return false;
     }
     amountToPay = amount.trimmed();
@@ -57,22 +59,19 @@ bool CartController::resetCheckout(const QString& amount) {
 
 QCoro::Task<> CartController::loadCheckout(int from) {
     auto self = shared_from_this();
-    auto flight = m_checkoutLoads.enter();
-    if (!flight)
+    std::optional<engine::LoadStep::Run> run = checkoutLoad.begin(checkoutKey);
+    if (!run)
         co_return;
     const std::shared_ptr<MyDrawerController> drawer = registerOrKeep<MyDrawerController>();
     const std::array<QProperty<bool>*, 4> flags{&couponsLoading, &coinsLoading, &balanceLoading,
                                                 &termsLoading};
     m_checkoutFailedStep = -1;
-    checkoutLoad = engine::LoadState::loading();
     for (int step = from; step < 4; ++step)
         *flags[step] = true;
     // However the loads end, no flag stays raised: a failure is shown with a retry instead.
     const auto ending = engine::finalStep([this, flags] {
         for (QProperty<bool>* flag : flags)
             *flag = false;
-        if (checkoutLoad.value().isLoading())
-            checkoutLoad = engine::LoadState::loaded();
     });
     for (int step = from; step < 4; ++step) {
         QString failure;
@@ -106,11 +105,12 @@ QCoro::Task<> CartController::loadCheckout(int from) {
         }
         if (!failure.isEmpty()) {
             m_checkoutFailedStep = step;
-            checkoutLoad = engine::LoadState::failedWith(failure);
+            run->fail(failure);
             co_return;
         }
         *flags[step] = false;
     }
+    run->succeed();
 }
 
 void CartController::retryCheckout() {
@@ -206,10 +206,10 @@ QCoro::Task<bool> CartController::applyCoupon() {
         co_return false;
     }
     // A percentage is taken of what the loads tell: Apply waits for them.
-    auto loads = m_checkoutLoads.lowered();
+    auto loads = checkoutLoad.lowered(checkoutKey);
     co_await loads;
-    if (checkoutLoad.value().isFailed()) {
-        engine::showSnackBar(Translation::translate(checkoutLoad.value().failure), true);
+    if (checkoutLoad.state.value().isFailed()) {
+        engine::showSnackBar(Translation::translate(checkoutLoad.state.value().failure), true);
         co_return false;
     }
     bool valid = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/async/in_flight.h"
-#include "engine/async/load_state.h"
+#include "engine/async/load_step.h"
 #include "engine/registry/controller.h"
 #include "models/cart_model.h"
 #include "models/installments.h"
@@ -50,10 +50,10 @@ public:
     // The cart page's load: loading from a cart load that shows its placeholder until the plans
     // that follow it came (openCart), failed with why (a translation key, or the server's own
     // message of a refusal) when the last cart load failed. The page shows it with a retry.
-    QProperty<engine::LoadState> cartLoad{engine::LoadState::loading()};
+    engine::LoadStep cartLoad{engine::LoadState::loading()};
     // The plans' load: loading while one that shows its loading state runs, failed with why when
     // the last one failed.
-    QProperty<engine::LoadState> plansLoad;
+    engine::LoadStep plansLoad;
     // An option switch in the instalment block is reloading the plans.
     QProperty<bool> installmentOptionLoading{false};
     // Asks the cart page to scroll its content to the end (the instalment block does, when it grows).
@@ -96,7 +96,7 @@ public:
     QProperty<QString> paymentLink;
     // The checkout's four loads (coupons, coins, balance, terms): loading while one runs, failed
     // with why when one did; its retry goes on from the load that failed.
-    QProperty<engine::LoadState> checkoutLoad;
+    engine::LoadStep checkoutLoad;
     // The last payment page was left without reaching its success address: the checkout says that
     // the payment did not go through until the next payment starts or the checkout opens again.
     QProperty<bool> paymentNotTaken{false};
@@ -247,12 +247,8 @@ private:
     // The code in the field checked by the server, after any check still running; false when it
     // was refused or the code changed meanwhile.
     [[nodiscard]] QCoro::Task<bool> checkCode();
-    // The checkout's loads and the Apply running now; a second caller awaits their end.
-    engine::InFlight m_checkoutLoads;
+    // The Apply running now; a second caller awaits its end.
     engine::InFlight m_applying;
     // The load of the checkout that failed (0 to 3), or -1.
     int m_checkoutFailedStep = -1;
-    // Loads are numbered; a reply is kept only when no later load of its kind was sent.
-    quint64 m_cartIssued = 0;
-    quint64 m_plansIssued = 0;
 };

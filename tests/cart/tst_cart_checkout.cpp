@@ -362,7 +362,7 @@ private slots:
         f.openCartWithPlan();
         QVERIFY(f.cart->resetCheckout(QStringLiteral("50.000")));
         await(f.cart->loadCheckout());
-        QVERIFY(f.cart->checkoutLoad.value().isLoaded());
+        QVERIFY(f.cart->checkoutLoad.state.value().isLoaded());
         const QString path = QStringLiteral("coupon/check_by_code");
         f.server.on(
             path,

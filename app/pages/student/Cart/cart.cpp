@@ -155,7 +155,7 @@ Cart::Cart(QWidget* parent)
                        engine::navigator().showBottomSheet([] { return new DeleteCartWidgetConfirmation; }));
     });
     engine::watch(m_clear, [this] {
-        m_clear->setVisible(!m_cart->cartLoad.value().isLoading() && !m_cart->cartIsEmpty());
+        m_clear->setVisible(!m_cart->cartLoad.state.value().isLoading() && !m_cart->cartIsEmpty());
     });
     layout->addWidget(bar);
 
@@ -228,7 +228,7 @@ void Cart::build(QWidget* container) {
     auto* column = static_cast<QVBoxLayout*>(container->layout());
     const double w = kitW();
     (void)m_redraws.value();
-    const engine::LoadState state = m_cart->cartLoad.value();
+    const engine::LoadState state = m_cart->cartLoad.state.value();
     const bool loading = state.isLoading();
     const models::cart::CartModel cart = m_cart->cartModel.value();
     const QString failure = state.isFailed() ? state.failure : QString();
@@ -311,7 +311,7 @@ void Cart::build(QWidget* container) {
 
 void Cart::buildInstalments(QWidget* container) {
     auto* column = static_cast<QVBoxLayout*>(container->layout());
-    const engine::LoadState plansState = m_cart->plansLoad.value();
+    const engine::LoadState plansState = m_cart->plansLoad.state.value();
     if (plansState.isLoading())
         return; // no room taken while the plans load
     const models::Installments plans = m_cart->installments.value();

@@ -319,7 +319,7 @@ QString Confirmation::failure() const {
     // Until the opening has run, a failure held is an earlier visit's.
     if (m_opening.value())
         return QString();
-    const engine::LoadState state = m_cart->checkoutLoad.value();
+    const engine::LoadState state = m_cart->checkoutLoad.state.value();
     return state.isFailed() ? state.failure : QString();
 }
 

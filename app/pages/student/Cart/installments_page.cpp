@@ -262,7 +262,7 @@ QCoro::Task<> InstallmentsPage::load() {
         co_return;
     m_loading = false;
     // The option is taken only together with a plan that came.
-    if (failed || cart->plansLoad.value().isFailed() ||
+    if (failed || cart->plansLoad.state.value().isFailed() ||
         cart->installments.value().installmentOptions.isEmpty())
         co_return;
     chosen = chosenOption(*cart);
@@ -277,7 +277,7 @@ void InstallmentsPage::buildBody(QWidget* container) {
         column->addWidget(new Loader(container));
         return;
     }
-    const engine::LoadState plans = m_cart->plansLoad.value();
+    const engine::LoadState plans = m_cart->plansLoad.state.value();
     const QString failure = plans.isFailed() ? plans.failure : QString();
     if (!failure.isEmpty()) {
         column->addWidget(failureView(
@@ -344,7 +344,7 @@ QString InstallmentsPage::payLabel() const {
 
 void InstallmentsPage::buildButton(QWidget* container) {
     m_pay = nullptr;
-    if (m_loading.value() || m_cart->plansLoad.value().isFailed())
+    if (m_loading.value() || m_cart->plansLoad.state.value().isFailed())
         return;
     (void)chosen.value(); // the label follows the option chosen
     const double w = kitW();

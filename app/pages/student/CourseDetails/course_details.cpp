@@ -216,7 +216,7 @@ QCoro::Task<> CourseDetails::start() {
         co_return;
     m_starting = false;
     if (!loaded) {
-        QString failure = error ? failureMessage(error) : course->courseDetailsError.value();
+        QString failure = error ? failureMessage(error) : course->courseDetailsLoad.state.value().failure;
         if (failure.isEmpty())
             failure = QStringLiteral("The course could not be loaded");
         course->courseDetailsLoading = false;
@@ -684,7 +684,7 @@ void CourseDetails::buildBar(QWidget* bar) {
         const auto lecture = m_course->lectureData.value().lecture;
         std::optional<qint64> chosen;
         engine::untracked([&] { chosen = chosenLectureId(); });
-        if (m_course->isLectureLoading.value() || !lecture.id || lecture.id != chosen)
+        if (m_course->lectureLoad.state.value().isLoading() || !lecture.id || lecture.id != chosen)
             return;
         const std::optional<double> price = card_parts::number(lecture.price);
         if (lecture.isPurchased == 1 && price && *price > 0)

@@ -92,7 +92,7 @@ void CourseLectureWidget::build(QWidget* container) {
             container, pageBackButton(QStringLiteral("lectureViewBack"), m_onClose, nullptr)));
         return;
     }
-    if (!state.isLoaded() || m_course->isLectureLoading.value()) {
+    if (!state.isLoaded() || m_course->lectureLoad.state.value().isLoading()) {
         layout->addWidget(new CourseLectureDetailsLoading(container));
         return;
     }
