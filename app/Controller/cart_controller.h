@@ -170,7 +170,8 @@ public:
     [[nodiscard]] QCoro::Task<> getMyCoupons(int withFriendCoupon);
     // Checks the code in couponController; true when the server accepted it (couponId and
     // selectedCoupon then hold it). The same code for the same option as the last answer is not
-    // asked again: that answer is given (a refusal shows its message again).
+    // asked again: that answer is given (a refusal shows its message again). A check asked for while
+    // one runs waits for it, and so meets its answer.
     [[nodiscard]] QCoro::Task<bool> couponByCode();
     // A code check runs. Observable.
     bool isCheckingCoupon();
