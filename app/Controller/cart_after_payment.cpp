@@ -64,13 +64,14 @@ QCoro::Task<> CartController::reloadAfterPayment() {
     co_await homeLoad;
     if (isClosed())
         co_return;
-    auto cartLoad = logged("cart", [this] { return getCart(true); });
-    co_await cartLoad;
+    auto cartReload = logged("cart", [this] { return getCart(true); });
+    co_await cartReload;
     if (isClosed())
         co_return;
     unmarkWhatLeftTheCart(); // the course pages held under this one
-    auto plansLoad = logged("plans", [this] { return getInstallments(installmentOptionId.value(), false); });
-    co_await plansLoad;
+    auto plansReload =
+        logged("plans", [this] { return getInstallments(installmentOptionId.value(), false); });
+    co_await plansReload;
     if (isClosed())
         co_return;
     auto balanceLoad = logged("balance", [this] { return getMyBalance(); });
@@ -86,7 +87,7 @@ void CartController::settleFiguresAfterPayment() {
         const QList<models::Installment>& list = installments.value().installments;
         const models::Installment first = list.isEmpty() ? models::Installment() : list.first();
         const QString amount = first.total.value_or(QStringLiteral("0"));
-        if (Amount::read(amount) != Amount::read(amountToPay)) {
+        if (Amount::read(amount) != Amount::read(amountToPay.value())) {
             // A percentage was taken of the amount before: the coupon is applied again or not at all.
             couponId = QStringLiteral("0");
             couponUse = QStringLiteral("0.00");
@@ -101,16 +102,16 @@ void CartController::settleFiguresAfterPayment() {
         totalDebts = first.totalDebts.value_or(QStringLiteral("0"));
     }
     balance_panel::Figures in;
-    in.amountToPay = amountToPay;
-    in.debtsTotal = totalDebts;
-    in.totalNoDebts = totalNoDebts;
+    in.amountToPay = amountToPay.value();
+    in.debtsTotal = totalDebts.value();
+    in.totalNoDebts = totalNoDebts.value();
     in.couponValue = couponUse.value();
-    in.walletBalance = walletBalance;
+    in.walletBalance = walletBalance.value();
     const models::Mycoins held = myCoins.value();
     in.coinToDinar = held.coinToDinar.value_or(QStringLiteral("0"));
     in.coins = held.coins.value_or(0);
     // First what the wallet and the coins hold, then the caps of the payment on those.
-    const Amount wallet = std::max(Amount::read(walletBalance), Amount());
+    const Amount wallet = std::max(Amount::read(walletBalance.value()), Amount());
     Amount balance = std::min(Amount::read(balanceUse.value()), wallet);
     qint64 coins = std::min(Amount::read(coinsUse.value()).micros() / micros, std::max<qint64>(in.coins, 0));
     in.usedCoins = coinsText(coins);
@@ -126,5 +127,4 @@ void CartController::settleFiguresAfterPayment() {
         coinsUse = coinsText(coins);
         coinsSliderValue = double(coins);
     }
-    update();
 }

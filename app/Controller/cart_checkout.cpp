@@ -159,7 +159,6 @@ QCoro::Task<> CartController::getMyBalance() {
         co_return;
     // The balance is kept exactly as the server wrote it.
     walletBalance = textMember(reply.json(), u"data", "user/my_wallet").text();
-    update();
 }
 
 QCoro::Task<> CartController::getMyCoins() {
@@ -198,8 +197,12 @@ void CartController::forgetCouponAnswer() {
 QCoro::Task<bool> CartController::couponByCode() {
     auto self = shared_from_this();
     auto flight = m_requests.enter(QStringLiteral("coupon"));
-    if (!flight)
-        co_return false;
+    while (!flight) {
+        // A check runs: this one waits for it, and then meets its answer below.
+        auto running = m_requests.lowered(QStringLiteral("coupon"));
+        co_await running;
+        flight = m_requests.enter(QStringLiteral("coupon"));
+    }
     const QString code = couponController.value();
     const QString option = selectedOptionText();
     // An Apply right after the check as the code was typed, or a second click, asks nothing new.
@@ -295,7 +298,7 @@ QCoro::Task<> CartController::installmentPay(QList<qint64> paymentIds) {
         co_return;
     paymentLink = textMember(dataOf(reply), u"payment_link", "order/installment_pay").text();
     m_paidCartOrder = false;
-    openPayment(paymentLink, paymentTitle(paymentLink), false, {});
+    openPayment(paymentLink.value(), paymentTitle(paymentLink.value()), false, {});
 }
 
 QCoro::Task<> CartController::withdrawFriendCoupon(qint64 orderId, QString balance) {
@@ -316,7 +319,7 @@ QCoro::Task<> CartController::withdrawFriendCoupon(qint64 orderId, QString balan
         co_return;
     paymentLink = textMember(dataOf(reply), u"payment_link", "order/withdraw_friend_coupon").text();
     m_paidCartOrder = false;
-    openPayment(paymentLink, paymentTitle(paymentLink), false, {});
+    openPayment(paymentLink.value(), paymentTitle(paymentLink.value()), false, {});
 }
 
 QCoro::Task<> CartController::refundOrder(qint64 orderId, int checkOnly) {
@@ -350,10 +353,8 @@ QCoro::Task<> CartController::refundOrder(qint64 orderId, int checkOnly) {
             if (!courses.isEmpty()) {
                 const std::shared_ptr<SubscriptionsController> subscriptions =
                     registerOrKeep<SubscriptionsController>();
-                for (qint64 id : courses) {
+                for (qint64 id : courses)
                     subscriptions->removeCourse(id);
-                    update();
-                }
             }
         } catch (const std::exception& error) {
             qInfo().noquote() << "order/refund:" << error.what();

@@ -29,7 +29,6 @@ using startup_reply::succeeded;
 namespace {
 
 // The text the cart page shows for a load that brought nothing.
-const QString somethingWrong = QStringLiteral("Something went wrong");
 
 bool isGuest() {
     return sessionToken.value().isEmpty();
@@ -147,7 +146,7 @@ bool CartController::cartIsEmpty() const {
 void CartController::unmarkWhatLeftTheCart() {
     // Only a cart just read says what the server holds; debts are no item a page marks.
     const models::cart::CartModel& cart = cartModel.value();
-    if (!cartError.value().isEmpty() || !cart.courses.isEmpty() || !cart.subCourses.isEmpty() ||
+    if (cartLoad.state.value().isFailed() || !cart.courses.isEmpty() || !cart.subCourses.isEmpty() ||
         !cart.services.isEmpty() || !cart.lectures.isEmpty())
         return;
     registerOrKeep<CourseController>()->clearCartMarks();
@@ -155,34 +154,51 @@ void CartController::unmarkWhatLeftTheCart() {
 
 QCoro::Task<> CartController::getCart(bool fromcart) {
     auto self = shared_from_this();
-    if (!fromcart)
-        isLoading = true;
-    cartError = QString();
-    const quint64 ticket = ++m_cartIssued;
-    QString failure = somethingWrong;
-    bool loaded = false;
-    {
-        const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
-            if (ticket == m_cartIssued)
-                cartError = loaded ? QString() : failure;
-            update();
-        });
-        NetworkService network;
-        auto request = network.getwithToken(cartPath());
+    // The page's own load ends its loading once the plans came too (openCart).
+    std::optional<engine::LoadStep::Run> run =
+        cartLoad.begin(std::nullopt, {.showsLoading = !fromcart, .endsLoading = false});
+    NetworkService network;
+    auto request = network.getwithToken(cartPath());
+    try {
+        const ApiResponse reply = co_await request;
+        if (!reply)
+            co_return; // a status handler took over
+        run->fail(failureOf(reply));
+        if (succeeded(reply)) {
+            auto cart = models::cart::CartModel::fromJson(dataOf(reply));
+            run->succeed();
+            if (run->latest())
+                cartModel = std::move(cart);
+        }
+    } catch (const ApiException& e) {
+        run->fail(e.message());
+        throw;
+    }
+}
+
+QCoro::Task<> CartController::openCart() {
+    auto self = shared_from_this();
+    cartLoad.state = engine::LoadState::loading();
+    // However it ends, a load that no failure ended shows what it read.
+    const auto ending = engine::finalStep([this] {
+        if (cartLoad.state.value().isLoading())
+            cartLoad.state = engine::LoadState::loaded();
+    });
+    bool loaded = true;
+    try {
+        auto loading = getCart();
+        co_await loading;
+    } catch (const std::exception& error) {
+        qInfo().noquote() << "cart:" << error.what();
+        loaded = false;
+    }
+    // The plans follow a cart that came; a cart that did not shows why, with a retry.
+    if (loaded && !cartLoad.state.value().isFailed()) {
         try {
-            const ApiResponse reply = co_await request;
-            if (!reply)
-                co_return; // a status handler took over
-            failure = failureOf(reply);
-            if (succeeded(reply)) {
-                auto cart = models::cart::CartModel::fromJson(dataOf(reply));
-                loaded = true;
-                if (ticket == m_cartIssued)
-                    cartModel = std::move(cart);
-            }
-        } catch (const ApiException& e) {
-            failure = e.message();
-            throw;
+            auto plans = getInstallments(0);
+            co_await plans;
+        } catch (const std::exception& error) {
+            qInfo().noquote() << "instalment plans:" << error.what();
         }
     }
 }
@@ -216,21 +232,10 @@ int CartController::selectedInstallmentIndex() const {
 
 QCoro::Task<bool> CartController::loadPlans(int optionId, bool hasLoading, bool picked) {
     auto self = shared_from_this();
-    installmentLoading = hasLoading;
-    installmentsError = QString();
-    const quint64 ticket = ++m_plansIssued;
-    QString failure = somethingWrong;
-    bool loaded = false;
+    // A later load of other plans wins over an earlier one that answers late.
+    std::optional<engine::LoadStep::Run> run = plansLoad.begin(std::nullopt, {.showsLoading = hasLoading});
     bool kept = false;
     {
-        const auto ending = engine::finalStep([this, ticket, &failure, &loaded] {
-            // A later load of other plans wins over an earlier one that answers late.
-            if (ticket == m_plansIssued) {
-                installmentLoading = false;
-                installmentsError = loaded ? QString() : failure;
-            }
-            update();
-        });
         NetworkService network;
         auto request = network.getwithToken(plansPath(optionId));
         try {
@@ -242,7 +247,7 @@ QCoro::Task<bool> CartController::loadPlans(int optionId, bool hasLoading, bool 
             if (!data.isObject()) {
                 const QString refused = failureOf(reply);
                 if (!refused.isEmpty())
-                    failure = refused;
+                    run->fail(refused);
                 co_return false;
             }
             const models::JsonValue* message = data.member(u"message");
@@ -250,8 +255,8 @@ QCoro::Task<bool> CartController::loadPlans(int optionId, bool hasLoading, bool 
                 throw models::ReadError(QStringLiteral("Installments"), QStringLiteral("message"),
                                         QStringLiteral("missing"));
             auto plans = models::Installments::fromJson(data);
-            loaded = true;
-            if (ticket == m_plansIssued) {
+            run->succeed();
+            if (run->latest()) {
                 // The option goes with the plans it belongs to, so that the mark, the schedule and
                 // what the checkout sends never part.
                 installmentOptionId = picked && offers(plans, optionId) ? optionId : optionInForce(plans);
@@ -260,7 +265,7 @@ QCoro::Task<bool> CartController::loadPlans(int optionId, bool hasLoading, bool 
                 kept = true;
             }
         } catch (const ApiException& e) {
-            failure = e.message();
+            run->fail(e.message());
             throw;
         }
     }
@@ -424,7 +429,6 @@ QCoro::Task<bool> CartController::clearCart() {
             emptied.subCourses.clear();
             emptied.services.clear();
             cartModel = emptied;
-            update();
             cleared = true;
         }
     } catch (...) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/async/in_flight.h"
+#include "engine/async/load_step.h"
 #include "engine/registry/controller.h"
 #include "models/cart_model.h"
 #include "models/installments.h"
 #include "models/my_coupons.h"
 #include "models/mycoins.h"
+#include "utils/checkout_amounts.h"
 
 #include <QList>
 #include <QProperty>
@@ -45,23 +47,22 @@ public:
     QProperty<int> installmentOptionId{0};
     // The chosen option's position in the plans' options (0 when the plans do not hold it).
     int selectedInstallmentIndex() const;
-    // The cart page is loading its cart; the page raises and lowers it.
-    QProperty<bool> isLoading{true};
-    // A plans load that shows its loading state is running.
-    QProperty<bool> installmentLoading{false};
+    // The cart page's load: loading from a cart load that shows its placeholder until the plans
+    // that follow it came (openCart), failed with why (a translation key, or the server's own
+    // message of a refusal) when the last cart load failed. The page shows it with a retry.
+    engine::LoadStep cartLoad{engine::LoadState::loading()};
+    // The plans' load: loading while one that shows its loading state runs, failed with why when
+    // the last one failed.
+    engine::LoadStep plansLoad;
     // An option switch in the instalment block is reloading the plans.
     QProperty<bool> installmentOptionLoading{false};
-    // Why the last cart or plans load failed (a translation key, or the server's own message of a
-    // refusal); empty while one runs and after one came through. The page shows it with a retry.
-    QProperty<QString> cartError;
-    QProperty<QString> installmentsError;
     // Asks the cart page to scroll its content to the end (the instalment block does, when it grows).
     QProperty<int> scrollToEndRequests{0};
 
     // --- Checkout state ---
 
     // The wallet balance exactly as the server sent it.
-    QString walletBalance;
+    QProperty<QString> walletBalance;
     QProperty<models::Mycoins> myCoins;
     QProperty<QList<models::my_coupons::MyCoupons>> coupons;
     QProperty<models::my_coupons::MyCoupons> selectedCoupon;
@@ -73,9 +74,9 @@ public:
     QProperty<QString> coinsUse{QStringLiteral("0.00")};
     // The amount the checkout page was opened for, the debts within it and the plan's total without
     // debts, as decimal texts.
-    QString amountToPay{QStringLiteral("0")};
-    QString totalDebts{QStringLiteral("0")};
-    QString totalNoDebts{QStringLiteral("0")};
+    QProperty<QString> amountToPay{QStringLiteral("0")};
+    QProperty<QString> totalDebts{QStringLiteral("0")};
+    QProperty<QString> totalNoDebts{QStringLiteral("0")};
     QProperty<double> balanceSliderValue{0.0};
     QProperty<double> coinsSliderValue{0.0};
     QProperty<bool> showBalance{false};
@@ -92,16 +93,22 @@ public:
     QProperty<bool> termsLoading{false};
     QProperty<models::cart::Order> order;
     // The payment link of the last instalment or friends-coupon payment.
-    QString paymentLink;
+    QProperty<QString> paymentLink;
+    // The checkout's four loads (coupons, coins, balance, terms): loading while one runs, failed
+    // with why when one did; its retry goes on from the load that failed.
+    engine::LoadStep checkoutLoad;
     // The last payment page was left without reaching its success address: the checkout says that
     // the payment did not go through until the next payment starts or the checkout opens again.
     QProperty<bool> paymentNotTaken{false};
 
     // --- Cart operations ---
 
-    // Loads the cart into cartModel; without `fromcart` it raises isLoading first (the page lowers
-    // it). A refusal keeps the cart held and sets cartError.
+    // Loads the cart into cartModel; without `fromcart` it puts cartLoad in loading first (openCart
+    // ends it). A refusal keeps the cart held and fails cartLoad.
     [[nodiscard]] QCoro::Task<> getCart(bool fromcart = false);
+    // The cart page's opening and retry: the cart, then the plans of a cart that came (the option
+    // the server puts in force comes with them); cartLoad ends with them.
+    [[nodiscard]] QCoro::Task<> openCart();
     // Loads the plans for option `optionId` (0 or less: none); `hasLoading` shows their loading
     // state. The option the server puts in force with them becomes the chosen one.
     [[nodiscard]] QCoro::Task<> getInstallments(int optionId, bool hasLoading = true);
@@ -120,6 +127,41 @@ public:
     // The cart as it stands holds nothing: no debt and no item.
     bool cartIsEmpty() const;
 
+    // --- The checkout's operations, as its controls run them ---
+
+    // A clean coupon and nothing applied, for a checkout opened to pay `amount` (the panels stay as
+    // they were left). False, with the load failed and no retry, when no amount can be read.
+    bool resetCheckout(const QString& amount);
+    // The checkout's loads from step `from` (0: all four) one after the other, under checkoutLoad.
+    [[nodiscard]] QCoro::Task<> loadCheckout(int from = 0);
+    // Runs the loads again from the one that failed; nothing while they run or none failed.
+    void retryCheckout();
+    // The failed load can be run again (an unreadable amount cannot). Read with checkoutLoad.
+    bool checkoutRetryable() const { return m_checkoutFailedStep >= 0; }
+    // One of the checkout's loads runs. Observable.
+    bool checkoutLoadsRunning() const;
+    // The figures held, as the checkout's amounts read them.
+    checkout_amounts::Inputs checkoutInputs() const;
+    // The coupon field's text changed: a changed code is no coupon to send; a code typed in full is
+    // checked at once.
+    void typeCoupon(const QString& typed);
+    // Apply: waits for the loads and for a check of the code still running, then applies the coupon
+    // when the server took it and it fits. A second Apply while one runs waits for it and applies
+    // nothing of its own. True when the coupon is applied.
+    [[nodiscard]] QCoro::Task<bool> applyCoupon();
+    // An Apply runs. Observable.
+    bool isApplyingCoupon();
+    // A coupon card tapped: its code replaces the field's and is checked.
+    [[nodiscard]] QCoro::Task<> pickCoupon(models::my_coupons::MyCoupons coupon);
+    // The applied coupon's cross: the field, the coupon and its discount are cleared.
+    void removeCoupon();
+    // Opens the balance (or coins) panel, closing the other one, or closes it.
+    void toggleCheckoutPanel(bool balance);
+    // Pay Now with a typed code that is not applied: the field warns, and true is answered.
+    bool warnOfUnappliedCode();
+    // The coupon code has at most this many characters; a code of this length is checked at once.
+    static constexpr int couponCodeLength = 9;
+
     // --- Checkout requests ---
 
     [[nodiscard]] QCoro::Task<> getMyBalance();
@@ -128,7 +170,8 @@ public:
     [[nodiscard]] QCoro::Task<> getMyCoupons(int withFriendCoupon);
     // Checks the code in couponController; true when the server accepted it (couponId and
     // selectedCoupon then hold it). The same code for the same option as the last answer is not
-    // asked again: that answer is given (a refusal shows its message again).
+    // asked again: that answer is given (a refusal shows its message again). A check asked for while
+    // one runs waits for it, and so meets its answer.
     [[nodiscard]] QCoro::Task<bool> couponByCode();
     // A code check runs. Observable.
     bool isCheckingCoupon();
@@ -202,7 +245,11 @@ private:
         QString refusal;
     };
     std::optional<CouponAnswer> m_couponAnswer;
-    // Loads are numbered; a reply is kept only when no later load of its kind was sent.
-    quint64 m_cartIssued = 0;
-    quint64 m_plansIssued = 0;
+    // The code in the field checked by the server, after any check still running; false when it
+    // was refused or the code changed meanwhile.
+    [[nodiscard]] QCoro::Task<bool> checkCode();
+    // The Apply running now; a second caller awaits its end.
+    engine::InFlight m_applying;
+    // The load of the checkout that failed (0 to 3), or -1.
+    int m_checkoutFailedStep = -1;
 };

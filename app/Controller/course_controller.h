@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/async/in_flight.h"
+#include "engine/async/load_step.h"
 #include "engine/registry/controller.h"
 #include "models/all_courses.h"
 #include "models/comment_model.h"
@@ -33,13 +34,12 @@ public:
     // The course, sub-course and lecture pages show their placeholders while this is true; any of
     // their loads lowers it when it ends.
     QProperty<bool> courseDetailsLoading{true};
-    // Why the last load of each page failed (a translation key, or the server's own message); empty
-    // while one runs and after one came through. The page shows it with a retry, never the record
-    // it held before.
-    QProperty<QString> courseDetailsError;
-    QProperty<QString> subCourseDetailsError;
-    QProperty<QString> lectureError;
-    QProperty<bool> isLectureLoading{true};
+    // The loads of the course, sub-course and lecture pages (the one asked for last wins, one per
+    // item at a time): loading while one runs, failed with why (a translation key, or the server's
+    // own message). The page shows a failure with a retry, never the record it held before.
+    engine::LoadStep courseDetailsLoad;
+    engine::LoadStep subCourseDetailsLoad;
+    engine::LoadStep lectureLoad{engine::LoadState::loading()};
     QProperty<bool> isCommentsLoading{false};
     QProperty<bool> courseListLoading{true};
     QProperty<bool> loadingMore{false};
@@ -142,20 +142,14 @@ protected:
     void onInit() override;
 
 private:
-    // Page loads are numbered per kind; only the latest one's reply is kept.
-    quint64 m_detailsIssued = 0;
-    quint64 m_subIssued = 0;
-    quint64 m_lectureIssued = 0;
-    // What one of the course, sub-course and lecture page loads asks for and which fields show it.
+    // What one of the course, sub-course and lecture page loads asks for and which step shows it.
     struct PageLoad {
-        QString key; // of its in-flight flag
+        QString key; // of the item: one load of it at a time
         QString path;
         ReplyLog replyLog;
-        quint64* issued;
-        QProperty<QString>* error;
+        engine::LoadStep* step;
         // courseDetailsLoading is lowered by every load, raised only when this says so.
         bool raisesPlaceholder = true;
-        QProperty<bool>* ownLoading = nullptr; // raised and lowered with it
     };
     // Takes in a reply that says "success" and is the latest of its kind.
     using PageKeep = std::function<void(const ApiResponse& reply)>;

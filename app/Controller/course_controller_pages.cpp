@@ -43,43 +43,36 @@ template <class Field> void follow(Field& field, const std::optional<qint64>& va
 
 QCoro::Task<bool> CourseController::loadPage(PageLoad load, PageKeep keep, PageRefused refused) {
     auto self = shared_from_this();
-    auto flight = m_pageLoads.enter(load.key);
-    if (!flight)
+    std::optional<engine::LoadStep::Run> run = load.step->begin(load.key);
+    if (!run)
         co_return false;
     if (load.raisesPlaceholder)
         courseDetailsLoading = true;
-    if (load.ownLoading)
-        *load.ownLoading = true;
-    *load.error = QString();
-    const quint64 ticket = ++*load.issued;
-    QString failure = somethingWrong;
     bool loaded = false;
     {
-        const auto ending = engine::finalStep([this, &load, ticket, &failure, &loaded] {
+        const auto ending = engine::finalStep([this, &run] {
             // A later load of another item wins over an earlier one that answers late.
-            if (ticket != *load.issued)
-                return;
-            courseDetailsLoading = false;
-            if (load.ownLoading)
-                *load.ownLoading = false;
-            *load.error = loaded ? QString() : failure;
+            if (run->latest())
+                courseDetailsLoading = false;
         });
+        run->fail(somethingWrong);
         NetworkService network;
         auto request = network.getwithToken(load.path, load.replyLog);
         try {
             const ApiResponse reply = co_await request;
             if (!reply)
                 co_return false; // a status handler took over and left this page
-            failure = failureOf(reply);
+            run->fail(failureOf(reply));
             // A refusal's "data" is not the page's record: it replaces nothing.
-            if (succeeded(reply) && ticket == *load.issued) {
+            if (succeeded(reply) && run->latest()) {
                 keep(reply);
                 loaded = true;
+                run->succeed();
             } else if (refused) {
                 refused(reply);
             }
         } catch (const ApiException& e) {
-            failure = e.message();
+            run->fail(e.message());
             throw;
         }
     }
@@ -91,8 +84,7 @@ QCoro::Task<bool> CourseController::getCourseDetails(qint64 courseId) {
     PageLoad load{.key = QStringLiteral("course/") + QString::number(courseId),
                   .path = courseDetailsPath(courseId),
                   .replyLog = ReplyLog::Shown,
-                  .issued = &m_detailsIssued,
-                  .error = &courseDetailsError};
+                  .step = &courseDetailsLoad};
     return loadPage(std::move(load), [this](const ApiResponse& reply) {
         auto course = models::course_details::CourseDetails::fromJson(dataOf(reply));
         follow(currentCourseId, course.id);
@@ -105,8 +97,7 @@ QCoro::Task<bool> CourseController::getSubCourseDetails(qint64 subCourseId) {
     PageLoad load{.key = QStringLiteral("sub/") + QString::number(subCourseId),
                   .path = idPath(QStringLiteral("lectures_by_sub_course_id/"), subCourseId),
                   .replyLog = ReplyLog::Shown,
-                  .issued = &m_subIssued,
-                  .error = &subCourseDetailsError};
+                  .step = &subCourseDetailsLoad};
     return loadPage(std::move(load), [this](const ApiResponse& reply) {
         auto page = models::sub_course_details::SubCourseDetails::fromJson(dataOf(reply));
         follow(currentCourseId, page.subCourse.courseId);
@@ -121,10 +112,8 @@ QCoro::Task<bool> CourseController::getLectureDetails(qint64 lectureId, bool has
     PageLoad load{.key = QStringLiteral("lecture/") + QString::number(lectureId),
                   .path = idPath(QStringLiteral("lecture/"), lectureId),
                   .replyLog = ReplyLog::Hidden,
-                  .issued = &m_lectureIssued,
-                  .error = &lectureError,
-                  .raisesPlaceholder = hasLoader,
-                  .ownLoading = &isLectureLoading};
+                  .step = &lectureLoad,
+                  .raisesPlaceholder = hasLoader};
     const auto keep = [this](const ApiResponse& reply) {
         auto page = models::lecture_details::LectureDetailsModel::fromJson(dataOf(reply));
         qInfo().noquote() << QStringLiteral("Response Deep Liniking Lecture Details: status %1, lecture %2, "

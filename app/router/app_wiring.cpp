@@ -288,7 +288,7 @@ void installTeacherLecture() {
                                     RouteName::detailsLecture,
                                     QVariant::fromValue(lectureId))); // the page lives on the stack
         // The page opens on its placeholder: the load it starts lowers the flag.
-        registerOrKeep<CourseTeacherController>()->isLoading = true;
+        registerOrKeep<CourseTeacherController>()->treeLoad = engine::LoadState::loading();
     };
     kit.teacherItemSettings = [](const TeacherItemSettingsRequest& request) {
         engine::detach(nullptr, engine::navigator().showBottomSheet([request] {

@@ -139,8 +139,8 @@ ShareCouponFromCart::ShareCouponFromCart(models::FriendsCoupons coupon, bool hid
 bool ShareCouponFromCart::fitsThePayment(const CartController& cart, const QString& amount) {
     using checkout_amounts::Amount;
     const Amount balance = Amount::read(cart.balanceUse.value());
-    const Amount debts = Amount::read(cart.totalDebts);
-    const Amount total = Amount::read(cart.totalNoDebts);
+    const Amount debts = Amount::read(cart.totalDebts.value());
+    const Amount total = Amount::read(cart.totalNoDebts.value());
     const Amount coins = Amount::read(cart.coinsUse.value());
     const Amount rate = Amount::read(cart.myCoins.value().coinToDinar.value_or(QString()));
     const Amount beyondDebts = balance > debts ? balance - debts : Amount();

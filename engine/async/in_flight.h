@@ -3,10 +3,12 @@
 #include <QProperty>
 #include <QString>
 
+#include <coroutine>
 #include <map>
-
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -17,10 +19,18 @@ namespace engine {
 //     auto flight = m_login.enter();
 //     if (!flight)
 //         co_return false; // already running
+//
+// A second caller that needs the running operation's outcome rather than nothing awaits its end:
+//
+//     auto running = m_check.lowered();
+//     co_await running; // on a later turn after the scope lowered the flag
 class InFlight {
     struct State {
         QProperty<bool> running{false};
+        std::vector<std::coroutine_handle<>> waiting;
     };
+    // Resumes those waiting on a later turn, so the operation that ends finishes its own steps first.
+    static void wake(std::vector<std::coroutine_handle<>> waiting);
 
 public:
     class Scope {
@@ -40,8 +50,10 @@ public:
         explicit Scope(std::shared_ptr<State> state)
             : m_state(std::move(state)) {}
         void lower() {
-            if (m_state)
+            if (m_state) {
                 m_state->running = false;
+                wake(std::exchange(m_state->waiting, {}));
+            }
             m_state.reset();
         }
         std::shared_ptr<State> m_state;
@@ -56,6 +68,22 @@ public:
     }
 
     bool running() const { return m_state->running.value(); }
+
+    // Awaits the end of the operation running now; ready at once when none runs.
+    class Lowered {
+    public:
+        bool await_ready() const noexcept { return !m_state->running.value(); }
+        void await_suspend(std::coroutine_handle<> waiter) { m_state->waiting.push_back(waiter); }
+        void await_resume() const noexcept {}
+
+    private:
+        friend class InFlight;
+        explicit Lowered(std::shared_ptr<State> state)
+            : m_state(std::move(state)) {}
+        std::shared_ptr<State> m_state;
+    };
+    [[nodiscard]] Lowered lowered() const { return Lowered(m_state); }
+
     // For pages that disable their button while it runs.
     QBindable<bool> bindableRunning() { return QBindable<bool>(&m_state->running); }
 
@@ -72,6 +100,7 @@ public:
         const auto found = m_flights.find(key);
         return found != m_flights.end() && found->second.running();
     }
+    [[nodiscard]] InFlight::Lowered lowered(const QString& key) { return m_flights[key].lowered(); }
     // The flag of `key` to observe, made lowered when that operation has not run yet.
     QBindable<bool> bindableRunning(const QString& key) { return m_flights[key].bindableRunning(); }
 

@@ -8,6 +8,8 @@
 
 #include "Controller/my_drawer_controller.h"
 #include "Controller/subscriptions_controller.h"
+#include "engine/async/detach.h"
+#include "engine/overlay/overlays.h"
 
 using testing::await;
 using testing::CartFixture;
@@ -210,8 +212,8 @@ private slots:
         QCOMPARE(f.cart->balanceSliderValue.value(), balanceAfter.toDouble());
         QCOMPARE(f.cart->coinsUse.value(), coinsAfter);
         QCOMPARE(f.cart->coinsSliderValue.value(), coinsAfter.toDouble());
-        QCOMPARE(f.cart->amountToPay, QStringLiteral("50.000"));
-        QCOMPARE(f.cart->totalDebts, QStringLiteral("10.000"));
+        QCOMPARE(f.cart->amountToPay.value(), QStringLiteral("50.000"));
+        QCOMPARE(f.cart->totalDebts.value(), QStringLiteral("10.000"));
         QVERIFY(!f.cart->balanceLoading.value() && !f.cart->coinsLoading.value());
     }
 
@@ -255,7 +257,7 @@ private slots:
         QCOMPARE(f.server.requestsTo(QStringLiteral("order/installment_pay")).value(0).body,
                  QByteArray("balance=2.500&method=myfatoora&payment_ids%5B0%5D=91&payment_ids%5B1%5D=92"
                             "&payment_ids%5B2%5D=93"));
-        QCOMPARE(f.cart->paymentLink, QString::fromUtf8(link));
+        QCOMPARE(f.cart->paymentLink.value(), QString::fromUtf8(link));
         QTRY_COMPARE(views.views, QStringList{opened});
     }
 
@@ -346,6 +348,59 @@ private slots:
         QVERIFY(!engine::isBusy());
     }
 
+    // A second Apply while a check of the code runs (the one typing it in full started, or the first
+    // Apply's) waits for that check: one request, the coupon applied once, both Applies answered.
+    void aSecondApplyDuringACodeCheckSendsOneCheckAndAppliesOnce_data() {
+        QTest::addColumn<bool>("typedInFull");
+        QTest::newRow("the check typing started") << true;
+        QTest::newRow("the first Apply's check") << false;
+    }
+    void aSecondApplyDuringACodeCheckSendsOneCheckAndAppliesOnce() {
+        QFETCH(bool, typedInFull);
+        CheckoutPagesFixture f;
+        f.signInAsStudent();
+        f.openCartWithPlan();
+        QVERIFY(f.cart->resetCheckout(QStringLiteral("50.000")));
+        await(f.cart->loadCheckout());
+        QVERIFY(f.cart->checkoutLoad.state.value().isLoaded());
+        const QString path = QStringLiteral("coupon/check_by_code");
+        f.server.on(
+            path,
+            CheckoutPagesFixture::coupon(15, "SAVE10ABC", "10", 0).delayedBy(std::chrono::milliseconds(300)));
+        int applied = 0;
+        const QPropertyNotifier counting = f.cart->isApplied.addNotifier([&] {
+            if (f.cart->isApplied.value())
+                ++applied;
+        });
+        QList<bool> answers;
+        const auto apply = [&] {
+            engine::detach(nullptr,
+                           [](std::shared_ptr<CartController> cart, QList<bool>* into) -> QCoro::Task<> {
+                               auto applying = cart->applyCoupon();
+                               const bool taken = co_await applying;
+                               into->append(taken);
+                           }(f.cart, &answers));
+        };
+        if (typedInFull)
+            f.cart->typeCoupon(QStringLiteral("SAVE10ABC"));
+        else
+            f.cart->couponController = QStringLiteral("SAVE10ABC");
+        if (!typedInFull)
+            apply();
+        QTRY_COMPARE(f.server.requestsTo(path).size(), 1);
+        QVERIFY(f.cart->isCheckingCoupon());
+        apply();
+        QTRY_COMPARE(answers.size(), typedInFull ? 1 : 2);
+        QCOMPARE(answers, QList<bool>(answers.size(), true));
+        QCOMPARE(f.server.requestsTo(path).size(), 1);
+        QCOMPARE(applied, 1);
+        QVERIFY(f.cart->isApplied.value());
+        QCOMPARE(f.cart->couponId.value(), QStringLiteral("15"));
+        QCOMPARE(f.cart->couponUse.value(), QStringLiteral("4.00"));
+        QVERIFY(engine::currentSnackBar().isEmpty());
+        QTRY_VERIFY(!f.cart->isCheckingCoupon() && !f.cart->isApplyingCoupon());
+    }
+
     void theCouponCheckAnswersEachStatus_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
@@ -397,7 +452,7 @@ private slots:
         await(f.cart->getMyBalance());
         await(f.cart->getMyCoins());
         await(f.cart->getMyCoupons(1));
-        QCOMPARE(f.cart->walletBalance, QStringLiteral("012.500"));
+        QCOMPARE(f.cart->walletBalance.value(), QStringLiteral("012.500"));
         QCOMPARE(f.cart->myCoins.value().coins, 40);
         QCOMPARE(f.cart->myCoins.value().coinToDinar, QStringLiteral("0.0"));
         QCOMPARE(f.cart->coupons.value().size(), 2);
@@ -415,7 +470,7 @@ private slots:
         QVERIFY(f.cart->coupons.value().isEmpty());
         f.server.on(QStringLiteral("user/my_wallet"), ScriptedReply::json(200, ok("12.5")));
         QVERIFY_THROWS_EXCEPTION(std::exception, await(f.cart->getMyBalance()));
-        QCOMPARE(f.cart->walletBalance, QStringLiteral("012.500"));
+        QCOMPARE(f.cart->walletBalance.value(), QStringLiteral("012.500"));
     }
 
     // A check asks what a refund would give and hands it to the confirmation, in place of the order's

@@ -47,8 +47,8 @@ private slots:
         QCOMPARE(f.cart->cartModel.value().totalWithDebts, QStringLiteral("17.500"));
         QCOMPARE(f.cart->installments.value().installmentOptions.size(), 2);
         QCOMPARE(f.cart->installmentsMessage.value(), QStringLiteral("Pay in parts"));
-        QVERIFY(f.cart->cartError.value().isEmpty());
-        QVERIFY(!f.cart->installmentLoading.value());
+        QVERIFY(f.cart->cartLoad.state.value().failure.isEmpty());
+        QVERIFY(!f.cart->plansLoad.state.value().isLoading());
     }
 
     // The page raises the loading flag through getCart; the operations' reloads leave it alone.
@@ -56,11 +56,11 @@ private slots:
         CartFixture f;
         f.signInAsStudent();
         f.openCart();
-        f.cart->isLoading = false;
+        f.cart->cartLoad.state = engine::LoadState::loaded();
         await(f.cart->getCart(true));
-        QVERIFY(!f.cart->isLoading.value());
+        QVERIFY(!f.cart->cartLoad.state.value().isLoading());
         await(f.cart->getCart());
-        QVERIFY(f.cart->isLoading.value()); // the page lowers it once the plans came too
+        QVERIFY(f.cart->cartLoad.state.value().isLoading()); // the page lowers it once the plans came too
     }
 
     void aFailedLoadKeepsWhatWasShownAndSaysWhy_data() {
@@ -93,10 +93,11 @@ private slots:
                 // A reply without its message is unreadable: the caller hears of it too.
             }
         }
-        QCOMPARE(cart ? f.cart->cartError.value() : f.cart->installmentsError.value(), error);
+        QCOMPARE(cart ? f.cart->cartLoad.state.value().failure : f.cart->plansLoad.state.value().failure,
+                 error);
         QCOMPARE(f.cart->cartModel.value().courses.size(), 1);
         QCOMPARE(f.cart->installments.value().installmentOptions.size(), 2);
-        QVERIFY(!f.cart->installmentLoading.value());
+        QVERIFY(!f.cart->plansLoad.state.value().isLoading());
     }
 
     // Plans that come back although the envelope says no are plans all the same.
@@ -108,7 +109,7 @@ private slots:
                     ScriptedReply::json(200, CartFixture::envelope(CartFixture::plansData(44), false)));
         await(f.cart->getInstallments(0));
         QCOMPARE(f.cart->installments.value().installmentOptions.value(0).id, 44);
-        QVERIFY(f.cart->installmentsError.value().isEmpty());
+        QVERIFY(f.cart->plansLoad.state.value().failure.isEmpty());
     }
 
     void changesSendTheKindsTypeThenReloadTheCartAndThePlans_data() {

@@ -129,7 +129,7 @@ public:
     // The page once its loads ended.
     Cart* loaded() {
         Cart* page = open();
-        if (!page || !QTest::qWaitFor([this] { return !cart->isLoading.value(); }))
+        if (!page || !QTest::qWaitFor([this] { return !cart->cartLoad.state.value().isLoading(); }))
             return nullptr;
         QTest::qWait(20);
         return page;
@@ -548,7 +548,7 @@ private slots:
                      .last()
                      .queryValue(QStringLiteral("installment_option_id")),
                  QStringLiteral("32"));
-        QVERIFY(!f.cart->installmentLoading.value());
+        QVERIFY(!f.cart->plansLoad.state.value().isLoading());
         QCOMPARE(f.cart->installmentOptionId.value(), planComes ? 32 : 31);
         QCOMPARE(f.cart->selectedInstallmentIndex(), planComes ? 1 : 0);
         if (planComes) {

@@ -108,7 +108,8 @@ public:
             return nullptr;
         engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/Cart")));
         auto* page = qobject_cast<Cart*>(engine::navigator().currentPage());
-        if (!page || !QTest::qWaitFor([this, page] { return !cart->isLoading.value() && block(page); }))
+        if (!page || !QTest::qWaitFor(
+                         [this, page] { return !cart->cartLoad.state.value().isLoading() && block(page); }))
             return nullptr;
         return page;
     }
@@ -224,7 +225,7 @@ private slots:
             }
             QTRY_COMPARE(f.server.requestsTo(QStringLiteral("installments")).size(), asked + 1);
             QTRY_VERIFY(!engine::isBusy());
-            QTRY_VERIFY(!f.cart->installmentLoading.value());
+            QTRY_VERIFY(!f.cart->plansLoad.state.value().isLoading());
         } else {
             inForce = chosen;
         }

@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(f.cart->couponId.value(), QStringLiteral("0"));
         QCOMPARE(f.cart->coinsUse.value(), QStringLiteral("0.00"));
         QCOMPARE(f.cart->balanceUse.value(), QStringLiteral("0.00"));
-        QCOMPARE(f.cart->totalDebts, QStringLiteral("0"));
+        QCOMPARE(f.cart->totalDebts.value(), QStringLiteral("0"));
         QCOMPARE(f.cart->balanceSliderValue.value(), 0.0);
         QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "amountDue"), QStringLiteral("12.50 KD"));
         QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "payNowAmount"), QStringLiteral("12.50 KD"));
@@ -111,7 +111,7 @@ private slots:
         CheckoutPagesFixture::child(page, "installmentPayRetry")->click();
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("user/my_coins")).size(), 1);
         QTRY_VERIFY(page->failure().isEmpty());
-        QCOMPARE(f.cart->walletBalance, QStringLiteral("3.000"));
+        QCOMPARE(f.cart->walletBalance.value(), QStringLiteral("3.000"));
     }
 
     void argumentsThatSayNothingToPayLeaveTheButtonOff() {

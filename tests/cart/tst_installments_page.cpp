@@ -152,7 +152,7 @@ private slots:
         QTRY_COMPARE(
             f.server.requestsTo(QStringLiteral("installments")).last().queryValue("installment_option_id"),
             QStringLiteral("32"));
-        QTRY_VERIFY(!f.cart->installmentLoading.value());
+        QTRY_VERIFY(!f.cart->plansLoad.state.value().isLoading());
         QTest::qWait(20);
         QCOMPARE(f.cart->installmentOptionId.value(), option);
         QCOMPARE(page->chosen.value().id, option);

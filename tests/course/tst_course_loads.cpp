@@ -33,10 +33,10 @@ qint64 heldId(const CourseController& c, const QString& kind) {
 
 QString errorOf(const CourseController& c, const QString& kind) {
     if (kind == u"course")
-        return c.courseDetailsError.value();
+        return c.courseDetailsLoad.state.value().failure;
     if (kind == u"sub")
-        return c.subCourseDetailsError.value();
-    return c.lectureError.value();
+        return c.subCourseDetailsLoad.state.value().failure;
+    return c.lectureLoad.state.value().failure;
 }
 
 QString pathOf(const QString& kind, int id) {
@@ -187,7 +187,7 @@ private slots:
             QCOMPARE(errorOf(*f.course, kind), QString());
         QVERIFY(!f.course->courseDetailsLoading.value());
         if (firstKind == u"lecture" || secondKind == u"lecture")
-            QVERIFY(!f.course->isLectureLoading.value());
+            QVERIFY(!f.course->lectureLoad.state.value().isLoading());
         QCOMPARE(f.server.requestsTo(firstPath).size(), 1);
         QCOMPARE(f.server.requestsTo(secondPath).size(), 1);
         QVERIFY(f.server.unexpected().isEmpty());
@@ -221,10 +221,10 @@ private slots:
         f.course->courseDetailsLoading = raisedBefore;
         auto loading = f.course->getLectureDetails(1001, false);
         QCOMPARE(f.course->courseDetailsLoading.value(), raisedBefore);
-        QVERIFY(f.course->isLectureLoading.value());
+        QVERIFY(f.course->lectureLoad.state.value().isLoading());
         QVERIFY(await(std::move(loading)));
         QVERIFY(!f.course->courseDetailsLoading.value());
-        QVERIFY(!f.course->isLectureLoading.value());
+        QVERIFY(!f.course->lectureLoad.state.value().isLoading());
     }
 
     // The bought videos' links stay out of the console: status and ids only.

@@ -76,7 +76,7 @@ public:
 };
 
 bool shown(CourseDetails* page) {
-    return page && page->state() == CourseDetails::Shown && part(page, "courseTabs");
+    return page && page->loadState().isLoaded() && part(page, "courseTabs");
 }
 
 void click(QWidget* widget) {
@@ -401,7 +401,7 @@ private slots:
                     transport ? ScriptedReply::dropped()
                               : ScriptedReply::json(200, courseEnvelope("null", false)));
         CourseDetails* page = f.open();
-        QTRY_COMPARE(page->state(), CourseDetails::Failed);
+        QTRY_VERIFY(page->loadState().isFailed());
         QTRY_VERIFY(part(page, "courseRetry"));
         QVERIFY(!part(page, "courseTabs"));
         QVERIFY(!part(page, "addToCartBar"));

@@ -61,7 +61,7 @@ public:
 
 CourseLectureWidget* lectureView(CourseDetails* page) {
     auto* view = page->findChild<CourseLectureWidget*>();
-    return view && view->isVisibleTo(page) && view->state() == CourseLectureWidget::Shown ? view : nullptr;
+    return view && view->isVisibleTo(page) && view->loadState().isLoaded() ? view : nullptr;
 }
 
 void click(QWidget* widget) {
@@ -79,7 +79,7 @@ private slots:
         ViewFixture f;
         f.serveLecture(LectureShape{});
         CourseDetails* page = f.open();
-        QTRY_VERIFY(page->state() == CourseDetails::Shown && !f.course->courseDetailsLoading.value());
+        QTRY_VERIFY(page->loadState().isLoaded() && !f.course->courseDetailsLoading.value());
         // Open the first term's list, then tap its first lecture.
         f.course->onChaangeOpacityValue(0);
         QTRY_VERIFY(!page->findChildren<LectureItem*>().isEmpty());

@@ -52,7 +52,7 @@ public:
 };
 
 bool shown(LectureDetails* page) {
-    return page && page->state() == LectureDetails::Shown && part(page, "lectureTabs");
+    return page && page->loadState().isLoaded() && part(page, "lectureTabs");
 }
 
 void click(QWidget* widget) {
@@ -134,7 +134,7 @@ private slots:
         currentLectureId = 31;
         engine::detach(nullptr, engine::navigator().pushNamed(RouteName::lectureDetails));
         auto* page = qobject_cast<LectureDetails*>(engine::navigator().currentPage());
-        QTRY_COMPARE(page->state(), LectureDetails::Failed);
+        QTRY_VERIFY(page->loadState().isFailed());
         QVERIFY(part(page, "lectureError"));
         QVERIFY(!part(page, "lectureTabs"));
         click(part(page, "lectureRetry"));

@@ -263,7 +263,7 @@ private slots:
         qsizetype seen = f.server.requests().size();
         f.cart->walletBalance = QString();
         QTest::mouseClick(page->wayOut(), Qt::LeftButton);
-        QTRY_COMPARE(f.cart->walletBalance, QStringLiteral("12.000"));
+        QTRY_COMPARE(f.cart->walletBalance.value(), QStringLiteral("12.000"));
         const QStringList paths = f.pathsSince(seen);
         QVERIFY2(paths.contains(QStringLiteral("carts")), qPrintable(paths.join(u' ')));
         QVERIFY(paths.contains(QStringLiteral("user/my_wallet")));

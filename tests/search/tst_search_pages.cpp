@@ -247,14 +247,14 @@ private slots:
         QCOMPARE(visibleRows<SearchTeacherCourse>(views->widget(0)).size(), 1);
 
         auto teachers = engine::registry().put(std::make_shared<CourseTeacherController>());
-        teachers->isLoading = false;
+        teachers->treeLoad = engine::LoadState::loaded();
         visibleRows<SubLectureTeacherWidget>(views->widget(2)).first()->onTap();
         QCOMPARE(f.teacherOpened.value(0), (std::pair<QString, qint64>{QStringLiteral("lecture"), 401}));
-        QVERIFY(teachers->isLoading.value());
-        teachers->isLoading = false;
+        QVERIFY(teachers->treeLoad.value().isLoading());
+        teachers->treeLoad = engine::LoadState::loaded();
         visibleRows<SearchTeacherCourse>(views->widget(0)).first()->onTap();
         QCOMPARE(f.teacherOpened.value(1), (std::pair<QString, qint64>{QStringLiteral("course"), 101}));
-        QVERIFY(teachers->isLoading.value());
+        QVERIFY(teachers->treeLoad.value().isLoading());
 
         engine::navigator().back();
         QTRY_COMPARE(page()->objectName(), QStringLiteral("SearchTeacherPage"));

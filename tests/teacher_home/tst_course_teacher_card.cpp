@@ -395,7 +395,7 @@ private slots:
         QFETCH(bool, currentCourse);
         CardBoard f;
         auto teachers = engine::registry().put(std::make_shared<CourseTeacherController>());
-        teachers->isLoading = false;
+        teachers->treeLoad = engine::LoadState::loaded();
         teacherCourseFromSeeAll = !fromHome;
         CourseTeacher::Options options;
         options.showSettings = showSettings;
@@ -409,10 +409,10 @@ private slots:
             QTRY_COMPARE(f.route(), QStringLiteral("/ActiveClassDetails"));
             QCOMPARE(engine::navigator().arguments().toList(), (QVariantList{qint64(501), showSettings}));
             QVERIFY(f.openedCourses.isEmpty());
-            QVERIFY(!teachers->isLoading.value());
+            QVERIFY(!teachers->treeLoad.value().isLoading());
         } else {
             QCOMPARE(f.openedCourses, QList<qint64>{31});
-            QVERIFY(teachers->isLoading.value());
+            QVERIFY(teachers->treeLoad.value().isLoading());
             QCOMPARE(f.route(), QStringLiteral("/"));
         }
     }

@@ -142,8 +142,7 @@ public:
     void loaded(const models::lecture_details_teacher::LectureDetailsTeacher& details) {
         course->lectureElements = details;
         course->currentLecture = details.lectures.value_or(models::lectures::Lectures());
-        course->loadFailed = false;
-        course->isLoading = false;
+        course->treeLoad = engine::LoadState::loaded();
     }
 
     // Opens the lecture page as a lecture row does, and waits until it is the page shown.

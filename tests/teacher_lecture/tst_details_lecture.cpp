@@ -124,8 +124,10 @@ private slots:
         DetailsLecture* page = f.openLecture();
         QVERIFY(page);
         f.loaded(testing::lectureWith({testing::videoOf(1)}));
-        f.course->loadFailed = failed;
-        f.course->isLoading = loading;
+        // Loading again after a failure shows the placeholder.
+        f.course->treeLoad = loading  ? engine::LoadState::loading()
+                             : failed ? engine::LoadState::failedWith(QStringLiteral("Something went wrong"))
+                                      : engine::LoadState::loaded();
         QCoreApplication::processEvents();
         for (const char* part : {"lectureLoading", "lectureFailure", "lectureContent"})
             QCOMPARE(page->findChild<QWidget*>(QString::fromLatin1(part))->isVisible(), shown == part);

@@ -221,8 +221,8 @@ private slots:
                 serviceIds.append(terms[place].first);
         QCOMPARE(f.tree->subCourseIds(), termIds);
         QCOMPARE(f.tree->serviceIds(), serviceIds);
-        QVERIFY(!f.tree->isLoading.value());
-        QVERIFY(!f.tree->loadFailed.value());
+        QVERIFY(!f.tree->treeLoad.value().isLoading());
+        QVERIFY(!f.tree->treeLoad.value().isFailed());
     }
 
     void aLoadThatFailsKeepsWhatIsHeld_data() {
@@ -286,7 +286,7 @@ private slots:
                                                                : QJsonValue(QJsonObject{{"id", 101}});
         f.server.on(path, answer(good));
         QCOMPARE(Fixture::failure(run()), QString());
-        QCOMPARE(f.tree->isLoading.value(), loader == u"current course");
+        QCOMPARE(f.tree->treeLoad.value().isLoading(), loader == u"current course");
         const QList<qint64> before = held();
 
         if (failing == u"offline")
@@ -296,15 +296,15 @@ private slots:
         const quint64 notified = f.tree->updates();
         QCOMPARE(Fixture::failure(run()), raised);
         QCOMPARE(held(), before);
-        QVERIFY(!f.tree->isLoading.value());
-        QVERIFY(f.tree->loadFailed.value());
+        QVERIFY(!f.tree->treeLoad.value().isLoading());
+        QVERIFY(f.tree->treeLoad.value().isFailed());
         QCOMPARE(f.tree->updates(), notified);
 
         // A retry that goes through clears the failure.
         apiBaseUrl = f.server.baseUrl().toString();
         f.server.on(path, answer(good));
         QCOMPARE(Fixture::failure(run()), QString());
-        QVERIFY(!f.tree->loadFailed.value());
+        QVERIFY(!f.tree->treeLoad.value().isFailed());
     }
 
     void theLoadAskedForLastWins_data() {
@@ -323,11 +323,11 @@ private slots:
         QVERIFY(f.server.waitForRequests(1));
         auto later = f.tree->lectureDetails(401, !quietLater);
         await(std::move(later));
-        QVERIFY(!f.tree->isLoading.value());
+        QVERIFY(!f.tree->treeLoad.value().isLoading());
         await(std::move(older));
         QCOMPARE(f.tree->lectureElements.value().videos->size(), 1);
-        QVERIFY(!f.tree->isLoading.value());
-        QVERIFY(!f.tree->loadFailed.value());
+        QVERIFY(!f.tree->treeLoad.value().isLoading());
+        QVERIFY(!f.tree->treeLoad.value().isFailed());
     }
 
     void aDragPostsTheWholeOrder_data() {
@@ -510,7 +510,7 @@ private slots:
         QCOMPARE(f.termsShown(), (QList<bool>{true, !flipped}));
         QCOMPARE(f.tree->isVisible.value(), !flipped);
         QCOMPARE(engine::navigator().isOverlayOpen(), sheetOpen);
-        QVERIFY(!f.tree->isLoading.value());
+        QVERIFY(!f.tree->treeLoad.value().isLoading());
         QVERIFY(!engine::isBusy());
     }
 

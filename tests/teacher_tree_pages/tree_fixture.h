@@ -152,20 +152,20 @@ struct Fixture {
         controller->contentsSubCourses =
             cards({{TeacherCard::SubCourse, 0, 71}, {TeacherCard::SubCourse, 2, 73}});
         controller->contentsServices = cards({{TeacherCard::Service, 1, 72}});
-        controller->isLoading = false;
+        controller->treeLoad = engine::LoadState::loaded();
     }
     void fillTerm() {
         controller->currentSubCourser = terms.first();
         controller->subCourseDetailsModel = termDetails();
         controller->contentsLectures = cards(
             {{TeacherCard::Lecture, 0, 81}, {TeacherCard::Lecture, 1, 82}, {TeacherCard::Lecture, 2, 83}});
-        controller->isLoading = false;
+        controller->treeLoad = engine::LoadState::loaded();
     }
     void fillCurrentCourses() {
         controller->currentCourses = courses;
         controller->contents =
             cards({{TeacherCard::Course, 0, 31}, {TeacherCard::Course, 1, 32}, {TeacherCard::Course, 2, 33}});
-        controller->isLoading = false;
+        controller->treeLoad = engine::LoadState::loaded();
     }
 
     template <class Page> Page* current() { return qobject_cast<Page*>(engine::navigator().currentPage()); }
@@ -178,7 +178,8 @@ struct Fixture {
         if (QTest::qWaitFor([&] { return f.server.requests().size() > before; }, 300)) {
             const bool sent =
                 QTest::qWaitFor([&] { return f.server.requests().size() >= before + requests; }, 5000);
-            const bool ended = QTest::qWaitFor([this] { return !controller->isLoading.value(); }, 5000);
+            const bool ended =
+                QTest::qWaitFor([this] { return !controller->treeLoad.value().isLoading(); }, 5000);
             if (!sent || !ended)
                 return nullptr;
         }

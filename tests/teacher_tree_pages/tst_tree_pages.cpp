@@ -33,7 +33,7 @@ struct Parts {
 
 Parts open(Fixture& t, PageKind kind) {
     Parts parts;
-    t.controller->isLoading = true;
+    t.controller->treeLoad = engine::LoadState::loading();
     switch (kind) {
     case CoursePage: {
         kitPages().openTeacherCourse(31);
@@ -109,7 +109,7 @@ private slots:
         Fixture t;
         Parts p = open(t, PageKind(kind));
         QVERIFY(p.page);
-        t.controller->isLoading = true; // a load still on its way
+        t.controller->treeLoad = engine::LoadState::loading(); // a load still on its way
         QVERIFY(p.placeholderShown());
         QVERIFY(!visibleIn(p.page, p.list));
 
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(rowIds(p.list).last(), qint64(0)); // the filler last
 
         // A failed load: why, and a retry that loads again; never the placeholder for good.
-        t.controller->loadFailed = true;
+        t.controller->treeLoad = engine::LoadState::failedWith(QStringLiteral("Something went wrong"));
         auto* failure = p.page->findChild<QWidget*>(p.failurePrefix + QStringLiteral("Failure"));
         QTRY_VERIFY(visibleIn(p.page, failure));
         QVERIFY(!p.placeholderShown());
@@ -302,9 +302,9 @@ private slots:
         fill(t, PageKind(kind));
         QTRY_VERIFY(visibleIn(p.page, p.list));
         if (state == u"loading") {
-            t.controller->isLoading = true;
+            t.controller->treeLoad = engine::LoadState::loading();
         } else if (state == u"failed") {
-            t.controller->loadFailed = true;
+            t.controller->treeLoad = engine::LoadState::failedWith(QStringLiteral("Something went wrong"));
         } else if (state == u"other") {
             if (kind == CoursePage)
                 t.controller->currentCourse = course(32);

@@ -232,16 +232,16 @@ private slots:
         kitPages().openTeacherSubCourse = [&](qint64 id) { terms.append(id); };
         kitPages().openTeacherLecture = [&](qint64 id) { lectures.append(id); };
 
-        m_t->controller->isLoading = false;
+        m_t->controller->treeLoad = engine::LoadState::loaded();
         SubCourses service = m_t->terms.at(1);
         service.courseId = 44;
         QTest::mouseClick(put(new ServiceTeacher(service, 1)), Qt::LeftButton);
         QCOMPARE(terms, QList<qint64>{72});
         QCOMPARE(currentCourseId, 44);
         QCOMPARE(teacherCourseId, 44);
-        QVERIFY(m_t->controller->isLoading.value()); // the page opens on its placeholder
+        QVERIFY(m_t->controller->treeLoad.value().isLoading()); // the page opens on its placeholder
 
-        m_t->controller->isLoading = false;
+        m_t->controller->treeLoad = engine::LoadState::loaded();
         Lectures lecture = m_t->lectures.at(2);
         lecture.courseId = 45;
         lecture.subCourseId = 73;
@@ -255,7 +255,7 @@ private slots:
 
         QTest::mouseClick(put(new CurrentCourseWidget(course(32))), Qt::LeftButton);
         QCOMPARE(courses, QList<qint64>{32});
-        QVERIFY(m_t->controller->isLoading.value());
+        QVERIFY(m_t->controller->treeLoad.value().isLoading());
         QVERIFY(m_t->settings.isEmpty());
     }
 };

@@ -377,7 +377,7 @@ QString cartWithOneCourse() {
     engine::detach(nullptr, cart->addToCartNew(101, CartKind::course));
     const bool ready = QTest::qWaitFor(
         [&cart] {
-            return !cart->cartModel.value().courses.isEmpty() && !cart->installmentLoading.value() &&
+            return !cart->cartModel.value().courses.isEmpty() && !cart->plansLoad.state.value().isLoading() &&
                    !cart->installments.value().installments.isEmpty();
         },
         10000);

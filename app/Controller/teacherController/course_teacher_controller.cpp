@@ -136,9 +136,9 @@ QCoro::Task<> CourseTeacherController::load(Level level, QString path, LoadFlags
     auto self = shared_from_this();
     const quint64 ticket = ++m_loadTickets[level];
     if (flags.raise)
-        isLoading = true;
-    if (!flags.quiet)
-        loadFailed = false;
+        treeLoad = engine::LoadState::loading();
+    else if (!flags.quiet && treeLoad.value().isFailed())
+        treeLoad = engine::LoadState{};
     bool done = false;
     bool applied = false;
     {
@@ -146,12 +146,10 @@ QCoro::Task<> CourseTeacherController::load(Level level, QString path, LoadFlags
         const auto ending = engine::finalStep([this, level, ticket, flags, &done] {
             if (ticket != m_loadTickets[level])
                 return;
-            if (!done || flags.lowerOnSuccess)
-                isLoading = false;
             if (!done)
-                loadFailed = true;
-            else if (flags.quiet)
-                loadFailed = false;
+                treeLoad = engine::LoadState::failedWith(QStringLiteral("Something went wrong"));
+            else if (flags.lowerOnSuccess)
+                treeLoad = engine::LoadState::loaded();
         });
         NetworkService network;
         auto request = network.getwithToken(path);
@@ -594,12 +592,14 @@ void CourseTeacherController::flipActive(const QString& type, qint64 id) {
 QCoro::Task<> CourseTeacherController::changeStatus(qint64 id, QString type) {
     auto self = shared_from_this();
     engine::showBusy();
-    isLoading = true;
+    // The page shows its placeholder meanwhile, and then its lecture or the failure it showed.
+    const engine::LoadState before = treeLoad.value();
+    treeLoad = engine::LoadState::loading();
     bool answered = false;
     bool accepted = false;
     {
-        const auto ending = engine::finalStep([this, &answered, &accepted] {
-            isLoading = false;
+        const auto ending = engine::finalStep([this, before, &answered, &accepted] {
+            treeLoad = before.isFailed() ? before : engine::LoadState::loaded();
             engine::hideBusy();
             // A refusal leaves the sheet open with its entry as it was, for another try.
             if (accepted || !answered)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/load_state.h"
 #include "engine/registry/controller.h"
 #include "models/teacherModels/courses.h"
 #include "models/teacherModels/lecture_details_teacher.h"
@@ -61,13 +62,13 @@ public:
 
     // Visibility of the item whose settings sheet is open.
     QProperty<bool> isVisible{true};
-    // The course, sub-course and lecture details pages show their placeholder while this is true;
-    // rows that open one of them set it right after the push.
-    QProperty<bool> isLoading{true};
-    // The last load asked for did not come through (no connection, a refusal, a reply without its
-    // data): the page shows its failure view with a retry instead of a placeholder that never ends.
-    // Each load lowers it when it starts; a quiet lecture refresh lowers it only when it succeeds.
-    QProperty<bool> loadFailed{false};
+    // The load of the tree page shown (the current courses, a course, a term, a lecture): while
+    // loading the page shows its placeholder (rows that open one of them put it in loading right
+    // after the push); failed when the last load asked for did not come through (no connection, a
+    // refusal, a reply without its data), and the page shows its failure view with a retry
+    // instead of a placeholder that never ends. A quiet lecture refresh leaves it alone until it
+    // succeeds or fails.
+    QProperty<engine::LoadState> treeLoad{engine::LoadState::loading()};
     QProperty<models::sub_courser_details::SubCourserDetails> subCoursesDetails;
     QProperty<models::subscribers::SubscribersCourse> subscribersCourse;
     QProperty<models::sub_course_details_model::SubCourseDetailsModel> subCourseDetailsModel;
@@ -92,9 +93,9 @@ public:
     QList<qint64> lectureIds() const;
     QList<qint64> courseIds() const;
 
-    // Loaders. The two current-item loaders leave isLoading raised when they succeed: the list loader
-    // that the pages run next lowers it. A failed load keeps the records held, lowers isLoading,
-    // raises loadFailed and notifies nothing; a failure of the transport reaches the caller. Of two
+    // Loaders. The two current-item loaders leave treeLoad loading when they succeed: the list loader
+    // that the pages run next ends it. A failed load keeps the records held, fails treeLoad and
+    // notifies nothing; a failure of the transport reaches the caller. Of two
     // loads of one level the one asked for last decides: an older reply arriving later is dropped.
     [[nodiscard]] QCoro::Task<> currentCourseDetails(qint64 courseId);
     [[nodiscard]] QCoro::Task<> currentSubCourseDetails(qint64 subCourseId);
@@ -165,9 +166,9 @@ private:
         bool refused = false; // a reply came and the REST client said why
     };
     struct LoadFlags {
-        bool raise = true;          // raise isLoading before the request
-        bool lowerOnSuccess = true; // lower it after a successful reply (always after a failed one)
-        bool quiet = false;         // a refresh of what is shown: loadFailed moves only on success
+        bool raise = true;          // put treeLoad in loading before the request
+        bool lowerOnSuccess = true; // end it after a successful reply (always after a failed one)
+        bool quiet = false;         // a refresh of what is shown: treeLoad moves only when it ends
     };
     using Apply = std::function<void(const models::JsonValue& data)>;
 

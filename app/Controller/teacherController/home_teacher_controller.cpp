@@ -32,22 +32,6 @@ QString pagePath(const QString& route, int page) {
            QStringLiteral("&offset=") + QString::number(page);
 }
 
-// The rows of `arrived` whose id is not among `held` yet (a row the server moved between pages
-// would show twice otherwise).
-template <typename Row> void appendNew(QList<Row>& held, const QList<Row>& arrived) {
-    QSet<qint64> ids;
-    for (const Row& row : held)
-        if (row.id)
-            ids.insert(*row.id);
-    for (const Row& row : arrived) {
-        if (row.id && ids.contains(*row.id))
-            continue;
-        if (row.id)
-            ids.insert(*row.id);
-        held.append(row);
-    }
-}
-
 // A page's "data" with its list and its total, or nothing: a half page changes nothing held.
 bool wholePage(const ApiResponse& reply, QStringView list, QStringView total) {
     const models::JsonValue& data = dataOf(reply);
@@ -126,35 +110,32 @@ QCoro::Task<> HomeTeacherController::getChart(int wanted) {
 QCoro::Task<> HomeTeacherController::loadPage(ListPaging& list, int page, PageApply apply) {
     auto self = shared_from_this();
     const bool further = page > 0;
-    std::optional<engine::InFlight::Scope> alone;
-    if (further) {
-        alone = list.further.enter();
-        if (!alone)
-            co_return;
-    }
-    const quint64 generation = further ? list.generation : ++list.generation;
+    // One page of a list at a time; page 0 starts again and drops what older pages bring.
+    const std::optional<engine::PageTurns::Ask> asked =
+        further ? list.turns->further(page) : std::optional(list.turns->refresh());
+    if (!asked)
+        co_return;
     QProperty<bool>& flag = further ? isLoadingMore : isLoading;
     flag = true;
     {
-        const auto ending = engine::finalStep([this, &flag] {
+        const auto ending = engine::finalStep([this, &flag, &list, at = *asked] {
+            list.turns->settle(at);
             flag = false;
             update();
         });
         NetworkService network;
         auto request = network.getwithToken(pagePath(list.route, page));
         const ApiResponse reply = co_await request;
-        if (!reply || generation != list.generation)
+        if (!reply || !list.turns->accepts(*asked))
             co_return;
         if (!succeeded(reply))
             co_return;
         if (!wholePage(reply, list.rowsKey, list.totalKey))
             throw std::runtime_error("a page of " + list.route.toStdString() +
                                      " came without its list or total");
-        // A later page only right after the one before it; the counter moves once a page is in.
-        if (further && page != list.pagesLoaded->value())
-            co_return;
-        apply(dataOf(reply), further);
-        *list.pagesLoaded = page + 1;
+        // The counter moves once a page is in.
+        if (apply(dataOf(reply), *asked))
+            *list.pagesLoaded = list.turns->pagesLoaded();
     }
 }
 
@@ -162,33 +143,36 @@ namespace {
 
 // Page 0 replaces the held list; a later one appends its new rows and keeps the first page's total.
 template <typename Record, typename Row>
-void takePage(QProperty<Record>& held, std::optional<QList<Row>> Record::*rows, const Record& arrived,
-              bool further) {
-    if (!further) {
-        held = arrived;
-        return;
-    }
-    Record merged = held.value();
-    QList<Row> all = (merged.*rows).value_or(QList<Row>());
-    appendNew(all, (arrived.*rows).value_or(QList<Row>()));
+bool takePage(QProperty<Record>& held, std::optional<QList<Row>> Record::*rows,
+              std::optional<qint64> Record::*total, engine::PagedList<Row>& pages,
+              const engine::PageTurns::Ask& asked, const Record& arrived) {
+    Record merged = asked.page == 0 ? arrived : held.value();
+    QList<Row> all = (held.value().*rows).value_or(QList<Row>());
+    if (!pages.take(asked, all, (arrived.*rows).value_or(QList<Row>()), arrived.*total))
+        return false;
     merged.*rows = all;
     held = merged;
+    return true;
 }
 
 } // namespace
 
 QCoro::Task<> HomeTeacherController::getCourses(int page) {
-    return loadPage(m_courses, page, [this](const models::JsonValue& data, bool further) {
-        takePage(allCourses, &models::all_course::AllCourse::courses,
-                 models::all_course::AllCourse::fromJson(data), further);
-    });
+    return loadPage(m_courses, page,
+                    [this](const models::JsonValue& data, const engine::PageTurns::Ask& asked) {
+                        return takePage(allCourses, &models::all_course::AllCourse::courses,
+                                        &models::all_course::AllCourse::totalCourses, m_coursePages, asked,
+                                        models::all_course::AllCourse::fromJson(data));
+                    });
 }
 
 QCoro::Task<> HomeTeacherController::getActiveCourses(int page) {
-    return loadPage(m_activeClasses, page, [this](const models::JsonValue& data, bool further) {
-        takePage(allActiveCourses, &models::all_active_course::AllActiveCourse::activeClasses,
-                 models::all_active_course::AllActiveCourse::fromJson(data), further);
-    });
+    return loadPage(
+        m_activeClasses, page, [this](const models::JsonValue& data, const engine::PageTurns::Ask& asked) {
+            return takePage(allActiveCourses, &models::all_active_course::AllActiveCourse::activeClasses,
+                            &models::all_active_course::AllActiveCourse::total, m_activeClassPages, asked,
+                            models::all_active_course::AllActiveCourse::fromJson(data));
+        });
 }
 
 bool HomeTeacherController::hasActivity() const {
@@ -198,13 +182,15 @@ bool HomeTeacherController::hasActivity() const {
 
 bool HomeTeacherController::hasMoreCourses() const {
     const models::all_course::AllCourse& list = allCourses.value();
-    return list.courses.value_or(QList<models::courses::Courses>()).size() < list.totalCourses.value_or(0);
+    return !m_coursePages.atEnd() &&
+           list.courses.value_or(QList<models::courses::Courses>()).size() < list.totalCourses.value_or(0);
 }
 
 bool HomeTeacherController::hasMoreActiveClasses() const {
     const models::all_active_course::AllActiveCourse& list = allActiveCourses.value();
-    return list.activeClasses.value_or(QList<models::home_teacher::ActiveClass>()).size() <
-           list.total.value_or(0);
+    return !m_activeClassPages.atEnd() &&
+           list.activeClasses.value_or(QList<models::home_teacher::ActiveClass>()).size() <
+               list.total.value_or(0);
 }
 
 std::optional<bool> HomeTeacherController::getNextStory(const models::home::Storys& story) {

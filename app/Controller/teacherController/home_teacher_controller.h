@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/async/in_flight.h"
+#include "engine/async/paged_list.h"
 #include "engine/registry/controller.h"
 #include "models/home.h"
 #include "models/teacherModels/all_active_course.h"
@@ -73,18 +74,20 @@ private:
         QString rowsKey;
         QString totalKey;
         QProperty<int>* pagesLoaded;
-        quint64 generation = 0; // of the last first page asked for
-        engine::InFlight further;
+        engine::PageTurns* turns;
     };
-    using PageApply = std::function<void(const models::JsonValue& data, bool further)>;
+    // Takes in the page's data for `asked`; true when it was taken.
+    using PageApply = std::function<bool(const models::JsonValue& data, const engine::PageTurns::Ask& asked)>;
     [[nodiscard]] QCoro::Task<> loadPage(ListPaging& list, int page, PageApply apply);
 
     // The last home or chart load, and the last home load: each lowers only the flags no later load
     // has raised again.
     quint64 m_homeTicket = 0;
     quint64 m_fullHomeTicket = 0;
+    engine::PagedList<models::courses::Courses> m_coursePages{pageSize};
+    engine::PagedList<models::home_teacher::ActiveClass> m_activeClassPages{pageSize};
     ListPaging m_courses{QStringLiteral("teacher/courses"), QStringLiteral("courses"),
-                         QStringLiteral("total_courses"), &coursePagesLoaded};
+                         QStringLiteral("total_courses"), &coursePagesLoaded, &m_coursePages};
     ListPaging m_activeClasses{QStringLiteral("teacher/active_classes"), QStringLiteral("active_classes"),
-                               QStringLiteral("total"), &activeClassPagesLoaded};
+                               QStringLiteral("total"), &activeClassPagesLoaded, &m_activeClassPages};
 };

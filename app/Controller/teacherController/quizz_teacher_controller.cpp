@@ -269,7 +269,7 @@ void QuizzTeacherController::goToLecture() {
     engine::detach(nullptr, navigator.pushNamed(RouteName::detailsLecture,
                                                 QVariant::fromValue(lecture))); // the page lives on the stack
     if (course)
-        course->isLoading = true; // the page's own load lowers it
+        course->treeLoad = engine::LoadState::loading(); // the page's own load ends it
 }
 
 void QuizzTeacherController::onItemReorderCurrentCourses(int oldItemIndex, int oldListIndex, int newItemIndex,

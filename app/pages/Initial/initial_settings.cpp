@@ -205,7 +205,6 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     m_notifiers.push_back(languageIndex.addNotifier(schedule));
     m_notifiers.push_back(m_home->sections.addNotifier(schedule));
     m_notifiers.push_back(m_home->sectionsLoading.addNotifier(schedule));
-    connect(m_home.get(), &engine::Controller::updated, steps, schedule);
     if (engine::registry().isRegistered<AppController>())
         connect(engine::registry().find<AppController>().get(), &AppController::langChanged, steps, schedule);
     schedule();

@@ -269,7 +269,7 @@ void CourseTeacher::open() {
         qInfo().noquote() << "no route for the teacher's course page";
     // The details page shows its placeholder until its own loads end.
     if (engine::registry().isRegistered<CourseTeacherController>())
-        engine::registry().find<CourseTeacherController>()->isLoading = true;
+        engine::registry().find<CourseTeacherController>()->treeLoad = engine::LoadState::loading();
 }
 
 void CourseTeacher::openSettings() {

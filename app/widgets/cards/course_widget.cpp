@@ -72,14 +72,17 @@ CourseWidget::CourseWidget(models::home::Course data, bool isLocked, bool isBloc
     m_home = home();
     build();
     refresh();
-    // Redrawn whenever HomeController signals a change or the place's list changes.
+    // Redrawn whenever the copy of the place's list that the cart and favourite operations keep
+    // changes; the first run only reads it, as the card was just drawn from its data.
     bool first = true;
     engine::watch(this, [this, first]() mutable {
-        if (m_home)
-            (void)m_home->updates();
+        const std::optional<models::home::Course> held = heldCopy();
         if (std::exchange(first, false))
             return;
-        takeHeldFlags();
+        if (held) {
+            m_data.inCart = held->inCart;
+            m_data.isFavorite = held->isFavorite;
+        }
         refresh();
     });
 }
@@ -241,9 +244,9 @@ void CourseWidget::refresh() {
     card_parts::placePrices(m_prices, m_prices->sizeHint().width() > m_priceRoom, m_row, m_priceLine);
 }
 
-void CourseWidget::takeHeldFlags() {
+std::optional<models::home::Course> CourseWidget::heldCopy() const {
     if (!m_data.id)
-        return;
+        return std::nullopt;
     const qint64 id = *m_data.id;
     const models::home::Course* held = nullptr;
     // Copies that the cart and favourite operations keep up to date, by the card's place.
@@ -264,6 +267,13 @@ void CourseWidget::takeHeldFlags() {
         all = engine::registry().find<CourseController>()->allCourses.value();
         held = findCourse(all.courses, id);
     }
+    if (!held)
+        return std::nullopt;
+    return *held;
+}
+
+void CourseWidget::takeHeldFlags() {
+    const std::optional<models::home::Course> held = heldCopy();
     if (!held)
         return;
     m_data.inCart = held->inCart;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppImage;
 class ElidedLabel;
@@ -52,6 +53,8 @@ private:
     void build();
     void refresh();
     // The in-cart and favourite flags of this course as the list of the card's place now holds them.
+    // The copy of this course in the place's list held by the controllers, when there is one.
+    std::optional<models::home::Course> heldCopy() const;
     void takeHeldFlags();
     std::shared_ptr<HomeController> home();
     bool inactive() const { return m_isLocked || m_isBlocked; }

@@ -66,7 +66,6 @@ LevelThreeWidget::LevelThreeWidget(QWidget* parent)
     m_notifiers.push_back(m_home->secondLevelIndex.addNotifier(later));
     m_notifiers.push_back(m_home->thirdLevelIndex.addNotifier(later));
     m_notifiers.push_back(m_home->sectionsLoading.addNotifier(later));
-    connect(m_home.get(), &engine::Controller::updated, this, later);
     build();
 }
 

@@ -57,7 +57,7 @@ bool nonZero(const std::optional<QString>& text) {
 void markDetailsLoading() {
     // Without a registered controller the details page registers its own, loading.
     if (engine::registry().isRegistered<CourseTeacherController>())
-        engine::registry().find<CourseTeacherController>()->isLoading = true;
+        engine::registry().find<CourseTeacherController>()->treeLoad = engine::LoadState::loading();
 }
 
 } // namespace teacher_rows

@@ -20,6 +20,7 @@
 #include "widgets/cart/course_in_cart.h"
 #include "widgets/cart/in_cart_rows.h"
 #include "widgets/confirm_sheet.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
 #include "widgets/no_items_widget.h"
 #include "widgets/theme.h"
@@ -46,31 +47,6 @@ QString tx(const char* key) {
 
 QLabel* label(const QString& text, double size, int weight, const QColor& colour, QWidget* parent) {
     return cart_rows::text(text, size, weight, colour, parent);
-}
-
-// What the page shows after a load failed: why, and a retry.
-QWidget* failureView(const QString& message, const QString& prefix, std::function<void()> retry,
-                     QWidget* parent) {
-    const double w = kitW();
-    auto* view = new QWidget(parent);
-    view->setObjectName(prefix + QStringLiteral("Failure"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(px(w / 20), px(w / 20), px(w / 20), px(w / 20));
-    QLabel* why = label(Translation::translate(message), w / 26, QFont::DemiBold, theme::error, view);
-    why->setObjectName(prefix + QStringLiteral("Error"));
-    why->setWordWrap(true);
-    why->setAlignment(Qt::AlignCenter);
-    column->addWidget(why);
-    QAbstractButton* again =
-        kitButton(tx("Retry"), theme::darkBlue, Qt::white, {}, w / 9, w / 26, 10, QFont::Medium, view);
-    again->setObjectName(prefix + QStringLiteral("Retry"));
-    again->setFixedWidth(px(w / 2.5));
-    QObject::connect(again, &QAbstractButton::clicked, view, [retry] {
-        const std::function<void()> copy = retry; // the retry rebuilds the view that holds it
-        copy();
-    });
-    column->addWidget(again, 0, Qt::AlignHCenter);
-    return view;
 }
 
 // An amount in a pill at the end of a line.
@@ -178,8 +154,9 @@ Cart::Cart(QWidget* parent)
         engine::detach(nullptr,
                        engine::navigator().showBottomSheet([] { return new DeleteCartWidgetConfirmation; }));
     });
-    engine::watch(m_clear,
-                  [this] { m_clear->setVisible(!m_cart->isLoading.value() && !m_cart->cartIsEmpty()); });
+    engine::watch(m_clear, [this] {
+        m_clear->setVisible(!m_cart->cartLoad.state.value().isLoading() && !m_cart->cartIsEmpty());
+    });
     layout->addWidget(bar);
 
     m_scroll = new QScrollArea(this);
@@ -219,26 +196,8 @@ Cart::~Cart() {
 
 QCoro::Task<> Cart::load() {
     const std::shared_ptr<CartController> cart = m_cart;
-    cart->isLoading = true;
-    bool loaded = true;
-    try {
-        auto loading = cart->getCart();
-        co_await loading;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "cart:" << error.what();
-        loaded = false;
-    }
-    // The plans follow a cart that came (the option the server puts in force comes with them); a
-    // cart that did not shows why, with a retry.
-    if (loaded && cart->cartError.value().isEmpty()) {
-        try {
-            auto plans = cart->getInstallments(0);
-            co_await plans;
-        } catch (const std::exception& error) {
-            qInfo().noquote() << "instalment plans:" << error.what();
-        }
-    }
-    cart->isLoading = false;
+    auto opening = cart->openCart();
+    co_await opening;
     engine::hideBusy();
 }
 
@@ -269,9 +228,10 @@ void Cart::build(QWidget* container) {
     auto* column = static_cast<QVBoxLayout*>(container->layout());
     const double w = kitW();
     (void)m_redraws.value();
-    const bool loading = m_cart->isLoading.value();
+    const engine::LoadState state = m_cart->cartLoad.state.value();
+    const bool loading = state.isLoading();
     const models::cart::CartModel cart = m_cart->cartModel.value();
-    const QString failure = m_cart->cartError.value();
+    const QString failure = state.isFailed() ? state.failure : QString();
     // The rebuild starts the list where the student left it.
     const int kept = m_scroll->verticalScrollBar()->value();
     QTimer::singleShot(0, m_scroll, [bar = QPointer<QScrollBar>(m_scroll->verticalScrollBar()), kept] {
@@ -351,10 +311,11 @@ void Cart::build(QWidget* container) {
 
 void Cart::buildInstalments(QWidget* container) {
     auto* column = static_cast<QVBoxLayout*>(container->layout());
-    if (m_cart->installmentLoading.value())
+    const engine::LoadState plansState = m_cart->plansLoad.state.value();
+    if (plansState.isLoading())
         return; // no room taken while the plans load
     const models::Installments plans = m_cart->installments.value();
-    const QString failure = m_cart->installmentsError.value();
+    const QString failure = plansState.isFailed() ? plansState.failure : QString();
     if (!failure.isEmpty() || plans.installmentOptions.isEmpty()) {
         column->addWidget(failureView(
             failure.isEmpty() ? QStringLiteral("Something went wrong") : failure, QStringLiteral("plans"),

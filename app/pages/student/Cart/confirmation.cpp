@@ -12,13 +12,13 @@
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "pages/student/Cart/use_balance_widget.h"
-#include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/cart_terms_dialog_widget.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/custom_dialog.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/tap_frame.h"
@@ -32,11 +32,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroTimer>
-
-#include <array>
-#include <chrono>
 
 using checkout_amounts::Amount;
 using models::my_coupons::MyCoupons;
@@ -53,8 +48,7 @@ const QColor debtRed{0xEB, 0x57, 0x57};
 const QColor appliedGrey{0xE1, 0xE1, 0xE1};
 const QColor fieldGrey{0xBD, 0xBD, 0xBD};
 
-// The coupon's code has at most this many characters; a code of this length is checked at once.
-constexpr int codeLength = 9;
+constexpr int codeLength = CartController::couponCodeLength;
 
 QString translated(const char* key) {
     return Translation::translate(QString::fromUtf8(key));
@@ -91,10 +85,6 @@ QWidget* divider(QWidget* parent) {
     palette.setColor(QPalette::Window, theme::dividerGrey);
     line->setPalette(palette);
     return line;
-}
-
-Amount firstPayNoPackage(const CartController& cart) {
-    return Amount::read(cart.installments.value().firstPayNoPackage.value_or(QString()));
 }
 
 // A coupon as a card of the strip: its code, its value and, for a friends coupon, how many joined.
@@ -208,7 +198,6 @@ Confirmation::Confirmation(Options options, QWidget* parent)
     bandRow->addWidget(amount);
     column->addWidget(amountBand);
     engine::watch(amount, [this, amount] {
-        (void)m_cart->updates();
         const QString shown = checkout_amounts::amountText(inputs());
         engine::untracked([&] {
             amount->setText(shown);
@@ -255,15 +244,7 @@ Confirmation::Confirmation(Options options, QWidget* parent)
         });
         line->addWidget(card_parts::picture(QStringLiteral("assets/images/arrow_down.svg"),
                                             {px(w / 24), px(w / 24)}, row->accessibleName(), row));
-        connect(row, &TapFrame::tapped, this, [this, balance] {
-            if (balance) {
-                m_cart->showBalance = !m_cart->showBalance.value();
-                m_cart->showCoins = false;
-            } else {
-                m_cart->showCoins = !m_cart->showCoins.value();
-                m_cart->showBalance = false;
-            }
-        });
+        connect(row, &TapFrame::tapped, this, [this, balance] { m_cart->toggleCheckoutPanel(balance); });
         column->addWidget(row);
     };
     toggleRow(true);
@@ -293,13 +274,12 @@ Confirmation::Confirmation(Options options, QWidget* parent)
     layout->addWidget(bottom);
     connect(m_pay, &QAbstractButton::clicked, this, &Confirmation::payNow);
     engine::watch(m_pay, [this] {
-        (void)m_cart->updates();
         const checkout_amounts::Inputs in = inputs();
         QString label = translated("Pay Now");
         if (!m_cart->coinsLoading.value())
             label += QStringLiteral(" \u2066") + checkout_amounts::payNowText(in) + QStringLiteral("\u2069");
         const bool paying = m_cart->isPaying();
-        const bool ready = !in.loading && m_failure.value().isEmpty() && !paying;
+        const bool ready = !in.loading && failure().isEmpty() && !paying;
         engine::untracked([&] {
             m_pay->setText(label);
             m_pay->setAccessibleName(label);
@@ -326,21 +306,21 @@ QCoro::Task<QVariant> Confirmation::pushLockedOrder(qint64 orderId, const QStrin
 }
 
 checkout_amounts::Inputs Confirmation::inputs() const {
-    checkout_amounts::Inputs in;
-    in.amountToPay = m_cart->amountToPay;
-    in.debtsTotal = m_cart->totalDebts;
-    in.firstPayNoPackage = m_cart->installments.value().firstPayNoPackage.value_or(QString());
-    in.usedBalance = m_cart->balanceUse.value();
-    in.usedCoins = m_cart->coinsUse.value();
-    in.coinToDinar = m_cart->myCoins.value().coinToDinar.value_or(QStringLiteral("0"));
-    in.couponValue = m_cart->couponUse.value();
+    checkout_amounts::Inputs in = m_cart->checkoutInputs();
     in.loading = loadsRunning();
     return in;
 }
 
 bool Confirmation::loadsRunning() const {
-    return m_opening.value() || m_cart->couponsLoading.value() || m_cart->coinsLoading.value() ||
-           m_cart->balanceLoading.value() || m_cart->termsLoading.value();
+    return m_opening.value() || m_cart->checkoutLoadsRunning();
+}
+
+QString Confirmation::failure() const {
+    // Until the opening has run, a failure held is an earlier visit's.
+    if (m_opening.value())
+        return QString();
+    const engine::LoadState state = m_cart->checkoutLoad.state.value();
+    return state.isFailed() ? state.failure : QString();
 }
 
 Amount Confirmation::calcTotal() const {
@@ -349,274 +329,23 @@ Amount Confirmation::calcTotal() const {
 
 QCoro::Task<> Confirmation::open() {
     const std::shared_ptr<CartController> cart = m_cart;
-    // A clean coupon and nothing applied; the panels stay as they were left.
-    cart->couponId = QStringLiteral("0");
-    cart->couponUse = QStringLiteral("0.00");
-    cart->balanceUse = QStringLiteral("0.00");
-    cart->coinsUse = QStringLiteral("0.00");
-    cart->couponController = QString();
-    cart->balanceSliderValue = 0.0;
-    cart->coinsSliderValue = 0.0;
-    cart->couponText = QString();
-    cart->isValidCoupon = false;
-    cart->couponNotApplied = false;
-    cart->isApplied = false;
-    cart->paymentNotTaken = false;
-    cart->forgetCouponAnswer();
-    const QList<models::Installment>& list = cart->installments.value().installments;
-    if (!list.isEmpty()) {
-        cart->totalNoDebts = list.first().totalNoDebts.value_or(QStringLiteral("0"));
-        cart->totalDebts = list.first().totalDebts.value_or(QStringLiteral("0"));
-    }
-    if (!Amount::readable(m_argument)) {
-        // Nothing to pay can be read: no loads, no Pay Now.
-        m_failure = QStringLiteral("Something went wrong");
-        m_opening = false;
-        co_return;
-    }
-    cart->amountToPay = m_argument.trimmed();
-    cart->update();
-    auto loading = load(0);
-    co_await loading;
-}
-
-QCoro::Task<> Confirmation::load(int from) {
     QPointer<Confirmation> self(this);
-    const std::shared_ptr<CartController> cart = m_cart;
-    const std::shared_ptr<MyDrawerController> drawer = m_drawer;
-    const std::array<QProperty<bool>*, 4> flags{&cart->couponsLoading, &cart->coinsLoading,
-                                                &cart->balanceLoading, &cart->termsLoading};
-    m_failedStep = -1;
-    m_failure = QString();
-    for (int step = from; step < 4; ++step)
-        *flags[step] = true;
-    // However the loads end, no flag stays raised: a failure is shown with a retry instead.
-    const auto ending = engine::finalStep([cart, flags, self] {
-        for (QProperty<bool>* flag : flags)
-            *flag = false;
+    const auto ending = engine::finalStep([self] {
         if (self) {
             self->m_opening = false;
             emit self->loadsEnded();
         }
     });
-    for (int step = from; step < 4; ++step) {
-        QString failure;
-        try {
-            switch (step) {
-            case 0: {
-                auto coupons = cart->getMyCoupons(1);
-                co_await coupons;
-                break;
-            }
-            case 1: {
-                auto coins = cart->getMyCoins();
-                co_await coins;
-                break;
-            }
-            case 2: {
-                auto balance = cart->getMyBalance();
-                co_await balance;
-                break;
-            }
-            default: {
-                auto terms = drawer->terms();
-                co_await terms;
-                if (!drawer->termsLoaded.value())
-                    failure = QStringLiteral("Something went wrong");
-                break;
-            }
-            }
-        } catch (const std::exception&) {
-            failure = failureMessage(std::current_exception());
-        }
-        if (!self)
-            co_return;
-        if (!failure.isEmpty()) {
-            m_failedStep = step;
-            m_failure = failure;
-            co_return;
-        }
-        *flags[step] = false;
-    }
-}
-
-void Confirmation::retry() {
-    if (m_failedStep < 0 || loadsRunning())
-        return;
-    engine::detach(this, load(m_failedStep));
-}
-
-QCoro::Task<bool> Confirmation::checkCode() {
-    QPointer<Confirmation> self(this);
-    const std::shared_ptr<CartController> cart = m_cart;
-    // The controller sends no second check while one runs: this one waits its turn.
-    while (m_checking) {
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(std::chrono::milliseconds(10));
-        co_await wait;
-        if (!self)
-            co_return false;
-    }
-    m_checking = true;
-    const auto ending = engine::finalStep([self] {
-        if (self) {
-            self->m_checking = false;
-            emit self->checkEnded();
-        }
-    });
-    const QString code = cart->couponController.value();
-    bool accepted = false;
-    try {
-        auto checking = cart->couponByCode();
-        accepted = co_await checking;
-    } catch (const std::exception&) {
-        engine::showSnackBar(Translation::translate(failureMessage(std::current_exception())), true);
-        throw;
-    }
-    // A code changed while it was checked, or one refused, leaves no coupon to send.
-    if (!accepted || cart->couponController.value() != code) {
-        if (!cart->isApplied.value())
-            cart->couponId = QStringLiteral("0");
-        co_return false;
-    }
-    co_return true;
-}
-
-void Confirmation::typeCoupon(const QString& typed) {
-    const std::shared_ptr<CartController> cart = m_cart;
-    cart->couponController = typed;
-    cart->couponText = typed;
-    // A changed code is not the coupon whose discount was shown: nothing of it is sent.
-    cart->couponId = QStringLiteral("0");
-    if (cart->isApplied.value()) {
-        cart->isApplied = false;
-        cart->couponUse = QStringLiteral("0.00");
-    }
-    if (typed.isEmpty()) {
-        cart->isApplied = false;
-        return;
-    }
-    if (typed.size() == codeLength) {
-        engine::detach(this,
-                       [](QPointer<Confirmation> page, std::shared_ptr<CartController> c) -> QCoro::Task<> {
-                           if (!page)
-                               co_return;
-                           try {
-                               auto checking = page->checkCode();
-                               const bool valid = co_await checking;
-                               c->isValidCoupon = valid;
-                           } catch (const std::exception&) {
-                               // The check said why; the code stays unchecked.
-                           }
-                       }(this, cart));
-        return;
-    }
-    cart->isValidCoupon = false;
-    cart->isApplied = false;
-}
-
-QCoro::Task<> Confirmation::apply() {
-    QPointer<Confirmation> self(this);
-    const std::shared_ptr<CartController> cart = m_cart;
-    if (m_applying.value())
+    if (!cart->resetCheckout(m_argument))
         co_return;
-    m_applying = true;
-    const auto ending = engine::finalStep([self] {
-        if (self)
-            self->m_applying = false;
-    });
-    if (cart->couponController.value().isEmpty())
-        co_return;
-    if (firstPayNoPackage(*cart) <= Amount())
-        co_return;
-    if (cart->isApplied.value()) {
-        engine::showSnackBar(translated("You already applied this coupon"), true);
-        co_return;
-    }
-    // A percentage is taken of what the loads tell: Apply waits for them.
-    while (loadsRunning()) {
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(std::chrono::milliseconds(20));
-        co_await wait;
-        if (!self)
-            co_return;
-    }
-    if (!m_failure.value().isEmpty()) {
-        engine::showSnackBar(Translation::translate(m_failure.value()), true);
-        co_return;
-    }
-    bool valid = false;
-    try {
-        auto checking = checkCode();
-        valid = co_await checking;
-    } catch (const std::exception&) {
-        co_return; // the check said why; the coupon stays as it was
-    }
-    if (!self)
-        co_return;
-    cart->isValidCoupon = valid;
-    if (!valid)
-        co_return;
-    cart->isApplied = true;
-    cart->couponNotApplied = false;
-    const MyCoupons coupon = cart->selectedCoupon.value();
-    cart->couponUse = checkout_amounts::couponValueOf(inputs(), coupon.isFixed,
-                                                      coupon.amount.value_or(QStringLiteral("0")));
-    if (checkout_amounts::refusesCoupon(inputs())) {
-        engine::showSnackBar(QStringLiteral("The coupon value is more than the required amount"), true);
-        cart->isApplied = false;
-        cart->couponNotApplied = true;
-        cart->couponUse = QStringLiteral("0.00");
-        cart->couponId = QStringLiteral("0");
-    }
-}
-
-QCoro::Task<> Confirmation::tapCoupon(MyCoupons coupon) {
-    QPointer<Confirmation> self(this);
-    const std::shared_ptr<CartController> cart = m_cart;
-    if (cart->couponsLoading.value())
-        co_return;
-    if (firstPayNoPackage(*cart) <= Amount()) {
-        engine::showSnackBar(translated("Invalid coupon"), true);
-        co_return;
-    }
-    cart->isApplied = false;
-    cart->isValidCoupon = false;
-    cart->couponUse = QStringLiteral("0.00");
-    cart->couponId = QStringLiteral("0");
-    const QString code = coupon.code.value_or(QString());
-    cart->couponController = code;
-    cart->couponText = code;
-    cart->selectedCoupon = coupon;
-    try {
-        auto checking = checkCode();
-        const bool valid = co_await checking;
-        cart->isValidCoupon = valid;
-    } catch (const std::exception&) {
-        // The check said why.
-    }
-}
-
-void Confirmation::removeCoupon() {
-    m_cart->couponController = QString();
-    m_cart->couponUse = QStringLiteral("0.00");
-    m_cart->couponId = QStringLiteral("0.00");
-    m_cart->isValidCoupon = false;
-    m_cart->isApplied = false;
-    m_cart->couponNotApplied = false;
-    m_cart->couponText = QString();
+    auto loading = cart->loadCheckout();
+    co_await loading;
 }
 
 void Confirmation::payNow() {
-    if (!m_cart->isApplied.value() && !m_cart->couponController.value().isEmpty()) {
-        // A typed code is applied, or cleared, before paying.
-        m_cart->couponNotApplied = true;
+    if (m_cart->warnOfUnappliedCode())
         return;
-    }
-    if (loadsRunning() || !m_failure.value().isEmpty() || m_cart->isPaying() ||
-        engine::navigator().isOverlayOpen())
+    if (loadsRunning() || !failure().isEmpty() || m_cart->isPaying() || engine::navigator().isOverlayOpen())
         return;
     const QString terms = m_drawer->termsText.value();
     const Options options = m_options;
@@ -676,16 +405,18 @@ QWidget* Confirmation::buildCouponField(QWidget* parent) {
     warning->setObjectName(QStringLiteral("mustApplyCoupon"));
     column->addWidget(warning);
 
-    connect(m_field, &QLineEdit::textEdited, this, &Confirmation::typeCoupon);
-    connect(m_apply, &QAbstractButton::clicked, this, [this] { engine::detach(this, apply()); });
-    connect(remove, &QAbstractButton::clicked, this, &Confirmation::removeCoupon);
+    connect(m_field, &QLineEdit::textEdited, this,
+            [this](const QString& typed) { m_cart->typeCoupon(typed); });
+    connect(m_apply, &QAbstractButton::clicked, this,
+            [this] { engine::detach(m_cart.get(), m_cart->applyCoupon()); });
+    connect(remove, &QAbstractButton::clicked, this, [this] { m_cart->removeCoupon(); });
     engine::watch(box, [this, frame, remove, warning] {
         const QString held = m_cart->couponController.value();
         const QString typed = m_cart->couponText.value();
         const bool applied = m_cart->isApplied.value();
         const bool mustApply = m_cart->couponNotApplied.value();
         // Also while the code typed in full is being checked: Apply then would only wait for it.
-        const bool applying = m_applying.value() || m_cart->isCheckingCoupon();
+        const bool applying = m_cart->isApplyingCoupon() || m_cart->isCheckingCoupon();
         engine::untracked([&] {
             if (m_field->text() != held)
                 m_field->setText(held);
@@ -805,7 +536,7 @@ void Confirmation::buildCouponList(QWidget* container) {
         for (const MyCoupons& coupon : coupons) {
             auto* card = new CouponCard(coupon, cards);
             connect(card, &TapFrame::tapped, this,
-                    [this, coupon] { engine::detach(this, tapCoupon(coupon)); });
+                    [this, coupon] { engine::detach(m_cart.get(), m_cart->pickCoupon(coupon)); });
             row->addWidget(card);
         }
     }
@@ -840,7 +571,6 @@ void Confirmation::buildPanel(QWidget* container, bool balance) {
 }
 
 void Confirmation::buildDebt(QWidget* container) {
-    (void)m_cart->updates();
     const checkout_amounts::Inputs in = inputs();
     if (!checkout_amounts::showsDebtRow(in))
         return;
@@ -855,7 +585,7 @@ void Confirmation::buildDebt(QWidget* container) {
 }
 
 void Confirmation::buildFailure(QWidget* container) {
-    const QString failure = m_failure.value();
+    const QString failure = this->failure();
     const double w = kitW();
     auto* column = static_cast<QVBoxLayout*>(container->layout());
     if (m_cart->paymentNotTaken.value()) {
@@ -866,18 +596,8 @@ void Confirmation::buildFailure(QWidget* container) {
     }
     if (failure.isEmpty())
         return;
-    auto* row = new QHBoxLayout;
-    QLabel* why = text(Translation::translate(failure), w / 30, debtRed, container);
-    why->setObjectName(QStringLiteral("checkoutError"));
-    why->setWordWrap(true);
-    row->addWidget(why, 1);
-    if (m_failedStep >= 0) {
-        QAbstractButton* again = kitButton(translated("Retry"), Qt::white, theme::darkBlue, theme::darkBlue,
-                                           w / 11, w / 30, 8, QFont::Bold, container);
-        again->setObjectName(QStringLiteral("checkoutRetry"));
-        again->setFixedWidth(px(w / 4));
-        connect(again, &QAbstractButton::clicked, this, &Confirmation::retry);
-        row->addWidget(again);
-    }
-    column->addLayout(row);
+    std::function<void()> retry;
+    if (m_cart->checkoutRetryable())
+        retry = [this] { m_cart->retryCheckout(); };
+    column->addWidget(failureView(failure, QStringLiteral("checkout"), std::move(retry), container));
 }

@@ -45,19 +45,12 @@ public:
     // One of the opening loads runs.
     bool loadsRunning() const;
     // Why the opening stopped (a translation key), empty while it runs or after it went through.
-    QString failure() const { return m_failure.value(); }
+    QString failure() const;
 
-    // The student's actions, as the controls run them.
-    void typeCoupon(const QString& text);
-    [[nodiscard]] QCoro::Task<> apply();
-    [[nodiscard]] QCoro::Task<> tapCoupon(models::my_coupons::MyCoupons coupon);
-    void removeCoupon();
     void payNow();
     void openFriendsCoupon();
     // Closes the page, once.
     void showExitPopup();
-    // Runs the opening loads again from the one that failed.
-    void retry();
 
     QAbstractButton* payButton() const { return m_pay; }
     QAbstractButton* applyButton() const { return m_apply; }
@@ -65,15 +58,10 @@ public:
 
 signals:
     void loadsEnded();
-    void checkEnded();
 
 private:
-    // The opening: the reset, then the loads from step `from` (0: all four) one after the other.
+    // The opening: the reset, then the loads one after the other.
     [[nodiscard]] QCoro::Task<> open();
-    [[nodiscard]] QCoro::Task<> load(int from);
-    // The code in the field checked by the server, after any check still running; false when it
-    // was refused, failed or the code changed meanwhile.
-    [[nodiscard]] QCoro::Task<bool> checkCode();
     QWidget* buildCouponField(QWidget* parent);
     void buildHeading(QWidget* container);
     void buildFriendsStatus(QWidget* container);
@@ -87,13 +75,8 @@ private:
     std::shared_ptr<MyDrawerController> m_drawer;
     Options m_options;
     QString m_argument;
-    // The step of the opening that failed (0 to 3), or -1.
-    int m_failedStep = -1;
-    QProperty<QString> m_failure;
-    QProperty<bool> m_applying{false};
     // Until the opening has run its loads, nothing here is this visit's.
     QProperty<bool> m_opening{true};
-    bool m_checking = false;
     bool m_left = false;
     QAbstractButton* m_pay = nullptr;
     QAbstractButton* m_apply = nullptr;

@@ -93,7 +93,6 @@ InstallmentPay::InstallmentPay(QWidget* parent)
     m_cart->coinsSliderValue = 0.0;
     m_due = m_argumentsRead ? due : QStringLiteral("0");
     m_cart->amountToPay = m_due.value();
-    m_cart->update();
     if (!m_argumentsRead)
         m_failure = QStringLiteral("Something went wrong");
 

@@ -15,6 +15,7 @@
 #include "widgets/cards/card_parts.h"
 #include "widgets/confirm_sheet.h"
 #include "widgets/cus_appbar.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
 #include "widgets/loader.h"
 #include "widgets/tap_frame.h"
@@ -261,7 +262,7 @@ QCoro::Task<> InstallmentsPage::load() {
         co_return;
     m_loading = false;
     // The option is taken only together with a plan that came.
-    if (failed || !cart->installmentsError.value().isEmpty() ||
+    if (failed || cart->plansLoad.state.value().isFailed() ||
         cart->installments.value().installmentOptions.isEmpty())
         co_return;
     chosen = chosenOption(*cart);
@@ -276,11 +277,13 @@ void InstallmentsPage::buildBody(QWidget* container) {
         column->addWidget(new Loader(container));
         return;
     }
-    const QString failure = m_cart->installmentsError.value();
+    const engine::LoadState plans = m_cart->plansLoad.state.value();
+    const QString failure = plans.isFailed() ? plans.failure : QString();
     if (!failure.isEmpty()) {
-        column->addWidget(pageFailureView(
-            failure, QStringLiteral("installments"), [] { engine::navigator().back(); },
-            [this] { engine::detach(this, load()); }, container));
+        column->addWidget(failureView(
+            failure, QStringLiteral("installments"), [this] { engine::detach(this, load()); }, container,
+            pageBackButton(
+                QStringLiteral("installmentsBack"), [] { engine::navigator().back(); }, nullptr)));
         return;
     }
     const models::Installments plan = m_cart->installments.value();
@@ -341,7 +344,7 @@ QString InstallmentsPage::payLabel() const {
 
 void InstallmentsPage::buildButton(QWidget* container) {
     m_pay = nullptr;
-    if (m_loading.value() || !m_cart->installmentsError.value().isEmpty())
+    if (m_loading.value() || m_cart->plansLoad.state.value().isFailed())
         return;
     (void)chosen.value(); // the label follows the option chosen
     const double w = kitW();

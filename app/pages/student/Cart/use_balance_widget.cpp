@@ -141,7 +141,6 @@ UseBalanceWidget::UseBalanceWidget(bool isBalance, QWidget* parent)
 
     // The header, the slider's range and position and the field follow what the controller holds.
     engine::watch(this, [this] {
-        (void)m_cart->updates(); // the wallet balance and the amounts to pay are plain members
         const balance_panel::Figures in = figures();
         const Amount rate = Amount::read(in.coinToDinar);
         QString header;
@@ -180,13 +179,13 @@ UseBalanceWidget::~UseBalanceWidget() {
 
 balance_panel::Figures UseBalanceWidget::figures() const {
     balance_panel::Figures in;
-    in.amountToPay = m_cart->amountToPay;
-    in.debtsTotal = m_cart->totalDebts;
-    in.totalNoDebts = m_cart->totalNoDebts;
+    in.amountToPay = m_cart->amountToPay.value();
+    in.debtsTotal = m_cart->totalDebts.value();
+    in.totalNoDebts = m_cart->totalNoDebts.value();
     in.couponValue = m_cart->couponUse.value();
     in.usedBalance = m_cart->balanceUse.value();
     in.usedCoins = m_cart->coinsUse.value();
-    in.walletBalance = m_cart->walletBalance;
+    in.walletBalance = m_cart->walletBalance.value();
     const models::Mycoins coins = m_cart->myCoins.value();
     in.coinToDinar = coins.coinToDinar.value_or(QStringLiteral("0"));
     in.coins = coins.coins.value_or(0);

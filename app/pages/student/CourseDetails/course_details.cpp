@@ -24,6 +24,7 @@
 #include "widgets/course/lecture_card.h"
 #include "widgets/course/sub_course_widget.h"
 #include "widgets/cus_appbar.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/my_divider.h"
@@ -152,9 +153,9 @@ CourseDetails::CourseDetails(Options options, QWidget* parent)
     engine::rebuildLater(bar, [this](QWidget* container) { buildBar(container); });
     // The page's in-cart flag follows the record; the bar flips it after its own changes.
     engine::watch(this, [this] {
-        const CourseDetails::State shown = State(m_state.value());
+        const bool shown = m_load.value().isLoaded();
         const bool inCart = m_course->courseDetails.value().inCart == 1;
-        if (shown == Shown)
+        if (shown)
             isInCart = inCart;
     });
     // The lecture bar's flags follow the lecture held.
@@ -187,8 +188,7 @@ QCoro::Task<> CourseDetails::start() {
     QPointer<CourseDetails> self(this);
     const std::shared_ptr<CourseController> course = m_course;
     m_starting = true;
-    m_failure.clear();
-    m_state = Waiting;
+    m_load = engine::LoadState::loading();
     course->courseDetailsLoading = true;
     std::optional<qint64> subCourseId = m_options.subCourseId;
     const qint64 classId = m_options.classId;
@@ -216,11 +216,11 @@ QCoro::Task<> CourseDetails::start() {
         co_return;
     m_starting = false;
     if (!loaded) {
-        m_failure = error ? failureMessage(error) : course->courseDetailsError.value();
-        if (m_failure.isEmpty())
-            m_failure = QStringLiteral("The course could not be loaded");
+        QString failure = error ? failureMessage(error) : course->courseDetailsLoad.state.value().failure;
+        if (failure.isEmpty())
+            failure = QStringLiteral("The course could not be loaded");
         course->courseDetailsLoading = false;
-        m_state = Failed;
+        m_load = engine::LoadState::failedWith(failure);
         co_return;
     }
     const CourseRecord record = course->courseDetails.value();
@@ -254,11 +254,7 @@ QCoro::Task<> CourseDetails::start() {
         if (selectedSubCourseIndex.value() >= 0 && selectedLectureIndex.value() >= 0)
             lectureOpen = true;
     }
-    m_state = Shown;
-}
-
-void CourseDetails::redraw() {
-    m_revision = m_revision.value() + 1;
+    m_load = engine::LoadState::loaded();
 }
 
 void CourseDetails::lectureChosen(int listPosition, int lecturePosition, int listKind) {
@@ -320,24 +316,26 @@ void CourseDetails::showExitPopup() {
 }
 
 QWidget* CourseDetails::failureView(QWidget* parent) {
-    return pageFailureView(
-        m_failure, QStringLiteral("course"), [this] { backButtonClick(); },
+    return ::failureView(
+        m_load.value().failure, QStringLiteral("course"),
         [this] {
             engine::detach(this, start()); // the body follows the page's state
         },
-        parent);
+        parent,
+        pageBackButton(
+            QStringLiteral("courseBack"), [this] { backButtonClick(); }, nullptr));
 }
 
 void CourseDetails::buildBody(QWidget* body) {
     auto* layout = qobject_cast<QVBoxLayout*>(body->layout());
     layout->setContentsMargins(0, 0, 0, 0);
-    const int state = m_state.value();
+    const engine::LoadState state = m_load.value();
     const bool loading = m_course->courseDetailsLoading.value();
-    if (state == Failed) {
+    if (state.isFailed()) {
         layout->addWidget(failureView(body), 1);
         return;
     }
-    if (state == Waiting || loading) {
+    if (!state.isLoaded() || loading) {
         auto* scroll = new QScrollArea(body);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -550,13 +548,10 @@ void CourseDetails::buildContents(QWidget* contents) {
     const CourseRecord record = m_course->courseDetails.value();
     const QList<double> termsOpen = m_course->subCoursesOpacity.value();
     const QList<double> servicesOpen = m_course->servicesOpacity.value();
-    (void)m_revision.value(); // a card's change redraws the lists
     const bool purchased = record.isPurchased == 1;
     const bool courseInCart = record.inCart == 1;
-    const auto redraw = [self = QPointer<CourseDetails>(this)] {
-        if (self)
-            self->redraw();
-    };
+    // A card's change lands in the record read above, which rebuilds the lists.
+    const std::function<void()> redraw;
     const auto open = [](const QList<double>& list, qsizetype i) {
         return i < list.size() && list[i] == 1.0;
     };
@@ -679,9 +674,9 @@ void CourseDetails::buildAbout(QWidget* about) {
 void CourseDetails::buildBar(QWidget* bar) {
     auto* layout = qobject_cast<QVBoxLayout*>(bar->layout());
     layout->setContentsMargins(0, 0, 0, 0);
-    const int state = m_state.value();
+    const bool shown = m_load.value().isLoaded();
     const bool loading = m_course->courseDetailsLoading.value();
-    if (state != Shown || loading)
+    if (!shown || loading)
         return;
     const double w = kitW();
     if (lectureOpen.value()) {
@@ -689,7 +684,7 @@ void CourseDetails::buildBar(QWidget* bar) {
         const auto lecture = m_course->lectureData.value().lecture;
         std::optional<qint64> chosen;
         engine::untracked([&] { chosen = chosenLectureId(); });
-        if (m_course->isLectureLoading.value() || !lecture.id || lecture.id != chosen)
+        if (m_course->lectureLoad.state.value().isLoading() || !lecture.id || lecture.id != chosen)
             return;
         const std::optional<double> price = card_parts::number(lecture.price);
         if (lecture.isPurchased == 1 && price && *price > 0)
@@ -698,13 +693,7 @@ void CourseDetails::buildBar(QWidget* bar) {
         options.itemKind = BottomFloatingWidget::Lecture;
         options.fromLec = true;
         options.subCourseId = selectedSubCourseIndex.value();
-        auto* floating = new BottomFloatingWidget(
-            lectureInCart, lectureFavorite,
-            [self = QPointer<CourseDetails>(this)] {
-                if (self)
-                    self->redraw();
-            },
-            options, bar);
+        auto* floating = new BottomFloatingWidget(lectureInCart, lectureFavorite, {}, options, bar);
         floating->setObjectName(QStringLiteral("lectureCartBar"));
         auto* row = new QHBoxLayout;
         row->setContentsMargins(px(w / 30), px(w / 60), px(w / 30), px(w / 40));
@@ -733,13 +722,7 @@ void CourseDetails::buildBar(QWidget* bar) {
     BottomFloatingWidget::Options options;
     options.visible = true;
     auto* floating = new BottomFloatingWidget(
-        isInCart, isFavorite,
-        [self = QPointer<CourseDetails>(this), refresh] {
-            if (self)
-                self->redraw();
-            card_parts::runHook(refresh);
-        },
-        options, bar);
+        isInCart, isFavorite, [refresh] { card_parts::runHook(refresh); }, options, bar);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(px(w / 30), px(w / 60), px(w / 30), px(w / 40));
     row->addWidget(floating);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/async/load_state.h"
+
 #include <QPointer>
 #include <QProperty>
 #include <QWidget>
@@ -35,8 +37,8 @@ public:
     explicit CourseDetails(Options options, QWidget* parent = nullptr);
     ~CourseDetails() override;
 
-    enum State { Waiting, Shown, Failed };
-    State state() const { return State(m_state.value()); }
+    // The page's own load: the course it shows came through, or why not.
+    engine::LoadState loadState() const { return m_load.value(); }
 
     QProperty<bool> isFavorite{false};
     QProperty<bool> isInCart{false};
@@ -67,16 +69,13 @@ private:
     void buildBar(QWidget* bar);
     QWidget* failureView(QWidget* parent);
     QWidget* endOfVideoPanel(QWidget* parent);
-    void redraw();
     void lectureChosen(int listPosition, int lecturePosition, int listKind);
     // The lecture at the chosen positions; none when they name none.
     std::optional<qint64> chosenLectureId() const;
 
     Options m_options;
     std::shared_ptr<CourseController> m_course;
-    QProperty<int> m_state{Waiting};
-    QProperty<int> m_revision{0};
-    QString m_failure;
+    QProperty<engine::LoadState> m_load;
     QPointer<QScrollArea> m_scroll;
     bool m_starting = false;
 };

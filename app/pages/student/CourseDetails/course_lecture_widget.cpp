@@ -15,6 +15,7 @@
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "services/network_service/api_exception.h"
 #include "widgets/app_loading.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
 #include "widgets/lecture/comments_widget.h"
 #include "widgets/lecture/lecture_description.h"
@@ -58,19 +59,17 @@ QCoro::Task<> CourseLectureWidget::start() {
     const std::shared_ptr<CourseController> course = m_course;
     const qint64 id = m_lectureId.value_or(qint64(currentLectureId));
     m_starting = true;
-    m_failure.clear();
-    m_state = Waiting;
+    m_load = engine::LoadState::loading();
     auto loading = lecture_tabs::loadLecture(course, id, false);
     const QString failure = co_await loading;
     if (!self)
         co_return;
     m_starting = false;
     if (!failure.isEmpty()) {
-        m_failure = failure;
-        m_state = Failed;
+        m_load = engine::LoadState::failedWith(failure);
         co_return;
     }
-    m_state = Shown;
+    m_load = engine::LoadState::loaded();
     auto comments = course->getCommentsByLecture(id);
     CourseController::CommentThreads threads = co_await comments;
     if (!self)
@@ -83,17 +82,17 @@ void CourseLectureWidget::build(QWidget* container) {
     auto* layout = qobject_cast<QVBoxLayout*>(container->layout());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const int state = m_state.value();
-    if (state == Failed) {
-        layout->addWidget(pageFailureView(
-            m_failure, QStringLiteral("lectureView"), m_onClose,
+    const engine::LoadState state = m_load.value();
+    if (state.isFailed()) {
+        layout->addWidget(failureView(
+            state.failure, QStringLiteral("lectureView"),
             [this] {
                 engine::detach(this, start()); // the view follows its state
             },
-            container));
+            container, pageBackButton(QStringLiteral("lectureViewBack"), m_onClose, nullptr)));
         return;
     }
-    if (state == Waiting || m_course->isLectureLoading.value()) {
+    if (!state.isLoaded() || m_course->lectureLoad.state.value().isLoading()) {
         layout->addWidget(new CourseLectureDetailsLoading(container));
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/async/load_state.h"
+
 #include <QPointer>
 #include <QProperty>
 #include <QWidget>
@@ -26,8 +28,8 @@ public:
                         std::function<void()> onClose, QWidget* parent = nullptr);
     ~CourseLectureWidget() override;
 
-    enum State { Waiting, Shown, Failed };
-    State state() const { return State(m_state.value()); }
+    // The view's own load: the lecture it shows came through, or why not.
+    engine::LoadState loadState() const { return m_load.value(); }
 
     [[nodiscard]] QCoro::Task<> start();
     void openVideo(int index);
@@ -43,9 +45,8 @@ private:
     QPointer<QScrollArea> m_pageScroll;
     std::function<void()> m_onClose;
     std::shared_ptr<CourseController> m_course;
-    QProperty<int> m_state{Waiting};
+    QProperty<engine::LoadState> m_load;
     QProperty<int> m_commentsRevision{0};
-    QString m_failure;
     QString m_remotePdf;
     std::shared_ptr<quint64> m_noteTicket;
     bool m_starting = false;

@@ -23,6 +23,7 @@
 #include "widgets/app_loading.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/cart/bottom_floating_widget.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/lecture/comments_widget.h"
@@ -174,22 +175,20 @@ QCoro::Task<> LectureDetails::start() {
     const std::shared_ptr<CourseController> course = m_course;
     const qint64 id = m_lectureId.value_or(qint64(currentLectureId));
     m_starting = true;
-    m_failure.clear();
-    m_state = Waiting;
+    m_load = engine::LoadState::loading();
     auto loading = lecture_tabs::loadLecture(course, id, true);
     const QString failure = co_await loading;
     if (!self)
         co_return;
     m_starting = false;
     if (!failure.isEmpty()) {
-        m_failure = failure;
-        m_state = Failed;
+        m_load = engine::LoadState::failedWith(failure);
         co_return;
     }
     const auto& lecture = course->lectureData.value().lecture;
     isInCart = lecture.inCart == 1;
     isFavorite = lecture.isFavorite.value_or(0) != 0;
-    m_state = Shown;
+    m_load = engine::LoadState::loaded();
     auto comments = course->getCommentsByLecture(id);
     CourseController::CommentThreads threads = co_await comments;
     if (!self)
@@ -201,18 +200,20 @@ QCoro::Task<> LectureDetails::start() {
 void LectureDetails::buildBody(QWidget* body) {
     auto* layout = qobject_cast<QVBoxLayout*>(body->layout());
     layout->setContentsMargins(0, 0, 0, 0);
-    const int state = m_state.value();
-    if (state == Failed) {
-        layout->addWidget(pageFailureView(
-                              m_failure, QStringLiteral("lecture"), [this] { close(); },
+    const engine::LoadState state = m_load.value();
+    if (state.isFailed()) {
+        layout->addWidget(failureView(
+                              state.failure, QStringLiteral("lecture"),
                               [this] {
                                   engine::detach(this, start()); // the body follows the page's state
                               },
-                              body),
+                              body,
+                              pageBackButton(
+                                  QStringLiteral("lectureBack"), [this] { close(); }, nullptr)),
                           1);
         return;
     }
-    if (state == Waiting || m_course->courseDetailsLoading.value()) {
+    if (!state.isLoaded() || m_course->courseDetailsLoading.value()) {
         layout->addWidget(new LectureDetailsLoading(body), 1);
         return;
     }
@@ -386,7 +387,7 @@ void LectureDetails::buildBottom(QWidget* bottom) {
     auto* layout = qobject_cast<QVBoxLayout*>(bottom->layout());
     layout->setContentsMargins(0, 0, 0, 0);
     m_barRevision.value();
-    if (m_state.value() != Shown || m_course->courseDetailsLoading.value())
+    if (!m_load.value().isLoaded() || m_course->courseDetailsLoading.value())
         return;
     const auto& lecture = m_course->lectureData.value().lecture;
     if (!lecture.id)

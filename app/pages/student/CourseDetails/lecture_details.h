@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/async/load_state.h"
+
 #include <QPointer>
 #include <QProperty>
 #include <QWidget>
@@ -27,8 +29,8 @@ public:
     explicit LectureDetails(std::optional<qint64> lectureId = std::nullopt, QWidget* parent = nullptr);
     ~LectureDetails() override;
 
-    enum State { Waiting, Shown, Failed };
-    State state() const { return State(m_state.value()); }
+    // The view's own load: the lecture it shows came through, or why not.
+    engine::LoadState loadState() const { return m_load.value(); }
 
     QProperty<bool> isInCart{false};
     QProperty<bool> isFavorite{false};
@@ -63,12 +65,11 @@ private:
 
     std::optional<qint64> m_lectureId;
     std::shared_ptr<CourseController> m_course;
-    QProperty<int> m_state{Waiting};
+    QProperty<engine::LoadState> m_load;
     QProperty<int> m_headerKind{Nothing};
     QProperty<int> m_commentsRevision{0};
     QProperty<int> m_barRevision{0};
     QProperty<QString> m_remotePdf;
-    QString m_failure;
     QPointer<QScrollArea> m_scroll;
     QPointer<InlineVideoView> m_view;
     QTimer* m_probe = nullptr;

@@ -168,7 +168,7 @@ QCoro::Task<QString> loadLecture(std::shared_ptr<CourseController> course, qint6
     }
     if (loaded)
         co_return QString();
-    QString failure = error ? failureMessage(error) : course->lectureError.value();
+    QString failure = error ? failureMessage(error) : course->lectureLoad.state.value().failure;
     co_return failure.isEmpty() ? QStringLiteral("The lecture could not be loaded") : failure;
 }
 

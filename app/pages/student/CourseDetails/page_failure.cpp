@@ -9,8 +9,6 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 QWidget* pageBackButton(const QString& name, std::function<void()> onBack, QWidget* parent) {
     const double w = kitW();
@@ -30,32 +28,4 @@ void addHeaderBackButton(QGridLayout* grid, QWidget* ground, const QString& name
     cornerLayout->setContentsMargins(px(w / 25), px(w / 25), px(w / 25), 0);
     cornerLayout->addWidget(pageBackButton(name, std::move(onBack), corner));
     grid->addWidget(corner, 0, 0, Qt::AlignLeading | Qt::AlignTop);
-}
-
-QWidget* pageFailureView(const QString& message, const QString& prefix, std::function<void()> onBack,
-                         std::function<void()> onRetry, QWidget* parent) {
-    const double w = kitW();
-    auto* view = new QWidget(parent);
-    view->setObjectName(prefix + QStringLiteral("Failure"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(px(w / 20), px(w / 20), px(w / 20), px(w / 20));
-    column->addWidget(pageBackButton(prefix + QStringLiteral("Back"), std::move(onBack), view), 0,
-                      Qt::AlignLeading | Qt::AlignTop);
-    column->addStretch(1);
-    const QString shown = Translation::translate(message);
-    auto* label = new QLabel(shown, view);
-    label->setObjectName(prefix + QStringLiteral("Error"));
-    label->setAccessibleName(shown);
-    label->setFont(theme::font(w / 24, QFont::DemiBold));
-    card_parts::setTextColour(label, theme::error);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    column->addWidget(label);
-    auto* retry = kitButton(Translation::translate(QStringLiteral("Retry")), theme::darkBlue, Qt::white, {},
-                            w / 9, w / 26, 10, QFont::Medium, view);
-    retry->setObjectName(prefix + QStringLiteral("Retry"));
-    QObject::connect(retry, &QAbstractButton::clicked, view, [onRetry] { card_parts::runHook(onRetry); });
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(2);
-    return view;
 }

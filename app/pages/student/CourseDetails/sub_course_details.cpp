@@ -122,8 +122,8 @@ QCoro::Task<> SubCourseDetails::load() {
 void SubCourseDetails::buildBar(QWidget* container) {
     const SubCourse sub = m_course->subCourseDetails.value().subCourse;
     // Nothing of a term held from before while loading or after a failed load.
-    const bool loading =
-        m_course->courseDetailsLoading.value() || !m_course->subCourseDetailsError.value().isEmpty();
+    const bool loading = m_course->courseDetailsLoading.value() ||
+                         !m_course->subCourseDetailsLoad.state.value().failure.isEmpty();
     const QString name = loading ? QString() : sub.name.value_or(QString());
     const qint64 id = sub.id.value_or(m_id.value_or(currentSubCourseId));
     QList<CrumbTarget> targets{QString(RouteName::courseDetails),
@@ -146,7 +146,7 @@ void SubCourseDetails::buildBody(QWidget* container) {
         return;
     }
     // After a failed load the page never shows the term it held before: the failure and a retry.
-    const QString failure = m_course->subCourseDetailsError.value();
+    const QString failure = m_course->subCourseDetailsLoad.state.value().failure;
     if (!failure.isEmpty()) {
         auto* text = new QLabel(failure, container);
         text->setObjectName(QStringLiteral("subCourseError"));
@@ -191,7 +191,7 @@ void SubCourseDetails::buildBody(QWidget* container) {
 void SubCourseDetails::buildFloating(QWidget* container) {
     const models::sub_course_details::SubCourseDetails page = m_course->subCourseDetails.value();
     const bool shown = !m_course->courseDetailsLoading.value() &&
-                       m_course->subCourseDetailsError.value().isEmpty() && page.subCourse.id &&
+                       m_course->subCourseDetailsLoad.state.value().failure.isEmpty() && page.subCourse.id &&
                        page.subCourse.isPurchased.value_or(0) != 1;
     if (!shown)
         return;

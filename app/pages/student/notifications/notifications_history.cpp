@@ -87,7 +87,6 @@ void NotificationsHistory::build(QWidget* body) {
     const bool loading = m_controller->isLoading;
     const models::notification::Notification history = m_controller->notification;
     const QString error = m_controller->loadError;
-    (void)m_controller->updates();
 
     if (loading) {
         layout->addWidget(new NotificationsLoading(body));

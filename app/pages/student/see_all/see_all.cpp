@@ -222,7 +222,6 @@ SeeAll::SeeAll(QString title, bool isCourses, bool isPackages, QWidget* parent)
         // The teachers load's own flag: a home load running meanwhile does not blank this list.
         m_notifiers.push_back(m_home->teachersLoading.addNotifier(later));
         m_notifiers.push_back(m_home->teachersError.addNotifier(later));
-        connect(m_home.get(), &engine::Controller::updated, this, later);
     } else {
         if (m_kind == Kind::Courses)
             m_notifiers.push_back(m_courses->allCourses.addNotifier(later));
@@ -234,7 +233,6 @@ SeeAll::SeeAll(QString title, bool isCourses, bool isPackages, QWidget* parent)
             m_notifiers.push_back(m_courses->courseListError.addNotifier(later));
         else
             m_notifiers.push_back(m_courses->packageListError.addNotifier(later));
-        connect(m_courses.get(), &engine::Controller::updated, this, later);
     }
     buildEntries();
     QTimer::singleShot(0, this, [this] { firstLoad(); });

@@ -1,5 +1,6 @@
 #include "pages/student/teacher/teacher_details.h"
 #include "widgets/cards/card_parts.h"
+#include "widgets/failure_view.h"
 
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
@@ -92,7 +93,6 @@ TeacherDetails::TeacherDetails(QString name, QString prePage, qint64 id, QWidget
         if (record.id == m_id)
             m_record = record;
     });
-    connect(m_home.get(), &HomeController::updated, this, [this] { m_revision = m_revision + 1; });
     m_followNotifier = follow.addNotifier([this] { applyFollow(); });
 
     auto* layout = new QVBoxLayout(this);
@@ -127,17 +127,14 @@ QCoro::Task<> TeacherDetails::load() {
     }
     if (!self)
         co_return;
-    if (error)
-        m_failure = failureMessage(error);
     const TeachersDetails record = m_record;
     if (record.id == m_id) {
         // A failed reload keeps the record shown before, and its follow flag.
         follow = record.isFollowing == 1;
-        m_state = Shown;
+        m_load = engine::LoadState::loaded();
     } else {
-        if (m_failure.isEmpty())
-            m_failure = QStringLiteral("Something went wrong");
-        m_state = Failed;
+        m_load = engine::LoadState::failedWith(error ? failureMessage(error)
+                                                     : QStringLiteral("Something went wrong"));
     }
 }
 
@@ -228,20 +225,22 @@ void TeacherDetails::build(QWidget* body) {
     auto* layout = qobject_cast<QVBoxLayout*>(body->layout());
     const double w = kitW();
     const bool loading = m_home->teacherDetailsLoading;
-    const int state = m_state;
+    const engine::LoadState state = m_load;
     const TeachersDetails record = m_record;
-    (void)m_revision.value();
 
-    if (loading || state == Waiting) {
+    if (loading || (!state.isLoaded() && !state.isFailed())) {
         layout->addWidget(new TeacherDetailsLoading(body));
         return;
     }
     if (record.id != m_id) {
-        auto* message = text(Translation::translate(m_failure), w / 24, QFont::DemiBold, theme::error, body);
-        message->setObjectName(QStringLiteral("teacherError"));
-        message->setAlignment(Qt::AlignCenter);
-        message->setWordWrap(true);
-        layout->addWidget(message, 1);
+        layout->addWidget(failureView(
+                              state.failure, QStringLiteral("teacher"),
+                              [self = QPointer<TeacherDetails>(this)] {
+                                  if (self)
+                                      engine::detach(self.data(), self->load());
+                              },
+                              body),
+                          1);
         return;
     }
 
@@ -319,10 +318,8 @@ void TeacherDetails::build(QWidget* body) {
 
     column->addWidget(new MyDivider(false, false, page));
     column->addWidget(text(QStringLiteral("Courses"), w / 22, QFont::Bold, theme::darkGrey, page));
-    const auto redraw = [self = QPointer<TeacherDetails>(this)] {
-        if (self)
-            self->m_revision = self->m_revision + 1;
-    };
+    // A card's change lands in the record the page follows, and each card follows its own copy.
+    const std::function<void()> redraw;
     QList<QWidget*> cards;
     for (const auto& course : record.courses)
         cards.append(new CourseWidget(course, course.isLocked == 1, course.isBlocked == 1,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/async/load_state.h"
 #include "models/teachers_details.h"
 
 #include <QPointer>
@@ -36,8 +37,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    enum State { Waiting, Shown, Failed };
-
     [[nodiscard]] QCoro::Task<> load();
     void build(QWidget* body);
     void applyFollow();
@@ -48,9 +47,7 @@ private:
     std::shared_ptr<HomeController> m_home;
     // This teacher's record as last loaded; kept when a later load fails.
     QProperty<models::teachers_details::TeachersDetails> m_record;
-    QProperty<int> m_state{Waiting};
-    QProperty<int> m_revision{0};
-    QString m_failure;
+    QProperty<engine::LoadState> m_load;
     bool m_followRunning = false;
     QPointer<QAbstractButton> m_followButton;
     QPropertyNotifier m_followNotifier;

@@ -267,10 +267,13 @@ ChatMessages::ChatMessages(Options options, QWidget* parent)
         const bool busy = m_chat->bindableSending().value();
         engine::untracked([&] { send->setBusy(busy); });
     });
-    // Each request that ends arms the report again, also one that brought nothing to draw.
+    // Each load that ends arms the report again, also one that brought nothing to draw.
     engine::watch(this, [this] {
-        m_chat->updates();
-        engine::untracked([this] { m_topArmed = true; });
+        const bool loading = m_chat->isLoading.value();
+        engine::untracked([this, loading] {
+            if (!loading)
+                m_topArmed = true;
+        });
     });
     // The old rows hold links to the very list being notified: rebuilt on the next turn.
     engine::rebuildLater(m_list, [this](QWidget* box) {

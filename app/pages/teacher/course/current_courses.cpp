@@ -8,6 +8,7 @@
 #include "utils/translation.h"
 #include "widgets/cards/course_teacher.h"
 #include "widgets/cus_appbar.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
 #include "widgets/loader.h"
 #include "widgets/theme.h"
@@ -43,7 +44,7 @@ CurrentCourses::CurrentCourses(QSize windowSize, QWidget* parent)
 
     m_loader = new Loader(this);
     layout->addWidget(m_loader, 1);
-    m_failure = tree_pages::failureView(
+    m_failure = failureView(
         QStringLiteral("The courses could not be loaded"), QStringLiteral("currentCourses"),
         [self = QPointer<CurrentCourses>(this)] {
             if (self)
@@ -100,25 +101,20 @@ QWidget* CurrentCourses::courseCard(const TeacherCard& card) const {
 }
 
 void CurrentCourses::showState() {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
-    const bool loading = !failed && m_controller->isLoading.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
+    const bool loading = !failed && m_controller->treeLoad.value().isLoading();
     m_loader->setVisible(loading);
     m_failure->setVisible(failed);
     m_list->setVisible(!loading && !failed);
 }
 
 QCoro::Task<> CurrentCourses::load() {
-    QPointer<CurrentCourses> self(this);
     const std::shared_ptr<CourseTeacherController> controller = m_controller;
-    // A new load starts clean: the failure it replaces goes.
-    m_failed = false;
-    controller->loadFailed = false;
+    // A failed load fails the controller's treeLoad, whose failure the page shows.
     try {
         auto courses = controller->getCurrentCourses(m_windowSize);
         co_await courses;
     } catch (const std::exception& error) {
         qInfo().noquote() << "the teacher's current courses did not load:" << error.what();
-        if (self)
-            self->m_failed = true;
     }
 }

@@ -32,7 +32,6 @@ private:
 
     QSize m_windowSize;
     std::shared_ptr<CourseTeacherController> m_controller;
-    QProperty<bool> m_failed{false};
     QWidget* m_loader = nullptr;
     QWidget* m_failure = nullptr;
     QWidget* m_list = nullptr;

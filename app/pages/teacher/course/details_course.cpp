@@ -10,6 +10,7 @@
 #include "pages/teacher/course/tree_page_parts.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "utils/translation.h"
+#include "widgets/failure_view.h"
 #include "widgets/global_appbar.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
@@ -89,7 +90,7 @@ DetailsCourse::DetailsCourse(std::optional<qint64> courseId, QWidget* parent)
     loading->addWidget(tree_pages::placeholderCards(2, m_placeholders));
     column->addWidget(m_placeholders);
 
-    m_failure = tree_pages::failureView(
+    m_failure = failureView(
         QStringLiteral("The course could not be loaded"), QStringLiteral("detailsCourse"),
         [self = QPointer<DetailsCourse>(this)] {
             if (self)
@@ -155,7 +156,7 @@ qint64 DetailsCourse::courseId() const {
 }
 
 bool DetailsCourse::courseLoaded() const {
-    return !m_controller->isLoading.value() && !m_failed.value() && !m_controller->loadFailed.value() &&
+    return !m_controller->treeLoad.value().isLoading() && !m_controller->treeLoad.value().isFailed() &&
            m_controller->currentCourse.value().id == courseId();
 }
 
@@ -169,8 +170,8 @@ QWidget* DetailsCourse::termRow(const TeacherCard& card) const {
 }
 
 void DetailsCourse::showState() {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
-    const bool loading = !failed && m_controller->isLoading.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
+    const bool loading = !failed && m_controller->treeLoad.value().isLoading();
     m_placeholders->setVisible(loading);
     m_failure->setVisible(failed);
     m_lists->setVisible(!loading && !failed);
@@ -180,9 +181,9 @@ void DetailsCourse::showState() {
 }
 
 void DetailsCourse::buildBar(QWidget* container) {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
     const QString myCourses = Translation::translate(QStringLiteral("My Courses"));
-    if (failed || m_controller->isLoading.value()) {
+    if (failed || m_controller->treeLoad.value().isLoading()) {
         container->layout()->addWidget(new GlobalAppbar({myCourses}, QString(), container));
         return;
     }
@@ -200,8 +201,8 @@ void DetailsCourse::buildBar(QWidget* container) {
 }
 
 void DetailsCourse::buildCounters(QWidget* container) {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
-    const bool loading = failed || m_controller->isLoading.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
+    const bool loading = failed || m_controller->treeLoad.value().isLoading();
     const models::sub_courser_details::SubCourserDetails details = m_controller->subCoursesDetails.value();
     const QString subscribers =
         details.subscribersCount ? QString::number(*details.subscribersCount) : QString();
@@ -245,12 +246,9 @@ void DetailsCourse::openSubscribers() {
 }
 
 QCoro::Task<> DetailsCourse::load() {
-    QPointer<DetailsCourse> self(this);
     const std::shared_ptr<CourseTeacherController> controller = m_controller;
     const qint64 id = courseId();
-    // A new load starts clean: the failure it replaces goes.
-    m_failed = false;
-    controller->loadFailed = false;
+    // A failed load fails the controller's treeLoad, whose failure the page shows.
     try {
         auto current = controller->currentCourseDetails(id);
         co_await current;
@@ -258,7 +256,5 @@ QCoro::Task<> DetailsCourse::load() {
         co_await terms;
     } catch (const std::exception& error) {
         qInfo().noquote() << "the teacher's course did not load:" << error.what();
-        if (self)
-            self->m_failed = true;
     }
 }

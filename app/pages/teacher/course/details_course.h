@@ -46,8 +46,6 @@ private:
 
     std::optional<qint64> m_courseId;
     std::shared_ptr<CourseTeacherController> m_controller;
-    // The page's own load failed; the controller's flag covers the loads others start.
-    QProperty<bool> m_failed{false};
     QWidget* m_placeholders = nullptr;
     QWidget* m_failure = nullptr;
     QWidget* m_lists = nullptr;

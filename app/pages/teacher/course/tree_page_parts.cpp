@@ -140,32 +140,6 @@ QWidget* placeholderCards(int count, QWidget* parent) {
     return block;
 }
 
-QWidget* failureView(const QString& messageKey, const QString& prefix, std::function<void()> onRetry,
-                     QWidget* parent) {
-    const double w = kitW();
-    auto* view = new QWidget(parent);
-    view->setObjectName(prefix + QStringLiteral("Failure"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(px(w / 20), px(w / 10), px(w / 20), px(w / 10));
-    column->setSpacing(px(w / 30));
-    const QString shown = Translation::translate(messageKey);
-    auto* label = new QLabel(shown, view);
-    label->setObjectName(prefix + QStringLiteral("Error"));
-    label->setAccessibleName(shown);
-    label->setFont(theme::font(w / 26, QFont::DemiBold));
-    card_parts::setTextColour(label, theme::error);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    column->addWidget(label);
-    auto* retry = kitButton(Translation::translate(QStringLiteral("Retry")), theme::darkBlue, Qt::white, {},
-                            w / 10, w / 28, 10, QFont::Medium, view);
-    retry->setObjectName(prefix + QStringLiteral("Retry"));
-    retry->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    QObject::connect(retry, &QAbstractButton::clicked, view, [onRetry] { card_parts::runHook(onRetry); });
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    return view;
-}
-
 QAbstractButton* floatingButton(const QString& key, const QString& objectName, QWidget* page) {
     const double w = kitW();
     const QString text = Translation::translate(key);

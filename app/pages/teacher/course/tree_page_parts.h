@@ -46,10 +46,6 @@ QWidget* heading(const QString& key, QWidget* parent);
 // `count` loading cards, full width and a sixth of the window high.
 QWidget* placeholderCards(int count, QWidget* parent);
 
-// Why the load failed (a translation key) and a retry.
-QWidget* failureView(const QString& messageKey, const QString& prefix, std::function<void()> onRetry,
-                     QWidget* parent);
-
 // The floating button over the page's bottom right corner ("+" and the translated `key`), laid
 // out left to right in both languages; it follows the page's size.
 QAbstractButton* floatingButton(const QString& key, const QString& objectName, QWidget* page);

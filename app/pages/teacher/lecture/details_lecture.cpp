@@ -23,6 +23,7 @@
 #include "utils/view_helpers.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/course/course_tab.h"
+#include "widgets/failure_view.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/loader.h"
@@ -139,17 +140,20 @@ DetailsLecture::DetailsLecture(std::optional<qint64> lectureId, QWidget* parent)
     layout->addWidget(m_loading, 1);
 
     QPointer<DetailsLecture> self(this);
-    m_failure = pageFailureView(
+    m_failure = failureView(
         QStringLiteral("The lecture could not be loaded"), QStringLiteral("lecture"),
-        [self] {
-            if (self)
-                self->showExitPopup();
-        },
         [self] {
             if (self)
                 engine::detach(self, self->load());
         },
-        this);
+        this,
+        pageBackButton(
+            QStringLiteral("lectureBack"),
+            [self] {
+                if (self)
+                    self->showExitPopup();
+            },
+            nullptr));
     layout->addWidget(m_failure, 1);
 
     m_content = new QWidget(this);
@@ -186,15 +190,17 @@ DetailsLecture::DetailsLecture(std::optional<qint64> lectureId, QWidget* parent)
     // Each part follows its own fields.
     engine::rebuildLater(m_bar, [this](QWidget* box) {
         // While loading the bar's place stays empty; a failure shows its own way back.
-        if (m_course->isLoading.value() || m_course->loadFailed.value())
+        const engine::LoadState state = m_course->treeLoad.value();
+        if (state.isLoading() || state.isFailed())
             return;
         const Lecture lecture = m_course->currentLecture.value();
         const Elements elements = m_course->lectureElements.value();
         engine::untracked([&] { buildBar(box, lecture, elements); });
     });
     engine::watch(this, [this] {
-        const bool loading = m_course->isLoading.value();
-        const bool failed = m_course->loadFailed.value();
+        const engine::LoadState state = m_course->treeLoad.value();
+        const bool loading = state.isLoading();
+        const bool failed = state.isFailed();
         engine::untracked([&] {
             m_loading->setVisible(loading);
             m_failure->setVisible(!loading && failed);
@@ -215,8 +221,6 @@ DetailsLecture::DetailsLecture(std::optional<qint64> lectureId, QWidget* parent)
     engine::rebuildLater(rows, [this](QWidget* box) {
         const int tab = selectedTab.value();
         const Elements elements = m_course->lectureElements.value();
-        const quint64 updates = m_course->updates();
-        Q_UNUSED(updates);
         // Rows join and leave with the queue; each follows its own progress.
         const QList<quint64> queued = m_uploads->queued.value();
         Q_UNUSED(queued);

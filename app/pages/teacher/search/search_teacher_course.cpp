@@ -12,7 +12,7 @@
 void markTeacherDetailsLoading() {
     // Without a registered controller the details page registers its own.
     if (engine::registry().isRegistered<CourseTeacherController>())
-        engine::registry().find<CourseTeacherController>()->isLoading = true;
+        engine::registry().find<CourseTeacherController>()->treeLoad = engine::LoadState::loading();
 }
 
 SearchTeacherCourse::SearchTeacherCourse(models::courses::Courses course, QWidget* parent)

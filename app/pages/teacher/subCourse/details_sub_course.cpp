@@ -10,6 +10,7 @@
 #include "pages/teacher/course/tree_page_parts.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "utils/translation.h"
+#include "widgets/failure_view.h"
 #include "widgets/global_appbar.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
@@ -65,7 +66,7 @@ DetailsSubCourse::DetailsSubCourse(std::optional<qint64> subCourseId, QWidget* p
     m_placeholders = loadingBox;
     layout->addWidget(m_placeholders, 1);
 
-    m_failure = tree_pages::failureView(
+    m_failure = failureView(
         QStringLiteral("The term could not be loaded"), QStringLiteral("detailsSubCourse"),
         [self = QPointer<DetailsSubCourse>(this)] {
             if (self)
@@ -123,7 +124,7 @@ qint64 DetailsSubCourse::subCourseId() const {
 }
 
 bool DetailsSubCourse::subCourseLoaded() const {
-    return !m_controller->isLoading.value() && !m_failed.value() && !m_controller->loadFailed.value() &&
+    return !m_controller->treeLoad.value().isLoading() && !m_controller->treeLoad.value().isFailed() &&
            m_controller->currentSubCourser.value().id == subCourseId();
 }
 
@@ -136,17 +137,17 @@ QWidget* DetailsSubCourse::lectureRow(const TeacherCard& card) const {
 }
 
 void DetailsSubCourse::showState() {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
-    const bool loading = !failed && m_controller->isLoading.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
+    const bool loading = !failed && m_controller->treeLoad.value().isLoading();
     m_placeholders->setVisible(loading);
     m_failure->setVisible(failed);
     m_list->setVisible(!loading && !failed);
 }
 
 void DetailsSubCourse::buildBar(QWidget* container) {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
     const QString myCourses = Translation::translate(QStringLiteral("My Courses"));
-    if (failed || m_controller->isLoading.value()) {
+    if (failed || m_controller->treeLoad.value().isLoading()) {
         container->layout()->addWidget(new GlobalAppbar({myCourses}, QString(), container));
         return;
     }
@@ -166,8 +167,8 @@ void DetailsSubCourse::buildBar(QWidget* container) {
 }
 
 void DetailsSubCourse::buildCounters(QWidget* container) {
-    const bool failed = m_failed.value() || m_controller->loadFailed.value();
-    const bool loading = failed || m_controller->isLoading.value();
+    const bool failed = m_controller->treeLoad.value().isFailed();
+    const bool loading = failed || m_controller->treeLoad.value().isLoading();
     const models::sub_course_details_model::SubCourseDetailsModel details =
         m_controller->subCourseDetailsModel.value();
     const QString subscribers =
@@ -213,12 +214,9 @@ void DetailsSubCourse::openSubscribers() {
 }
 
 QCoro::Task<> DetailsSubCourse::load() {
-    QPointer<DetailsSubCourse> self(this);
     const std::shared_ptr<CourseTeacherController> controller = m_controller;
     const qint64 id = subCourseId();
-    // A new load starts clean: the failure it replaces goes.
-    m_failed = false;
-    controller->loadFailed = false;
+    // A failed load fails the controller's treeLoad, whose failure the page shows.
     try {
         auto current = controller->currentSubCourseDetails(id);
         co_await current;
@@ -226,7 +224,5 @@ QCoro::Task<> DetailsSubCourse::load() {
         co_await lectures;
     } catch (const std::exception& error) {
         qInfo().noquote() << "the teacher's term did not load:" << error.what();
-        if (self)
-            self->m_failed = true;
     }
 }

@@ -45,7 +45,6 @@ private:
 
     std::optional<qint64> m_subCourseId;
     std::shared_ptr<CourseTeacherController> m_controller;
-    QProperty<bool> m_failed{false};
     QWidget* m_placeholders = nullptr;
     QWidget* m_failure = nullptr;
     QWidget* m_list = nullptr;
