@@ -79,4 +79,6 @@ private:
     QString m_failure;
     QPointer<QScrollArea> m_scroll;
     bool m_starting = false;
+    // The lecture the opening loaded to find its course, until its view is made.
+    std::optional<qint64> m_lectureLoaded;
 };
