@@ -133,10 +133,6 @@ void reloadLists(engine::Controller* owner, HomeController& home, CourseControll
 CartController::CartController() = default;
 CartController::~CartController() = default;
 
-void CartController::onInit() {
-    engine::detach(this, getInstallments(0));
-}
-
 bool CartController::cartIsEmpty() const {
     const models::cart::CartModel& cart = cartModel.value();
     return cart.debts.isEmpty() && cart.courses.isEmpty() && cart.subCourses.isEmpty() &&

@@ -206,9 +206,6 @@ public:
     static models::JsonValue coinsToSend(const QString& coins);
     static models::JsonValue balanceToSend(const QString& balance);
 
-protected:
-    void onInit() override;
-
 private:
     // Opens what a payment link leads to: the payment page titled `title`, or the paid dialog when it
     // is empty (`freeOrder`: the order itself cost nothing, and the dialog stays until it leaves).

@@ -146,10 +146,9 @@ QCoro::Task<> HomeController::getHome(bool fromCartFav) {
         if (!sessionToken.value().isEmpty() && sectionData.id.value_or(0) == 0 &&
             registry.isRegistered<MyDrawerController>()) {
             const auto drawer = registry.find<MyDrawerController>();
+            // The levels come with the full profile; the short one is the home page's own step.
             auto profile = drawer->myprofile();
             co_await profile;
-            auto shortProfile = drawer->myprofileShort();
-            co_await shortProfile;
         }
         NetworkService network;
         auto request = network.getwithToken(QStringLiteral("home?") + levelQuery());

@@ -17,11 +17,11 @@ public:
         server.on(QStringLiteral("teachers/3"), ScriptedReply::json(200, envelope("null", false)));
     }
     ~CartFixture() {
-        QTest::qWait(100); // the plans load its creation started lands first
+        QTest::qWait(100); // a load a test left running lands first
         cart.reset();
     }
 
-    // Registered as the bindings do; its creation asks for the plans of no option.
+    // Registered as the bindings do; its creation asks for nothing (the pages load what they show).
     std::shared_ptr<CartController> openCart() {
         engine::registry().lazyPut<CartController>(true);
         cart = engine::registry().find<CartController>();

@@ -78,6 +78,7 @@ public:
     // The cart controller with its plan loaded, as the cart page leaves it.
     void openCartWithPlan() {
         openCart();
+        await(cart->getInstallments(0));
         QTRY_VERIFY(!cart->installments.value().installments.isEmpty());
     }
 

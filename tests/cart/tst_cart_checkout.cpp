@@ -332,6 +332,7 @@ private slots:
         CartFixture f;
         f.signInAsStudent();
         f.openCart();
+        await(f.cart->getInstallments(0)); // as the cart page's opening does
         QTRY_VERIFY(!f.cart->installments.value().installmentOptions.isEmpty());
         if (!options)
             f.cart->installments = models::Installments{};
@@ -443,6 +444,7 @@ private slots:
         CartFixture f;
         f.signInAsStudent();
         f.openCart();
+        await(f.cart->getInstallments(0)); // as the cart page's opening does
         QTRY_VERIFY(!f.cart->installments.value().installmentOptions.isEmpty());
         f.server.on(QStringLiteral("user/my_wallet"), ScriptedReply::json(200, ok("\"012.500\"")));
         f.server.on(QStringLiteral("user/my_coins"), ScriptedReply::json(200, ok("{\"coins\":40}")));

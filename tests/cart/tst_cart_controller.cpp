@@ -38,7 +38,6 @@ private slots:
         if (!guest)
             f.signInAsStudent();
         f.openCart();
-        QTRY_VERIFY(!f.server.requestsTo(QStringLiteral("installments")).isEmpty()); // its creation's load
         qsizetype seen = f.server.requests().size();
         await(f.cart->getCart());
         await(f.cart->getInstallments(option));
@@ -137,7 +136,8 @@ private slots:
         f.openCart();
         f.server.on(QStringLiteral("cart/add"), CartFixture::cartReply(3));
         f.server.on(QStringLiteral("cart/remove"), CartFixture::cartReply(2));
-        QTRY_COMPARE(f.cart->installmentOptionId.value(), 32);
+        await(f.cart->getInstallments(0)); // as the cart page's opening does
+        QCOMPARE(f.cart->installmentOptionId.value(), 32);
         qsizetype seen = f.server.requests().size();
         // A course's change reloads the home too, whose own count then shows: that is another test's.
         const bool counted = code != 1;
@@ -192,8 +192,9 @@ private slots:
         cartCount = 5;
         f.server.on(remove ? QStringLiteral("cart/remove") : QStringLiteral("cart/add"),
                     ScriptedReply::json(200, reply));
-        // The plans of its creation, with the option the server put in force.
-        QTRY_COMPARE(f.cart->installmentOptionId.value(), 31);
+        // The plans of the cart page's opening, with the option the server put in force.
+        await(f.cart->getInstallments(0));
+        QCOMPARE(f.cart->installmentOptionId.value(), 31);
         qsizetype seen = f.server.requests().size();
         const auto change = [&] {
             return remove ? await(f.cart->removeFromCart(7, 2)) : await(f.cart->addToCartNew(7, 2));

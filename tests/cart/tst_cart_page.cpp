@@ -116,7 +116,6 @@ public:
         server.on(QStringLiteral("cart/add"), ScriptedReply::json(200, envelope("{\"cart_count\":3}")));
         server.on(QStringLiteral("cart/remove"), ScriptedReply::json(200, envelope("{\"cart_count\":2}")));
         openCart();
-        QTest::qWait(50); // the plans load of the controller's creation
     }
     ~PageFixture() {
         serverIsLive = QVariant();
@@ -170,6 +169,21 @@ private slots:
     void init() {
         Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         models::setCurrentLanguageCode(QStringLiteral("en"));
+    }
+
+    // Each opening asks for the cart and then for its plans, once each: the controller's creation
+    // (the first opening's binding) asks for nothing of its own.
+    void eachOpeningAsksForTheCartAndThePlansOnce() {
+        PageFixture f;
+        for (int opening = 1; opening <= 2; ++opening) {
+            QVERIFY(f.loaded());
+            QTRY_COMPARE(f.server.requestsTo(QStringLiteral("installments")).size(), opening);
+            fence(f.server);
+            QCOMPARE(f.server.requestsTo(QStringLiteral("carts")).size(), opening);
+            QCOMPARE(f.server.requestsTo(QStringLiteral("installments")).size(), opening);
+            engine::navigator().back();
+            QTRY_VERIFY(!qobject_cast<Cart*>(engine::navigator().currentPage()));
+        }
     }
 
     // Every row kind's first line: the struck price, the discount and the pill.

@@ -104,8 +104,6 @@ public:
     // The cart page once its cart and plans came.
     Cart* openCartPage() {
         openCart();
-        if (!QTest::qWaitFor([this] { return !cart->installments.value().installments.isEmpty(); }))
-            return nullptr;
         engine::detach(nullptr, engine::navigator().pushNamed(QStringLiteral("/Cart")));
         auto* page = qobject_cast<Cart*>(engine::navigator().currentPage());
         if (!page || !QTest::qWaitFor(

@@ -40,6 +40,7 @@ public:
     Fixture() {
         signInAsStudent();
         openCart();
+        await(cart->getInstallments(0)); // as the cart page's opening does
         QTRY_VERIFY(!cart->installments.value().installmentOptions.isEmpty());
         server.on(QStringLiteral("user/my_coupons"), ScriptedReply::json(200, ok("[]")));
         wallet = registerOrKeep<WalletController>();

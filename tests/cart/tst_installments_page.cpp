@@ -140,7 +140,7 @@ private slots:
         const QByteArray first = plan("38.000", instalment("First", "", "20.000"));
         f.server.on(QStringLiteral("installments"),
                     QList<ScriptedReply>{
-                        ScriptedReply::json(200, first), ScriptedReply::json(200, first),
+                        ScriptedReply::json(200, first),
                         ScriptedReply::json(200, planComes ? first : CartFixture::envelope("null", false))});
         InstallmentsPage* page = f.open();
         QTRY_VERIFY(loaded(page));
@@ -205,7 +205,6 @@ private slots:
         f.signInAsStudent();
         f.server.on(QStringLiteral("installments"),
                     QList<ScriptedReply>{
-                        ScriptedReply::json(200, CartFixture::envelope("null", false)),
                         ScriptedReply::json(200, CartFixture::envelope("null", false)),
                         ScriptedReply::json(200, plan("38.000", instalment("First", "", "20.000")))});
         InstallmentsPage* page = f.open();

@@ -17,7 +17,7 @@ using testing::SandboxRequest;
 namespace {
 
 // The start-up's requests, in the order the sequence sends them, up to its last one: the first page
-// asks for "sections" again of its own once the sequence is done, sooner or later.
+// asks for what it shows of its own once the sequence is done, sooner or later.
 QList<SandboxRequest> startupRequestsOf(E2eSandbox& sandbox) {
     static const QStringList paths{"version/is_live", "version", "generate_device_number", "sections",
                                    "phone_numbers"};

@@ -228,6 +228,19 @@ private slots:
             QCOMPARE(engine::navigator().arguments().toInt(), tab);
     }
 
+    // Signed in without a choice of levels (a sign-in on a new device): the home load reads the
+    // profile's levels first, and the short profile goes once, from the page's own step.
+    void aSignInWithoutLevelsAsksForTheShortProfileOnce() {
+        HomeFixture f;
+        f.student();
+        sectionData = unvData = subjectData = models::SelectedSections::none();
+        QVERIFY(f.openHome());
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("home")).size(), 1);
+        QCOMPARE(f.server.requestsTo(QStringLiteral("user/my_profile")).size(), 1);
+        fence(f.server);
+        QCOMPARE(f.server.requestsTo(QStringLiteral("user/my_profile_short")).size(), 1);
+    }
+
     // The indicator ends with the profile or guest step, even while the home load still runs; a
     // second pull meanwhile sends nothing more; the reloaded record then shows.
     void pullToRefreshReloadsOnce() {

@@ -75,6 +75,28 @@ class CourseLectureView : public QObject {
     Q_OBJECT
 
 private slots:
+    // Opened for a lecture alone (a lecture's subscription on the home): the page reads the lecture
+    // to find its course, and its view shows that record without asking for it again.
+    void aLectureOpenedAloneIsAskedForOnce() {
+        ViewFixture f;
+        LectureShape shape;
+        shape.id = 1010; // the first lecture of the course's second term
+        f.serve(shape);
+        kitPages().openCourseDetails(-1, -1, 1010);
+        auto* page = qobject_cast<CourseDetails*>(engine::navigator().currentPage());
+        QVERIFY(page);
+        QTRY_VERIFY(lectureView(page));
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("comments_by_lecture/1010")).size(), 1);
+        fence(f.server);
+        QCOMPARE(f.server.requestsTo(QStringLiteral("lecture/1010")).size(), 1);
+        QCOMPARE(f.server.requestsTo(QStringLiteral("course/7")).size(), 1);
+        // A view made again (closed and chosen again) reads its lecture afresh.
+        page->lectureOpen = false;
+        QTRY_VERIFY(!page->findChild<CourseLectureWidget*>());
+        page->lectureOpen = true;
+        QTRY_COMPARE(f.server.requestsTo(QStringLiteral("lecture/1010")).size(), 2);
+    }
+
     void aLectureCardOpensTheViewAndTheBackClosesItFirst() {
         ViewFixture f;
         f.serveLecture(LectureShape{});

@@ -69,6 +69,15 @@ template <class T> T await(QCoro::Task<T> task) {
         return *std::move(settled->value);
 }
 
+// Sends a request of the test's own and waits for its reply: a request the code under test sent
+// before it has reached the server by then, so that a count taken after shows one too many.
+inline void fence(ScriptedServer& server) {
+    server.on(QStringLiteral("test-fence"),
+              ScriptedReply::json(200, R"({"success":true,"message":"","data":null})"));
+    NetworkService network;
+    await(network.get(QStringLiteral("test-fence")));
+}
+
 // Reports whatever state the test sets; a change is reported by emitting it.
 class FakeConnectivity final : public ConnectivitySource {
 public:

@@ -9,6 +9,8 @@
 #include <QAbstractScrollArea>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -202,6 +204,45 @@ private slots:
         }
         found.removeDuplicates();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // One opening of a page (the start-up that leads to it included) asks the server for each thing
+    // once: the same method, path, query and body twice is a second trigger of one need. A change
+    // sent in between (a POST: an answer, a cart change) makes a read after it a new need.
+    void noPageAsksTheSameTwice_data() {
+        QTest::addColumn<int>("page");
+        for (int i = 0; i < tour::pages().size(); ++i)
+            QTest::addRow("%s", qPrintable(tour::pages()[i].name)) << i;
+    }
+    void noPageAsksTheSameTwice() {
+        QFETCH(int, page);
+        const tour::Page& shown = tour::pages()[page];
+        QWidget* window = world->show(shown, false);
+        QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
+        QHash<QString, int> asked;
+        QStringList twice;
+        int changes = 0;
+        for (const QJsonValue& entry : world->requests()) {
+            const QString path = entry[QStringLiteral("path")].toString();
+            // Files and pictures are not the API's (a player reads its file in ranges).
+            if (path.startsWith(u'/') && !path.startsWith(QStringLiteral("/public/api/")))
+                continue;
+            const QString method = entry[QStringLiteral("method")].toString();
+            const QString query = entry[QStringLiteral("query")].toString();
+            const QString request =
+                method + u' ' + path + (query.isEmpty() ? QString() : u'?' + query) + u' ' +
+                QString::fromUtf8(
+                    QJsonDocument(entry[QStringLiteral("body")].toObject()).toJson(QJsonDocument::Compact));
+            const QString key = QString::number(changes) + u' ' + request;
+            if (++asked[key] == 2)
+                twice << key;
+            if (method != u"GET")
+                ++changes;
+        }
+        QStringList found;
+        for (const QString& key : twice)
+            found << QStringLiteral("%1 times: %2").arg(asked.value(key)).arg(key.section(u' ', 1));
+        QVERIFY2(found.isEmpty(), qPrintable(shown.name + QStringLiteral(":\n") + found.join(u'\n')));
     }
 
     void everyPageKeepsTheWindowsSize_data() { tourRows(); }

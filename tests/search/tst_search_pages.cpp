@@ -93,6 +93,9 @@ private slots:
         QTest::keyClick(field, Qt::Key_Backspace); // "sta"
         QTRY_COMPARE(sent(), 4);
         QTRY_VERIFY(idle());
+        QTest::keyClick(field, Qt::Key_Return); // "sta" went as it was typed: nothing new
+        fence(f.server);
+        QCOMPARE(sent(), 4);
         QTest::keyClick(field, Qt::Key_Backspace); // "st": nothing
         QCOMPARE(f.search->searchField.value(), QStringLiteral("st"));
         field->clear();

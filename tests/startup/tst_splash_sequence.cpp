@@ -111,8 +111,10 @@ private slots:
         QVERIFY(engine::registry().isRegistered<ZephLiveStreamingController>());
         QCOMPARE(engine::registry().find<MainController>()->numberHistory.value().phoneNumbers,
                  QStringList{QStringLiteral("+965 55512345")});
-        // The wizard loads the categories again when it opens: wait for that load too.
+        // The wizard shows the tree the start-up loaded, without asking for it again.
         QTRY_COMPARE(engine::registry().find<HomeController>()->sections.value().size(), 2);
+        fence(f.server);
+        QCOMPARE(f.server.requestsTo(QStringLiteral("sections")).size(), 1);
     }
 
     void restoredSessionRoutesByRole_data() {

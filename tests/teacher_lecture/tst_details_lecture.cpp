@@ -343,6 +343,33 @@ private slots:
         uploadList.clear();
     }
 
+    // An upload the server took reads the lecture again, once.
+    void anUploadTakenReadsTheLectureOnce() {
+        testing::LectureFixture f;
+        uploadList.clear();
+        f.server.on(createPath,
+                    ScriptedReply::json(200, R"({"success":true,"message":"Uploaded","data":{"id":9}})"));
+        const QString path = QStringLiteral("teacher/class/details");
+        f.server.on(path, ScriptedReply::json(200, R"({"success":true,"message":"","data":)" +
+                                                       testing::lectureWith().toJson().toJson() + "}"));
+        auto worker = registerOrKeep<UploadWorker>();
+        DetailsLecture* page = f.openLecture();
+        QVERIFY(page);
+        QTRY_COMPARE(f.server.requestsTo(path).size(), 1); // the page's opening
+        QTRY_VERIFY(!f.course->isLoading.value());
+        // The quiet reloads every few seconds are another test's.
+        QTimer* poll = nullptr;
+        QTRY_VERIFY((poll = page->findChild<QTimer*>(QStringLiteral("lecturePoll"))) != nullptr);
+        poll->stop();
+        worker->enqueue(upload("Intro.mp4", 40, "video", uploadFile()));
+        QTRY_COMPARE(f.server.requestsTo(createPath).size(), 1);
+        QTRY_COMPARE(f.server.requestsTo(path).size(), 2);
+        QTRY_VERIFY(!f.course->isLoading.value());
+        fence(f.server);
+        QCOMPARE(f.server.requestsTo(path).size(), 2);
+        uploadList.clear();
+    }
+
     // A refused upload says why and offers a Retry named after it; once the server takes it the
     // row goes and the lecture is read again.
     void aFailedUploadOffersARetry() {

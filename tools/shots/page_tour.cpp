@@ -94,6 +94,15 @@ namespace tour {
 
 namespace {
 
+// The sandbox of the tour, and where in its list of requests the page's own opening begins: what
+// a preparation asked for before (a cart filled through the client) is not the page's.
+sandbox::Sandbox* openedSandbox = nullptr;
+qsizetype openingFrom = 0;
+
+void openingStartsHere() {
+    openingFrom = openedSandbox ? openedSandbox->requests().size() : 0;
+}
+
 constexpr int studentId = 7; // Noura, in the seed's accounts
 constexpr int teacherId = 2; // Ahmad
 
@@ -343,6 +352,7 @@ void fillCart() {
         }
     };
     QCoro::waitFor(add(cart));
+    openingStartsHere();
 }
 
 // The payment page of an order over a page the sandbox serves. WebEngine runs as the tests run it.
@@ -382,6 +392,7 @@ QString cartWithOneCourse() {
         },
         10000);
     Q_UNUSED(ready); // a cart that did not come shows the checkout of nothing
+    openingStartsHere();
     const QList<models::Installment> list = cart->installments.value().installments;
     return list.isEmpty() ? QStringLiteral("0") : list.first().total.value_or(QStringLiteral("0"));
 }
@@ -978,6 +989,7 @@ World::World()
     d->pictures.drawAll(s.pictures, sandbox::pictureKeys({s.app, s.categories, s.accounts, s.teachers,
                                                           s.courses, s.packages, s.stories}));
     d->api = std::make_unique<sandbox::Sandbox>(d->seed);
+    openedSandbox = d->api.get();
     d->front = std::make_unique<sandbox::HttpFront>(*d->api, d->pictures);
     d->front->bind(tcp);
     apiBaseUrl = origin + QStringLiteral("/public/api/");
@@ -985,6 +997,7 @@ World::World()
 }
 
 World::~World() {
+    openedSandbox = nullptr;
     d->forget();
     d->front.reset();
     d->api.reset();
@@ -999,6 +1012,14 @@ QString World::failure() const {
     return d->failure;
 }
 
+QJsonArray World::requests() const {
+    QJsonArray opening;
+    if (d->api)
+        for (qsizetype i = openingFrom; i < d->api->requests().size(); ++i)
+            opening.append(d->api->requests()[i]);
+    return opening;
+}
+
 QWidget* World::show(const Page& page, bool arabic) {
     if (!d->ready)
         return nullptr;
@@ -1007,6 +1028,7 @@ QWidget* World::show(const Page& page, bool arabic) {
     d->host.window()->resize(windowWidth, windowHeight);
     d->api->state() = sandbox::State(d->seed);
     d->api->clearRequests();
+    openingFrom = 0;
     sandbox::State& state = d->api->state();
     apiBaseUrl = d->seed.origin() + QStringLiteral("/public/api/");
 

@@ -4,6 +4,7 @@
 // data served on loopback from this process. The shots tool draws each page from this one table
 // and tst_page_texts checks each, so that a page added here is both drawn and checked.
 
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 
@@ -51,6 +52,10 @@ public:
     QString failure() const;
     // The program's window, `windowWidth` by `windowHeight`.
     QWidget* window() const;
+    // What the sandbox was asked for the last show(), in order, from the start-up on, or from the
+    // end of the page's preparation (a cart filled through the client) when it has one: one object
+    // per request with its "method", "path", "query" and "body" (tools/sandbox/sandbox.cpp).
+    QJsonArray requests() const;
 
 private:
     struct Parts;

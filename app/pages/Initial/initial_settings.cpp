@@ -236,8 +236,12 @@ QCoro::Task<> InitialSettings::loadTree() {
     QPointer<InitialSettings> page(this);
     auto home = m_home;
     try {
-        auto tree = home->getSections();
-        co_await tree;
+        // The start-up's tree serves the wizard; one emptied since (a void choice, the category
+        // entry) is loaded again.
+        if (home->sections.value().isEmpty()) {
+            auto tree = home->getSections();
+            co_await tree;
+        }
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("sections: ") + QString::fromUtf8(e.what());
     }

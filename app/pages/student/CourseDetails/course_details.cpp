@@ -43,6 +43,8 @@
 
 #include <exception>
 
+#include <utility>
+
 using CourseRecord = models::course_details::CourseDetails;
 
 namespace {
@@ -201,8 +203,10 @@ QCoro::Task<> CourseDetails::start() {
         if (!subCourseId && !givenCourse && classId != -1) {
             auto lecture = course->getLectureDetails(classId, true);
             lectureCame = co_await lecture;
-            if (lectureCame)
+            if (lectureCame) {
                 subCourseId = course->lectureData.value().lecture.subCourseId;
+                m_lectureLoaded = classId;
+            }
         }
         if (lectureCame) {
             const qint64 id = givenCourse.value_or(qint64(currentCourseId));
@@ -495,8 +499,9 @@ void CourseDetails::buildTabs(QWidget* tabs) {
         selectedListKind.value();
         // Positions that name no lecture leave the tabs.
         if (id) {
+            const bool loaded = std::exchange(m_lectureLoaded, std::nullopt) == id;
             layout->addWidget(new CourseLectureWidget(
-                id, m_scroll, [this] { lectureOpen = false; }, tabs));
+                id, m_scroll, [this] { lectureOpen = false; }, tabs, loaded));
             return;
         }
     }

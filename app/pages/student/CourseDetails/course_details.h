@@ -78,4 +78,6 @@ private:
     QProperty<engine::LoadState> m_load;
     QPointer<QScrollArea> m_scroll;
     bool m_starting = false;
+    // The lecture the opening loaded to find its course, until its view is made.
+    std::optional<qint64> m_lectureLoaded;
 };

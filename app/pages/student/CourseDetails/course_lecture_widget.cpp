@@ -26,14 +26,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 CourseLectureWidget::CourseLectureWidget(std::optional<qint64> lectureId, QScrollArea* pageScroll,
-                                         std::function<void()> onClose, QWidget* parent)
+                                         std::function<void()> onClose, QWidget* parent, bool loadedByPage)
     : QWidget(parent)
     , m_lectureId(lectureId)
     , m_pageScroll(pageScroll)
     , m_onClose(std::move(onClose))
     , m_course(registerOrKeep<CourseController>())
-    , m_noteTicket(lecture_tabs::newNoteTicket()) {
+    , m_noteTicket(lecture_tabs::newNoteTicket())
+    , m_loadedByPage(loadedByPage) {
     setObjectName(QStringLiteral("CourseLectureWidget"));
     // One quiz controller serves every quiz of this view; one already registered is kept.
     engine::registry().lazyPut<QuizzeController>();
@@ -60,8 +63,13 @@ QCoro::Task<> CourseLectureWidget::start() {
     const qint64 id = m_lectureId.value_or(qint64(currentLectureId));
     m_starting = true;
     m_load = engine::LoadState::loading();
-    auto loading = lecture_tabs::loadLecture(course, id, false);
-    const QString failure = co_await loading;
+    // A lecture the course page has just loaded is not asked for again; a retry asks.
+    const bool held = std::exchange(m_loadedByPage, false) && course->lectureData.value().lecture.id == id;
+    QString failure;
+    if (!held) {
+        auto loading = lecture_tabs::loadLecture(course, id, false);
+        failure = co_await loading;
+    }
     if (!self)
         co_return;
     m_starting = false;

@@ -23,9 +23,10 @@ class CourseLectureWidget : public QWidget {
 
 public:
     // Without an id, the lecture of `currentLectureId`. `pageScroll` is the course page's; `onClose`
-    // leaves the lecture view (its failure view's back).
+    // leaves the lecture view (its failure view's back). `loadedByPage`: the course page has just
+    // loaded this lecture (to find its course), and the view's first start shows that record.
     CourseLectureWidget(std::optional<qint64> lectureId, QScrollArea* pageScroll,
-                        std::function<void()> onClose, QWidget* parent = nullptr);
+                        std::function<void()> onClose, QWidget* parent = nullptr, bool loadedByPage = false);
     ~CourseLectureWidget() override;
 
     // The view's own load: the lecture it shows came through, or why not.
@@ -50,4 +51,5 @@ private:
     QString m_remotePdf;
     std::shared_ptr<quint64> m_noteTicket;
     bool m_starting = false;
+    bool m_loadedByPage = false;
 };

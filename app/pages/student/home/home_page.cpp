@@ -280,7 +280,10 @@ void HomePage::startUp() {
     engine::detach(this, quietly(initdata()));
     m_home->homeLoading = true;
     engine::detach(this, quietly(m_home->getHome()));
-    engine::detach(this, quietly(m_home->getSections()));
+    // The start-up's tree serves the first page; one emptied since (a void choice, the category
+    // entry) is loaded again.
+    if (m_home->sections.value().isEmpty())
+        engine::detach(this, quietly(m_home->getSections()));
 }
 
 QCoro::Task<> HomePage::initdata() {

@@ -42,7 +42,7 @@ SearchField::SearchField(std::shared_ptr<SearchController> controller, Sends sen
             search();
     });
     connect(this, &QLineEdit::returnPressed, this, [this] {
-        if (SearchController::sendsOnSubmit(text()))
+        if (SearchController::sendsOnSubmit(text()) && text() != m_sent)
             search();
     });
 }
@@ -50,6 +50,7 @@ SearchField::SearchField(std::shared_ptr<SearchController> controller, Sends sen
 void SearchField::search() {
     if (m_sends == Sends::Nothing)
         return;
+    m_sent = text();
     engine::detach(this, startSearch(m_controller, m_sends == Sends::TeacherSearch));
 }
 

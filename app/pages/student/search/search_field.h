@@ -32,6 +32,8 @@ private:
 
     std::shared_ptr<SearchController> m_controller;
     Sends m_sends;
+    // The text this field's last search sent: a submit of the same text asks for nothing new.
+    QString m_sent;
 };
 
 // A card row that runs tapped() when clicked, or on Space or Enter while focused.

@@ -287,15 +287,14 @@ QCoro::Task<> DetailsLecture::quietReload() {
 QCoro::Task<> DetailsLecture::onRefresh() {
     const std::shared_ptr<CourseTeacherController> course = m_course;
     const qint64 id = m_id;
+    // The whole lecture carries its own record too: one read serves both.
     try {
-        auto current = course->currentLectureDetails(id);
-        co_await current;
+        auto loading = course->lectureDetails(id);
+        co_await loading;
     } catch (const std::exception& error) {
         // The REST client has told the teacher why.
         qInfo().noquote() << QStringLiteral("lecture page, refresh: ") + QString::fromUtf8(error.what());
-        co_return;
     }
-    engine::detach(course.get(), course->lectureDetails(id)); // the lists follow its reply
 }
 
 void DetailsLecture::showExitPopup() {

@@ -59,7 +59,7 @@ public:
     // The back keys while no back arrow shows: overlays closed, a video page that starts after this
     // told to leave at once, one page back.
     void showExitPopup();
-    // Pull-to-refresh: the lecture's own record, then the whole lecture with its loader.
+    // Pull-to-refresh, and an upload of this lecture taken: the whole lecture with its loader.
     [[nodiscard]] QCoro::Task<> onRefresh();
     // One tick of the quiet reload; nothing while one runs.
     [[nodiscard]] QCoro::Task<> quietReload();
