@@ -169,9 +169,9 @@ int main(int argc, char** argv) {
     page.show();
     QElapsedTimer waited;
     waited.start();
-    while (page.state() != CourseDetails::Shown && waited.elapsed() < 20000)
+    while (!page.loadState().isLoaded() && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (page.state() != CourseDetails::Shown) {
+    if (!page.loadState().isLoaded()) {
         std::fprintf(stderr, "the course page did not load\n");
         return 1;
     }

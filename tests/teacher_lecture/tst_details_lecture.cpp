@@ -356,7 +356,7 @@ private slots:
         DetailsLecture* page = f.openLecture();
         QVERIFY(page);
         QTRY_COMPARE(f.server.requestsTo(path).size(), 1); // the page's opening
-        QTRY_VERIFY(!f.course->isLoading.value());
+        QTRY_VERIFY(!f.course->treeLoad.value().isLoading());
         // The quiet reloads every few seconds are another test's.
         QTimer* poll = nullptr;
         QTRY_VERIFY((poll = page->findChild<QTimer*>(QStringLiteral("lecturePoll"))) != nullptr);
@@ -364,7 +364,7 @@ private slots:
         worker->enqueue(upload("Intro.mp4", 40, "video", uploadFile()));
         QTRY_COMPARE(f.server.requestsTo(createPath).size(), 1);
         QTRY_COMPARE(f.server.requestsTo(path).size(), 2);
-        QTRY_VERIFY(!f.course->isLoading.value());
+        QTRY_VERIFY(!f.course->treeLoad.value().isLoading());
         fence(f.server);
         QCOMPARE(f.server.requestsTo(path).size(), 2);
         uploadList.clear();
