@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/registry/controller.h"
+#include "Controller/sending_controller.h"
 #include "models/teacherModels/courses.h"
 #include "models/teacherModels/lecture_details_teacher.h"
 #include "models/teacherModels/lectures.h"
@@ -42,7 +42,7 @@ using TeacherCardList = QList<TeacherDragList>;
 // its terms and services, one open term with its lectures, one open lecture with its elements, and the
 // subscribers of each. It turns the records into the card lists of the pages' drag lists and posts
 // every new order. Registered for the life of the process.
-class CourseTeacherController : public engine::Controller {
+class CourseTeacherController : public SendingController {
     Q_OBJECT
 
 public:
