@@ -5,6 +5,7 @@
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "Controller/teacherController/quizz_teacher_controller.h"
 #include "services/network_service/envelope.h"
+#include "services/network_service/request_sender.h"
 
 #include <QRegularExpression>
 
@@ -117,6 +118,38 @@ private slots:
         QTEST(envelope::refusal(reply), "refusal");
         QTEST(envelope::failureOf(reply), "failure");
         QTEST(envelope::integerOf(envelope::dataOf(reply), u"n", -1), "integer");
+    }
+
+    // Refusals and transport failures come back as one text, the one a page shows.
+    void aRequestEndsInOneForm_data() {
+        QTest::addColumn<int>("status"); // 0: the server cannot be reached
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("read"); // the reply is one to read
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("success") << 200 << QByteArray(R"({"success":true,"data":{}})") << true << QString();
+        QTest::newRow("refusal") << 200 << QByteArray(R"({"success":false,"message":"Not allowed"})") << true
+                                 << "Not allowed";
+        QTest::newRow("refusal without a message")
+            << 200 << QByteArray(R"({"success":false})") << true << "Something went wrong";
+        QTest::newRow("lost connection") << 0 << QByteArray() << false << "No Internet connection";
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << false << "Something went wrong";
+        QTest::newRow("taken over by a status handler") << 410 << QByteArray("{}") << false << QString();
+    }
+    void aRequestEndsInOneForm() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, read);
+        testing::NetworkFixture f;
+        if (status == 0)
+            f.goOffline();
+        else
+            f.server.on(QStringLiteral("courses"), ScriptedReply::json(status, body));
+        const auto owner = engine::registry().put(std::make_shared<engine::Controller>());
+        const RequestSender sender(owner.get());
+        const RequestSender::Outcome outcome =
+            testing::await(RequestSender::outcomeOf(sender.getwithToken(QStringLiteral("courses"))));
+        QCOMPARE(bool(outcome.reply), read);
+        QTEST(outcome.failure, "failure");
     }
 
     void aControllerLetGoWhileItsRequestRunsIsLeftAlone_data() {

@@ -1,5 +1,9 @@
 #include "services/network_service/request_sender.h"
 
+#include "services/network_service/envelope.h"
+
+#include <exception>
+
 NetworkService RequestSender::client() const {
     return NetworkService(m_owner);
 }
@@ -43,4 +47,18 @@ QCoro::Task<ApiResponse> RequestSender::postWithFormData(QString path, Multipart
 QCoro::Task<ApiResponse> RequestSender::upload(QString path, MultipartForm form,
                                                UploadProgress progress) const {
     return client().upload(std::move(path), std::move(form), std::move(progress));
+}
+
+QCoro::Task<RequestSender::Outcome> RequestSender::outcomeOf(QCoro::Task<ApiResponse> request) {
+    // A local, not the parameter: GCC 12 frees the frame when some awaits of a parameter resume.
+    auto running = std::move(request);
+    Outcome outcome;
+    try {
+        outcome.reply = co_await running;
+    } catch (const std::exception&) {
+        outcome.failure = failureMessage(std::current_exception());
+        co_return outcome;
+    }
+    outcome.failure = envelope::failureOf(outcome.reply);
+    co_return outcome;
 }

@@ -37,6 +37,17 @@ public:
     [[nodiscard]] QCoro::Task<ApiResponse> upload(QString path, MultipartForm form,
                                                   UploadProgress progress = {}) const;
 
+    // What came of a request, in one form: the reply and, when it did not go through, why, as a page
+    // says it (a refusal's message, the client's text of a lost connection or a time-out). `failure`
+    // is empty for a success and for a reply nobody reads (a status handler took it, or it was
+    // dropped).
+    struct Outcome {
+        ApiResponse reply;
+        QString failure;
+    };
+    // Awaits `request`; a transport failure comes back in `failure` instead of as an exception.
+    [[nodiscard]] static QCoro::Task<Outcome> outcomeOf(QCoro::Task<ApiResponse> request);
+
 private:
     // A client made for each request, so that it reads the stores and the monitor registered then.
     NetworkService client() const;
