@@ -5,7 +5,6 @@
 #include "Controller/controller_views.h"
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
-#include "Controller/startup_reply.h"
 #include "Controller/subscriptions_controller.h"
 #include "engine/async/detach.h"
 #include "engine/async/final_step.h"
@@ -14,6 +13,7 @@
 #include "models/read_rules.h"
 #include "services/network_service/api_exception.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "utils/decimal_text.h"
 
@@ -21,8 +21,8 @@
 
 #include <stdexcept>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -152,7 +152,6 @@ void CartController::openPayment(const QString& link, const QString& title, bool
 
 QCoro::Task<> CartController::getMyBalance() {
     auto self = shared_from_this();
-    NetworkService network;
     auto request = network.getwithToken(QStringLiteral("user/my_wallet"));
     const ApiResponse reply = co_await request;
     if (!reply)
@@ -163,7 +162,6 @@ QCoro::Task<> CartController::getMyBalance() {
 
 QCoro::Task<> CartController::getMyCoins() {
     auto self = shared_from_this();
-    NetworkService network;
     auto request = network.getwithToken(QStringLiteral("user/my_coins"));
     const ApiResponse reply = co_await request;
     if (!reply)
@@ -177,7 +175,6 @@ QCoro::Task<> CartController::getMyCoupons(int withFriendCoupon) {
     const QString path = withQuery(QStringLiteral("user/my_coupons"),
                                    {{QStringLiteral("with_friend_coupon"), QString::number(withFriendCoupon)},
                                     {QStringLiteral("installment_option_id"), selectedOptionText()}});
-    NetworkService network;
     auto request = network.getwithToken(path);
     const ApiResponse reply = co_await request;
     if (!succeeded(reply))
@@ -222,7 +219,6 @@ QCoro::Task<bool> CartController::couponByCode() {
     const QString path =
         withQuery(QStringLiteral("coupon/check_by_code"),
                   {{QStringLiteral("code"), code}, {QStringLiteral("installment_option_id"), option}});
-    NetworkService network;
     auto request = network.getWithStatus(path);
     const ApiResponse reply = co_await request;
     const int status = reply.statusCode();
@@ -267,7 +263,6 @@ QCoro::Task<> CartController::createOrder() {
     forgetCouponAnswer();
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    NetworkService network;
     auto request = network.postwithtoken(QStringLiteral("order/create"), body);
     const ApiResponse reply = co_await request;
     if (!reply)
@@ -288,7 +283,6 @@ QCoro::Task<> CartController::installmentPay(QList<qint64> paymentIds) {
     paymentNotTaken = false;
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    NetworkService network;
     auto request = network.postListwithtoken(QStringLiteral("order/installment_pay"),
                                              installmentFields(balanceUse.value(), paymentIds));
     const ApiResponse reply = co_await request;
@@ -309,7 +303,6 @@ QCoro::Task<> CartController::withdrawFriendCoupon(qint64 orderId, QString balan
     paymentNotTaken = false;
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    NetworkService network;
     auto request =
         network.postwithtoken(QStringLiteral("order/withdraw_friend_coupon"), withdrawBody(orderId, balance));
     const ApiResponse reply = co_await request;
@@ -329,7 +322,6 @@ QCoro::Task<> CartController::refundOrder(qint64 orderId, int checkOnly) {
         co_return;
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    NetworkService network;
     auto request = network.postwithtoken(QStringLiteral("order/refund"), refundBody(orderId, checkOnly));
     const ApiResponse reply = co_await request;
     if (!reply)

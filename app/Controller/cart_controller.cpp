@@ -5,7 +5,6 @@
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
-#include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "constants/cart_kinds.h"
 #include "engine/async/detach.h"
@@ -15,6 +14,7 @@
 #include "models/read_rules.h"
 #include "services/network_service/api_exception.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
 #include <QDebug>
@@ -22,9 +22,9 @@
 #include <exception>
 #include <stdexcept>
 
-using startup_reply::dataOf;
-using startup_reply::failureOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::failureOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -153,7 +153,6 @@ QCoro::Task<> CartController::getCart(bool fromcart) {
     // The page's own load ends its loading once the plans came too (openCart).
     std::optional<engine::LoadStep::Run> run =
         cartLoad.begin(std::nullopt, {.showsLoading = !fromcart, .endsLoading = false});
-    NetworkService network;
     auto request = network.getwithToken(cartPath());
     try {
         const ApiResponse reply = co_await request;
@@ -232,7 +231,6 @@ QCoro::Task<bool> CartController::loadPlans(int optionId, bool hasLoading, bool 
     std::optional<engine::LoadStep::Run> run = plansLoad.begin(std::nullopt, {.showsLoading = hasLoading});
     bool kept = false;
     {
-        NetworkService network;
         auto request = network.getwithToken(plansPath(optionId));
         try {
             const ApiResponse reply = co_await request;
@@ -295,7 +293,6 @@ QCoro::Task<bool> CartController::addToCartNew(qint64 id, int code) {
     bool conflict = false;
     std::exception_ptr error;
     try {
-        NetworkService network;
         auto request = network.postwithtoken(QStringLiteral("cart/add"), addBody(type, id));
         const ApiResponse reply = co_await request;
         if (reply.is407()) {
@@ -360,7 +357,6 @@ QCoro::Task<bool> CartController::removeFromCart(qint64 id, int code) {
     bool removed = false;
     std::exception_ptr error;
     try {
-        NetworkService network;
         auto request = network.postwithtoken(QStringLiteral("cart/remove"), removeBody(type, id));
         const ApiResponse reply = co_await request;
         if (!reply)
@@ -404,7 +400,6 @@ QCoro::Task<bool> CartController::clearCart() {
     bool cleared = false;
     std::exception_ptr error;
     try {
-        NetworkService network;
         auto request =
             network.postwithtoken(QStringLiteral("cart/remove"), removeBody(QStringLiteral("All"), 0));
         const ApiResponse reply = co_await request;

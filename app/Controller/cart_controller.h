@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
 #include "engine/async/load_step.h"
-#include "engine/registry/controller.h"
 #include "models/cart_model.h"
 #include "models/installments.h"
 #include "models/my_coupons.h"
@@ -24,7 +24,7 @@ class ApiResponse;
 // start from the cart page, and what the checkout pages compute and read (balance, coins, coupons,
 // the amounts to apply, the created order). Registered once for the process by the first binding
 // that asks for it.
-class CartController : public engine::Controller {
+class CartController : public SendingController {
     Q_OBJECT
 
 public:

@@ -1,11 +1,11 @@
 #include "Controller/chat_controller.h"
 
 #include "Controller/my_drawer_controller.h"
-#include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "engine/async/final_step.h"
 #include "engine/registry/registry.h"
 #include "models/read_rules.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
 #include <QDebug>
@@ -14,9 +14,9 @@
 #include <exception>
 #include <stdexcept>
 
+using envelope::dataOf;
+using envelope::succeeded;
 using models::messages::Messages;
-using startup_reply::dataOf;
-using startup_reply::succeeded;
 
 namespace {
 
@@ -109,7 +109,6 @@ QCoro::Task<> ChatController::loadPage(int page, qint64 lectureId, std::optional
     startLoading();
     const auto ending = engine::finalStep([this] { endLoading(); });
     try {
-        NetworkService network;
         auto request = network.getwithToken(messagesPath(page, lectureId, studentId));
         const ApiResponse reply = co_await request;
         if (!reply || !succeeded(reply) || isClosed())
@@ -170,7 +169,6 @@ QCoro::Task<> ChatController::refresh(qint64 lectureId, std::optional<qint64> st
     startLoading();
     const auto ending = engine::finalStep([this] { endLoading(); });
     try {
-        NetworkService network;
         auto request = network.getwithToken(messagesPath(0, lectureId, studentId));
         const ApiResponse reply = co_await request;
         if (!reply || !succeeded(reply) || isClosed())
@@ -216,7 +214,6 @@ QCoro::Task<bool> ChatController::send(qint64 lectureId, QString text, std::opti
     JsonBody body{{QStringLiteral("lecture_id"), lectureId}, {QStringLiteral("message"), text}};
     if (studentId)
         body.append({QStringLiteral("student_id"), *studentId});
-    NetworkService network;
     auto request = network.postwithtoken(QStringLiteral("user/send_message"), std::move(body));
     const ApiResponse reply = co_await request;
     if (!reply || !succeeded(reply)) {
@@ -250,7 +247,6 @@ QCoro::Task<> ChatController::pinUnpinMessage(qint64 messageId) {
     if (!alone)
         co_return;
     try {
-        NetworkService network;
         auto request = network.postwithtoken(QStringLiteral("teacher/chats/pin_message"),
                                              {{QStringLiteral("message_id"), messageId}});
         const ApiResponse reply = co_await request;

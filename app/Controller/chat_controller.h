@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
-#include "engine/registry/controller.h"
 #include "models/chat.h"
 #include "models/messages.h"
 
@@ -16,7 +16,7 @@
 // One lecture conversation, for the student (named by the lecture) or the teacher (the lecture and
 // one student): loaded ten messages a page, newest first; the newest page merged in on each poll;
 // the user's messages sent; the teacher's pins.
-class ChatController : public engine::Controller {
+class ChatController : public SendingController {
     Q_OBJECT
 
 public:

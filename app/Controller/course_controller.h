@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
 #include "engine/async/load_step.h"
-#include "engine/registry/controller.h"
 #include "models/all_courses.h"
 #include "models/comment_model.h"
 #include "models/course_details.h"
@@ -24,7 +24,7 @@ class ApiResponse;
 enum class ReplyLog;
 
 // The student's course content: course lists, packages and the course, term and lecture pages.
-class CourseController : public engine::Controller {
+class CourseController : public SendingController {
     Q_OBJECT
 
 public:

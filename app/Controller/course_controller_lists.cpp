@@ -1,17 +1,17 @@
 #include "Controller/course_controller.h"
 
 #include "Controller/home_controller.h"
-#include "Controller/startup_reply.h"
 #include "engine/overlay/overlays.h"
 #include "models/read_rules.h"
 #include "services/network_service/api_exception.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
 #include <exception>
 
-using startup_reply::dataOf;
-using startup_reply::failureOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::failureOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -100,7 +100,6 @@ QCoro::Task<> CourseController::getCourses(int page, bool fromfav) {
     std::exception_ptr error;
     QString failure;
     try {
-        NetworkService network;
         auto request = network.getwithToken(listPath(QStringLiteral("courses"), page));
         const ApiResponse reply = co_await request;
         failure = failureOf(reply);
@@ -147,7 +146,6 @@ QCoro::Task<> CourseController::getPackages(int page) {
     std::exception_ptr error;
     QString failure;
     try {
-        NetworkService network;
         auto request = network.getwithToken(listPath(QStringLiteral("packages"), page));
         const ApiResponse reply = co_await request;
         failure = failureOf(reply);

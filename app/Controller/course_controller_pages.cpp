@@ -1,19 +1,19 @@
 #include "Controller/course_controller.h"
 
 #include "Controller/controller_views.h"
-#include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "engine/async/final_step.h"
 #include "models/read_rules.h"
 #include "services/network_service/api_exception.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
 #include <QDebug>
 
-using startup_reply::dataOf;
-using startup_reply::failureOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::failureOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -56,7 +56,6 @@ QCoro::Task<bool> CourseController::loadPage(PageLoad load, PageKeep keep, PageR
                 courseDetailsLoading = false;
         });
         run->fail(somethingWrong);
-        NetworkService network;
         auto request = network.getwithToken(load.path, load.replyLog);
         try {
             const ApiResponse reply = co_await request;
@@ -143,7 +142,6 @@ QCoro::Task<CourseController::CommentThreads> CourseController::getCommentsByLec
         co_return threads;
     isCommentsLoading = true;
     const auto ending = engine::finalStep([this] { isCommentsLoading = false; });
-    NetworkService network;
     auto request = network.getwithToken(idPath(QStringLiteral("comments_by_lecture/"), lectureId));
     const ApiResponse reply = co_await request;
     if (!succeeded(reply))
@@ -275,7 +273,6 @@ QCoro::Task<> CourseController::changeWatchPercentage(QString duration, qint64 v
     auto flight = m_pageLoads.enter(QStringLiteral("watch/") + QString::number(videoId));
     if (!flight)
         co_return;
-    NetworkService network;
     JsonBody body;
     body.append({QStringLiteral("vimeo_duration"), models::JsonValue(duration)});
     body.append({QStringLiteral("video_id"), models::JsonValue(videoId)});
@@ -303,7 +300,6 @@ QCoro::Task<> CourseController::watchOtherFile(qint64 otherFileId) {
     auto flight = m_pageLoads.enter(QStringLiteral("other/") + QString::number(otherFileId));
     if (!flight)
         co_return;
-    NetworkService network;
     JsonBody body;
     body.append({QStringLiteral("other_file_id"), models::JsonValue(otherFileId)});
     auto request = network.postwithtoken(QStringLiteral("other_file/change_watch_state"), std::move(body));
@@ -324,7 +320,6 @@ QCoro::Task<> CourseController::noteSharePrintApi(qint64 noteId) {
     auto flight = m_pageLoads.enter(QStringLiteral("note/") + QString::number(noteId));
     if (!flight)
         co_return;
-    NetworkService network;
     JsonBody body;
     body.append({QStringLiteral("note_id"), models::JsonValue(noteId)});
     body.append({QStringLiteral("action"), models::JsonValue(QStringLiteral("shared"))});

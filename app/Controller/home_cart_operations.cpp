@@ -5,7 +5,6 @@
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
 #include "Controller/record_edit.h"
-#include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "constants/cart_kinds.h"
 #include "engine/async/detach.h"
@@ -13,6 +12,7 @@
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "models/read_rules.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
 #include <QDebug>
@@ -21,8 +21,8 @@
 #include <stdexcept>
 #include <vector>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -158,7 +158,6 @@ QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptio
 QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions options, bool outermost) {
     auto self = shared_from_this();
     const QString typeText = cartTypeText(type);
-    NetworkService network;
     auto request = network.postwithtoken(QStringLiteral("cart/add"), addBody(typeText, id, options.alert));
     const ApiResponse reply = co_await request;
     if (reply.is407()) {
@@ -337,7 +336,6 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
         engine::hideBusy();
         update();
     });
-    NetworkService network;
     auto request = network.postwithtoken(QStringLiteral("cart/remove"), removeBody(typeText, id));
     const ApiResponse reply = co_await request;
     if (reply.isHandled())
@@ -409,7 +407,6 @@ QCoro::Task<bool> HomeController::favorites(QString id, QString type, int favori
     const qint64 number = id.toLongLong(&whole);
     if (!whole)
         throw std::invalid_argument("favorites: the id is not a whole number");
-    NetworkService network;
     auto request = network.postwithtoken(QStringLiteral("favorites"), favoriteBody(type, id));
     const ApiResponse reply = co_await request;
     if (!reply)

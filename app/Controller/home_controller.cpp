@@ -2,7 +2,6 @@
 
 #include "Controller/my_drawer_controller.h"
 #include "Controller/record_edit.h"
-#include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/async/final_step.h"
@@ -11,6 +10,7 @@
 #include "models/read_rules.h"
 #include "services/local_storage_service.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "services/network_service/status_hooks.h"
 #include "services/service_locator.h"
@@ -19,8 +19,8 @@
 
 #include <exception>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -150,7 +150,6 @@ QCoro::Task<> HomeController::getHome(bool fromCartFav) {
             auto profile = drawer->myprofile();
             co_await profile;
         }
-        NetworkService network;
         auto request = network.getwithToken(QStringLiteral("home?") + levelQuery());
         const ApiResponse reply = co_await request;
         if (reply) {
@@ -175,7 +174,6 @@ QCoro::Task<> HomeController::getSections() {
         initLevelsIndex();
         update();
     });
-    NetworkService network;
     auto request = network.get(QStringLiteral("sections"));
     const ApiResponse reply = co_await request;
     if (succeeded(reply) && claim(SectionsLoad, ticket))
@@ -217,10 +215,9 @@ QCoro::Task<> HomeController::getTeachers() {
     std::exception_ptr error;
     QString failure;
     try {
-        NetworkService network;
         auto request = network.getwithToken(QStringLiteral("teachers?") + levelQuery());
         const ApiResponse reply = co_await request;
-        failure = startup_reply::failureOf(reply);
+        failure = envelope::failureOf(reply);
         if (succeeded(reply) && claim(TeachersLoad, ticket))
             teachers =
                 models::readList<models::teachers::Teachers>(dataOf(reply), QStringLiteral("Teachers"));
@@ -246,7 +243,6 @@ QCoro::Task<> HomeController::getTeacherDetails(qint64 id, bool fromCartFav) {
             if (!fromCartFav)
                 ended(TeacherDetailsLoad);
         });
-        NetworkService network;
         const QString path = teacherPath(id);
         auto request = network.getwithToken(path);
         const ApiResponse reply = co_await request;
@@ -265,7 +261,6 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
     {
         engine::showBusy();
         const auto ending = engine::finalStep([] { engine::hideBusy(); });
-        NetworkService network;
         auto request =
             network.getwithToken(QStringLiteral("teachers/follow/") + pathSegment(QString::number(id)));
         const ApiResponse reply = co_await request;
@@ -286,7 +281,6 @@ QCoro::Task<> HomeController::guestCreate() {
     auto self = shared_from_this();
     const QVariant stored = m_storage->getFromDisk(QStringLiteral("guestToken"));
     if (stored.isNull() && sessionToken.value().isEmpty()) {
-        NetworkService network;
         auto request = network.postwithtoken(QStringLiteral("guest/create"), fcmBody(guestSessionToken));
         const ApiResponse reply = co_await request;
         if (succeeded(reply)) {
@@ -309,7 +303,6 @@ QCoro::Task<> HomeController::getFavorites(bool withoutloader) {
         favoritesLoaded = false;
     const quint64 ticket = issue(FavoritesLoad);
     try {
-        NetworkService network;
         auto request = network.getwithToken(QStringLiteral("favorites"));
         const ApiResponse reply = co_await request;
         if (succeeded(reply) && claim(FavoritesLoad, ticket)) {
@@ -327,7 +320,6 @@ QCoro::Task<bool> HomeController::liveStoryStoppedApi(qint64 storyId) {
     auto self = shared_from_this();
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    NetworkService network;
     auto request = network.getwithToken(storyStoppedPath(storyId));
     const ApiResponse reply = co_await request;
     co_return succeeded(reply);

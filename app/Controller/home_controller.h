@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "Enums/levels.h"
 #include "engine/async/in_flight.h"
-#include "engine/registry/controller.h"
 #include "models/course_details.h"
 #include "models/favorite.h"
 #include "models/home.h"
@@ -50,7 +50,7 @@ struct CartRemoveOptions {
 
 // The long-lived controller of the student side: the home record, the category tree with the
 // chosen level indices, the teachers, the open teacher page, the favourites and the story shown.
-class HomeController : public engine::Controller {
+class HomeController : public SendingController {
     Q_OBJECT
 
 public:

@@ -1,10 +1,10 @@
 #include "Controller/main_controller.h"
 
-#include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "models/read_rules.h"
 #include "services/local_storage_service.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "services/service_locator.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using startup_reply::dataOf;
+using envelope::dataOf;
 
 // Runs `read` over the reply's data; a reply that does not read fails with the server's message
 // when it refused, else with the reason.
@@ -21,7 +21,7 @@ template <class F> void readData(const ApiResponse& reply, F&& read) {
     try {
         read(dataOf(reply));
     } catch (const models::ReadError& e) {
-        const QString refused = startup_reply::refusal(reply);
+        const QString refused = envelope::refusal(reply);
         throw StartupReplyError((refused.isEmpty() ? e.message() : refused).toStdString());
     }
 }
@@ -65,7 +65,6 @@ bool MainController::updatePending() const {
 
 QCoro::Task<> MainController::initState() {
     auto self = shared_from_this();
-    NetworkService network;
     auto request = network.get(isLivePath());
     const ApiResponse reply = co_await request;
     readData(reply, [this](const models::JsonValue& data) {
@@ -81,7 +80,6 @@ QCoro::Task<> MainController::initState() {
 
 QCoro::Task<> MainController::initVersionState() {
     auto self = shared_from_this();
-    NetworkService network;
     auto request = network.get(versionPath());
     const ApiResponse reply = co_await request;
     readData(reply, [this](const models::JsonValue& data) {
@@ -101,7 +99,6 @@ QCoro::Task<> MainController::initVersionState() {
 
 QCoro::Task<> MainController::getNumbersHistory() {
     auto self = shared_from_this();
-    NetworkService network;
     const QString path = numbersPath();
     auto request = network.get(path, ReplyLog::Hidden);
     const ApiResponse reply = co_await request;
@@ -114,10 +111,9 @@ QCoro::Task<> MainController::getNumbersHistory() {
 
 QCoro::Task<> MainController::generateDeviceNumber() {
     auto self = shared_from_this();
-    NetworkService network;
     auto request = network.get(QStringLiteral("generate_device_number"));
     const ApiResponse reply = co_await request;
-    if (!startup_reply::succeeded(reply))
+    if (!envelope::succeeded(reply))
         co_return;
     deviceNumber = models::textFormOf(dataOf(reply));
     m_storage->saveToDisk(QStringLiteral("device_number"), deviceNumber); // not awaited: applied at once

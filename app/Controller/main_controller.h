@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/registry/controller.h"
+#include "Controller/sending_controller.h"
 #include "models/json_value.h"
 #include "models/number_history.h"
 
@@ -25,7 +25,7 @@ public:
 
 // What the server says before anything else is loaded: whether this version is live and where the
 // API lives, whether an update is due, this device's number and the numbers used on it.
-class MainController : public engine::Controller {
+class MainController : public SendingController {
     Q_OBJECT
 
 public:

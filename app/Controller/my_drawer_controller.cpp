@@ -1,7 +1,6 @@
 #include "Controller/my_drawer_controller.h"
 
 #include "Controller/home_controller.h"
-#include "Controller/startup_reply.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
 #include "engine/async/final_step.h"
@@ -10,6 +9,7 @@
 #include "models/read_rules.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "services/selection_store.h"
 #include "services/service_locator.h"
@@ -19,8 +19,8 @@
 
 #include <exception>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -54,7 +54,6 @@ QCoro::Task<> MyDrawerController::terms() {
     auto self = shared_from_this();
     termsLoaded = false;
     try {
-        NetworkService network;
         auto request = network.getwithToken(QStringLiteral("terms?") + HomeController::levelQuery());
         const ApiResponse reply = co_await request;
         if (succeeded(reply)) {
@@ -73,7 +72,6 @@ QCoro::Task<> MyDrawerController::terms() {
 QCoro::Task<> MyDrawerController::myprofileShort() {
     auto self = shared_from_this();
     try {
-        NetworkService network;
         auto request = network.getwithToken(QStringLiteral("user/my_profile_short"));
         const ApiResponse reply = co_await request;
         if (succeeded(reply)) {
@@ -90,7 +88,6 @@ QCoro::Task<> MyDrawerController::myprofileShort() {
 QCoro::Task<> MyDrawerController::myprofile() {
     auto self = shared_from_this();
     try {
-        NetworkService network;
         auto request = network.getwithToken(QStringLiteral("user/my_profile"));
         const ApiResponse reply = co_await request;
         if (!succeeded(reply))
@@ -130,7 +127,6 @@ QCoro::Task<> MyDrawerController::changeLanguage() {
         }
         update();
     });
-    NetworkService network;
     if (sessionToken.value().isEmpty()) {
         const QVariant guestToken = m_storage->getFromDisk(QStringLiteral("guestToken"));
         JsonBody body = fcmBody(guestToken.toString());

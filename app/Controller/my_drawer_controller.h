@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/registry/controller.h"
+#include "Controller/sending_controller.h"
 #include "models/shortprofile.h"
 
 #include <QProperty>
@@ -12,7 +12,7 @@
 class LocalStorageService;
 
 // The student drawer: the profile summary and the account actions behind it.
-class MyDrawerController : public engine::Controller {
+class MyDrawerController : public SendingController {
     Q_OBJECT
 
 public:

@@ -1,13 +1,13 @@
 #include "Controller/noification_controller.h"
 
-#include "Controller/startup_reply.h"
 #include "services/network_service/api_exception.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
 #include <exception>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -33,7 +33,6 @@ QCoro::Task<> NoificationController::getNotifications() {
     isLoading = true;
     std::exception_ptr error;
     try {
-        NetworkService network;
         auto request = network.getwithToken(QStringLiteral("user/notifications"));
         const ApiResponse reply = co_await request;
         if (succeeded(reply))

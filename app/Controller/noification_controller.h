@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/registry/controller.h"
+#include "Controller/sending_controller.h"
 #include "models/notification.h"
 
 #include <QProperty>
@@ -9,7 +9,7 @@
 #include <QCoro/QCoroTask>
 
 // Loads the signed-in user's notification history ("new" and "recent").
-class NoificationController : public engine::Controller {
+class NoificationController : public SendingController {
     Q_OBJECT
 
 public:

@@ -2,7 +2,6 @@
 
 #include "Controller/controller_views.h"
 #include "Controller/course_controller.h"
-#include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
@@ -13,6 +12,7 @@
 #include "models/question_kind.h"
 #include "services/network_service/api_exception.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "utils/translation.h"
 
@@ -20,8 +20,8 @@
 
 #include <exception>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -71,7 +71,7 @@ void sayFailure(std::exception_ptr error) {
 // map) says nothing by itself: the student is told it failed. A refusal's message is on screen
 // already, shown by the REST client.
 void sayIfUnsaid(const ApiResponse& reply) {
-    if (reply && !succeeded(reply) && startup_reply::refusal(reply).isEmpty())
+    if (reply && !succeeded(reply) && envelope::refusal(reply).isEmpty())
         engine::showSnackBar(Translation::translate(QStringLiteral("Something went wrong")), true);
 }
 
@@ -157,7 +157,6 @@ QCoro::Task<bool> QuizzeController::loadCurrent(models::Quizze quiz,
         engine::hideBusy();
         update();
     });
-    NetworkService network;
     auto request = network.getwithToken(
         withQuery(QStringLiteral("quizz"), {{QStringLiteral("quizz_id"), idText(quiz.id)}}));
     try {
@@ -209,7 +208,6 @@ QCoro::Task<> QuizzeController::postAnswer(models::Answers answer) {
                                     {QStringLiteral("quizz_id"), idText(activeQuiz.value().id)},
                                     {QStringLiteral("answer_id"), QString::number(chosen)}});
     bool taken = false;
-    NetworkService network;
     auto request = network.postwithtoken(path, JsonBody{});
     try {
         const ApiResponse reply = co_await request;
@@ -284,7 +282,6 @@ QCoro::Task<bool> QuizzeController::getQuizzeScore() {
         update();
     });
     bool loaded = false;
-    NetworkService network;
     auto request = network.getwithToken(withQuery(
         QStringLiteral("quizz_score"), {{QStringLiteral("quizz_id"), idText(activeQuiz.value().id)}}));
     try {
@@ -319,7 +316,6 @@ QCoro::Task<> QuizzeController::showQuestion(qint64 questionId) {
         quizLoading = false;
         update();
     });
-    NetworkService network;
     auto request = network.getwithToken(withQuery(
         QStringLiteral("show_question"), {{QStringLiteral("question_id"), QString::number(questionId)}}));
     try {

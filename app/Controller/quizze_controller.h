@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
-#include "engine/registry/controller.h"
 #include "models/answers.h"
 #include "models/lecture_details.h"
 #include "models/question.h"
@@ -36,7 +36,7 @@ enum class AnswerLook { Open, Chosen, Right, Wrong };
 // The student's quiz being taken: the current question the server holds, the one on screen, the
 // score and the reviewed question, and the four quiz requests. One instance serves every quiz of a
 // lecture view, one after the other.
-class QuizzeController : public engine::Controller {
+class QuizzeController : public SendingController {
     Q_OBJECT
 
 public:

@@ -1,17 +1,17 @@
 #include "Controller/search_controller.h"
 
-#include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "engine/async/final_step.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
 #include <QDebug>
 
 #include <exception>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -51,7 +51,6 @@ QCoro::Task<> SearchController::getSearchResult() {
             isLoading = false;
         }
     });
-    NetworkService network;
     auto request = network.getwithToken(searchPath(searchField.value()));
     const ApiResponse reply = co_await request;
     if (reply && succeeded(reply))
@@ -69,7 +68,6 @@ QCoro::Task<> SearchController::getTeacherSearchResult() {
             if (--m_teacherRunning == 0)
                 teacherLoading = false;
         });
-        NetworkService network;
         auto request = network.getwithToken(teacherSearchPath(searchField.value()));
         const ApiResponse reply = co_await request;
         if (reply && succeeded(reply)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/registry/controller.h"
+#include "Controller/sending_controller.h"
 #include "models/search.h"
 #include "models/teacherModels/search_teacher.h"
 
@@ -13,7 +13,7 @@
 
 // The one controller of every search page of both roles: the shared query text, the student result
 // and the teacher result.
-class SearchController : public engine::Controller {
+class SearchController : public SendingController {
     Q_OBJECT
 
 public:

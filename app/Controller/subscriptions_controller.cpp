@@ -1,19 +1,19 @@
 #include "Controller/subscriptions_controller.h"
 
 #include "Controller/controller_views.h"
-#include "Controller/startup_reply.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
 #include <QDebug>
 
 #include <exception>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -41,7 +41,6 @@ QCoro::Task<> SubscriptionsController::getLockedCourse(qint64 courseId) {
     engine::showBusy();
     bool loaded = false;
     try {
-        NetworkService network;
         auto request = network.getwithToken(lockedCoursesPath(courseId));
         const ApiResponse reply = co_await request;
         if (succeeded(reply)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/registry/controller.h"
+#include "Controller/sending_controller.h"
 #include "models/locked_courses.h"
 #include "models/subscriptions.h"
 
@@ -13,7 +13,7 @@
 class QWidget;
 
 // The student's subscriptions side. For now: the courses locked until a coupon order is paid.
-class SubscriptionsController : public engine::Controller {
+class SubscriptionsController : public SendingController {
     Q_OBJECT
 
 public:

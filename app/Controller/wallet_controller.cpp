@@ -2,21 +2,21 @@
 
 #include "Controller/cart_controller.h"
 #include "Controller/controller_views.h"
-#include "Controller/startup_reply.h"
 #include "engine/async/detach.h"
 #include "engine/async/final_step.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "models/read_rules.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
 #include <QDebug>
 
 #include <exception>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -47,7 +47,6 @@ QCoro::Task<> WalletController::CreateFriendCoupons(bool fromCart) {
     try {
         engine::showBusy();
         const auto ending = engine::finalStep([] { engine::hideBusy(); });
-        NetworkService network;
         auto request = network.getwithToken(QStringLiteral("coupon/create_friends_coupon"));
         const ApiResponse reply = co_await request;
         if (reply) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
-#include "engine/registry/controller.h"
 #include "models/my_separated_coupons.h"
 
 #include <QList>
@@ -12,7 +12,7 @@
 
 // The student's wallet: for now the friends coupons, of which the student creates a new one and
 // shares it (or uses it at once at the checkout).
-class WalletController : public engine::Controller {
+class WalletController : public SendingController {
     Q_OBJECT
 
 public:

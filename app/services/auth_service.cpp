@@ -8,6 +8,7 @@
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "services/local_storage_service.h"
+#include "services/network_service/envelope.h"
 #include "services/service_locator.h"
 
 #include <QDebug>
@@ -28,18 +29,9 @@ void line(const QString& text) {
     qDebug().noquote() << text;
 }
 
-// The envelope said "success" true.
-bool succeeded(const ApiResponse& reply) {
-    if (!reply)
-        return false;
-    const models::JsonValue* success = reply.member(u"success");
-    return success && success->isBool() && success->toBool();
-}
-
-models::JsonValue dataOf(const ApiResponse& reply) {
-    const models::JsonValue* data = reply.member(u"data");
-    return data ? *data : models::JsonValue();
-}
+using envelope::dataOf;
+using envelope::integerOf;
+using envelope::succeeded;
 
 const models::JsonValue* memberOf(const models::JsonValue& data, QStringView key) {
     return data.member(key);
@@ -61,22 +53,6 @@ QVariant stored(const models::JsonValue* value) {
     default:
         return {};
     }
-}
-
-qint64 integerOf(const models::JsonValue& data, QStringView key, qint64 fallback) {
-    const models::JsonValue* value = data.member(key);
-    if (!value)
-        return fallback;
-    if (value->isInteger())
-        return value->toInteger();
-    if (value->isReal())
-        return qint64(value->toReal());
-    if (value->isText()) {
-        bool ok = false;
-        const qint64 parsed = value->text().toLongLong(&ok);
-        return ok ? parsed : fallback;
-    }
-    return fallback;
 }
 
 bool isInactive(const models::JsonValue& data) {
@@ -361,8 +337,7 @@ QCoro::Task<bool> AuthService::changePassword(QString newPassword, QString oldPa
         co_return false;
     engine::navigator().back();
     userMain = models::User::fromJson(dataOf(*reply));
-    const models::JsonValue* message = reply->member(u"message");
-    engine::showSnackBar(message && message->isText() ? message->text() : QString(), false);
+    engine::showSnackBar(envelope::messageOf(*reply), false);
     co_return true;
 }
 

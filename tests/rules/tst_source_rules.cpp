@@ -118,6 +118,41 @@ QString appAreaOf(const QString& includer, const QString& include) {
     return resolved.section(u'/', 0, 0);
 }
 
+// The area of app/ that a file of app/ lies in ("services", "Controller", …, "root").
+QString areaOfFile(const QString& path) {
+    return path.count(u'/') > 1 ? path.section(u'/', 1, 1) : QStringLiteral("root");
+}
+
+// Where `type` is built (a variable, a temporary, new, make_shared, make_unique) outside the area of
+// app/ that declares it.
+QStringList constructionsOutsideItsArea(const QList<SourceFile>& files, const QString& type) {
+    const QString t = QRegularExpression::escape(type);
+    const QRegularExpression declared(QStringLiteral("\\b(?:class|struct)\\s+%1\\s*[:{]").arg(t));
+    const QRegularExpression built(
+        QStringLiteral("\\b%1\\s+[A-Za-z_]\\w*\\s*[;({=]|(?<!class )(?<!struct )(?<!::)\\b%1\\s*[({]|"
+                       "\\bnew\\s+%1\\b|\\bmake_(?:shared|unique)\\s*<\\s*%1\\s*>")
+            .arg(t));
+    QString home;
+    for (const SourceFile& file : files)
+        if (file.text.contains(declared))
+            home = areaOfFile(file.path);
+    QStringList found;
+    if (home.isEmpty())
+        return {QStringLiteral("%1 is declared nowhere").arg(type)};
+    for (const SourceFile& file : files) {
+        if (areaOfFile(file.path) == home)
+            continue;
+        for (auto it = built.globalMatch(file.text); it.hasNext();) {
+            const auto m = it.next();
+            found << QStringLiteral("%1:%2: %3 (only %4/ builds a %5)")
+                         .arg(file.path)
+                         .arg(lineOf(file.text, m.capturedStart()))
+                         .arg(m.captured(0).simplified(), home, type);
+        }
+    }
+    return found;
+}
+
 // Each finding on a line of its own (a failure message alone would be cut short).
 void report(const QStringList& found) {
     for (const QString& line : found)
@@ -173,6 +208,9 @@ private slots:
         QTest::addColumn<QStringList>("forbidden"); // areas of app/ (or "engine"'s "app")
         const QStringList views{"pages", "widgets", "media"};
         QTest::newRow("engine knows nothing of the app") << "engine" << QStringList{"app"};
+        // Only services/ build the REST client; a controller sends through its one RequestSender.
+        QTest::newRow("only services construct the REST client")
+            << "app" << QStringList{"constructs NetworkService"};
         QTest::newRow("models") << "app/models" << QStringList{"pages",    "widgets", "media",   "Controller",
                                                                "services", "router",  "binding", "constants",
                                                                "utils",    "Enums",   "net",     "root"};
@@ -184,7 +222,11 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QStringList, forbidden);
         QStringList found;
-        for (const SourceFile& file : sources({folder}))
+        const QList<SourceFile> files = sources({folder});
+        for (const QString& entry : forbidden)
+            if (entry.startsWith(QLatin1String("constructs ")))
+                found << constructionsOutsideItsArea(files, entry.mid(QStringLiteral("constructs ").size()));
+        for (const SourceFile& file : files)
             for (const auto& [line, include] : includesOf(file.path)) {
                 if (include.endsWith(QLatin1String(".moc")))
                     continue;

@@ -259,6 +259,9 @@ private slots:
         StoryPage* again = page();
         QVERIFY(again && vimeo(again));
         QTRY_VERIFY(vimeo(again)->isTimeUp());
+        // It is reported and asks again; the test ends only then, so nothing of it reaches the next.
+        QTRY_VERIFY(navigator().isOverlayOpen());
+        QCOMPARE(fixture->server.requestsTo(QStringLiteral("live_story_stopped")).size(), 2);
     }
 
     // The stop report fails in transport: no dialog, and the black story stays until the user

@@ -1,6 +1,5 @@
 #include "Controller/teacherController/course_teacher_controller.h"
 
-#include "Controller/startup_reply.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "engine/async/detach.h"
 #include "engine/async/final_step.h"
@@ -8,14 +7,15 @@
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "utils/translation.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -100,10 +100,7 @@ void closeSheet() {
 }
 
 // The server's "message" of a reply, for the green snack bar of a change it took.
-QString messageOf(const ApiResponse& reply) {
-    const models::JsonValue* message = reply.member(u"message");
-    return message && message->isText() ? message->text() : QString();
-}
+using envelope::messageOf;
 
 bool isFileElement(const QString& type) {
     return type == CourseTeacherController::videoType || type == CourseTeacherController::noteType ||
@@ -151,7 +148,6 @@ QCoro::Task<> CourseTeacherController::load(Level level, QString path, LoadFlags
             else if (flags.lowerOnSuccess)
                 treeLoad = engine::LoadState::loaded();
         });
-        NetworkService network;
         auto request = network.getwithToken(path);
         const ApiResponse reply = co_await request;
         if (ticket != m_loadTickets[level])
@@ -451,7 +447,6 @@ QCoro::Task<CourseTeacherController::OrderReply> CourseTeacherController::postOr
     FormFields form{{QStringLiteral("type"), type}};
     for (qsizetype i = 0; i < ids.size(); ++i)
         form.append({QStringLiteral("order_array[%1]").arg(i), QString::number(ids[i])});
-    NetworkService network;
     auto posting = network.postListwithtoken(QStringLiteral("teacher/courses/show_order"), form);
     const ApiResponse reply = co_await posting;
     OrderReply out;
@@ -606,7 +601,6 @@ QCoro::Task<> CourseTeacherController::changeStatus(qint64 id, QString type) {
                 closeSheet();
             update();
         });
-        NetworkService network;
         auto request = network.getwithTokenOnce(itemPath(QStringLiteral("teacher/change_status"), type, id));
         const ApiResponse reply = co_await request;
         answered = bool(reply);
@@ -687,7 +681,6 @@ QCoro::Task<> CourseTeacherController::deleteItem(bool currentCourse, qint64 id,
             engine::hideBusy();
             update();
         });
-        NetworkService network;
         auto request = network.getwithTokenOnce(itemPath(QStringLiteral("teacher/delete_item"), type, id));
         const ApiResponse reply = co_await request;
         answered = bool(reply);
@@ -706,7 +699,6 @@ QCoro::Task<> CourseTeacherController::deleteActiveCourse(qint64 id) {
     // an awaited step cannot run in a scope guard, so a failure is held until then.
     std::exception_ptr failure;
     try {
-        NetworkService network;
         auto request = network.getwithTokenOnce(
             idPath(QStringLiteral("teacher/active_classes/delete"), QStringLiteral("active_class_id"), id));
         const ApiResponse reply = co_await request;

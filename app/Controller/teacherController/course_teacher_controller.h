@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "engine/async/load_state.h"
-#include "engine/registry/controller.h"
 #include "models/teacherModels/courses.h"
 #include "models/teacherModels/lecture_details_teacher.h"
 #include "models/teacherModels/lectures.h"
@@ -43,7 +43,7 @@ using TeacherCardList = QList<TeacherDragList>;
 // its terms and services, one open term with its lectures, one open lecture with its elements, and the
 // subscribers of each. It turns the records into the card lists of the pages' drag lists and posts
 // every new order. Registered for the life of the process.
-class CourseTeacherController : public engine::Controller {
+class CourseTeacherController : public SendingController {
     Q_OBJECT
 
 public:

@@ -1,8 +1,8 @@
 #include "Controller/teacherController/home_teacher_controller.h"
 
-#include "Controller/startup_reply.h"
 #include "constants/app_state.h"
 #include "engine/async/final_step.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
 #include <QDate>
@@ -10,8 +10,8 @@
 
 #include <stdexcept>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -67,7 +67,6 @@ QCoro::Task<> HomeTeacherController::getHome() {
                 isLoadingChart = false;
             update();
         });
-        NetworkService network;
         auto request = network.getwithToken(homePath(asked));
         const ApiResponse reply = co_await request;
         if (!reply || ticket != m_homeTicket)
@@ -93,7 +92,6 @@ QCoro::Task<> HomeTeacherController::getChart(int wanted) {
                 isLoadingChart = false;
             update();
         });
-        NetworkService network;
         auto request = network.getwithToken(homePath(wanted));
         const ApiResponse reply = co_await request;
         if (!reply || ticket != m_homeTicket)
@@ -123,7 +121,6 @@ QCoro::Task<> HomeTeacherController::loadPage(ListPaging& list, int page, PageAp
             flag = false;
             update();
         });
-        NetworkService network;
         auto request = network.getwithToken(pagePath(list.route, page));
         const ApiResponse reply = co_await request;
         if (!reply || !list.turns->accepts(*asked))

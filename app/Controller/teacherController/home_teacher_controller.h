@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
 #include "engine/async/paged_list.h"
-#include "engine/registry/controller.h"
 #include "models/home.h"
 #include "models/teacherModels/all_active_course.h"
 #include "models/teacherModels/all_course.h"
@@ -17,7 +17,7 @@
 
 // The teacher's side after sign-in: the home record (a year's income, stories, the strips of courses
 // and paid classes), the two paged full lists behind the see-all list, and the story viewer's cursor.
-class HomeTeacherController : public engine::Controller {
+class HomeTeacherController : public SendingController {
     Q_OBJECT
 
 public:

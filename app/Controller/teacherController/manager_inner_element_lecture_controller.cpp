@@ -2,11 +2,11 @@
 
 #include "Controller/controller_views.h"
 #include "Controller/keep_registered.h"
-#include "Controller/startup_reply.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "engine/async/final_step.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "utils/translation.h"
 
@@ -16,9 +16,9 @@
 #include <QStringList>
 #include <QUrl>
 
-using startup_reply::dataOf;
-using startup_reply::refusal;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::refusal;
+using envelope::succeeded;
 
 namespace {
 
@@ -63,10 +63,7 @@ void closeOpenSheet() {
         engine::navigator().back();
 }
 
-QString messageOf(const ApiResponse& reply) {
-    const models::JsonValue* message = reply.member(u"message");
-    return message && message->isText() ? message->text() : QString();
-}
+using envelope::messageOf;
 
 QString textMember(const models::JsonValue& data, QStringView key) {
     const models::JsonValue* value = data.member(key);
@@ -232,7 +229,6 @@ QCoro::Task<> ManagerInnerElementLectureController::updateElement(QString type, 
             {QStringLiteral("can_share"), isChecked.value() ? QStringLiteral("1") : QStringLiteral("0")});
     ApiResponse reply;
     try {
-        NetworkService network;
         auto sending = network.dioPost(QStringLiteral("teacher/courses/elements/update"), std::move(fields));
         reply = co_await sending;
     } catch (const ApiException& error) {
@@ -273,7 +269,6 @@ QCoro::Task<> ManagerInnerElementLectureController::createLiveVideo(qint64 lectu
     body.append({QStringLiteral("is_live"), models::JsonValue(qint64(1))});
     ApiResponse reply;
     try {
-        NetworkService network;
         auto sending =
             network.postwithtoken(QStringLiteral("teacher/courses/elements/create"), std::move(body));
         reply = co_await sending;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
-#include "engine/registry/controller.h"
 
 #include <QCoro/QCoroTask>
 
@@ -19,7 +19,7 @@ enum class PickKind;
 // the creation of a live video. Every sheet opened on the page takes the same instance; each sheet
 // resets what it shows when it opens, so nothing of one element reaches another, but the names
 // typed in a sheet that a refused file closed come back in the next opening of that sheet.
-class ManagerInnerElementLectureController : public engine::Controller {
+class ManagerInnerElementLectureController : public SendingController {
     Q_OBJECT
 
 public:

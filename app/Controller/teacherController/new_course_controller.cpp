@@ -1,13 +1,13 @@
 #include "Controller/teacherController/new_course_controller.h"
 
 #include "Controller/controller_views.h"
-#include "Controller/startup_reply.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/http_transport.h"
 #include "services/network_service/network_service.h"
 #include "utils/upload_value.h"
@@ -58,12 +58,11 @@ QCoro::Task<> NewCourseController::getCategories(bool isNew, std::optional<qint6
     const QString path = isNew || !id ? QStringLiteral("teacher/current_categories")
                                       : withQuery(QStringLiteral("teacher/current_categories"),
                                                   {{QStringLiteral("course_id"), QString::number(*id)}});
-    NetworkService network;
     auto request = network.getwithToken(path);
     const ApiResponse reply = co_await request;
-    if (!reply || !startup_reply::succeeded(reply))
+    if (!reply || !envelope::succeeded(reply))
         co_return; // the REST client has shown why
-    const models::JsonValue& data = startup_reply::dataOf(reply);
+    const models::JsonValue& data = envelope::dataOf(reply);
     if (!data.isArray())
         co_return;
     QList<Categories> read;
@@ -211,10 +210,9 @@ QCoro::Task<> NewCourseController::editCourse(std::optional<qint64> courseId) {
                      hasAttendance.value() ? QStringLiteral("1") : QStringLiteral("0")});
         form.append({QStringLiteral("attendance_price"),
                      orOther(attendancePriceController.value(), QStringLiteral("0"))});
-        NetworkService network;
         auto request = network.dioPost(QStringLiteral("teacher/courses/update"), std::move(form));
         const ApiResponse reply = co_await request;
-        if (reply && startup_reply::succeeded(reply)) {
+        if (reply && envelope::succeeded(reply)) {
             engine::navigator().back(); // the form
             update();
         }

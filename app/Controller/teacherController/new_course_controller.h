@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Controller/form_key.h"
+#include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
-#include "engine/registry/controller.h"
 #include "models/teacherModels/categories.h"
 #include "models/teacherModels/courses.h"
 #include "models/teacherModels/lectures.h"
@@ -23,7 +23,7 @@ class HomeTeacherController;
 // The state of the teacher's course, term and lecture forms: one instance serves whichever form is
 // open, and each form clears or fills the fields it uses when it opens. The text fields are the
 // texts the form's fields show; the pages keep them in step both ways.
-class NewCourseController : public engine::Controller {
+class NewCourseController : public SendingController {
     Q_OBJECT
 
 public:

@@ -1,6 +1,5 @@
 // The term and lecture forms' operations of NewCourseController.
 #include "Controller/keep_registered.h"
-#include "Controller/startup_reply.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/new_course_controller.h"
 #include "constants/app_state.h"
@@ -9,12 +8,13 @@
 #include "engine/async/final_step.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
+using envelope::dataOf;
+using envelope::succeeded;
 using models::lectures::Lectures;
 using models::sub_courses::SubCourses;
-using startup_reply::dataOf;
-using startup_reply::succeeded;
 
 namespace {
 
@@ -60,7 +60,7 @@ bool formOnTop(const QString& route) {
 
 // A reply the REST client did not already explain (no "success" false with its message).
 void sayUnexplained(const ApiResponse& reply) {
-    if (reply && !succeeded(reply) && startup_reply::refusal(reply).isEmpty())
+    if (reply && !succeeded(reply) && envelope::refusal(reply).isEmpty())
         engine::showSnackBar(QStringLiteral("Something went wrong"));
 }
 
@@ -120,7 +120,6 @@ QCoro::Task<> NewCourseController::createSubCourse(qint64 courseId) {
     }
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    NetworkService network;
     auto request =
         network.postwithtoken(QStringLiteral("teacher/courses/create_sub_course"), std::move(body));
     const ApiResponse reply = co_await request;
@@ -173,7 +172,6 @@ QCoro::Task<> NewCourseController::editSubCourse(qint64 subCourseId) {
         if (saved && formOnTop(termFormRoute))
             engine::navigator().back();
     });
-    NetworkService network;
     auto request =
         network.postwithtoken(QStringLiteral("teacher/courses/update_sub_course"), std::move(body));
     const ApiResponse reply = co_await request;
@@ -220,7 +218,6 @@ QCoro::Task<std::optional<Lectures>> NewCourseController::sendLecture(QString pa
         if (saved && formOnTop(lectureFormRoute))
             engine::navigator().back();
     });
-    NetworkService network;
     auto request = network.postwithtoken(path, std::move(body));
     const ApiResponse reply = co_await request;
     if (!reply || !succeeded(reply)) {

@@ -2,7 +2,6 @@
 
 #include "Controller/controller_views.h"
 #include "Controller/keep_registered.h"
-#include "Controller/startup_reply.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
@@ -12,6 +11,7 @@
 #include "engine/overlay/overlays.h"
 #include "services/network_service/api_exception.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "utils/translation.h"
 #include "utils/validator.h"
@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <functional>
 
-using startup_reply::dataOf;
-using startup_reply::succeeded;
+using envelope::dataOf;
+using envelope::succeeded;
 
 namespace {
 
@@ -31,10 +31,7 @@ QString orOther(const QString& text, const QString& other) {
     return text.isEmpty() ? other : text;
 }
 
-QString messageOf(const ApiResponse& reply) {
-    const models::JsonValue* message = reply.member(u"message");
-    return message && message->isText() ? message->text() : QString();
-}
+using envelope::messageOf;
 
 // The "data" "id" of a create or update reply.
 std::optional<qint64> idOf(const ApiResponse& reply) {
@@ -158,7 +155,6 @@ QCoro::Task<> QuizzTeacherController::getInitData(qint64 quizzId) {
         isLoading = --d->running > 0;
         update();
     });
-    NetworkService network;
     auto request = network.getwithToken(
         withQuery(QStringLiteral("teacher/courses/quizz"), {{"quizz_id", number(quizzId)}}));
     const ApiResponse reply = co_await request;
@@ -198,7 +194,6 @@ QCoro::Task<bool> QuizzTeacherController::sendQuizz(QString path, JsonBody body)
         co_return false;
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    NetworkService network;
     auto request = network.postwithtoken(path, std::move(body));
     const ApiResponse reply = co_await request;
     if (!reply || !succeeded(reply))
@@ -308,7 +303,6 @@ QCoro::Task<> QuizzTeacherController::showOrder(QList<qint64> ids) {
     FormFields form{{QStringLiteral("type"), questionType}};
     for (qsizetype i = 0; i < ids.size(); ++i)
         form.append({QStringLiteral("order_array[%1]").arg(i), number(ids[i])});
-    NetworkService network;
     auto posting = network.postListwithtoken(QStringLiteral("teacher/courses/show_order"), std::move(form));
     const ApiResponse reply = co_await posting;
     Q_UNUSED(reply);
@@ -325,7 +319,6 @@ QCoro::Task<bool> QuizzTeacherController::sendPublish() {
     auto flight = d->publish.enter();
     if (!flight)
         co_return false;
-    NetworkService network;
     // Publishing changes the server's state: a time-out is not followed by a second one.
     auto request = network.getwithTokenOnce(withQuery(QStringLiteral("teacher/courses/quizz/publish"),
                                                       {{"quizz_id", number(currentQuizz.value())}}));
@@ -351,7 +344,6 @@ QCoro::Task<bool> QuizzTeacherController::deleteItem(qint64 id, QString type) {
         isLoading = --d->running > 0;
         update();
     });
-    NetworkService network;
     auto request = network.getwithTokenOnce(withQuery(QStringLiteral("teacher/delete_item"),
                                                       {{QStringLiteral("type"), type}, {"id", number(id)}}));
     const ApiResponse reply = co_await request;
@@ -396,8 +388,8 @@ QString answerKey(int k, const char* member) {
 }
 
 // True when the server took the question.
-[[nodiscard]] QCoro::Task<bool> sendQuestion(QString path, MultipartFields fields) {
-    NetworkService network;
+[[nodiscard]] QCoro::Task<bool> sendQuestion(const RequestSender& network, QString path,
+                                             MultipartFields fields) {
     auto request = network.dioPost(std::move(path), std::move(fields));
     const ApiResponse reply = co_await request;
     co_return reply&& succeeded(reply);
@@ -453,7 +445,8 @@ QCoro::Task<> QuizzTeacherController::saveQuestion(QuestionSave save) {
         save.before();
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    auto sending = sendQuestion(save.update ? QStringLiteral("teacher/courses/quizz/question/update")
+    auto sending = sendQuestion(network,
+                                save.update ? QStringLiteral("teacher/courses/quizz/question/update")
                                             : QStringLiteral("teacher/courses/quizz/question/create"),
                                 save.fields());
     const bool saved = co_await sending;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "Controller/teacherController/html_editor_handle.h"
 #include "engine/async/in_flight.h"
-#include "engine/registry/controller.h"
 #include "models/teacherModels/quizz_details.h"
 #include "utils/math_expression.h"
 
@@ -36,7 +36,7 @@ using QuizzeDragList = QList<QuizzeItemData>;
 // question being written (texts, equations, picture, answers). Every page of the editor shows these
 // fields and calls these operations; every request of the editor goes from here. Registered by
 // QuizzTeacherControllerBinding with the quiz page's route.
-class QuizzTeacherController : public engine::Controller {
+class QuizzTeacherController : public SendingController {
     Q_OBJECT
 
 public:

@@ -3,6 +3,7 @@
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "utils/translation.h"
 
@@ -52,10 +53,7 @@ void dropOne(QList<models::UploadFileModel>& list, const models::UploadFileModel
 }
 
 QString refusalOf(const ApiResponse& reply) {
-    const models::JsonValue* message = reply.member(u"message");
-    if (message && message->isText() && !message->text().trimmed().isEmpty())
-        return message->text();
-    return Translation::translate(QStringLiteral("Something went wrong"));
+    return envelope::messageOr(reply, Translation::translate(QStringLiteral("Something went wrong")));
 }
 
 // What the teacher is told of a transport failure that is neither a lost connection nor a time-out.
@@ -66,11 +64,6 @@ QString transportFailure(const TransportException& e) {
     if (e.networkError() == contentReSendError)
         return Translation::translate(noInternetMessage);
     return Translation::translate(QStringLiteral("Something went wrong"));
-}
-
-bool taken(const ApiResponse& reply) {
-    const models::JsonValue* success = reply.member(u"success");
-    return reply && success && success->isBool() && success->toBool();
 }
 
 } // namespace
@@ -224,15 +217,14 @@ QCoro::Task<> UploadWorker::pump() {
         bool wasTaken = false;
         QString failure;
         try {
-            NetworkService service;
             const QPointer<UploadWorker> worker(this);
             auto sending =
-                service.upload(request->first, request->second, [worker, serial](qint64 sent, qint64 total) {
+                network.upload(request->first, request->second, [worker, serial](qint64 sent, qint64 total) {
                     if (worker)
                         worker->progressed(serial, sent, total);
                 });
             const ApiResponse reply = co_await sending;
-            wasTaken = taken(reply);
+            wasTaken = envelope::succeeded(reply);
             if (!wasTaken)
                 failure = refusalOf(reply);
         } catch (const TransportException& e) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
-#include "engine/registry/controller.h"
 #include "models/upload_file_model.h"
 
 #include <QHash>
@@ -39,7 +39,7 @@ struct UploadRow {
 // "elements/update"), reports each row's progress, removes an entry once the server took it and
 // keeps a failed one for a retry or its removal. The session token is added when a request is
 // sent, never stored in an entry. Lives for the process.
-class UploadWorker : public engine::Controller {
+class UploadWorker : public SendingController {
     Q_OBJECT
 
 public:

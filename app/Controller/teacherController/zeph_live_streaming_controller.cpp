@@ -1,10 +1,10 @@
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
 
-#include "Controller/startup_reply.h"
 #include "engine/async/detach.h"
 #include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
 #include "services/network_service/api_exception.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "utils/translation.h"
 
@@ -111,17 +111,16 @@ QCoro::Task<bool> ZephLiveStreamingController::stopLiveApi(qint64 videoId) {
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
         try {
-            NetworkService network;
             // One attempt each: a close the server took but whose answer was lost is not sent twice
             // at once, only after a pause.
             auto request = network.getwithTokenOnce(path);
             const ApiResponse reply = co_await request;
             if (!reply)
                 co_return false; // the status policy took over, and said so
-            if (startup_reply::succeeded(reply))
+            if (envelope::succeeded(reply))
                 co_return true;
             // The REST client shows the server's message; a refusal without one is said here.
-            if (startup_reply::refusal(reply).isEmpty())
+            if (envelope::refusal(reply).isEmpty())
                 engine::showSnackBar(
                     Translation::translate(QStringLiteral("The live video could not be closed")));
             qWarning().noquote() << "live stream: the server refused to close live video" << videoId;

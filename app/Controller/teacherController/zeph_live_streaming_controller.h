@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
-#include "engine/registry/controller.h"
 
 #include <QPointer>
 #include <QProperty>
@@ -15,7 +15,7 @@
 
 // The counters of a live broadcast: the count-down before the stream starts and the time on air.
 // One for the process, registered by the splash sequence; each broadcast starts with resetData().
-class ZephLiveStreamingController : public engine::Controller {
+class ZephLiveStreamingController : public SendingController {
     Q_OBJECT
 
 public:

@@ -14,6 +14,7 @@ public:
         Handled,   // a status handler took the reply over (403, 410, 411, 420, 443): do not read it
         Status407, // `postwithtoken` only: status 407, body not read
         Failed,    // `postWithFormData` only: no usable reply; error() says why
+        Dropped,   // it came for a controller that is gone (closed or deleted): nobody reads it
     };
 
     // No reply (what a task holds before it completes).
@@ -25,6 +26,7 @@ public:
     static ApiResponse handled(int status) { return ApiResponse(Kind::Handled, status, {}, {}); }
     static ApiResponse status407() { return ApiResponse(Kind::Status407, 407, {}, {}); }
     static ApiResponse failed(QString error) { return ApiResponse(Kind::Failed, 0, {}, std::move(error)); }
+    static ApiResponse dropped() { return ApiResponse(Kind::Dropped, 0, {}, {}); }
 
     Kind kind() const { return m_kind; }
     // True for a decoded reply, the only kind a caller reads further.
@@ -32,6 +34,7 @@ public:
     bool isHandled() const { return m_kind == Kind::Handled; }
     bool is407() const { return m_kind == Kind::Status407; }
     bool isFailed() const { return m_kind == Kind::Failed; }
+    bool isDropped() const { return m_kind == Kind::Dropped; }
 
     // The HTTP status of the reply; 0 when none came.
     int statusCode() const { return m_status; }

@@ -14,6 +14,7 @@
 #include "services/log_service.h"
 #include "services/net_library.h"
 #include "services/network_service/api_path.h"
+#include "services/network_service/envelope.h"
 #include "services/network_service/status_hooks.h"
 #include "services/service_locator.h"
 #include "utils/translation.h"
@@ -193,17 +194,20 @@ double jitter() {
 }
 
 // Socket errors and time-outs are tried again, up to `attempts` in all; anything else ends it.
-[[nodiscard]] QCoro::Task<HttpExchange> exchangeWithRetry(HttpRequest out,
+// Nothing more is sent for an owner that is gone.
+[[nodiscard]] QCoro::Task<HttpExchange> exchangeWithRetry(HttpRequest out, RequestOwner owner,
                                                           int attempts = NetworkService::maxAttempts) {
     for (int attempt = 1;; ++attempt) {
         auto sending = exchange(out);
         HttpExchange result = co_await sending;
         const bool retriable =
             result.failure == HttpFailure::Socket || result.failure == HttpFailure::TimeOut;
-        if (!retriable || attempt >= attempts)
+        if (!retriable || attempt >= attempts || owner.gone())
             co_return result;
         auto waiting = pause(NetworkService::backoff(attempt, jitter()));
         co_await waiting;
+        if (owner.gone())
+            co_return result;
     }
 }
 
@@ -263,17 +267,12 @@ bool isMapped(int status) {
     return status >= 200 && status <= 219;
 }
 
-QString messageOf(const models::JsonValue& reply) {
-    const models::JsonValue* message = reply.member(u"message");
-    return message && message->isText() ? message->text() : QString();
-}
-
 // Only the boolean false counts as a refusal; its message is shown as the server sent it.
 void envelopeCheck(const models::JsonValue& reply, bool logMessage) {
     const models::JsonValue* success = reply.member(u"success");
     if (!success || !success->isBool() || success->toBool())
         return;
-    const QString message = messageOf(reply);
+    const QString message = envelope::messageOf(reply);
     if (logMessage)
         line(u' ' + message);
     engine::showSnackBar(message, true);
@@ -393,8 +392,10 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     line(redactedHeaders(headers));
     const QUrl url = address(path);
     auto sending = exchangeWithRetry(
-        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}));
+        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}), s.owner);
     const HttpExchange reply = co_await sending;
+    if (s.owner.gone())
+        co_return ApiResponse::dropped();
     const Body replyBody(reply.body);
     if (reply.failure != HttpFailure::None)
         raise(reply);
@@ -419,9 +420,11 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     line(redactedHeaders(headers));
     const QUrl url = address(path);
     auto sending = exchangeWithRetry(
-        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}),
+        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}), s.owner,
         attempts);
     const HttpExchange reply = co_await sending;
+    if (s.owner.gone())
+        co_return ApiResponse::dropped();
     const Body replyBody(reply.body);
     if (reply.failure != HttpFailure::None) {
         if (reply.failure == HttpFailure::Socket || reply.failure == HttpFailure::TimeOut)
@@ -446,8 +449,10 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     line(redactedHeaders(headers));
     const QUrl url = address(path);
     auto sending = exchangeWithRetry(
-        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}));
+        request("GET", url, headers, {}, HttpLimits{.total = NetworkService::timing().readAttempt}), s.owner);
     const HttpExchange reply = co_await sending;
+    if (s.owner.gone())
+        co_return ApiResponse::dropped();
     const Body replyBody(reply.body);
     if (reply.failure != HttpFailure::None)
         raise(reply);
@@ -472,6 +477,8 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     auto sending =
         exchange(request("POST", url, headers, json.toJson(), HttpLimits{.firstByte = idle, .idle = idle}));
     const HttpExchange reply = co_await sending;
+    if (s.owner.gone())
+        co_return ApiResponse::dropped();
     const Body replyBody(reply.body);
     if (reply.failure != HttpFailure::None)
         raise(reply);
@@ -499,11 +506,11 @@ void logWrite(const Services& s, const QString& body, const QUrl& url, const Hea
     line(replyBody.shown());
     envelopeCheck(*result, true);
     if (reply.status >= 430 && reply.status <= 432) {
-        presentStatusDialog(reply.status, messageOf(*result));
+        presentStatusDialog(reply.status, envelope::messageOf(*result));
     } else {
         qDebug().noquote() << QStringLiteral("outside 430");
         if (showPopupMessage)
-            presentStatusDialog(reply.status, messageOf(*result));
+            presentStatusDialog(reply.status, envelope::messageOf(*result));
     }
     co_return ApiResponse::decoded(reply.status, std::move(*result));
 }
@@ -528,6 +535,8 @@ QByteArray formEncoded(const FormFields& fields) {
     auto sending = exchange(
         request("POST", url, headers, formEncoded(body), HttpLimits{.firstByte = idle, .idle = idle}));
     const HttpExchange reply = co_await sending;
+    if (s.owner.gone())
+        co_return ApiResponse::dropped();
     const Body replyBody(reply.body);
     if (reply.failure != HttpFailure::None)
         raise(reply);
@@ -567,6 +576,8 @@ QString describeParts(const MultipartForm& form) {
     out.logUploadProgress = true;
     auto sending = exchange(std::move(out));
     const HttpExchange reply = co_await sending;
+    if (s.owner.gone())
+        co_return ApiResponse::dropped();
     const Body replyBody(reply.body);
     if (reply.failure != HttpFailure::None)
         raise(reply);
@@ -588,6 +599,8 @@ QString describeParts(const MultipartForm& form) {
     out.uploadProgress = std::move(progress);
     auto sending = exchange(std::move(out));
     const HttpExchange reply = co_await sending;
+    if (s.owner.gone())
+        co_return ApiResponse::dropped();
     const Body replyBody(reply.body);
     if (reply.failure != HttpFailure::None)
         raise(reply);
@@ -608,6 +621,8 @@ QString describeParts(const MultipartForm& form) {
     try {
         auto sending = exchange(std::move(out));
         const HttpExchange reply = co_await sending;
+        if (s.owner.gone())
+            co_return ApiResponse::dropped();
         const Body replyBody(reply.body);
         if (reply.failure != HttpFailure::None)
             raise(reply);
@@ -687,6 +702,11 @@ void NetworkService::answerRepliesAgain() {
 NetworkService::NetworkService()
     : NetworkService(locator.get<LocalStorageService>(),
                      engine::registry().find<ConnectionManagerController>(), locator.get<LogService>()) {}
+
+NetworkService::NetworkService(engine::Controller* owner)
+    : NetworkService() {
+    m_services.owner = RequestOwner{owner, true};
+}
 
 NetworkService::NetworkService(std::shared_ptr<LocalStorageService> storage,
                                std::shared_ptr<ConnectionManagerController> connection,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/registry/controller.h"
 #include "models/json_value.h"
 #include "services/network_service/api_exception.h"
 #include "services/network_service/api_response.h"
@@ -10,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -60,6 +62,14 @@ struct NetworkTiming {
     std::function<double()> jitter;
 };
 
+// The controller a request is sent for: a reply that comes once it is gone (closed by the registry,
+// or deleted) is dropped before anything reads it. A request of no controller is always read.
+struct RequestOwner {
+    QPointer<engine::Controller> controller;
+    bool owned = false;
+    bool gone() const { return owned && (!controller || controller->isClosed()); }
+};
+
 // The only client of the REST API. An instance holds no sign-in state: every operation re-reads the
 // token, so any instance, fresh or kept, sends the current one.
 class NetworkService {
@@ -79,6 +89,10 @@ public:
     // Takes the typed store and the log from the locator and the connectivity monitor from the
     // registry; throws engine::NotRegistered when the monitor is not registered.
     NetworkService();
+    // The same, for the requests of `owner` (a controller's RequestSender): after the owner is gone,
+    // a reply or a transport failure comes back as ApiResponse::dropped(), with no status handler,
+    // snack bar or dialog run for it, and no further attempt is sent.
+    explicit NetworkService(engine::Controller* owner);
     NetworkService(std::shared_ptr<LocalStorageService> storage,
                    std::shared_ptr<ConnectionManagerController> connection, std::shared_ptr<LogService> log);
 
@@ -139,6 +153,7 @@ public:
         std::shared_ptr<LocalStorageService> storage;
         std::shared_ptr<ConnectionManagerController> connection;
         std::shared_ptr<LogService> log;
+        RequestOwner owner;
     };
 
 private:
