@@ -440,7 +440,9 @@ QCoro::Task<> QuizzeController::finish() {
     if (engine::registry().isRegistered<CourseController>()) {
         const std::shared_ptr<CourseController> course = engine::registry().find<CourseController>();
         bool loaded = false;
-        auto reload = course->getLectureDetails(lectureId);
+        // No placeholder: the lecture views stay and show the new progress, rather than being made
+        // again and reading the lecture once more.
+        auto reload = course->getLectureDetails(lectureId, false);
         try {
             loaded = co_await reload;
         } catch (...) {
@@ -460,6 +462,5 @@ void QuizzeController::backToLecture() {
     if (!engine::registry().isRegistered<CourseController>())
         return;
     const std::shared_ptr<CourseController> course = engine::registry().find<CourseController>();
-    course->courseDetailsLoading = true;
-    engine::detach(course.get(), course->getLectureDetails(lectureId));
+    engine::detach(course.get(), course->getLectureDetails(lectureId, false)); // as finish() reads it
 }
