@@ -121,6 +121,12 @@ bool E2eDesktop::click(QPoint point) {
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool E2eDesktop::doubleClick(QPoint point) {
+    return xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                    QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                    QStringLiteral("--delay"), QStringLiteral("250"), QStringLiteral("1")});
+}
+
 bool E2eDesktop::drag(QPoint from, QPoint to) {
     // A drag starts only once the pointer has moved past the start distance with the button down, and
     // the drop target follows the motions: so the pointer goes there in small steps.
