@@ -1813,12 +1813,13 @@ private slots:
         QVERIFY2(shown(second), qPrintable(m_why));
         QVERIFY2(answer(QStringLiteral("Right"), QStringLiteral("Wrong answer")), qPrintable(m_why));
 
-        // A double click on the last "Next", as an impatient hand gives it: its second click lands
-        // where the score page's "Return" comes, and starts no retake.
+        // A double click on the last "Next", as an impatient hand gives it, moving a little: its
+        // second click lands where the score page's "Return" comes, and starts no retake.
         const std::optional<AccessibleNode> next = shown(QStringLiteral("Next"), button);
         QVERIFY2(next, qPrintable(m_why));
         before = requestCount();
-        WALK_VERIFY(m_desktop->doubleClick(next->clickPoint()), m_desktop->failure());
+        WALK_VERIFY(m_desktop->doubleClick(next->clickPoint(), next->clickPoint() + QPoint(12, 0)),
+                    m_desktop->failure());
         // The score of one right answer out of two, its retake offered and not started.
         QVERIFY2(shown(QStringLiteral("Your Score")), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("50.0%")), qPrintable(m_why));

@@ -121,10 +121,11 @@ bool E2eDesktop::click(QPoint point) {
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
-bool E2eDesktop::doubleClick(QPoint point) {
-    return xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
-                    QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                    QStringLiteral("--delay"), QStringLiteral("250"), QStringLiteral("1")});
+bool E2eDesktop::doubleClick(QPoint first, QPoint second) {
+    return xdotool({QStringLiteral("mousemove"), QString::number(first.x()), QString::number(first.y()),
+                    QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
+                    QStringLiteral("0.25"), QStringLiteral("mousemove"), QString::number(second.x()),
+                    QString::number(second.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 bool E2eDesktop::drag(QPoint from, QPoint to) {
