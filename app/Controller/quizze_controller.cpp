@@ -63,6 +63,26 @@ AnswerGrade gradeOf(const models::JsonValue& data, qint64 chosen) {
     return grade;
 }
 
+// The grade a question carries when the server already holds the student's answer to it (a quiz
+// opened again after its last answer); none for a question still open.
+std::optional<AnswerGrade> storedGrade(const models::question::Question& question) {
+    const models::StudentAnswer& given = question.studentAnswer;
+    if (!given.quizzAnswerId || (given.quizzQuestionId && given.quizzQuestionId != question.id))
+        return std::nullopt;
+    AnswerGrade grade;
+    grade.chosenAnswer = *given.quizzAnswerId;
+    grade.received = true;
+    if (given.correct)
+        grade.chosenCorrect = *given.correct == 1;
+    QMap<qint64, bool> answers;
+    for (const models::Answers& answer : question.answers.value_or(QList<models::Answers>()))
+        if (answer.id && answer.correct)
+            answers.insert(*answer.id, *answer.correct == 1);
+    if (!answers.isEmpty())
+        grade.answers = answers;
+    return grade;
+}
+
 void sayFailure(std::exception_ptr error) {
     engine::showSnackBar(Translation::translate(failureMessage(error)), true);
 }
@@ -109,7 +129,18 @@ AnswerLook QuizzeController::lookOf(const models::Answers& answer) const {
         right = *given->chosenCorrect;
     else
         right = answer.correct.value_or(0) == 1; // the reply confirmed the answer but left the list out
-    return right ? AnswerLook::Right : AnswerLook::Wrong;
+    if (right)
+        return AnswerLook::Right;
+    // Only the student's own wrong answer is marked wrong; the other wrong ones stay as they were.
+    return id == given->chosenAnswer ? AnswerLook::Wrong : AnswerLook::Open;
+}
+
+void QuizzeController::display(const Question& question) {
+    displayedQuestion = question;
+    grade = storedGrade(question);
+    answered = grade.value().has_value();
+    // An answered question the server holds as current has nothing after it to load.
+    m_nextLoaded = answered.value();
 }
 
 void QuizzeController::showPage(const QString& route, bool replace) {
@@ -167,7 +198,7 @@ QCoro::Task<bool> QuizzeController::loadCurrent(models::Quizze quiz,
             currentQuestion = question;
             loaded = true;
             if (first) {
-                displayedQuestion = question;
+                display(question);
                 engine::hideBusy();
                 engine::Navigator& navigator = engine::navigator();
                 m_openerDepth = navigator.depth();
@@ -247,28 +278,29 @@ QCoro::Task<> QuizzeController::nextPage(Question question) {
     });
     const bool last = question.currentQuestion && question.totalQuestion &&
                       *question.currentQuestion == *question.totalQuestion;
-    if (last) {
-        auto score = getQuizzeScore();
-        const bool came = co_await score;
-        if (!came)
-            co_return; // the last question stays, and "Next" can be pressed again
-        repeatAllowed = m_scoreCanRepeat.value_or(question.hasNext.value_or(false));
-        showPage(QString(RouteName::passQuizze), true);
-        co_return;
-    }
-    if (!m_nextLoaded) {
-        // The question after this one did not come with the answer: ask again.
-        auto again = getCurrentQuession(activeQuiz.value(), quizLecture.value(), false);
-        const bool came = co_await again;
-        m_nextLoaded = came;
-        if (!came)
+    if (!last) {
+        if (!m_nextLoaded) {
+            // The question after this one did not come with the answer: ask again.
+            auto again = getCurrentQuession(activeQuiz.value(), quizLecture.value(), false);
+            const bool came = co_await again;
+            m_nextLoaded = came;
+            if (!came)
+                co_return;
+        }
+        // The server still holds the answered question: nothing follows it, whatever the counters
+        // said, and the attempt ends in its score.
+        if (currentQuestion.value().id != question.id) {
+            display(currentQuestion.value());
+            showPage(questionRoute(displayedQuestion.value()), true);
             co_return;
+        }
     }
-    displayedQuestion = currentQuestion.value();
-    answered = false;
-    grade = std::nullopt;
-    m_nextLoaded = false;
-    showPage(questionRoute(displayedQuestion.value()), true);
+    auto score = getQuizzeScore();
+    const bool came = co_await score;
+    if (!came)
+        co_return; // the last question stays, and "Next" can be pressed again
+    repeatAllowed = m_scoreCanRepeat.value_or(question.hasNext.value_or(false));
+    showPage(QString(RouteName::passQuizze), true);
 }
 
 QCoro::Task<bool> QuizzeController::getQuizzeScore() {
@@ -333,6 +365,40 @@ QCoro::Task<> QuizzeController::showQuestion(qint64 questionId) {
     }
 }
 
+QCoro::Task<> QuizzeController::openQuiz(models::Quizze quiz,
+                                         models::lecture_details::LectureDetailsModel lecture) {
+    auto self = shared_from_this();
+    const qint64 total = quiz.totalQuestions.value_or(0);
+    if (total <= 0 || quiz.answeredQuestions.value_or(0) < total) {
+        answered = false;
+        auto start = getCurrentQuession(std::move(quiz), std::move(lecture), true);
+        co_await start;
+        co_return;
+    }
+    // A finished quiz opens on its score: asking for its current question would start the retake.
+    auto flight = m_loads.enter(QStringLiteral("open"));
+    if (!flight)
+        co_return;
+    activeQuiz = quiz;
+    quizLecture = lecture;
+    repeatAllowed = false;
+    answered = false;
+    grade = std::nullopt;
+    m_nextLoaded = false;
+    engine::showBusy();
+    const auto ending = engine::finalStep([this] {
+        engine::hideBusy();
+        update();
+    });
+    auto score = getQuizzeScore();
+    const bool came = co_await score;
+    if (!came || isClosed())
+        co_return;
+    repeatAllowed = m_scoreCanRepeat.value_or(false);
+    m_openerDepth = engine::navigator().depth();
+    showPage(QString(RouteName::passQuizze), false);
+}
+
 QCoro::Task<> QuizzeController::retake() {
     auto self = shared_from_this();
     engine::showBusy(); // no other tap on the score page while the retake comes
@@ -343,10 +409,7 @@ QCoro::Task<> QuizzeController::retake() {
     if (!came || isClosed())
         co_return;
     repeatAllowed = false;
-    answered = false;
-    grade = std::nullopt;
-    m_nextLoaded = false;
-    displayedQuestion = currentQuestion.value();
+    display(currentQuestion.value());
     showPage(questionRoute(displayedQuestion.value()), false);
     update();
 }
@@ -373,7 +436,9 @@ QCoro::Task<> QuizzeController::finish() {
     if (engine::registry().isRegistered<CourseController>()) {
         const std::shared_ptr<CourseController> course = engine::registry().find<CourseController>();
         bool loaded = false;
-        auto reload = course->getLectureDetails(lectureId);
+        // No placeholder: the lecture views stay and show the new progress, rather than being made
+        // again and reading the lecture once more.
+        auto reload = course->getLectureDetails(lectureId, false);
         try {
             loaded = co_await reload;
         } catch (...) {
@@ -393,6 +458,5 @@ void QuizzeController::backToLecture() {
     if (!engine::registry().isRegistered<CourseController>())
         return;
     const std::shared_ptr<CourseController> course = engine::registry().find<CourseController>();
-    course->courseDetailsLoading = true;
-    engine::detach(course.get(), course->getLectureDetails(lectureId));
+    engine::detach(course.get(), course->getLectureDetails(lectureId, false)); // as finish() reads it
 }

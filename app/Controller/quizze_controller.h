@@ -66,13 +66,17 @@ public:
     // Sends the answer chosen on the displayed question, once per question. A refused or lost answer
     // clears `answered`, so the student can answer again on the same page.
     [[nodiscard]] QCoro::Task<> postAnswer(models::Answers answer);
-    // "Next": the question the server now holds, or after the last one the score page. Does
-    // nothing before an answer.
+    // "Next": the question the server now holds, or after the last one (by the counters, or as
+    // the server holds no other question) the score page. Does nothing before an answer.
     [[nodiscard]] QCoro::Task<> nextPage(Question question);
     // Loads the score; true when it came.
     [[nodiscard]] QCoro::Task<bool> getQuizzeScore();
     // Loads the review of one question and shows its review page.
     [[nodiscard]] QCoro::Task<> showQuestion(qint64 questionId);
+    // A tap on the quiz's row: a finished quiz (every question answered) opens its score, any
+    // other starts or resumes at the question the server holds (`getCurrentQuession` first).
+    [[nodiscard]] QCoro::Task<> openQuiz(models::Quizze quiz,
+                                         models::lecture_details::LectureDetailsModel lecture);
     // "Return" on the score page: a new attempt's question page over the score page, once the
     // server gave its question.
     [[nodiscard]] QCoro::Task<> retake();
@@ -99,6 +103,9 @@ private:
                                                 bool first, bool speak);
     // Shows the page of `route`, pushed or in place of the top page; nothing when it is on top.
     void showPage(const QString& route, bool replace);
+    // Shows `question` on the question pages: answered, with its grade, when the server already
+    // holds the student's answer to it.
+    void display(const Question& question);
     // Closes the quiz pages above the page that opened the quiz.
     void returnToOpener();
 

@@ -242,8 +242,7 @@ void installQuiz() {
     kitPages().startQuiz = [](const models::lecture_details::LectureDetailsModel& lecture,
                               const models::Quizze& quiz) {
         const std::shared_ptr<QuizzeController> quizze = quiz_parts::registeredQuiz();
-        quizze->answered = false;
-        engine::detach(quizze.get(), quizze->getCurrentQuession(quiz, lecture, true));
+        engine::detach(quizze.get(), quizze->openQuiz(quiz, lecture));
     };
     kitPages().backFromQuiz = [] {
         if (engine::registry().isRegistered<QuizzeController>())

@@ -102,8 +102,8 @@ struct KitPages {
     // The student's conversation with the instructor of a lecture (`ChatMessages` with its
     // binding), titled with the lecture's name.
     std::function<void(qint64 lectureId, QString title)> openLectureChat;
-    // Starts or resumes a bought quiz of the lecture: clears the quiz controller's answer mark and
-    // opens the question the server holds as current (`QuizzeController::getCurrentQuession`, first).
+    // Opens a bought quiz of the lecture (`QuizzeController::openQuiz`): a finished one on its score,
+    // any other at the question the server holds as current.
     std::function<void(const models::lecture_details::LectureDetailsModel& lecture,
                        const models::Quizze& quiz)>
         startQuiz;

@@ -1663,6 +1663,9 @@ private slots:
         QVERIFY2(clickLowest(QStringLiteral("Quiz")), qPrintable(m_why));
         QVERIFY2(typeInto(QStringLiteral("Quiz Name"), text, quiz), qPrintable(m_why));
         QVERIFY2(typeInto(QStringLiteral("Arabic Quiz Name"), text, quizAr), qPrintable(m_why));
+        // One retake: the score page offers "Return", which a double click must not reach.
+        QVERIFY2(typeInto(QStringLiteral("Number of Attempts"), text, QStringLiteral("1")),
+                 qPrintable(m_why));
         before = requestCount();
         QVERIFY2(click(QStringLiteral("Next"), button), qPrintable(m_why));
         const std::optional<SandboxRequest> created =
@@ -1671,6 +1674,7 @@ private slots:
         QCOMPARE(created->body.value("name_en").toString(), quiz);
         QCOMPARE(created->body.value("name_ar").toString(), quizAr);
         QCOMPARE(created->body.value("class_id").toVariant().toString(), QStringLiteral("408"));
+        QCOMPARE(created->body.value("can_repeat").toVariant().toString(), QStringLiteral("1"));
 
         // The kind sheet opens by itself over the quiz's editor, which now offers new questions.
         QVERIFY2(shown(QStringLiteral("Choose the Answer"), button), qPrintable(m_why));
@@ -1802,19 +1806,34 @@ private slots:
             if (!sent || sent->status != 200)
                 return fail(QStringLiteral("the answer %1 did not reach the sandbox").arg(choice));
             // The server's reply colours the answer.
-            if (!shown(choice + QStringLiteral(", ") + look))
-                return false;
-            return click(QStringLiteral("Next"), button);
+            return shown(choice + QStringLiteral(", ") + look).has_value();
         };
         QVERIFY2(answer(right, QStringLiteral("Right answer")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Next"), button), qPrintable(m_why));
         QVERIFY2(shown(second), qPrintable(m_why));
         QVERIFY2(answer(QStringLiteral("Right"), QStringLiteral("Wrong answer")), qPrintable(m_why));
 
-        // The score of one right answer out of two, and a review of the first question.
+        // A double click on the last "Next", as an impatient hand gives it, moving a little: its
+        // second click lands where the score page's "Return" comes, and starts no retake.
+        const std::optional<AccessibleNode> next = shown(QStringLiteral("Next"), button);
+        QVERIFY2(next, qPrintable(m_why));
+        before = requestCount();
+        WALK_VERIFY(m_desktop->doubleClick(next->clickPoint(), next->clickPoint() + QPoint(12, 0)),
+                    m_desktop->failure());
+        // The score of one right answer out of two, its retake offered and not started.
         QVERIFY2(shown(QStringLiteral("Your Score")), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("50.0%")), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Return"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> scored =
+            requestSince(before, QStringLiteral("quizz_score"), QStringLiteral("GET"));
+        WALK_VERIFY(scored && scored->status == 200, QStringLiteral("the score was not loaded"));
+        WALK_VERIFY(requestsSince(before, QStringLiteral("quizz"), QStringLiteral("GET")).isEmpty(),
+                    QStringLiteral("the double click started the retake"));
+        WALK_VERIFY(!m_atspi->find(second), QStringLiteral("the double click left the score page"));
+        // Its circles say which answer was right.
+        QVERIFY2(shown(QStringLiteral("Question 2, Wrong answer"), button), qPrintable(m_why));
         before = requestCount();
-        QVERIFY2(click(QStringLiteral("Question 1"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Question 1, Right answer"), button), qPrintable(m_why));
         const std::optional<SandboxRequest> reviewed =
             requestSince(before, QStringLiteral("show_question"), QStringLiteral("GET"));
         WALK_VERIFY(reviewed && reviewed->status == 200, QStringLiteral("the review was not loaded"));
@@ -1823,15 +1842,35 @@ private slots:
         QVERIFY2(shown(QStringLiteral("Question 1, Under review"), button), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Question 2, Wrong answer"), button), qPrintable(m_why));
 
-        // "I'm done" goes back to the lecture, whose quiz row shows the mark.
+        // "I'm done" goes back to the lecture, read once, whose quiz row shows the mark.
+        const auto done = [&] {
+            const qsizetype from = requestCount();
+            if (!click(QStringLiteral("I'm done"), button))
+                return false;
+            const std::optional<SandboxRequest> again = requestSince(from, QStringLiteral("lecture/408"), {});
+            if (!again || again->status != 200)
+                return fail(QStringLiteral("the lecture was not loaded again"));
+            if (!shown(QStringLiteral("Lecture")) || !shown(quiz) || !shown(QStringLiteral("50.0%")))
+                return false;
+            if (m_atspi->find(QStringLiteral("Your Score")))
+                return fail(QStringLiteral("the score page stayed"));
+            if (requestsSince(from, QStringLiteral("lecture/408")).size() != 1)
+                return fail(QStringLiteral("the lecture was read more than once"));
+            return true;
+        };
+        QVERIFY2(done(), qPrintable(m_why));
+
+        // The finished quiz's row opens its score again, not the retake; the row keeps its mark.
         before = requestCount();
-        QVERIFY2(click(QStringLiteral("I'm done"), button), qPrintable(m_why));
-        const std::optional<SandboxRequest> again = requestSince(before, QStringLiteral("lecture/408"), {});
-        WALK_VERIFY(again && again->status == 200, QStringLiteral("the lecture was not loaded again"));
-        QVERIFY2(shown(QStringLiteral("Lecture")), qPrintable(m_why));
-        QVERIFY2(shown(quiz), qPrintable(m_why));
+        QVERIFY2(click(quiz, {}), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Your Score")), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("50.0%")), qPrintable(m_why));
-        WALK_VERIFY(!m_atspi->find(QStringLiteral("Your Score")), QStringLiteral("the score page stayed"));
+        QVERIFY2(shown(QStringLiteral("Return"), button), qPrintable(m_why));
+        WALK_VERIFY(requestSince(before, QStringLiteral("quizz_score"), QStringLiteral("GET")),
+                    QStringLiteral("the finished quiz did not open its score"));
+        WALK_VERIFY(requestsSince(before, QStringLiteral("quizz"), QStringLiteral("GET")).isEmpty(),
+                    QStringLiteral("the finished quiz's row started the retake"));
+        QVERIFY2(done(), qPrintable(m_why));
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }

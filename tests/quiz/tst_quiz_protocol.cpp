@@ -80,7 +80,8 @@ private slots:
         QTest::addColumn<QString>("snack");
         const int open = int(AnswerLook::Open), right = int(AnswerLook::Right),
                   wrong = int(AnswerLook::Wrong);
-        QTest::newRow("right") << 11 << testing::graded(1, 11, 1) << true << QList{right, wrong} << QString();
+        // Only the student's own wrong answer is red: a right choice leaves the others as they were.
+        QTest::newRow("right") << 11 << testing::graded(1, 11, 1) << true << QList{right, open} << QString();
         QTest::newRow("wrong") << 12 << testing::graded(1, 12, 0) << true << QList{right, wrong} << QString();
         QTest::newRow("a reply without the list: the question's own marks")
             << 12 << testing::graded(1, 12, 0, false) << true << QList{right, wrong} << QString();
@@ -222,6 +223,51 @@ private slots:
             QCOMPARE(f.quiz->quizScore.value().score, std::optional<double>(score.value("score").toDouble()));
         else
             QVERIFY(f.quiz->answered.value()); // "Next" can be pressed again
+        QVERIFY(!engine::isBusy());
+    }
+
+    // A finished attempt leads to its score whatever the counters say, and a question the server
+    // already holds an answer to shows that answer: "Next" goes on without a second answer.
+    void aFinishedAttemptLeadsToItsScore_data() {
+        QTest::addColumn<QList<ScriptedReply>>("questions"); // the first, then after each answer
+        QTest::addColumn<bool>("answerFirst");
+        using testing::ok;
+        using testing::questionJson;
+        // As the server gives a quiz whose last answer came before "I'm done": 2/2, answered wrong.
+        QJsonObject held = questionJson(2, 0, 2, 2, true);
+        held.insert("student_answer",
+                    QJsonObject{{"quizz_question_id", 2}, {"quizz_answer_id", 12}, {"correct", 0}});
+        QTest::newRow("reopened after its last answer") << QList{ok(held)} << false;
+        // The server stays on the answered question, its counters short of the total or absent.
+        QJsonObject short1 = questionJson(2, 1, 1, 3);
+        short1.insert("student_answer", held.value("student_answer"));
+        QTest::newRow("counters short of the total")
+            << QList{ok(questionJson(2, 1, 1, 3)), ok(short1)} << true;
+        QJsonObject absent = questionJson(2, 0, -1, -1);
+        absent.insert("student_answer", held.value("student_answer"));
+        QTest::newRow("absent counters") << QList{ok(questionJson(2, 0, -1, -1)), ok(absent)} << true;
+    }
+    void aFinishedAttemptLeadsToItsScore() {
+        QFETCH(QList<ScriptedReply>, questions);
+        QFETCH(bool, answerFirst);
+        QuizFixture f;
+        f.server.on(QStringLiteral("quizz"), questions);
+        f.server.on(QStringLiteral("quizz/answer"), testing::graded(2, 12, 0));
+        QJsonObject score = testing::scoreJson(50);
+        score.insert("can_repeat", 1);
+        f.server.on(QStringLiteral("quizz_score"), testing::ok(score));
+        QVERIFY(f.open());
+        if (answerFirst)
+            testing::await(f.quiz->postAnswer(f.answer(12)));
+        // Shown answered: the student's wrong answer red, the right one green.
+        QVERIFY(f.quiz->answered.value());
+        QCOMPARE(f.quiz->lookOf(f.answer(11)), AnswerLook::Right);
+        QCOMPARE(f.quiz->lookOf(f.answer(12)), AnswerLook::Wrong);
+        testing::await(f.quiz->nextPage(f.quiz->displayedQuestion.value()));
+        QTRY_COMPARE(f.route(), QString(RouteName::passQuizze));
+        QVERIFY(f.quiz->repeatAllowed.value());
+        QCOMPARE(f.sent(QStringLiteral("quizz/answer")).size(), answerFirst ? 1 : 0);
+        QCOMPARE(f.sent(QStringLiteral("quizz_score")).size(), 1);
         QVERIFY(!engine::isBusy());
     }
 

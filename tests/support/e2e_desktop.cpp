@@ -121,6 +121,13 @@ bool E2eDesktop::click(QPoint point) {
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool E2eDesktop::doubleClick(QPoint first, QPoint second) {
+    return xdotool({QStringLiteral("mousemove"), QString::number(first.x()), QString::number(first.y()),
+                    QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
+                    QStringLiteral("0.25"), QStringLiteral("mousemove"), QString::number(second.x()),
+                    QString::number(second.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
 bool E2eDesktop::drag(QPoint from, QPoint to) {
     // A drag starts only once the pointer has moved past the start distance with the button down, and
     // the drop target follows the motions: so the pointer goes there in small steps.

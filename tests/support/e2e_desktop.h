@@ -44,6 +44,9 @@ public:
 
     // Moves the pointer to `point` (screen coordinates) and clicks the left button there.
     bool click(QPoint point);
+    // Clicks the left button at `first` and a quarter of a second later at `second`, as a person's
+    // double click (whose hand may move a little between the two).
+    bool doubleClick(QPoint first, QPoint second);
     // Turns the mouse wheel over `point` by `notches`: down (the content moves up) when positive.
     bool scroll(QPoint point, int notches);
     // Presses the left button at `from`, moves to `to` in steps and lets go there.

@@ -14,11 +14,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QStyleHints>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -126,6 +129,13 @@ QWidget* questionBody(const models::question::Question& question, QWidget* paren
         auto* picture = new AppImage(*media.first().url, w * 0.85, w / 2, w / 40, nullptr, box);
         picture->setObjectName(QStringLiteral("quizPicture"));
         picture->setAccessibleName(Translation::translate(QStringLiteral("Question picture")));
+        // The picture is drawn whole: its box takes the picture's shape within the space given,
+        // where the box's own shape would cut its top and bottom off.
+        QObject::connect(picture, &AppImage::stateChanged, picture, [picture] {
+            const QSize natural = picture->image().size();
+            if (!natural.isEmpty())
+                picture->setFixedSize(natural.scaled(picture->size(), Qt::KeepAspectRatio));
+        });
         column->addWidget(picture, 0, Qt::AlignHCenter);
     }
     auto* text = new QuizHtml(question.question.value_or(QString()), w / 24, theme::darkGrey, box);
@@ -400,8 +410,43 @@ QWidget* scrolledBody(QWidget* page, QVBoxLayout* pageLayout, const QString& bod
         column->addSpacing(roomBelow);
     column->addStretch(1);
     scroll->setWidget(content);
+    // The page's controls take the keys; the scroll area itself is no stop of Tab.
+    scroll->setFocusPolicy(Qt::NoFocus);
     pageLayout->addWidget(scroll, 1);
     return body;
+}
+
+namespace {
+
+// The last press on a page button: which one and when, in the mouse events' own time.
+struct LastPress {
+    const QObject* button = nullptr;
+    quint64 at = 0;
+    bool any = false;
+};
+
+LastPress& lastPress() {
+    static LastPress press;
+    return press;
+}
+
+class PressClock : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            lastPress() = {watched, static_cast<QMouseEvent*>(event)->timestamp(), true};
+        return false;
+    }
+};
+
+} // namespace
+
+bool continuesAnotherClick(const QObject* button, quint64 timestamp) {
+    const LastPress& last = lastPress();
+    if (!last.any || last.button == button || timestamp < last.at)
+        return false;
+    return timestamp - last.at < quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 QAbstractButton* pageButton(const QString& key, bool filled, QWidget* parent) {
@@ -411,6 +456,7 @@ QAbstractButton* pageButton(const QString& key, bool filled, QWidget* parent) {
                   filled ? QColor(Qt::white) : theme::darkBlue, theme::darkBlue, kitH() / 16, w / 26,
                   px(w / 30), QFont::Bold, parent);
     button->setAccessibleName(Translation::translate(key));
+    button->installEventFilter(new PressClock(button));
     return button;
 }
 

@@ -117,8 +117,14 @@ QWidget* questionCircles(const QList<models::QuestionsScore>& questions,
 QColor reviewCircleColour(const models::QuestionsScore& item, const models::question::Question& reviewed);
 AnswerLook reviewLook(const models::Answers& answer, const models::question::Question& reviewed);
 
-// The page's big button: filled dark blue, or outlined.
+// The page's big button: filled dark blue, or outlined. Its presses are remembered for
+// `continuesAnotherClick`.
 QAbstractButton* pageButton(const QString& key, bool filled, QWidget* parent);
+
+// Whether a press on `button` at `timestamp` (the windowing system's time of the mouse event)
+// continues a click sequence that began on another page button: within the double-click time of
+// the last press on one.
+bool continuesAnotherClick(const QObject* button, quint64 timestamp);
 
 // "I'm done": the finishing step, from any quiz page.
 QAbstractButton* doneButton(std::shared_ptr<QuizzeController> quiz, QWidget* parent);

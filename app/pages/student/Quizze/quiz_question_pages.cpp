@@ -47,7 +47,12 @@ QuizQuestionPage::QuizQuestionPage(bool multipleChoice, const QString& lectureNa
         if (quiz->answered.value())
             engine::detach(quiz.get(), quiz->nextPage(quiz->displayedQuestion.value()));
     });
-    engine::watch(m_next, [this] { m_nextLook->setOpacity(m_quiz->answered.value() ? 1.0 : 0.4); });
+    // Before an answer "Next" leads nowhere, and says so to the keyboard and the screen reader too.
+    engine::watch(m_next, [this] {
+        const bool answered = m_quiz->answered.value();
+        m_nextLook->setOpacity(answered ? 1.0 : 0.4);
+        m_next->setEnabled(answered);
+    });
     m_done = quiz_parts::doneButton(m_quiz, this);
     buttons->addWidget(m_next, 1);
     buttons->addWidget(m_done, 1);

@@ -13,11 +13,15 @@
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -59,8 +63,14 @@ PassQuizze::PassQuizze(QWidget* parent)
     buttons->setSpacing(px(w / 30));
     m_return = quiz_parts::pageButton(QStringLiteral("Return"), true, this);
     m_return->setObjectName(QStringLiteral("quizReturn"));
-    connect(m_return, &QAbstractButton::clicked, this,
-            [quiz = m_quiz] { engine::detach(quiz.get(), quiz->retake()); });
+    // A press that continues the click on the page before (a double click on the last "Next")
+    // starts no retake, so that the score is seen.
+    m_return->installEventFilter(this);
+    connect(m_return, &QAbstractButton::clicked, this, [this] {
+        if (std::exchange(m_secondPress, false))
+            return;
+        engine::detach(m_quiz.get(), m_quiz->retake());
+    });
     engine::watch(m_return, [this] { m_return->setVisible(m_quiz->repeatAllowed.value()); });
     m_done = quiz_parts::doneButton(m_quiz, this);
     buttons->addWidget(m_return, 1);
@@ -97,9 +107,21 @@ void PassQuizze::buildContent(QWidget* content) {
                     w / 28, QFont::Normal, theme::subtleGrey, content));
     column->addWidget(quiz_parts::questionCircles(
                           score.questions.value_or(QList<models::QuestionsScore>()),
-                          [](const models::QuestionsScore&) { return QColor(Qt::white); }, m_quiz, content),
+                          [](const models::QuestionsScore& item) {
+                              return item.correct.value_or(0) != 0 ? quiz_parts::rightGreen
+                                                                   : quiz_parts::wrongRed;
+                          },
+                          m_quiz, content),
                       0, Qt::AlignHCenter);
     column->addStretch(1);
+}
+
+bool PassQuizze::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_return &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        m_secondPress =
+            quiz_parts::continuesAnotherClick(m_return, static_cast<QMouseEvent*>(event)->timestamp());
+    return QWidget::eventFilter(watched, event);
 }
 
 void PassQuizze::paintEvent(QPaintEvent*) {

@@ -9,7 +9,8 @@ class QLabel;
 class QuizzeController;
 
 // The score of the attempt just ended ("/PassQuizze"): the score with one decimal, a circle per
-// question that opens its review, "Return" while a retake is allowed, and "I'm done". No coins.
+// question (green when right, red when wrong) that opens its review, "Return" while a retake is
+// allowed, and "I'm done". No coins.
 class PassQuizze : public QWidget {
     Q_OBJECT
 
@@ -23,12 +24,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildContent(QWidget* content);
 
     std::shared_ptr<QuizzeController> m_quiz;
     QAbstractButton* m_return = nullptr;
+    // The press on "Return" being released continues a click begun on another page.
+    bool m_secondPress = false;
     QAbstractButton* m_done = nullptr;
 };
 
