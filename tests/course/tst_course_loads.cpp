@@ -313,14 +313,15 @@ private slots:
                 co_return std::nullopt;
             co_return JsResult{completed, watched};
         };
-        await(f.course->openVideoByIndex(index));
+        const auto media = std::make_shared<HeaderMedia>();
+        await(f.course->openVideoByIndex(media, index));
 
         QCOMPARE(opened, windows);
         const auto reports = f.server.requestsTo(QStringLiteral("video/change_watch_percentage"));
         QCOMPARE(reports.size(), sent.isEmpty() ? 0 : 1);
         if (index == 1) {
-            QCOMPARE(f.course->currentVideoIndex.value(), 1);
-            QVERIFY(!f.course->currentVideo.value());
+            QCOMPARE(media->currentVideoIndex.value(), 1);
+            QVERIFY(!media->currentVideo.value());
         }
         if (windows)
             QCOMPARE(openedUrl, QStringLiteral("https://player.example/video/secret-51"));
@@ -374,13 +375,11 @@ private slots:
         f.server.on(QStringLiteral("lecture/1001"),
                     ScriptedReply::json(200, courseEnvelope(testing::lectureData(1001, 101, 7))));
         QVERIFY(await(f.course->getLectureDetails(1001)));
-        f.course->currentVideoIndex = 0;
-        f.course->isVideoFinished = true;
-        f.course->currentVideo = f.course->lectureData.value().videos.at(0);
+        f.course->pdfPageIndex = 3;
+        f.course->isPdfLastPage = true;
         f.course->resetData();
-        QCOMPARE(f.course->currentVideoIndex.value(), -1);
-        QVERIFY(!f.course->isVideoFinished.value());
-        QVERIFY(!f.course->currentVideo.value());
+        QCOMPARE(f.course->pdfPageIndex.value(), 0);
+        QVERIFY(!f.course->isPdfLastPage.value());
         QCOMPARE(f.course->lectureData.value().lecture.id.value_or(0), 1001);
     }
 };

@@ -59,6 +59,7 @@ struct LocalSandbox {
 // The student signed in against the sandbox, with the program's wiring.
 struct WindowFixture : testing::CourseFixture {
     LocalSandbox sandbox;
+    std::shared_ptr<HeaderMedia> media = std::make_shared<HeaderMedia>();
 
     WindowFixture() {
         apiBaseUrl = sandbox.origin + QStringLiteral("/public/api/");
@@ -111,7 +112,7 @@ private slots:
         QFETCH(Closing, closing);
         WindowFixture f;
         QVERIFY(testing::await(f.course->getLectureDetails(boughtLecture)));
-        QCoro::Task<> playing = f.course->openVideoByIndex(0);
+        QCoro::Task<> playing = f.course->openVideoByIndex(f.media, 0);
 
         // The player's own text, once its page runs (a reading while it loads falls back on the share).
         QTRY_VERIFY_WITH_TIMEOUT(videoPage() && videoPage()->currentResult() &&
@@ -160,14 +161,14 @@ private slots:
     void aVideoPlayedToItsEndIsReportedCompleted() {
         WindowFixture f;
         QVERIFY(testing::await(f.course->getLectureDetails(boughtLecture)));
-        QCoro::Task<> playing = f.course->openVideoByIndex(0);
+        QCoro::Task<> playing = f.course->openVideoByIndex(f.media, 0);
         QTRY_VERIFY_WITH_TIMEOUT(videoPage() && videoPage()->window(), slow);
         QPointer<QWidget> window = videoPage()->window()->widget();
 
         QTRY_VERIFY_WITH_TIMEOUT(playing.isReady(), slow);
         QVERIFY(!videoPage());
         QTRY_VERIFY(!window);
-        QVERIFY(f.course->isVideoFinished.value());
+        QVERIFY(f.media->isVideoFinished.value());
         const QList<QJsonObject> reports = f.reports();
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.at(0).value(u"vimeo_duration").toString(), QStringLiteral("00:00:00"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controller/header_media.h"
+
 #include <QPointer>
 #include <QProperty>
 #include <QWidget>
@@ -20,10 +22,10 @@ class CourseLectureWidget : public QWidget {
     Q_OBJECT
 
 public:
-    // Without an id, the lecture of `currentLectureId`. `pageScroll` is the course page's; `onClose`
-    // leaves the lecture view (its failure view's back).
-    CourseLectureWidget(std::optional<qint64> lectureId, QScrollArea* pageScroll,
-                        std::function<void()> onClose, QWidget* parent = nullptr);
+    // Without an id, the lecture of `currentLectureId`. `media` is the course page header's, and
+    // `pageScroll` the course page's; `onClose` leaves the lecture view (its failure view's back).
+    CourseLectureWidget(std::optional<qint64> lectureId, std::shared_ptr<HeaderMedia> media,
+                        QScrollArea* pageScroll, std::function<void()> onClose, QWidget* parent = nullptr);
     ~CourseLectureWidget() override;
 
     enum State { Waiting, Shown, Failed };
@@ -43,6 +45,7 @@ private:
     QPointer<QScrollArea> m_pageScroll;
     std::function<void()> m_onClose;
     std::shared_ptr<CourseController> m_course;
+    std::shared_ptr<HeaderMedia> m_media;
     QProperty<int> m_state{Waiting};
     QProperty<int> m_commentsRevision{0};
     QString m_failure;

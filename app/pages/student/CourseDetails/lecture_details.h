@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controller/header_media.h"
+
 #include <QPointer>
 #include <QProperty>
 #include <QWidget>
@@ -46,6 +48,8 @@ public:
     QString remotePdfPath() const { return m_remotePdf.value(); }
     // The inline view's script controller, once it exists.
     InlineVideoView* inlineView() const;
+    // What this page's header shows.
+    const std::shared_ptr<HeaderMedia>& headerMedia() const { return m_media; }
     // Pauses the video of the lecture page open last, if one plays.
     static void pausePlaying();
 
@@ -63,6 +67,7 @@ private:
 
     std::optional<qint64> m_lectureId;
     std::shared_ptr<CourseController> m_course;
+    std::shared_ptr<HeaderMedia> m_media;
     QProperty<int> m_state{Waiting};
     QProperty<int> m_headerKind{Nothing};
     QProperty<int> m_commentsRevision{0};
