@@ -112,7 +112,10 @@ public:
     // videos does nothing.
     [[nodiscard]] QCoro::Task<> openVideoByIndex(std::shared_ptr<HeaderMedia> media, int index);
     [[nodiscard]] QCoro::Task<> saveDuration(models::lecture_details::Video video, JsResult result);
-    [[nodiscard]] QCoro::Task<> changeWatchPercentage(QString duration, qint64 videoId, int completed);
+    // Reports how far video `videoId` was watched: `duration` as the window read it, and `seconds`,
+    // the position it reached.
+    [[nodiscard]] QCoro::Task<> changeWatchPercentage(QString duration, qint64 videoId, int completed,
+                                                      qint64 seconds);
     // Marks an other file watched once the server accepted it.
     [[nodiscard]] QCoro::Task<> watchOtherFile(qint64 otherFileId);
     [[nodiscard]] QCoro::Task<> noteSharePrintApi(qint64 noteId);

@@ -279,11 +279,15 @@ QCoro::Task<> CourseController::saveDuration(models::lecture_details::Video vide
         co_return;
     QString duration = result.watchedText;
     duration.remove(u'"');
-    auto report = changeWatchPercentage(duration, *video.id, result.completed);
+    // The position the player reached: its end for a video seen to the end.
+    const std::optional<qint64> reached =
+        result.completed == 1 ? leadingSeconds(video.duration.value_or(QString())) : leadingSeconds(duration);
+    auto report = changeWatchPercentage(duration, *video.id, result.completed, reached.value_or(0));
     co_await report;
 }
 
-QCoro::Task<> CourseController::changeWatchPercentage(QString duration, qint64 videoId, int completed) {
+QCoro::Task<> CourseController::changeWatchPercentage(QString duration, qint64 videoId, int completed,
+                                                      qint64 seconds) {
     auto self = shared_from_this();
     auto flight = m_pageLoads.enter(QStringLiteral("watch/") + QString::number(videoId));
     if (!flight)
@@ -293,7 +297,7 @@ QCoro::Task<> CourseController::changeWatchPercentage(QString duration, qint64 v
     body.append({QStringLiteral("vimeo_duration"), models::JsonValue(duration)});
     body.append({QStringLiteral("video_id"), models::JsonValue(videoId)});
     body.append({QStringLiteral("completed"), models::JsonValue(qint64(completed))});
-    body.append({QStringLiteral("seconds"), models::JsonValue(qint64(0))});
+    body.append({QStringLiteral("seconds"), models::JsonValue(seconds)});
     auto request = network.postwithtoken(QStringLiteral("video/change_watch_percentage"), std::move(body));
     const ApiResponse reply = co_await request;
     if (succeeded(reply) && dataOf(reply).isObject()) {

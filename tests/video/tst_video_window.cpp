@@ -154,7 +154,9 @@ private slots:
         QCOMPARE(reports.at(0).value(u"vimeo_duration").toString(), unquoted(last.watchedText));
         QCOMPARE(reports.at(0).value(u"video_id").toInteger(), boughtVideo);
         QCOMPARE(reports.at(0).value(u"completed").toInteger(), 0);
-        QCOMPARE(reports.at(0).value(u"seconds").toInteger(-1), 0);
+        // The position the player showed, in seconds.
+        QCOMPARE(reports.at(0).value(u"seconds").toInteger(-1),
+                 leadingSeconds(unquoted(last.watchedText)).value_or(-1));
     }
 
     // The player shows its replay control: the window closes itself and reports the video seen.
