@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/header_media.h"
 #include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
 #include "engine/async/load_step.h"
@@ -18,6 +19,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ApiResponse;
@@ -81,15 +83,11 @@ public:
     // What the lecture views keep of the lecture's comments.
     CommentThreads comments;
 
-    // Viewing state shared by the course page, its header and the hosted-video window.
-    QProperty<std::optional<models::lecture_details::Video>> currentVideo;
-    QProperty<std::optional<models::lecture_details::Note>> currentNote;
-    QProperty<int> currentVideoIndex{-1};
-    QProperty<bool> isVideoFinished{false};
+    // The course page's header player at half the window's height. What a header shows is its
+    // page's own `HeaderMedia`.
     QProperty<bool> isVideoEnlarged{false};
     QProperty<int> pdfPageIndex{0};
     QProperty<bool> isPdfLastPage{false};
-    QProperty<QString> notePdfPath;
     // One entry per term (and per service) of the course page: 1.0 while its lecture list is open.
     QProperty<QList<double>> subCoursesOpacity;
     QProperty<QList<double>> servicesOpacity;
@@ -103,17 +101,21 @@ public:
     // buttons. None when the course has no intro.
     static std::optional<models::lecture_details::Video>
     introVideoOf(const models::course_details::CourseDetails& course);
-    // Opens the hosted-video window on the intro held as the current video; its watching is not
-    // reported.
-    [[nodiscard]] QCoro::Task<> openIntro();
+    // Opens the hosted-video window on the intro held as `media`'s current video; its watching is
+    // not reported.
+    [[nodiscard]] QCoro::Task<> openIntro(std::shared_ptr<HeaderMedia> media);
     // The course page header's play: the intro while no lecture video was chosen, else that video.
-    [[nodiscard]] QCoro::Task<> playCurrent();
+    [[nodiscard]] QCoro::Task<> playCurrent(std::shared_ptr<HeaderMedia> media);
 
-    // Plays video `index` of the lecture: a bought hosted video opens in the hosted-video window,
-    // and what the window hands back is reported. An index outside the videos does nothing.
-    [[nodiscard]] QCoro::Task<> openVideoByIndex(int index);
-    [[nodiscard]] QCoro::Task<> saveDuration(JsResult result);
-    [[nodiscard]] QCoro::Task<> changeWatchPercentage(QString duration, qint64 videoId, int completed);
+    // Plays video `index` of the lecture in the header of `media`: a bought hosted video opens in
+    // the hosted-video window, and what the window hands back is reported. An index outside the
+    // videos does nothing.
+    [[nodiscard]] QCoro::Task<> openVideoByIndex(std::shared_ptr<HeaderMedia> media, int index);
+    [[nodiscard]] QCoro::Task<> saveDuration(models::lecture_details::Video video, JsResult result);
+    // Reports how far video `videoId` was watched: `duration` as the window read it, and `seconds`,
+    // the position it reached.
+    [[nodiscard]] QCoro::Task<> changeWatchPercentage(QString duration, qint64 videoId, int completed,
+                                                      qint64 seconds);
     // Marks an other file watched once the server accepted it.
     [[nodiscard]] QCoro::Task<> watchOtherFile(qint64 otherFileId);
     [[nodiscard]] QCoro::Task<> noteSharePrintApi(qint64 noteId);

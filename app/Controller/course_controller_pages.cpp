@@ -156,12 +156,8 @@ QCoro::Task<CourseController::CommentThreads> CourseController::getCommentsByLec
 }
 
 void CourseController::resetData() {
-    currentVideo = std::nullopt;
-    currentVideoIndex = -1;
-    currentNote = std::nullopt;
     isPdfLastPage = false;
     pdfPageIndex = 0;
-    isVideoFinished = false;
 }
 
 namespace {
@@ -184,17 +180,17 @@ void CourseController::onChaangeServisesOpacityValue(int index) {
     flip(servicesOpacity, index);
 }
 
-QCoro::Task<> CourseController::openVideoByIndex(int index) {
+QCoro::Task<> CourseController::openVideoByIndex(std::shared_ptr<HeaderMedia> media, int index) {
     auto self = shared_from_this();
     const QList<models::lecture_details::Video> videos = lectureData.value().videos;
     if (index < 0 || index >= videos.size())
         co_return;
-    isVideoFinished = false;
-    currentVideoIndex = index;
-    const models::lecture_details::Video& video = videos.at(index);
+    media->isVideoFinished = false;
+    media->currentVideoIndex = index;
+    const models::lecture_details::Video video = videos.at(index);
     if (video.isPurchased.value_or(0) != 1)
         co_return;
-    currentVideo = video;
+    media->currentVideo = video;
     const auto& open = controllerViews().videoWebView;
     if (!video.vimeoUri || !open)
         co_return;
@@ -202,7 +198,10 @@ QCoro::Task<> CourseController::openVideoByIndex(int index) {
     const std::optional<JsResult> result = co_await window;
     if (!result || isClosed())
         co_return;
-    auto saving = saveDuration(*result);
+    // Only the header that played it offers its end panel.
+    if (result->completed == 1 && media->currentVideoIndex.value() == index)
+        media->isVideoFinished = true;
+    auto saving = saveDuration(video, *result);
     co_await saving;
 }
 
@@ -238,37 +237,44 @@ CourseController::introVideoOf(const models::course_details::CourseDetails& cour
     return intro;
 }
 
-QCoro::Task<> CourseController::openIntro() {
+QCoro::Task<> CourseController::openIntro(std::shared_ptr<HeaderMedia> media) {
     auto self = shared_from_this();
-    const std::optional<models::lecture_details::Video> intro = currentVideo.value();
+    const std::optional<models::lecture_details::Video> intro = media->currentVideo.value();
     const auto& open = controllerViews().videoWebView;
     if (!intro || !open)
         co_return;
+    media->isVideoFinished = false;
     auto window = open(intro->url.value_or(QString()), *intro);
-    co_await window; // the intro's watching is not reported
+    const std::optional<JsResult> result = co_await window; // the intro's watching is not reported
+    if (result && result->completed == 1 && media->currentVideoIndex.value() < 0)
+        media->isVideoFinished = true;
 }
 
-QCoro::Task<> CourseController::playCurrent() {
-    if (currentVideoIndex.value() < 0) {
-        auto intro = openIntro();
+QCoro::Task<> CourseController::playCurrent(std::shared_ptr<HeaderMedia> media) {
+    const int index = media->currentVideoIndex.value();
+    if (index < 0) {
+        auto intro = openIntro(std::move(media));
         co_await intro;
         co_return;
     }
-    auto playing = openVideoByIndex(currentVideoIndex.value());
+    auto playing = openVideoByIndex(std::move(media), index);
     co_await playing;
 }
 
-QCoro::Task<> CourseController::saveDuration(JsResult result) {
-    const std::optional<models::lecture_details::Video> video = currentVideo.value();
-    if (!video || !video->id)
+QCoro::Task<> CourseController::saveDuration(models::lecture_details::Video video, JsResult result) {
+    if (!video.id)
         co_return;
     QString duration = result.watchedText;
     duration.remove(u'"');
-    auto report = changeWatchPercentage(duration, *video->id, result.completed);
+    // The position the player reached: its end for a video seen to the end.
+    const std::optional<qint64> reached =
+        result.completed == 1 ? leadingSeconds(video.duration.value_or(QString())) : leadingSeconds(duration);
+    auto report = changeWatchPercentage(duration, *video.id, result.completed, reached.value_or(0));
     co_await report;
 }
 
-QCoro::Task<> CourseController::changeWatchPercentage(QString duration, qint64 videoId, int completed) {
+QCoro::Task<> CourseController::changeWatchPercentage(QString duration, qint64 videoId, int completed,
+                                                      qint64 seconds) {
     auto self = shared_from_this();
     auto flight = m_pageLoads.enter(QStringLiteral("watch/") + QString::number(videoId));
     if (!flight)
@@ -277,7 +283,7 @@ QCoro::Task<> CourseController::changeWatchPercentage(QString duration, qint64 v
     body.append({QStringLiteral("vimeo_duration"), models::JsonValue(duration)});
     body.append({QStringLiteral("video_id"), models::JsonValue(videoId)});
     body.append({QStringLiteral("completed"), models::JsonValue(qint64(completed))});
-    body.append({QStringLiteral("seconds"), models::JsonValue(qint64(0))});
+    body.append({QStringLiteral("seconds"), models::JsonValue(seconds)});
     auto request = network.postwithtoken(QStringLiteral("video/change_watch_percentage"), std::move(body));
     const ApiResponse reply = co_await request;
     if (succeeded(reply) && dataOf(reply).isObject()) {

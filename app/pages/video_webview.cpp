@@ -1,10 +1,8 @@
 #include "pages/video_webview.h"
 
-#include "Controller/course_controller.h"
 #include "constants/app_state.h"
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
-#include "engine/registry/registry.h"
 #include "pages/video_probe.h"
 #include "pages/video_window.h"
 #include "utils/translation.h"
@@ -144,11 +142,6 @@ void VideoWebView::shareRead(std::optional<QString> share) {
 
 void VideoWebView::ended() {
     m_probing = false;
-    if (engine::registry().isRegistered<CourseController>()) {
-        const auto course = engine::registry().find<CourseController>();
-        course->isVideoFinished = true;
-        course->update();
-    }
     *m_result = JsResult{1, QStringLiteral("00:00:00")};
     leave();
 }

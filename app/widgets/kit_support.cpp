@@ -92,6 +92,14 @@ IconButton::IconButton(const QString& asset, QSize iconSize, const QString& acce
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void IconButton::setIconSize(QSize size) {
+    if (size == m_iconSize)
+        return;
+    m_iconSize = size;
+    updateGeometry();
+    update();
+}
+
 QSize IconButton::sizeHint() const {
     return m_iconSize + QSize(8, 8);
 }

@@ -36,6 +36,9 @@ public:
                QWidget* parent = nullptr);
 
     QString asset() const { return m_asset; }
+    QSize iconSize() const { return m_iconSize; }
+    // The picture drawn at another size; the button's hint follows.
+    void setIconSize(QSize size);
     QSize sizeHint() const override;
     bool isMirrored() const;
 

@@ -278,13 +278,15 @@ private slots:
         QTest::addColumn<QString>("watched");
         QTest::addColumn<int>("windows");
         QTest::addColumn<QString>("sent"); // empty: no report
+        QTest::addColumn<int>("seconds");  // the position reported
         QTest::newRow("quoted duration")
-            << 0 << true << 0 << "\"00:03:48 of 00:10:00\"" << 1 << "00:03:48 of 00:10:00";
-        QTest::newRow("seen to the end") << 0 << true << 1 << "00:00:00" << 1 << "00:00:00";
-        QTest::newRow("closed before a reading") << 0 << false << 0 << "" << 1 << "";
-        QTest::newRow("not bought") << 1 << true << 0 << "00:01:00" << 0 << "";
-        QTest::newRow("no video selected") << -1 << true << 0 << "00:01:00" << 0 << "";
-        QTest::newRow("past the last video") << 2 << true << 0 << "00:01:00" << 0 << "";
+            << 0 << true << 0 << "\"00:03:48 of 00:10:00\"" << 1 << "00:03:48 of 00:10:00" << 228;
+        QTest::newRow("seen to the end") << 0 << true << 1 << "00:00:00" << 1 << "00:00:00" << 600;
+        QTest::newRow("the player's own text") << 0 << true << 0 << "\"Paused\"" << 1 << "Paused" << 0;
+        QTest::newRow("closed before a reading") << 0 << false << 0 << "" << 1 << "" << 0;
+        QTest::newRow("not bought") << 1 << true << 0 << "00:01:00" << 0 << "" << 0;
+        QTest::newRow("no video selected") << -1 << true << 0 << "00:01:00" << 0 << "" << 0;
+        QTest::newRow("past the last video") << 2 << true << 0 << "00:01:00" << 0 << "" << 0;
     }
     void theWatchReport() {
         QFETCH(int, index);
@@ -293,6 +295,7 @@ private slots:
         QFETCH(QString, watched);
         QFETCH(int, windows);
         QFETCH(QString, sent);
+        QFETCH(int, seconds);
         CourseFixture f;
         f.server.on(QStringLiteral("lecture/1001"),
                     ScriptedReply::json(200, courseEnvelope(testing::lectureData(1001, 101, 7))));
@@ -313,14 +316,15 @@ private slots:
                 co_return std::nullopt;
             co_return JsResult{completed, watched};
         };
-        await(f.course->openVideoByIndex(index));
+        const auto media = std::make_shared<HeaderMedia>();
+        await(f.course->openVideoByIndex(media, index));
 
         QCOMPARE(opened, windows);
         const auto reports = f.server.requestsTo(QStringLiteral("video/change_watch_percentage"));
         QCOMPARE(reports.size(), sent.isEmpty() ? 0 : 1);
         if (index == 1) {
-            QCOMPARE(f.course->currentVideoIndex.value(), 1);
-            QVERIFY(!f.course->currentVideo.value());
+            QCOMPARE(media->currentVideoIndex.value(), 1);
+            QVERIFY(!media->currentVideo.value());
         }
         if (windows)
             QCOMPARE(openedUrl, QStringLiteral("https://player.example/video/secret-51"));
@@ -330,7 +334,7 @@ private slots:
         QCOMPARE(body.value(u"vimeo_duration").toString(), sent);
         QCOMPARE(body.value(u"video_id").toInt(), 51);
         QCOMPARE(body.value(u"completed").toInt(), completed);
-        QCOMPARE(body.value(u"seconds").toInt(-1), 0);
+        QCOMPARE(body.value(u"seconds").toInt(-1), seconds);
         const models::lecture_details::Video video = f.course->lectureData.value().videos.at(0);
         QCOMPARE(video.watchPercentage.value_or(0), 38);
         QCOMPARE(video.currentDuration.value_or(QString()), QStringLiteral("00:03:48"));
@@ -343,7 +347,7 @@ private slots:
         f.server.on(QStringLiteral("video/change_watch_percentage"),
                     ScriptedReply::json(200, courseEnvelope("{\"watch_percentage\":38}", false)));
         QVERIFY(await(f.course->getLectureDetails(1001)));
-        await(f.course->changeWatchPercentage(QStringLiteral("00:01:00 of 00:10:00"), 51, 0));
+        await(f.course->changeWatchPercentage(QStringLiteral("00:01:00 of 00:10:00"), 51, 0, 60));
         QCOMPARE(f.course->lectureData.value().videos.at(0).watchPercentage.value_or(-1), 0);
     }
 
@@ -374,13 +378,11 @@ private slots:
         f.server.on(QStringLiteral("lecture/1001"),
                     ScriptedReply::json(200, courseEnvelope(testing::lectureData(1001, 101, 7))));
         QVERIFY(await(f.course->getLectureDetails(1001)));
-        f.course->currentVideoIndex = 0;
-        f.course->isVideoFinished = true;
-        f.course->currentVideo = f.course->lectureData.value().videos.at(0);
+        f.course->pdfPageIndex = 3;
+        f.course->isPdfLastPage = true;
         f.course->resetData();
-        QCOMPARE(f.course->currentVideoIndex.value(), -1);
-        QVERIFY(!f.course->isVideoFinished.value());
-        QVERIFY(!f.course->currentVideo.value());
+        QCOMPARE(f.course->pdfPageIndex.value(), 0);
+        QVERIFY(!f.course->isPdfLastPage.value());
         QCOMPARE(f.course->lectureData.value().lecture.id.value_or(0), 1001);
     }
 };

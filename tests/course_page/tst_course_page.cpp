@@ -430,7 +430,7 @@ private slots:
         CourseDetails* page = f.open();
         QTRY_VERIFY(shown(page));
         QTRY_COMPARE(f.windows.size(), atOnce);
-        const auto intro = f.course->currentVideo.value();
+        const auto intro = page->headerMedia()->currentVideo.value();
         QVERIFY(intro);
         QCOMPARE(intro->vimeoUri, std::optional<QString>(QStringLiteral(" jjjj")));
         QVERIFY(intro->hideDebugJs->contains(
@@ -446,7 +446,7 @@ private slots:
         f.serve(CourseShape{});
         CourseDetails* page = f.open();
         QTRY_VERIFY(shown(page));
-        QVERIFY(!f.course->currentVideo.value());
+        QVERIFY(!page->headerMedia()->currentVideo.value());
         QVERIFY(!part(page, "coursePlay"));
         QVERIFY(part(page, "courseBack"));
     }

@@ -547,7 +547,9 @@ private slots:
                         },
                         shows),
                     QStringLiteral("\"Save Password\" was not ticked"));
-        QVERIFY2(click(QStringLiteral("Login"), button), qPrintable(m_why));
+        // Enter (the keypad's) in the password signs in, as the Login button does.
+        QVERIFY2(click(QStringLiteral("Password"), QStringLiteral("text")), qPrintable(m_why));
+        WALK_VERIFY(m_desktop->key(QStringLiteral("KP_Enter")), m_desktop->failure());
 
         // The home of the signed-in student.
         const std::optional<SandboxRequest> login =
@@ -686,11 +688,15 @@ private slots:
         QCOMPARE(report->status, 200);
         QCOMPARE(report->body.value(QStringLiteral("video_id")).toVariant().toLongLong(), 881);
         QCOMPARE(report->body.value(QStringLiteral("completed")).toVariant().toInt(), 0);
-        // The position as the player wrote it, without its quotes, short of its end.
+        // The position as the player wrote it, without its quotes, past its start and short of its
+        // end, and the same position in seconds.
         const QString watched = report->body.value(QStringLiteral("vimeo_duration")).toString();
-        static const QRegularExpression reading(QStringLiteral("^00:00:0([0-7]) of 00:00:08$"));
+        static const QRegularExpression reading(QStringLiteral("^00:00:0([1-7]) of 00:00:08$"));
         const QRegularExpressionMatch played = reading.match(watched);
         WALK_VERIFY(played.hasMatch(), QStringLiteral("the report's position is \"%1\"").arg(watched));
+        const qint64 seconds = report->body.value(QStringLiteral("seconds")).toVariant().toLongLong();
+        WALK_VERIFY(seconds > 0 && seconds == played.captured(1).toInt(),
+                    QStringLiteral("the report's seconds are %1 for \"%2\"").arg(seconds).arg(watched));
 
         // The reply is taken in: the row's watch bar shows the share the server worked out.
         const int percent = played.captured(1).toInt() * 100 / 8;

@@ -80,7 +80,7 @@ private slots:
         QFETCH(std::optional<qint64>, purchased);
         QFETCH(bool, lock);
         LectureFixture f;
-        VideoWidget row(lecture::video(51, purchased), {}, f.board.get());
+        VideoWidget row(lecture::video(51, purchased), {}, nullptr, f.board.get());
         QCOMPARE(row.showsLock(), lock);
         auto* picture = row.findChild<QWidget*>(QStringLiteral("videoLock"));
         QCOMPARE(picture != nullptr, lock);
@@ -103,7 +103,7 @@ private slots:
         LectureFixture f;
         models::lecture_details::Video video = lecture::video(51);
         video.watchPercentage = percentage;
-        VideoWidget row(video, {}, f.board.get());
+        VideoWidget row(video, {}, nullptr, f.board.get());
         QCOMPARE(row.watchFraction(), filled);
     }
 
@@ -125,11 +125,11 @@ private slots:
         QFETCH(qint64, current);
         LectureFixture f;
         f.course->lectureData = lectureOf({lecture::video(51), lecture::video(52), lecture::video(53)});
-        f.course->currentVideoIndex = -1;
+        const auto media = std::make_shared<HeaderMedia>();
         std::vector<std::unique_ptr<VideoWidget>> rows;
         for (const qint64 id : {51, 52, 53})
-            rows.push_back(
-                std::make_unique<VideoWidget>(lecture::video(id), std::function<void()>(), f.board.get()));
+            rows.push_back(std::make_unique<VideoWidget>(lecture::video(id), std::function<void()>(), media,
+                                                         f.board.get()));
         for (const auto& row : rows)
             QVERIFY(!row->isCurrent());
 
@@ -137,7 +137,7 @@ private slots:
         for (const qint64 id : ids(held))
             videos << lecture::video(id);
         f.course->lectureData = lectureOf(videos);
-        f.course->currentVideoIndex = index;
+        media->currentVideoIndex = index;
         for (const auto& row : rows) {
             const bool isIt = row->video().id == current;
             QCOMPARE(row->isCurrent(), isIt);
@@ -158,7 +158,7 @@ private slots:
         QAbstractButton* inner = nullptr;
         if (kind == u"video") {
             auto* video = new VideoWidget(
-                lecture::video(51), [&taps] { ++taps; }, f.board.get());
+                lecture::video(51), [&taps] { ++taps; }, nullptr, f.board.get());
             inner = video->menuButton();
             row.reset(video);
         } else {
@@ -196,7 +196,7 @@ private slots:
         models::lecture_details::Video video = lecture::video(51);
         if (!url.isEmpty())
             video.url = url;
-        VideoWidget row(video, {}, f.board.get());
+        VideoWidget row(video, {}, nullptr, f.board.get());
         QCOMPARE(row.shareLinkAction()->text(), QStringLiteral("Share Link"));
         row.shareLinkAction()->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), url.isEmpty() ? QStringLiteral("before") : url);
@@ -209,7 +209,7 @@ private slots:
                                R"(<rect width="21" height="21" fill="#000"/></svg>)";
         f.server.on(QStringLiteral("qr/51.svg"), testing::ScriptedReply::text(200, svg));
 
-        VideoWidget without(lecture::video(52), {}, f.board.get());
+        VideoWidget without(lecture::video(52), {}, nullptr, f.board.get());
         QCOMPARE(without.shareQrAction()->text(), QStringLiteral("Share QR"));
         without.shareQrAction()->trigger();
         QCOMPARE(engine::currentSnackBar(), QStringLiteral("Can't open QR right now please try again later"));
@@ -217,7 +217,7 @@ private slots:
 
         models::lecture_details::Video video = lecture::video(51);
         video.qrUrl = f.server.url(QStringLiteral("qr/51.svg")).toString();
-        VideoWidget row(video, {}, f.board.get());
+        VideoWidget row(video, {}, nullptr, f.board.get());
         row.shareQrAction()->trigger();
         QTRY_VERIFY(engine::navigator().isOverlayOpen());
         auto* dialog = engine::navigator().currentPage()->findChild<ShareQrDialog*>();

@@ -4,10 +4,12 @@
 // follows the lecture's purchase state.
 #include "lecture_page_fixture.h"
 
+#include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "pages/student/CourseDetails/course_details.h"
 #include "pages/student/CourseDetails/course_lecture_widget.h"
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
+#include "pages/student/CourseDetails/lecture_details.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "router/app_pages.h"
 #include "widgets/course/lecture_card.h"
@@ -27,6 +29,13 @@ using testing::ScriptedReply;
 
 namespace {
 
+// A window's answer, on a later turn; the frame holds its own copy.
+QCoro::Task<std::optional<JsResult>> answerLater(std::optional<JsResult> answer) {
+    auto later = engine::laterTurn();
+    co_await later;
+    co_return answer;
+}
+
 // Lecture 31 is the first lecture (1000) of the course's first term (100) in these tests.
 class ViewFixture : public LecturePageFixture {
 public:
@@ -34,19 +43,20 @@ public:
         std::vector<engine::RouteEntry> routes;
         routes.push_back({QStringLiteral("/"), [] { return new testing::StandIn(QStringLiteral("/")); }, {}});
         for (const engine::RouteEntry& entry : AppPages::routes())
-            if (entry.path == RouteName::courseDetails)
+            if (entry.path == RouteName::courseDetails || entry.path == RouteName::lectureDetails)
                 routes.push_back(entry);
         engine::navigator().setRoutes(std::move(routes));
-        controllerViews().videoWebView =
-            [this](QString url,
-                   const models::lecture_details::Video&) -> QCoro::Task<std::optional<JsResult>> {
+        controllerViews().videoWebView = [this](QString url, const models::lecture_details::Video&) {
             windows.append(url);
-            co_return std::nullopt;
+            return answerLater(windowAnswer);
         };
         server.on(QStringLiteral("course/7"),
                   ScriptedReply::json(200, courseEnvelope(courseData(CourseShape{}))));
     }
 
+    void serveCourse(const CourseShape& shape) {
+        server.on(QStringLiteral("course/7"), ScriptedReply::json(200, courseEnvelope(courseData(shape))));
+    }
     void serveLecture(LectureShape shape) {
         shape.id = 1000;
         serve(shape);
@@ -57,16 +67,38 @@ public:
     }
 
     QStringList windows;
+    // What each hosted-video window hands back.
+    std::optional<JsResult> windowAnswer;
 };
+
+void click(QWidget* widget) {
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+}
 
 CourseLectureWidget* lectureView(CourseDetails* page) {
     auto* view = page->findChild<CourseLectureWidget*>();
     return view && view->isVisibleTo(page) && view->loadState().isLoaded() ? view : nullptr;
 }
 
-void click(QWidget* widget) {
-    QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+const QString introUrl = QStringLiteral("https://player.example/video/intro-7");
+
+// The header shows the course's intro and no note.
+bool showsTheIntro(CourseDetails* page) {
+    return part(page, "coursePlay") && !part(page, "courseEmbeddedPdf") && !part(page, "courseVideoEnded") &&
+           page->headerMedia()->currentVideo.value() &&
+           page->headerMedia()->currentVideo.value()->url == std::optional<QString>(introUrl);
+}
+
+// Taps the first lecture of the first term: the lecture view opens on it.
+void openTheFirstLecture(testing::CoursePageFixture& f, CourseDetails* page) {
+    if (f.course->subCoursesOpacity.value().value(0) == 0.0)
+        f.course->onChaangeOpacityValue(0);
+    QTRY_VERIFY(!page->findChildren<LectureItem*>().isEmpty());
+    LectureItem* card = page->findChildren<LectureItem*>().first();
+    QTRY_VERIFY(card->isVisibleTo(page));
+    click(card);
+    QTRY_VERIFY(lectureView(page));
 }
 
 } // namespace
@@ -149,13 +181,93 @@ private slots:
         QVERIFY(!f.course->isVideoEnlarged.value());
         auto opening = view->openNote(1);
         QCoro::waitFor(opening);
-        QCOMPARE(f.course->currentVideoIndex.value(), -1);
-        QCOMPARE(f.course->currentNote.value()->id, 71);
-        QVERIFY(!f.course->currentVideo.value());
-        QCOMPARE(f.course->notePdfPath.value(), view->remotePdfPath());
+        QCOMPARE(page->headerMedia()->currentVideoIndex.value(), -1);
+        QCOMPARE(page->headerMedia()->currentNote.value()->id, 71);
+        QVERIFY(!page->headerMedia()->currentVideo.value());
+        QCOMPARE(page->headerMedia()->notePdfPath.value(), view->remotePdfPath());
         QTRY_VERIFY(qobject_cast<PDFScreen*>(engine::navigator().currentPage()));
         engine::navigator().back();
         QTRY_VERIFY(part<EmbeddedPDFScreen>(page, "courseEmbeddedPdf"));
+    }
+
+    // A note opened on a lecture page over the course page, or in the course page's lecture view,
+    // stays in that page's header: the course page's tabs and its next lecture show the intro.
+    void aNoteStaysInTheHeaderOfThePageThatOpenedIt_data() {
+        QTest::addColumn<bool>("onTheLecturePage");
+        QTest::newRow("the lecture page over the course page") << true;
+        QTest::newRow("the course page's lecture view") << false;
+    }
+    void aNoteStaysInTheHeaderOfThePageThatOpenedIt() {
+        QFETCH(bool, onTheLecturePage);
+        ViewFixture f;
+        CourseShape course;
+        course.intro = introUrl.toUtf8();
+        f.serveCourse(course);
+        f.serveLecture(LectureShape{});
+        CourseDetails* page = f.open();
+        QTRY_VERIFY(page->state() == CourseDetails::Shown && showsTheIntro(page));
+        if (onTheLecturePage) {
+            currentLectureId = 1000;
+            engine::detach(nullptr, engine::navigator().pushNamed(RouteName::lectureDetails));
+            auto* lecture = qobject_cast<LectureDetails*>(engine::navigator().currentPage());
+            QVERIFY(lecture);
+            QTRY_VERIFY(lecture->state() == LectureDetails::Shown);
+            auto opening = lecture->openNote(0);
+            QCoro::waitFor(opening);
+            QTRY_VERIFY(part<EmbeddedPDFScreen>(lecture, "lectureEmbeddedPdf"));
+            engine::navigator().back();
+            QTRY_COMPARE(engine::navigator().currentPage(), page);
+        } else {
+            openTheFirstLecture(f, page);
+            auto opening = lectureView(page)->openNote(0);
+            QCoro::waitFor(opening);
+            QTRY_VERIFY(qobject_cast<PDFScreen*>(engine::navigator().currentPage()));
+            engine::navigator().back();
+            // The view's own note, in its header.
+            QTRY_VERIFY(part<EmbeddedPDFScreen>(page, "courseEmbeddedPdf"));
+            QVERIFY(!part(page, "coursePlay"));
+            click(part(page, "courseBack"));
+            QTRY_VERIFY(!page->lectureOpen.value());
+        }
+        QTRY_VERIFY(showsTheIntro(page));
+        // The next lecture the view shows starts on the course's header too.
+        openTheFirstLecture(f, page);
+        QTRY_VERIFY(showsTheIntro(page));
+        QCOMPARE(page->headerMedia()->currentVideoIndex.value(), -1);
+    }
+
+    // An intro played to its end offers its replay, which plays it again; the panel is that
+    // header's only, and leaves it once a lecture is chosen.
+    void anEndedIntroOffersItsReplayInItsOwnHeaderOnly() {
+        ViewFixture f;
+        CourseShape course;
+        course.intro = introUrl.toUtf8();
+        f.serveCourse(course);
+        f.serveLecture(LectureShape{});
+        f.windowAnswer = JsResult{1, QStringLiteral("00:00:00")};
+        CourseDetails* page = f.open();
+        QTRY_VERIFY(page->state() == CourseDetails::Shown && showsTheIntro(page));
+        click(part(page, "coursePlay"));
+        QTRY_VERIFY(part(page, "courseVideoEnded"));
+        QCOMPARE(f.windows, QStringList{introUrl});
+        QVERIFY(!part(page, "coursePreviousVideo"));
+        QVERIFY(!part(page, "courseNextVideo"));
+        click(part(page, "courseReplay"));
+        QTRY_COMPARE(f.windows, (QStringList{introUrl, introUrl}));
+        QTRY_VERIFY(part(page, "courseVideoEnded"));
+
+        currentLectureId = 1000;
+        engine::detach(nullptr, engine::navigator().pushNamed(RouteName::lectureDetails));
+        auto* lecture = qobject_cast<LectureDetails*>(engine::navigator().currentPage());
+        QVERIFY(lecture);
+        QTRY_VERIFY(lecture->state() == LectureDetails::Shown);
+        QVERIFY(!lecture->headerMedia()->isVideoFinished.value());
+        QVERIFY(!lecture->headerMedia()->currentVideo.value());
+        engine::navigator().back();
+        QTRY_COMPARE(engine::navigator().currentPage(), page);
+        QVERIFY(part(page, "courseVideoEnded"));
+        openTheFirstLecture(f, page);
+        QTRY_VERIFY(showsTheIntro(page));
     }
 
     void theBarFollowsTheLecturesPurchaseState_data() {
@@ -188,13 +300,13 @@ private slots:
         QTRY_VERIFY(lectureView(page));
         lectureView(page)->openVideo(0);
         QTRY_COMPARE(f.windows.size(), 1);
-        f.course->isVideoFinished = true;
+        page->headerMedia()->isVideoFinished = true;
         QTRY_VERIFY(part(page, "courseVideoEnded"));
         QVERIFY(!part(page, "coursePreviousVideo"));
         QVERIFY(part(page, "courseNextLabel"));
         click(part(page, "courseNextVideo"));
-        QTRY_COMPARE(f.course->currentVideoIndex.value(), 1);
-        QVERIFY(!f.course->isVideoFinished.value());
+        QTRY_COMPARE(page->headerMedia()->currentVideoIndex.value(), 1);
+        QVERIFY(!page->headerMedia()->isVideoFinished.value());
     }
 };
 

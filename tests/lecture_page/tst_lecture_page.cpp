@@ -83,7 +83,7 @@ private slots:
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("comments_by_lecture/31")).size(), 1);
         QCOMPARE(f.server.requestsTo(QStringLiteral("lecture/31")).size(), 1);
         // Nothing is current until a row is tapped: the header holds its back arrow only.
-        QVERIFY(!f.course->currentVideo.value());
+        QVERIFY(!page->headerMedia()->currentVideo.value());
         QVERIFY(!part(page, "lectureInlineVideo"));
         QVERIFY(!part(page, "lectureTrackBar"));
         QCOMPARE(f.server.unexpected(), QStringList());
@@ -147,24 +147,24 @@ private slots:
         QTRY_VERIFY(shown(page));
         // The third video is not bought.
         page->openVideoByIndex(2);
-        QCOMPARE(f.course->currentVideoIndex.value(), 2);
-        QVERIFY(!f.course->currentVideo.value());
+        QCOMPARE(page->headerMedia()->currentVideoIndex.value(), 2);
+        QVERIFY(!page->headerMedia()->currentVideo.value());
         QVERIFY(!page->isProbing());
         page->openVideoByIndex(0);
-        QCOMPARE(f.course->currentVideo.value()->id, 50);
+        QCOMPARE(page->headerMedia()->currentVideo.value()->id, 50);
         QTRY_VERIFY(page->inlineView());
         QTRY_VERIFY(part(page, "lectureTrackBar"));
         QVERIFY(page->isProbing());
         // The next video loads into the same view.
         click(part(page, "lectureNext"));
-        QCOMPARE(f.course->currentVideoIndex.value(), 1);
+        QCOMPARE(page->headerMedia()->currentVideoIndex.value(), 1);
         QCOMPARE(f.views.size(), 1);
         QCOMPARE(f.views[0]->loads, (QStringList{f.server.url(QStringLiteral("player/50")).toString(),
                                                  f.server.url(QStringLiteral("player/51")).toString()}));
         click(part(page, "lecturePrevious"));
-        QCOMPARE(f.course->currentVideoIndex.value(), 0);
+        QCOMPARE(page->headerMedia()->currentVideoIndex.value(), 0);
         click(part(page, "lecturePrevious"));
-        QCOMPARE(f.course->currentVideoIndex.value(), 0);
+        QCOMPARE(page->headerMedia()->currentVideoIndex.value(), 0);
     }
 
     void theProbeMovesOnWhenAVideoEndsAndStopsAfterTheLast() {
@@ -177,11 +177,11 @@ private slots:
         QTRY_VERIFY(page->inlineView());
         auto* view = static_cast<testing::FakeInlineView*>(page->inlineView());
         view->answer = QStringLiteral("true");
-        QTRY_COMPARE_WITH_TIMEOUT(f.course->currentVideoIndex.value(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->headerMedia()->currentVideoIndex.value(), 1, 5000);
         QVERIFY(view->scripts.contains(video_probe::replayScript));
         // The last video ended: nothing further to play, and the probe stops.
         QTRY_VERIFY_WITH_TIMEOUT(!page->isProbing(), 5000);
-        QCOMPARE(f.course->currentVideoIndex.value(), 1);
+        QCOMPARE(page->headerMedia()->currentVideoIndex.value(), 1);
     }
 
     void aBoughtNoteOpensInTheHeaderAndOnlyTheLastTappedOneStays() {
@@ -201,11 +201,11 @@ private slots:
         auto second = page->openNote(1);
         QCoro::waitFor(second);
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("files/note-70.pdf")).size(), 1);
-        QCOMPARE(f.course->currentNote.value()->id, 71);
+        QCOMPARE(page->headerMedia()->currentNote.value()->id, 71);
         QTRY_VERIFY(part<EmbeddedPDFScreen>(page, "lectureEmbeddedPdf"));
         const QString path = page->remotePdfPath();
         QTest::qWait(600);
-        QCOMPARE(f.course->currentNote.value()->id, 71);
+        QCOMPARE(page->headerMedia()->currentNote.value()->id, 71);
         QCOMPARE(page->remotePdfPath(), path);
     }
 
@@ -216,7 +216,7 @@ private slots:
         QTRY_VERIFY(shown(page));
         auto opening = page->openNote(0);
         QCoro::waitFor(opening);
-        QVERIFY(!f.course->currentNote.value());
+        QVERIFY(!page->headerMedia()->currentNote.value());
         QVERIFY(!engine::currentSnackBar().isEmpty());
         QVERIFY(!engine::isBusy());
     }

@@ -34,6 +34,37 @@ class TestMediaLibrary : public QObject {
     Q_OBJECT
 
 private slots:
+    // Qt Quick draws in software where there is no usable OpenGL; any OpenGL that runs it, Mesa's
+    // software one under Xvfb included, keeps Qt Quick's default.
+    void softwareDrawingWithoutAHardwareRenderer_data() {
+        QTest::addColumn<bool>("context");
+        QTest::addColumn<QString>("vendor");
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("no OpenGL context") << false << ""
+                                           << "" << true;
+        QTest::newRow("a context that names no renderer") << true << ""
+                                                          << "" << true;
+        QTest::newRow("Windows' OpenGL 1.1") << true << "Microsoft Corporation"
+                                             << "GDI Generic" << true;
+        QTest::newRow("Mesa's llvmpipe (Xvfb)") << true << "Mesa/X.org"
+                                                << "llvmpipe (LLVM 15.0.6, 256 bits)" << false;
+        QTest::newRow("Intel through Mesa") << true << "Intel"
+                                            << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << false;
+        QTest::newRow("NVIDIA") << true << "NVIDIA Corporation"
+                                << "NVIDIA GeForce GTX 1650/PCIe/SSE2" << false;
+    }
+    void softwareDrawingWithoutAHardwareRenderer() {
+        QFETCH(bool, context);
+        QFETCH(QString, vendor);
+        QFETCH(QString, renderer);
+        QFETCH(bool, software);
+        const std::optional<engine::OpenGLDriver> driver =
+            context ? std::optional<engine::OpenGLDriver>(engine::OpenGLDriver{vendor, renderer})
+                    : std::nullopt;
+        QCOMPARE(engine::drawsInSoftware(driver), software);
+    }
+
     // The first story that needs a web view loads Qt WebEngine long after the application was made,
     // and the host never asked it to share OpenGL contexts: the loading shares them first, so
     // WebEngine starts without its warning, and the page loads, runs and is drawn.
@@ -43,6 +74,7 @@ private slots:
         QTest::failOnWarning(
             QRegularExpression(QStringLiteral("initialized from a plugin|AA_ShareOpenGLContexts")));
         QVERIFY(!QOpenGLContext::globalShareContext());
+        const bool backendChosen = qEnvironmentVariableIsSet("QT_QUICK_BACKEND");
 
         const StoryMediaFactories* media = storyMediaLibrary();
         QVERIFY(media);
@@ -51,6 +83,9 @@ private slots:
         QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
         engine::shareOpenGLContexts(); // made once per process
         QCOMPARE(QOpenGLContext::globalShareContext(), shared);
+        // Offscreen there is no OpenGL: the views draw with Qt Quick's software back-end.
+        if (!backendChosen)
+            QCOMPARE(qEnvironmentVariable("QT_QUICK_BACKEND"), QStringLiteral("software"));
 
         testing::ScriptedServer server;
         server.on(QStringLiteral("player/1"),

@@ -322,6 +322,41 @@ private slots:
         delete embedded;
     }
 
+    // In a page's header, however wide the window, the embedded viewer's title stays inside its bar
+    // and the open icon inside the pages under it.
+    void theEmbeddedViewerFitsAHeader_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("header");
+        QTest::newRow("the locked window, the course page's header") << QSize(460, 690) << 212;
+        QTest::newRow("a maximised window, the course page's header") << QSize(1960, 1080) << 332;
+        QTest::newRow("a maximised window, the lecture page's header") << QSize(1960, 1080) << 490;
+    }
+    void theEmbeddedViewerFitsAHeader() {
+        QFETCH(QSize, window);
+        QFETCH(int, header);
+        testing::PdfFixture f;
+        f.host->window()->setFixedSize(window);
+        QCOMPARE(engine::windowManager()->size(), QSizeF(window));
+        auto* embedded =
+            new EmbeddedPDFScreen(testing::noteOf(901, {}), f.file(testing::pdfOf(2)), f.host->view());
+        embedded->resize(window.width(), header);
+        embedded->show();
+        QVERIFY(QTest::qWaitForWindowExposed(embedded->window()));
+        auto* title = embedded->findChild<QLabel*>(QStringLiteral("pdfTitle"));
+        QVERIFY(title);
+        QVERIFY2(QFontMetrics(title->font()).height() <= title->parentWidget()->height(),
+                 qPrintable(QString::number(title->font().pixelSize())));
+        QWidget* body = embedded->findChild<QWidget*>(QStringLiteral("pdfBody"));
+        IconButton* open = embedded->openButton();
+        QTRY_VERIFY2(body->rect().contains(open->geometry()),
+                     qPrintable(QStringLiteral("%1 in %2").arg(open->height()).arg(body->height())));
+        QVERIFY(open->iconSize().height() <= open->height());
+        // Where there is room, a seventh of the window's width.
+        if (window.width() / 7 < body->height() / 2)
+            QCOMPARE(open->iconSize().width(), qRound(window.width() / 7.0));
+        delete embedded;
+    }
+
     // A file that is missing or no PDF shows a message in both viewers, and no page controls.
     void anUnreadableFileShowsAMessage_data() {
         QTest::addColumn<QByteArray>("bytes");

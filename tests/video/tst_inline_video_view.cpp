@@ -31,6 +31,7 @@ struct InlineFixture : testing::CourseFixture {
     testing::LocalSandbox sandbox;
     Browser browser;
     QWidget header;
+    std::shared_ptr<HeaderMedia> media = std::make_shared<HeaderMedia>();
 
     InlineFixture() {
         hostedVideoOrigin = QUrl(sandbox.origin);
@@ -58,7 +59,7 @@ struct InlineFixture : testing::CourseFixture {
     std::pair<VideoWebViewWidget*, InlineVideoView*> make(const models::lecture_details::Video& v) {
         InlineVideoView* created = nullptr;
         auto* widget = new VideoWebViewWidget(
-            v, [&created](InlineVideoView* view) { created = view; }, &header);
+            v, media, [&created](InlineVideoView* view) { created = view; }, &header);
         widget->resize(header.size());
         widget->show();
         return {widget, created};
@@ -97,14 +98,14 @@ private slots:
         models::lecture_details::Video v = f.video();
         const QString mark = QStringLiteral("(() => { document.title = 'a record script ran'; })()");
         v.hideDebugJs = v.captionButtonJs = v.transcriptButtonJs = mark;
-        f.course->isVideoFinished = true;
+        f.media->isVideoFinished = true;
         const auto made = f.make(v);
         VideoWebViewWidget* widget = made.first;
         InlineVideoView* view = made.second;
         QVERIFY(view);
         QCOMPARE(view->widget()->accessibleName(), QStringLiteral("Limits, an introduction"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!f.course->isVideoFinished.value(), slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.media->isVideoFinished.value(), slow);
         QVERIFY(playerLoaded(view));
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(view, QStringLiteral(

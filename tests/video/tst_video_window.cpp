@@ -59,6 +59,7 @@ struct LocalSandbox {
 // The student signed in against the sandbox, with the program's wiring.
 struct WindowFixture : testing::CourseFixture {
     LocalSandbox sandbox;
+    std::shared_ptr<HeaderMedia> media = std::make_shared<HeaderMedia>();
 
     WindowFixture() {
         apiBaseUrl = sandbox.origin + QStringLiteral("/public/api/");
@@ -111,7 +112,7 @@ private slots:
         QFETCH(Closing, closing);
         WindowFixture f;
         QVERIFY(testing::await(f.course->getLectureDetails(boughtLecture)));
-        QCoro::Task<> playing = f.course->openVideoByIndex(0);
+        QCoro::Task<> playing = f.course->openVideoByIndex(f.media, 0);
 
         // The player's own text, once its page runs (a reading while it loads falls back on the share).
         QTRY_VERIFY_WITH_TIMEOUT(videoPage() && videoPage()->currentResult() &&
@@ -153,21 +154,23 @@ private slots:
         QCOMPARE(reports.at(0).value(u"vimeo_duration").toString(), unquoted(last.watchedText));
         QCOMPARE(reports.at(0).value(u"video_id").toInteger(), boughtVideo);
         QCOMPARE(reports.at(0).value(u"completed").toInteger(), 0);
-        QCOMPARE(reports.at(0).value(u"seconds").toInteger(-1), 0);
+        // The position the player showed, in seconds.
+        QCOMPARE(reports.at(0).value(u"seconds").toInteger(-1),
+                 leadingSeconds(unquoted(last.watchedText)).value_or(-1));
     }
 
     // The player shows its replay control: the window closes itself and reports the video seen.
     void aVideoPlayedToItsEndIsReportedCompleted() {
         WindowFixture f;
         QVERIFY(testing::await(f.course->getLectureDetails(boughtLecture)));
-        QCoro::Task<> playing = f.course->openVideoByIndex(0);
+        QCoro::Task<> playing = f.course->openVideoByIndex(f.media, 0);
         QTRY_VERIFY_WITH_TIMEOUT(videoPage() && videoPage()->window(), slow);
         QPointer<QWidget> window = videoPage()->window()->widget();
 
         QTRY_VERIFY_WITH_TIMEOUT(playing.isReady(), slow);
         QVERIFY(!videoPage());
         QTRY_VERIFY(!window);
-        QVERIFY(f.course->isVideoFinished.value());
+        QVERIFY(f.media->isVideoFinished.value());
         const QList<QJsonObject> reports = f.reports();
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.at(0).value(u"vimeo_duration").toString(), QStringLiteral("00:00:00"));

@@ -71,10 +71,12 @@ QIcon menuIcon(const QString& asset) {
 
 } // namespace
 
-VideoWidget::VideoWidget(models::lecture_details::Video video, std::function<void()> onTap, QWidget* parent)
+VideoWidget::VideoWidget(models::lecture_details::Video video, std::function<void()> onTap,
+                         std::shared_ptr<const HeaderMedia> media, QWidget* parent)
     : TapFrame(parent)
     , m_video(std::move(video))
-    , m_onTap(std::move(onTap)) {
+    , m_onTap(std::move(onTap))
+    , m_media(std::move(media)) {
     const double w = kitW();
     const bool large = isLargeScreen;
     const QString name = m_video.name.translated();
@@ -164,11 +166,11 @@ VideoWidget::VideoWidget(models::lecture_details::Video video, std::function<voi
             tap();
     });
 
-    if (engine::registry().isRegistered<CourseController>()) {
+    if (m_media && engine::registry().isRegistered<CourseController>()) {
         m_course = engine::registry().find<CourseController>();
         engine::watch(this, [this] {
             const int position = positionIn(m_course->lectureData.value().videos);
-            const bool current = position >= 0 && position == m_course->currentVideoIndex.value();
+            const bool current = position >= 0 && position == m_media->currentVideoIndex.value();
             if (current != m_current) {
                 m_current = current;
                 update();

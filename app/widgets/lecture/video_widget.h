@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/header_media.h"
 #include "models/lecture_details.h"
 #include "widgets/tap_frame.h"
 
@@ -15,12 +16,13 @@ class QMenu;
 // One video of a lecture: its thumbnail with the watch bar, its name and duration, the share menu
 // and the lock of a video not bought. A tap outside the menu runs `onTap`; what it opens is the
 // view's business. The row is drawn as the current one while its video's position in the
-// registered CourseController's lecture equals its currentVideoIndex.
+// registered CourseController's lecture equals the currentVideoIndex of its page's `media`.
 class VideoWidget : public TapFrame {
     Q_OBJECT
 
 public:
-    VideoWidget(models::lecture_details::Video video, std::function<void()> onTap, QWidget* parent = nullptr);
+    VideoWidget(models::lecture_details::Video video, std::function<void()> onTap,
+                std::shared_ptr<const HeaderMedia> media, QWidget* parent = nullptr);
     ~VideoWidget() override;
 
     const models::lecture_details::Video& video() const { return m_video; }
@@ -49,6 +51,7 @@ private:
     models::lecture_details::Video m_video;
     std::function<void()> m_onTap;
     std::shared_ptr<CourseController> m_course;
+    std::shared_ptr<const HeaderMedia> m_media;
     bool m_current = false;
     IconButton* m_menuButton = nullptr;
     QMenu* m_menu = nullptr;

@@ -130,7 +130,8 @@ QString descriptionHtml(const models::Name& description) {
 CourseDetails::CourseDetails(Options options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
-    , m_course(registerOrKeep<CourseController>()) {
+    , m_course(registerOrKeep<CourseController>())
+    , m_media(std::make_shared<HeaderMedia>()) {
     setObjectName(QStringLiteral("CourseDetails"));
     setAccessibleName(QStringLiteral("Course"));
     setLayoutDirection(kitDirection());
@@ -231,10 +232,10 @@ QCoro::Task<> CourseDetails::start() {
     // Every lecture list starts closed.
     course->subCoursesOpacity = QList<double>(record.subCourses.size(), 0.0);
     course->servicesOpacity = QList<double>(record.services.size(), 0.0);
-    if (const auto intro = CourseController::introVideoOf(record)) {
-        course->currentVideo = intro;
+    showIntro();
+    if (m_media->currentVideo.value()) {
         if (record.autoIntro == 1)
-            engine::detach(this, course->openIntro()); // its result is not used
+            engine::detach(this, course->openIntro(m_media)); // the header follows its media
     } else {
         qInfo().noquote() << "course" << record.id.value_or(0) << "has no intro video";
     }
@@ -261,7 +262,22 @@ QCoro::Task<> CourseDetails::start() {
     m_load = engine::LoadState::loaded();
 }
 
+void CourseDetails::showIntro() {
+    m_media->currentNote = std::nullopt;
+    m_media->notePdfPath = QString();
+    m_media->currentVideoIndex = -1;
+    m_media->isVideoFinished = false;
+    m_media->currentVideo = CourseController::introVideoOf(m_course->courseDetails.value());
+}
+
+void CourseDetails::closeLecture() {
+    lectureOpen = false;
+    showIntro();
+}
+
 void CourseDetails::lectureChosen(int listPosition, int lecturePosition, int listKind) {
+    // A lecture's view starts on the course's own header, not on what another lecture showed.
+    showIntro();
     selectedSubCourseIndex = listPosition;
     selectedLectureIndex = lecturePosition;
     selectedListKind = listKind;
@@ -280,7 +296,7 @@ std::optional<qint64> CourseDetails::chosenLectureId() const {
 
 void CourseDetails::backButtonClick() {
     if (lectureOpen.value()) {
-        lectureOpen = false;
+        closeLecture();
         return;
     }
     card_parts::runHook(m_options.refreshCaller);
@@ -313,7 +329,7 @@ void CourseDetails::backButtonClick() {
 
 void CourseDetails::showExitPopup() {
     if (lectureOpen.value()) {
-        lectureOpen = false;
+        closeLecture();
         return;
     }
     engine::navigator().back();
@@ -375,7 +391,7 @@ void CourseDetails::buildHeader(QWidget* header) {
     layout->setContentsMargins(0, 0, 0, 0);
     const double w = kitW();
     const double h = kitH();
-    const std::optional<models::lecture_details::Video> video = m_course->currentVideo.value();
+    const std::optional<models::lecture_details::Video> video = m_media->currentVideo.value();
     const bool enlarged = m_course->isVideoEnlarged.value();
     const int height = px(enlarged && video ? h / 2 : (isLargeScreen ? h / 2.75 : h / 3.25));
 
@@ -394,14 +410,14 @@ void CourseDetails::buildHeader(QWidget* header) {
                                           Translation::translate(QStringLiteral("Play")), false, ground);
         playButton->setObjectName(QStringLiteral("coursePlay"));
         connect(playButton, &QAbstractButton::clicked, this, [this] {
-            engine::detach(this, m_course->playCurrent()); // the window is a page of its own
+            engine::detach(this, m_course->playCurrent(m_media)); // the window is a page of its own
         });
         grid->addWidget(playButton, 0, 0, Qt::AlignCenter);
-        if (m_course->isVideoFinished.value())
+        if (m_media->isVideoFinished.value())
             grid->addWidget(endOfVideoPanel(ground), 0, 0);
     } else if (!video) {
-        if (const auto note = m_course->currentNote.value()) {
-            auto* pdf = new EmbeddedPDFScreen(*note, m_course->notePdfPath.value(), ground);
+        if (const auto note = m_media->currentNote.value()) {
+            auto* pdf = new EmbeddedPDFScreen(*note, m_media->notePdfPath.value(), ground);
             pdf->setObjectName(QStringLiteral("courseEmbeddedPdf"));
             grid->addWidget(pdf, 0, 0);
         }
@@ -430,7 +446,7 @@ QWidget* CourseDetails::endOfVideoPanel(QWidget* parent) {
     const double w = kitW();
     const auto videos = m_course->lectureData.value().videos;
     const int count = int(videos.size());
-    const int at = m_course->currentVideoIndex.value();
+    const int at = m_media->currentVideoIndex.value();
     const bool hasNext = at >= 0 && at < count - 1;
     auto* panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("courseVideoEnded"));
@@ -443,8 +459,9 @@ QWidget* CourseDetails::endOfVideoPanel(QWidget* parent) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     const bool arabic = kitDirection() == Qt::RightToLeft;
-    const auto step = [this, panel, row, w, arabic](const char* asset, double size, const char* name,
-                                                    const char* label, int index, bool shown, bool mirror) {
+    const auto step = [this, panel, row, w, arabic, at](const char* asset, double size, const char* name,
+                                                        const char* label, int index, bool shown,
+                                                        bool mirror) {
         const int side = px(w / size);
         if (!shown) {
             row->addSpacing(side);
@@ -454,8 +471,13 @@ QWidget* CourseDetails::endOfVideoPanel(QWidget* parent) {
             new IconButton(QString::fromLatin1(asset), {side, side},
                            Translation::translate(QString::fromLatin1(label)), mirror && arabic, panel);
         button->setObjectName(QString::fromLatin1(name));
-        connect(button, &QAbstractButton::clicked, this,
-                [this, index] { engine::detach(this, m_course->openVideoByIndex(index)); });
+        connect(button, &QAbstractButton::clicked, this, [this, index, at] {
+            // The same one again: the intro too, which has no index.
+            if (index == at)
+                engine::detach(this, m_course->playCurrent(m_media));
+            else
+                engine::detach(this, m_course->openVideoByIndex(m_media, index));
+        });
         row->addWidget(button);
     };
     step("assets/images/ic_play_prev.svg", 7, "coursePreviousVideo", "Previous video", at - 1, at >= 1, true);
@@ -501,7 +523,7 @@ void CourseDetails::buildTabs(QWidget* tabs) {
         if (id) {
             const bool loaded = std::exchange(m_lectureLoaded, std::nullopt) == id;
             layout->addWidget(new CourseLectureWidget(
-                id, m_scroll, [this] { lectureOpen = false; }, tabs, loaded));
+                id, m_media, m_scroll, [this] { closeLecture(); }, tabs, loaded));
             return;
         }
     }

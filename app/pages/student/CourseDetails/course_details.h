@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/header_media.h"
 #include "engine/async/load_state.h"
 
 #include <QPointer>
@@ -59,6 +60,8 @@ public:
     void showExitPopup();
     // Loads the course (the lecture first when the page was opened for one); the retry runs it again.
     [[nodiscard]] QCoro::Task<> start();
+    // What this page's header shows.
+    const std::shared_ptr<HeaderMedia>& headerMedia() const { return m_media; }
 
 private:
     void buildBody(QWidget* body);
@@ -70,11 +73,16 @@ private:
     QWidget* failureView(QWidget* parent);
     QWidget* endOfVideoPanel(QWidget* parent);
     void lectureChosen(int listPosition, int lecturePosition, int listKind);
+    // The header back on the course's intro (none when it has none).
+    void showIntro();
+    // Leaves the lecture view for the tabs.
+    void closeLecture();
     // The lecture at the chosen positions; none when they name none.
     std::optional<qint64> chosenLectureId() const;
 
     Options m_options;
     std::shared_ptr<CourseController> m_course;
+    std::shared_ptr<HeaderMedia> m_media;
     QProperty<engine::LoadState> m_load;
     QPointer<QScrollArea> m_scroll;
     bool m_starting = false;

@@ -28,13 +28,15 @@
 
 #include <utility>
 
-CourseLectureWidget::CourseLectureWidget(std::optional<qint64> lectureId, QScrollArea* pageScroll,
-                                         std::function<void()> onClose, QWidget* parent, bool loadedByPage)
+CourseLectureWidget::CourseLectureWidget(std::optional<qint64> lectureId, std::shared_ptr<HeaderMedia> media,
+                                         QScrollArea* pageScroll, std::function<void()> onClose,
+                                         QWidget* parent, bool loadedByPage)
     : QWidget(parent)
     , m_lectureId(lectureId)
     , m_pageScroll(pageScroll)
     , m_onClose(std::move(onClose))
     , m_course(registerOrKeep<CourseController>())
+    , m_media(std::move(media))
     , m_noteTicket(lecture_tabs::newNoteTicket())
     , m_loadedByPage(loadedByPage) {
     setObjectName(QStringLiteral("CourseLectureWidget"));
@@ -150,7 +152,7 @@ void CourseLectureWidget::buildTabs(QWidget* tabs) {
     taps.onNote = [this](int note) {
         engine::detach(this, openNote(note)); // the header follows the current note
     };
-    QWidget* contents = lecture_tabs::tabContents(selected, record, taps, true, tabs);
+    QWidget* contents = lecture_tabs::tabContents(selected, record, taps, true, m_media, tabs);
     contents->setAutoFillBackground(selected != lecture_tabs::otherTab);
     QPalette grey = contents->palette();
     grey.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF7));
@@ -164,13 +166,14 @@ void CourseLectureWidget::buildTabs(QWidget* tabs) {
 
 void CourseLectureWidget::openVideo(int index) {
     m_course->isVideoEnlarged = false;
-    engine::detach(this, m_course->openVideoByIndex(index)); // the window reports what was watched
+    engine::detach(this, m_course->openVideoByIndex(m_media, index)); // the window reports what was watched
 }
 
 QCoro::Task<> CourseLectureWidget::openNote(int index) {
     QPointer<CourseLectureWidget> self(this);
     const std::shared_ptr<CourseController> course = m_course;
-    course->currentVideoIndex = -1;
+    const std::shared_ptr<HeaderMedia> media = m_media;
+    media->currentVideoIndex = -1;
     if (m_pageScroll)
         m_pageScroll->verticalScrollBar()->setValue(0);
     const QList<models::lecture_details::Note> notes = course->lectureData.value().notes;
@@ -184,9 +187,9 @@ QCoro::Task<> CourseLectureWidget::openNote(int index) {
     if (!self || !path)
         co_return;
     m_remotePdf = *path;
-    course->notePdfPath = *path;
-    course->currentVideo = std::nullopt;
-    course->currentNote = note;
+    media->notePdfPath = *path;
+    media->currentVideo = std::nullopt;
+    media->currentNote = note;
     engine::detach(nullptr, engine::navigator().push<PDFScreen>(
                                 [note, file = *path] { return new PDFScreen(note, file); }));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/header_media.h"
 #include "engine/async/load_state.h"
 
 #include <QPointer>
@@ -22,11 +23,13 @@ class CourseLectureWidget : public QWidget {
     Q_OBJECT
 
 public:
-    // Without an id, the lecture of `currentLectureId`. `pageScroll` is the course page's; `onClose`
-    // leaves the lecture view (its failure view's back). `loadedByPage`: the course page has just
-    // loaded this lecture (to find its course), and the view's first start shows that record.
-    CourseLectureWidget(std::optional<qint64> lectureId, QScrollArea* pageScroll,
-                        std::function<void()> onClose, QWidget* parent = nullptr, bool loadedByPage = false);
+    // Without an id, the lecture of `currentLectureId`. `media` is the course page header's, and
+    // `pageScroll` the course page's; `onClose` leaves the lecture view (its failure view's back).
+    // `loadedByPage`: the course page has just loaded this lecture (to find its course), and the
+    // view's first start shows that record.
+    CourseLectureWidget(std::optional<qint64> lectureId, std::shared_ptr<HeaderMedia> media,
+                        QScrollArea* pageScroll, std::function<void()> onClose, QWidget* parent = nullptr,
+                        bool loadedByPage = false);
     ~CourseLectureWidget() override;
 
     // The view's own load: the lecture it shows came through, or why not.
@@ -46,6 +49,7 @@ private:
     QPointer<QScrollArea> m_pageScroll;
     std::function<void()> m_onClose;
     std::shared_ptr<CourseController> m_course;
+    std::shared_ptr<HeaderMedia> m_media;
     QProperty<engine::LoadState> m_load;
     QProperty<int> m_commentsRevision{0};
     QString m_remotePdf;

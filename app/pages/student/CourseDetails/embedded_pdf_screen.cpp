@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Black at 40 % over the document; it also keeps the document from taking clicks.
@@ -33,7 +35,8 @@ public:
     using QWidget::QWidget;
     QWidget* document = nullptr;
     QWidget* veil = nullptr;
-    QWidget* icon = nullptr;
+    IconButton* icon = nullptr;
+    int iconSide = 0;
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -42,6 +45,10 @@ protected:
         if (veil)
             veil->setGeometry(rect());
         if (icon) {
+            // A seventh of the window's width, but never more than the pages under it can hold, as in
+            // a wide window's short header.
+            const int side = std::max(1, std::min(iconSide, height() * 3 / 5 - 8));
+            icon->setIconSize({side, side});
             QRect place(QPoint(), icon->sizeHint());
             place.moveCenter(rect().center());
             icon->setGeometry(place);
@@ -67,7 +74,8 @@ EmbeddedPDFScreen::EmbeddedPDFScreen(models::lecture_details::Note note, QString
     auto* label = new ElidedLabel(title, bar);
     label->setObjectName(QStringLiteral("pdfTitle"));
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(theme::font(w / 22, QFont::Bold));
+    // Within its bar however wide the window is.
+    label->setFont(theme::font(std::min(w / 22, 24.0), QFont::Bold));
     card_parts::setTextColour(label, Qt::black);
     label->setAccessibleName(title);
     bar->setCentre(label);
@@ -86,6 +94,7 @@ EmbeddedPDFScreen::EmbeddedPDFScreen(models::lecture_details::Note note, QString
     m_open->setObjectName(QStringLiteral("openPdf"));
     m_open->setFocusPolicy(Qt::StrongFocus);
     body->icon = m_open;
+    body->iconSide = side;
     connect(m_open, &QAbstractButton::clicked, this, [this] {
         // Not awaited: it completes when the full page is left.
         engine::detach(this, PDFScreen::open(m_note, m_path));

@@ -105,6 +105,7 @@ LectureDetails::LectureDetails(std::optional<qint64> lectureId, QWidget* parent)
     : QWidget(parent)
     , m_lectureId(lectureId)
     , m_course(registerOrKeep<CourseController>())
+    , m_media(std::make_shared<HeaderMedia>())
     , m_noteTicket(lecture_tabs::newNoteTicket()) {
     setObjectName(QStringLiteral("LectureDetails"));
     // One quiz controller serves every quiz of this view; one already registered is kept.
@@ -133,8 +134,8 @@ LectureDetails::LectureDetails(std::optional<qint64> lectureId, QWidget* parent)
     // What the header shows follows the current video and note; the inline view, once made, stays
     // and is given the next video's address instead.
     engine::watch(this, [this] {
-        const auto& video = m_course->currentVideo.value();
-        const bool note = m_course->currentNote.value().has_value();
+        const auto& video = m_media->currentVideo.value();
+        const bool note = m_media->currentNote.value().has_value();
         m_headerKind = video ? (video->vimeoUri ? Inline : NotVimeo) : (note ? NoteShown : Nothing);
     });
     engine::rebuildLater(body, [this](QWidget* container) { buildBody(container); });
@@ -260,9 +261,9 @@ void LectureDetails::buildHeader(QWidget* header) {
     // The records are read once: a change of them must not make a new web view.
     engine::untracked([&] {
         if (kind == Inline) {
-            const auto video = m_course->currentVideo.value();
+            const auto video = m_media->currentVideo.value();
             auto* player = new VideoWebViewWidget(
-                *video,
+                *video, m_media,
                 [self = QPointer<LectureDetails>(this)](InlineVideoView* view) {
                     if (!self)
                         return;
@@ -282,7 +283,7 @@ void LectureDetails::buildHeader(QWidget* header) {
             card_parts::setTextColour(label, Qt::white);
             grid->addWidget(label, 0, 0);
         } else if (kind == NoteShown) {
-            const auto note = m_course->currentNote.value();
+            const auto note = m_media->currentNote.value();
             auto* pdf = new EmbeddedPDFScreen(*note, notePath, box);
             pdf->setObjectName(QStringLiteral("lectureEmbeddedPdf"));
             grid->addWidget(pdf, 0, 0);
@@ -295,9 +296,9 @@ void LectureDetails::buildHeader(QWidget* header) {
 void LectureDetails::buildTrackBar(QWidget* bar) {
     auto* layout = qobject_cast<QVBoxLayout*>(bar->layout());
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto video = m_course->currentVideo.value();
+    const auto video = m_media->currentVideo.value();
     const int count = int(m_course->lectureData.value().videos.size());
-    m_course->currentVideoIndex.value(); // the name follows the video chosen
+    m_media->currentVideoIndex.value(); // the name follows the video chosen
     if (!video || count < 2)
         return;
     const double w = kitW();
@@ -315,7 +316,7 @@ void LectureDetails::buildTrackBar(QWidget* bar) {
                                     Translation::translate(QStringLiteral("Previous video")), true, strip);
     previous->setObjectName(QStringLiteral("lecturePrevious"));
     connect(previous, &QAbstractButton::clicked, this, [this] {
-        const int at = m_course->currentVideoIndex.value();
+        const int at = m_media->currentVideoIndex.value();
         if (at > 0)
             openVideoByIndex(at - 1);
     });
@@ -334,7 +335,7 @@ void LectureDetails::buildTrackBar(QWidget* bar) {
                                 Translation::translate(QStringLiteral("Next video")), true, strip);
     next->setObjectName(QStringLiteral("lectureNext"));
     connect(next, &QAbstractButton::clicked, this, [this] {
-        const int at = m_course->currentVideoIndex.value();
+        const int at = m_media->currentVideoIndex.value();
         if (at < int(m_course->lectureData.value().videos.size()) - 1)
             openVideoByIndex(at + 1);
     });
@@ -380,7 +381,7 @@ void LectureDetails::buildTabs(QWidget* tabs) {
     taps.onNote = [this](int note) {
         engine::detach(this, openNote(note)); // the header follows the current note
     };
-    layout->addWidget(lecture_tabs::tabContents(selected, record, taps, false, tabs));
+    layout->addWidget(lecture_tabs::tabContents(selected, record, taps, false, m_media, tabs));
 }
 
 void LectureDetails::buildBottom(QWidget* bottom) {
@@ -434,12 +435,12 @@ void LectureDetails::openVideoByIndex(int index) {
     const QList<models::lecture_details::Video> videos = m_course->lectureData.value().videos;
     if (index < 0 || index >= videos.size())
         return;
-    m_course->currentVideoIndex = index;
+    m_media->currentVideoIndex = index;
     const models::lecture_details::Video& video = videos.at(index);
     if (video.isPurchased.value_or(0) != 1)
         return;
     scrollToTop();
-    m_course->currentVideo = video;
+    m_media->currentVideo = video;
     if (video.vimeoUri && m_view)
         m_view->load(QUrl(video.url.value_or(QString())));
     checkIfVideoFinished();
@@ -452,13 +453,13 @@ void LectureDetails::checkIfVideoFinished() {
 void LectureDetails::probeTick() {
     if (!m_view)
         return; // no view yet: the next tick tries again
-    const int index = m_course->currentVideoIndex.value();
+    const int index = m_media->currentVideoIndex.value();
     m_view->runScript(video_probe::replayScript,
                       [self = QPointer<LectureDetails>(this), index](std::optional<QString> value) {
                           if (!self || !value || value->trimmed() != u"true")
                               return;
                           // A tick of a video left meanwhile reads nothing.
-                          if (self->m_course->currentVideoIndex.value() != index)
+                          if (self->m_media->currentVideoIndex.value() != index)
                               return;
                           self->m_probe->stop();
                           const int count = int(self->m_course->lectureData.value().videos.size());
@@ -476,13 +477,13 @@ QCoro::Task<> LectureDetails::openNote(int index) {
     const models::lecture_details::Note note = notes.at(index);
     if (note.isPurchased.value_or(0) != 1)
         co_return;
-    const std::shared_ptr<CourseController> course = m_course;
+    const std::shared_ptr<HeaderMedia> media = m_media;
     auto fetching = lecture_tabs::fetchNote(m_noteTicket, note);
     const std::optional<QString> path = co_await fetching;
     if (!self || !path)
         co_return;
     m_probe->stop();
     m_remotePdf = *path;
-    course->currentVideo = std::nullopt;
-    course->currentNote = note;
+    media->currentVideo = std::nullopt;
+    media->currentNote = note;
 }

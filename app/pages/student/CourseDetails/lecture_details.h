@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/header_media.h"
 #include "engine/async/load_state.h"
 
 #include <QPointer>
@@ -48,6 +49,8 @@ public:
     QString remotePdfPath() const { return m_remotePdf.value(); }
     // The inline view's script controller, once it exists.
     InlineVideoView* inlineView() const;
+    // What this page's header shows.
+    const std::shared_ptr<HeaderMedia>& headerMedia() const { return m_media; }
     // Pauses the video of the lecture page open last, if one plays.
     static void pausePlaying();
 
@@ -65,6 +68,7 @@ private:
 
     std::optional<qint64> m_lectureId;
     std::shared_ptr<CourseController> m_course;
+    std::shared_ptr<HeaderMedia> m_media;
     QProperty<engine::LoadState> m_load;
     QProperty<int> m_headerKind{Nothing};
     QProperty<int> m_commentsRevision{0};

@@ -82,7 +82,8 @@ QWidget* tabRow(int selected, std::function<void(int tab)> onTab, QWidget* paren
 }
 
 QWidget* tabContents(int tab, const models::lecture_details::LectureDetailsModel& lecture,
-                     const RowTaps& taps, bool lastNoteHidesDivider, QWidget* parent) {
+                     const RowTaps& taps, bool lastNoteHidesDivider, std::shared_ptr<const HeaderMedia> media,
+                     QWidget* parent) {
     const double w = kitW();
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("lectureTabContents"));
@@ -98,7 +99,7 @@ QWidget* tabContents(int tab, const models::lecture_details::LectureDetailsModel
                     if (onVideo)
                         onVideo(index);
                 },
-                box));
+                media, box));
         }
         if (!lecture.notes.isEmpty()) {
             auto* notes = new NotesBox(box);

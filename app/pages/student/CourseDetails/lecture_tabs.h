@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/header_media.h"
 #include "models/lecture_details.h"
 
 #include <QString>
@@ -30,9 +31,10 @@ struct RowTaps {
 };
 // Every row of tab `tab`, as tall as its rows (the lists do not scroll by themselves). Video rows,
 // then the notes box when there are notes; quiz rows; other-file rows. The last note draws no
-// divider when `lastNoteHidesDivider`.
+// divider when `lastNoteHidesDivider`. The video row of `media`'s current video is drawn as such.
 QWidget* tabContents(int tab, const models::lecture_details::LectureDetailsModel& lecture,
-                     const RowTaps& taps, bool lastNoteHidesDivider, QWidget* parent);
+                     const RowTaps& taps, bool lastNoteHidesDivider, std::shared_ptr<const HeaderMedia> media,
+                     QWidget* parent);
 
 // Numbers the note downloads of one view: only the one asked for last is shown.
 using NoteTicket = std::shared_ptr<quint64>;

@@ -1,8 +1,6 @@
 #include "pages/student/CourseDetails/video_web_view_widget.h"
 
-#include "Controller/course_controller.h"
 #include "constants/app_state.h"
-#include "engine/registry/registry.h"
 #include "pages/inline_video_view.h"
 #include "pages/video_probe.h"
 #include "utils/translation.h"
@@ -15,8 +13,10 @@
 #include <QVBoxLayout>
 
 VideoWebViewWidget::VideoWebViewWidget(const models::lecture_details::Video& video,
+                                       std::shared_ptr<HeaderMedia> media,
                                        std::function<void(InlineVideoView* view)> onCreated, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_media(std::move(media)) {
     setObjectName(QStringLiteral("VideoWebViewWidget"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -61,9 +61,6 @@ VideoWebViewWidget::~VideoWebViewWidget() = default;
 
 void VideoWebViewWidget::loaded() {
     m_view->runScript(video_probe::tidyScript, {});
-    if (engine::registry().isRegistered<CourseController>()) {
-        const auto course = engine::registry().find<CourseController>();
-        course->isVideoFinished = false;
-        course->update();
-    }
+    if (m_media)
+        m_media->isVideoFinished = false;
 }
