@@ -205,13 +205,13 @@ private slots:
         f.serveCourse(course);
         f.serveLecture(LectureShape{});
         CourseDetails* page = f.open();
-        QTRY_VERIFY(page->state() == CourseDetails::Shown && showsTheIntro(page));
+        QTRY_VERIFY(page->loadState().isLoaded() && showsTheIntro(page));
         if (onTheLecturePage) {
             currentLectureId = 1000;
             engine::detach(nullptr, engine::navigator().pushNamed(RouteName::lectureDetails));
             auto* lecture = qobject_cast<LectureDetails*>(engine::navigator().currentPage());
             QVERIFY(lecture);
-            QTRY_VERIFY(lecture->state() == LectureDetails::Shown);
+            QTRY_VERIFY(lecture->loadState().isLoaded());
             auto opening = lecture->openNote(0);
             QCoro::waitFor(opening);
             QTRY_VERIFY(part<EmbeddedPDFScreen>(lecture, "lectureEmbeddedPdf"));
@@ -246,7 +246,7 @@ private slots:
         f.serveLecture(LectureShape{});
         f.windowAnswer = JsResult{1, QStringLiteral("00:00:00")};
         CourseDetails* page = f.open();
-        QTRY_VERIFY(page->state() == CourseDetails::Shown && showsTheIntro(page));
+        QTRY_VERIFY(page->loadState().isLoaded() && showsTheIntro(page));
         click(part(page, "coursePlay"));
         QTRY_VERIFY(part(page, "courseVideoEnded"));
         QCOMPARE(f.windows, QStringList{introUrl});
@@ -260,7 +260,7 @@ private slots:
         engine::detach(nullptr, engine::navigator().pushNamed(RouteName::lectureDetails));
         auto* lecture = qobject_cast<LectureDetails*>(engine::navigator().currentPage());
         QVERIFY(lecture);
-        QTRY_VERIFY(lecture->state() == LectureDetails::Shown);
+        QTRY_VERIFY(lecture->loadState().isLoaded());
         QVERIFY(!lecture->headerMedia()->isVideoFinished.value());
         QVERIFY(!lecture->headerMedia()->currentVideo.value());
         engine::navigator().back();
