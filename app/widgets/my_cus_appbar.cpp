@@ -18,7 +18,12 @@ QString MyCusAppbar::crumbText(const QString& title) {
 
 namespace {
 TapLabel* crumb(const QString& text, QWidget* parent) {
-    auto* label = new TapLabel(text, parent);
+    // A name in the other script would turn its line round and put its "/" on the far side, next
+    // to the following crumb's: a mark holds each line in the language's direction.
+    const bool arabic = kitIsArabic();
+    const QString shown =
+        text.isRightToLeft() == arabic ? text : (arabic ? QChar(0x200F) : QChar(0x200E)) + text;
+    auto* label = new TapLabel(shown, parent);
     label->setAccessibleName(text.trimmed());
     styleCrumb(label, QFont::Medium);
     label->setCursor(Qt::PointingHandCursor);
