@@ -3,6 +3,7 @@
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
+#include "utils/translation.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
@@ -57,7 +58,7 @@ MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& cru
 
     if (m_options.chat) {
         m_chat = new BadgedIconButton(QStringLiteral("assets/images/chatIcon.svg"), {26, 26},
-                                      QStringLiteral("Chat"), row);
+                                      Translation::translate(QStringLiteral("Chat")), row);
         m_chat->badge()->setCount(m_options.numberNotiChat); // shown also at 0
         connect(m_chat, &QAbstractButton::clicked, this, [] {
             if (const auto& open = kitPages().pushChatPage)

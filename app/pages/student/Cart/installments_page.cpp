@@ -209,6 +209,7 @@ InstallmentsBottomSheet::InstallmentsBottomSheet(std::shared_ptr<CartController>
 InstallmentsPage::InstallmentsPage(QWidget* parent)
     : QWidget(parent)
     , m_cart(engine::registry().find<CartController>()) {
+    setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("InstallmentsPage"));
     setAccessibleName(tr("installments"));
     setAutoFillBackground(true);
