@@ -822,6 +822,7 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Month"), QStringLiteral("شهر")},
         {QStringLiteral("Year"), QStringLiteral("سنة")},
         {QStringLiteral("current"), QStringLiteral("الحالية")},
+        {QStringLiteral("term and condition"), QStringLiteral("الشروط والأحكام")},
         {QStringLiteral("Edit answer (%1)"), QStringLiteral("تعديل الإجابة (%1)")},
         {QStringLiteral("Powered by"), QStringLiteral("بدعم من")},
         {QStringLiteral("Verification"), QStringLiteral("التحقق")},

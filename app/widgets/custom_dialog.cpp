@@ -131,7 +131,7 @@ CustomDialog::CustomDialog(const QString& iconAsset, bool showIcon, QWidget* con
         if (header)
             header->deleteLater();
         auto* icon = new QLabel(m_circle);
-        icon->setAccessibleName(describeAsset(iconAsset));
+        icon->setAccessibleName(Translation::translate(describeAsset(iconAsset)));
         icon->setObjectName(QStringLiteral("dialogIcon"));
         icon->setProperty("asset", iconAsset);
         const int inner = px(w / 6);

@@ -320,7 +320,8 @@ void TeacherDetails::build(QWidget* body) {
     }
 
     column->addWidget(new MyDivider(false, false, page));
-    column->addWidget(text(QStringLiteral("Courses"), w / 22, QFont::Bold, theme::darkGrey, page));
+    column->addWidget(
+        text(Translation::translate(QStringLiteral("Courses")), w / 22, QFont::Bold, theme::darkGrey, page));
     const auto redraw = [self = QPointer<TeacherDetails>(this)] {
         if (self)
             self->m_revision = self->m_revision + 1;
