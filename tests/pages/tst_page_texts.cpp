@@ -1,7 +1,8 @@
 // Every page of the page tour, in English and in Arabic, with the sandbox's seed data: no label or
 // button shows its text cut off, every control a person can press or type into has a name for
 // screen readers, and none asks for more room than the window has (which made the window grow past
-// the screen's shape).
+// the screen's shape). In Arabic, no page shows English but what is shown on purpose or comes from
+// the server, and every page reads right to left.
 #include "page_tour.h"
 #include "text_audit.h"
 
@@ -98,6 +99,16 @@ QString withoutLatinOnPurpose(QString text) {
 const QHash<QString, QString>& latinViews() {
     static const QHash<QString, QString> views{
         {QStringLiteral("couponCode"), QStringLiteral("a coupon's code, typed as the server gives it")},
+        {QStringLiteral("elementSheetTitle"),
+         QStringLiteral("the edit sheet's title is \"Video\" or \"Notes\" as it stands")},
+        {QStringLiteral("englishName"),
+         QStringLiteral("the edit sheet's name labels hold the kind's word as it stands")},
+        {QStringLiteral("arabicName"),
+         QStringLiteral("the edit sheet's name labels hold the kind's word as it stands")},
+        {QStringLiteral("nameCaption"),
+         QStringLiteral("the edit sheet's name labels hold the kind's word as it stands")},
+        {QStringLiteral("chosenFile"), QStringLiteral("the stored file's name, as its address ends")},
+        {QStringLiteral("chosenFileName"), QStringLiteral("the stored file's name, as its address ends")},
         {QStringLiteral("DatePickerDialog"),
          QStringLiteral("the date pickers open in English, month names and all")},
         {QStringLiteral("notificationDate"),
@@ -225,20 +236,7 @@ const QHash<QString, QString>& stillEnglish() {
         {QStringLiteral("pay_link_sheet"),
          QStringLiteral("the side menu's names come from the engine; the link")},
         {QStringLiteral("edit_course"), QStringLiteral("the intro's file name")},
-        {QStringLiteral("details_lecture"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("item_settings_sheet"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("element_chooser"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("attach_video_sheet"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("attach_note_sheet"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("attach_other_file_sheet"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("update_video_sheet"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("update_note_sheet"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("update_other_file_sheet"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("confirm_live_streaming"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("new_quizzes"), QStringLiteral("an unnamed label left to right")},
         {QStringLiteral("edit_quizzes"), QStringLiteral("the questions' rows show their English text")},
-        {QStringLiteral("quizze_type_sheet"), QStringLiteral("an unnamed label left to right")},
-        {QStringLiteral("right_and_wrong_question"), QStringLiteral("an unnamed label left to right")},
         {QStringLiteral("choose_the_answer_question"),
          QStringLiteral("the answers' rows show their English text")},
         {QStringLiteral("edit_answer_sheet"), QStringLiteral("the answers' rows show their English text")},
