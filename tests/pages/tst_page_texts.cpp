@@ -107,6 +107,9 @@ const QHash<QString, QString>& latinViews() {
          QStringLiteral("the edit sheet's name labels hold the kind's word as it stands")},
         {QStringLiteral("nameCaption"),
          QStringLiteral("the edit sheet's name labels hold the kind's word as it stands")},
+        {QStringLiteral("introName"), QStringLiteral("the intro's file name, as its address ends")},
+        {QStringLiteral("introFrame"), QStringLiteral("the intro's file name, as its address ends")},
+        {QStringLiteral("CouponWidget"), QStringLiteral("a coupon's card is named by its code")},
         {QStringLiteral("chosenFile"), QStringLiteral("the stored file's name, as its address ends")},
         {QStringLiteral("chosenFileName"), QStringLiteral("the stored file's name, as its address ends")},
         {QStringLiteral("DatePickerDialog"),
@@ -235,12 +238,10 @@ const QHash<QString, QString>& stillEnglish() {
         {QStringLiteral("teacher_drawer"), QStringLiteral("the side menu's names come from the engine")},
         {QStringLiteral("pay_link_sheet"),
          QStringLiteral("the side menu's names come from the engine; the link")},
-        {QStringLiteral("edit_course"), QStringLiteral("the intro's file name")},
         {QStringLiteral("edit_quizzes"), QStringLiteral("the questions' rows show their English text")},
         {QStringLiteral("choose_the_answer_question"),
          QStringLiteral("the answers' rows show their English text")},
         {QStringLiteral("edit_answer_sheet"), QStringLiteral("the answers' rows show their English text")},
-        {QStringLiteral("friends_coupon_sheet"), QStringLiteral("the coupon card's name is its code")},
         {QStringLiteral("store_purchase"), QStringLiteral("the store's product left to right")},
         {QStringLiteral("stream_count_down"), QStringLiteral("the live page is left to right")},
         {QStringLiteral("stream_on_air"), QStringLiteral("the live page is left to right")},
@@ -288,8 +289,10 @@ QStringList arabicFindings(QWidget* window) {
                          .arg(name, QString::fromLatin1(widget->metaObject()->className()),
                               up ? QString::fromLatin1(up->metaObject()->className()) : QString());
 
-        if (std::any_of(chain.cbegin(), chain.cend(),
-                        [](const QWidget* w) { return latinViews().contains(w->objectName()); }))
+        if (std::any_of(chain.cbegin(), chain.cend(), [](const QWidget* w) {
+                return latinViews().contains(w->objectName()) ||
+                       latinViews().contains(QString::fromLatin1(w->metaObject()->className()));
+            }))
             continue;
         const QStringList texts = readable(widget) << widget->accessibleName();
         for (const QString& text : texts) {
