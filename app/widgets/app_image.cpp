@@ -3,6 +3,7 @@
 #include "engine/observable/observable.h"
 #include "net/net_functions.h"
 #include "services/net_library.h"
+#include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -97,7 +98,7 @@ AppImage::AppImage(const QString& url, double width, double height, std::optiona
     : QWidget(parent)
     , m_radius(radius.value_or(0))
     , m_loading(placeholder ? placeholder : new Spinner(this)) {
-    setAccessibleName(QStringLiteral("Image"));
+    setAccessibleName(Translation::translate(QStringLiteral("Image")));
     setFixedSize(px(width), px(height));
     m_loading->setParent(this);
     m_loading->setGeometry(rect());

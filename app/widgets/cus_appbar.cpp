@@ -86,7 +86,7 @@ CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
         row->addAction(action);
     if (m_options.cartCount.value_or(0) > 0) {
         m_cart = new BadgedIconButton(QStringLiteral("assets/images/cart.svg"), {26, 26},
-                                      QStringLiteral("Cart"), row);
+                                      Translation::translate(QStringLiteral("Cart")), row);
         m_cart->badge()->setCount(*m_options.cartCount);
         connect(m_cart, &QAbstractButton::clicked, this, [] {
             auto& navigator = engine::navigator();
@@ -113,7 +113,8 @@ CusAppbar::CusAppbar(const QString& title, Options options, QWidget* parent)
         m_crumbs << separator(QStringLiteral(" / "), trail)
                  << crumbLabel(Translation::translate(m_options.pre2Page), w / 5.5, trail);
     }
-    m_crumbs << separator(QStringLiteral(" / "), trail) << crumbLabel(titleCrumb(title), w / 3, trail);
+    m_crumbs << separator(QStringLiteral(" / "), trail)
+             << crumbLabel(titleCrumb(Translation::translate(title)), w / 3, trail);
     for (QLabel* crumb : m_crumbs)
         crumbs->addWidget(crumb);
     crumbs->addStretch(1);

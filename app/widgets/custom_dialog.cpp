@@ -1,5 +1,6 @@
 #include "widgets/custom_dialog.h"
 
+#include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -102,7 +103,8 @@ CustomDialog::CustomDialog(const QString& iconAsset, bool showIcon, QWidget* con
                            QWidget* parent)
     : QWidget(parent)
     , m_content(content) {
-    setAccessibleName(QStringLiteral("Dialog"));
+    setLayoutDirection(kitDirection());
+    setAccessibleName(Translation::translate(QStringLiteral("Dialog")));
     setAttribute(Qt::WA_TranslucentBackground);
     const double w = kitW();
 
@@ -118,7 +120,7 @@ CustomDialog::CustomDialog(const QString& iconAsset, bool showIcon, QWidget* con
     background->lower();
 
     auto* stars = new QLabel(this);
-    stars->setAccessibleName(QStringLiteral("Stars"));
+    stars->setAccessibleName(Translation::translate(QStringLiteral("Stars")));
     stars->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_stars = stars;
 
@@ -129,7 +131,7 @@ CustomDialog::CustomDialog(const QString& iconAsset, bool showIcon, QWidget* con
         if (header)
             header->deleteLater();
         auto* icon = new QLabel(m_circle);
-        icon->setAccessibleName(describeAsset(iconAsset));
+        icon->setAccessibleName(Translation::translate(describeAsset(iconAsset)));
         icon->setObjectName(QStringLiteral("dialogIcon"));
         icon->setProperty("asset", iconAsset);
         const int inner = px(w / 6);

@@ -430,8 +430,8 @@ BarTrail barTrail(QWidget* bar, QVBoxLayout* column) {
     auto* crumbs = new QHBoxLayout(trail);
     crumbs->setContentsMargins(px(w / 30), 2, px(w / 30), 2);
     crumbs->setSpacing(0);
-    auto* home = new IconButton(QStringLiteral("assets/images/home.svg"), {20, 20}, QStringLiteral("Home"),
-                                false, trail);
+    auto* home = new IconButton(QStringLiteral("assets/images/home.svg"), {20, 20},
+                                Translation::translate(QStringLiteral("Home")), false, trail);
     crumbs->addWidget(home);
     column->addWidget(trail);
     return {crumbs, home};

@@ -87,9 +87,27 @@ QDateTime messageWallClock(const QString& createdAt) {
     return at;
 }
 
+QString chatDayText(const QDate& day) {
+    if (!kitIsArabic())
+        return QLocale::c().toString(day, QStringLiteral("dd MMMM yyyy"));
+    const QLocale arabic(QLocale::Arabic, QLocale::Kuwait);
+    return QLocale::c().toString(day, QStringLiteral("dd ")) + arabic.monthName(day.month()) +
+           QLocale::c().toString(day, QStringLiteral(" yyyy"));
+}
+
+QString chatTimeText(const QTime& time) {
+    if (!kitIsArabic())
+        return QLocale::c().toString(time, QStringLiteral("h:mm AP"));
+    const QLocale arabic(QLocale::Arabic, QLocale::Kuwait);
+    return QStringLiteral("%1:%2 %3")
+        .arg((time.hour() + 11) % 12 + 1)
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour() < 12 ? arabic.amText() : arabic.pmText());
+}
+
 QString MessageWidget::timeText(const QString& createdAt) {
     const QDateTime at = messageWallClock(createdAt);
-    return at.isValid() ? QLocale::c().toString(at.time(), QStringLiteral("h:mm AP")) : QString();
+    return at.isValid() ? chatTimeText(at.time()) : QString();
 }
 
 MessageWidget::MessageWidget(Options options, QWidget* parent)

@@ -71,3 +71,8 @@ private:
 // "created_at" read as the wall-clock time it is written in (its zone, if any, is ignored);
 // invalid for a text that is no date-time.
 QDateTime messageWallClock(const QString& createdAt);
+
+// A conversation's day ("05 March 2024") and time ("6:20 PM") in the user's language: in Arabic
+// the month's Arabic name and "ص"/"م", with the digits 0-9 the rest of the app shows.
+QString chatDayText(const QDate& day);
+QString chatTimeText(const QTime& time);

@@ -6,6 +6,7 @@
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "utils/helper.h"
+#include "utils/translation.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
@@ -36,7 +37,7 @@ MyAppbar::MyAppbar(std::function<void()> onLogoTap, bool isTeacher, bool hideCar
 
     const int logoSide = isLargeScreen ? px(w / 12) : 36;
     m_logo = new IconButton(QStringLiteral("assets/images/icon.svg"), {logoSide, logoSide},
-                            QStringLiteral("Menu"), true, row);
+                            Translation::translate(QStringLiteral("Menu")), true, row);
     connect(m_logo, &QAbstractButton::clicked, this, [tap = std::move(onLogoTap)] {
         if (tap)
             tap();
@@ -51,7 +52,7 @@ MyAppbar::MyAppbar(std::function<void()> onLogoTap, bool isTeacher, bool hideCar
     row->setCentre(m_title);
 
     m_bell = new BadgedIconButton(QStringLiteral("assets/images/bell-ringing-04.svg"), {26, 26},
-                                  QStringLiteral("Notifications"), row);
+                                  Translation::translate(QStringLiteral("Notifications")), row);
     follow(m_bell, notificationCount);
     connect(m_bell, &QAbstractButton::clicked, this, [isTeacher] {
         if (const auto& open = kitPages().pushNotifications)
@@ -65,7 +66,7 @@ MyAppbar::MyAppbar(std::function<void()> onLogoTap, bool isTeacher, bool hideCar
         row->addActionSpacing(6);
     if (!isTeacher && !hideCart) {
         m_cart = new BadgedIconButton(QStringLiteral("assets/images/cart.svg"), {26, 26},
-                                      QStringLiteral("Cart"), row);
+                                      Translation::translate(QStringLiteral("Cart")), row);
         follow(m_cart, cartCount);
         connect(m_cart, &QAbstractButton::clicked, this,
                 [] { engine::detach(nullptr, engine::navigator().pushNamed(RouteName::cart)); });

@@ -3,6 +3,7 @@
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
+#include "utils/translation.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
@@ -18,7 +19,12 @@ QString MyCusAppbar::crumbText(const QString& title) {
 
 namespace {
 TapLabel* crumb(const QString& text, QWidget* parent) {
-    auto* label = new TapLabel(text, parent);
+    // A name in the other script would turn its line round and put its "/" on the far side, next
+    // to the following crumb's: a mark holds each line in the language's direction.
+    const bool arabic = kitIsArabic();
+    const QString shown =
+        text.isRightToLeft() == arabic ? text : (arabic ? QChar(0x200F) : QChar(0x200E)) + text;
+    auto* label = new TapLabel(shown, parent);
     label->setAccessibleName(text.trimmed());
     styleCrumb(label, QFont::Medium);
     label->setCursor(Qt::PointingHandCursor);
@@ -52,7 +58,7 @@ MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& cru
 
     if (m_options.chat) {
         m_chat = new BadgedIconButton(QStringLiteral("assets/images/chatIcon.svg"), {26, 26},
-                                      QStringLiteral("Chat"), row);
+                                      Translation::translate(QStringLiteral("Chat")), row);
         m_chat->badge()->setCount(m_options.numberNotiChat); // shown also at 0
         connect(m_chat, &QAbstractButton::clicked, this, [] {
             if (const auto& open = kitPages().pushChatPage)

@@ -1,6 +1,7 @@
 #include "widgets/my_divider.h"
 
 #include "constants/app_state.h"
+#include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
@@ -16,7 +17,7 @@ DividerMetrics dividerMetrics(double w, bool thin, bool compact, bool largeScree
 
 MyDivider::MyDivider(bool thin, bool compact, QWidget* parent)
     : QWidget(parent) {
-    setAccessibleName(QStringLiteral("Divider"));
+    setAccessibleName(Translation::translate(QStringLiteral("Divider")));
     const DividerMetrics m = dividerMetrics(kitW(), thin, compact, isLargeScreen);
     m_band = std::max(1, px(m.band));
     m_above = px(m.above);

@@ -17,6 +17,7 @@ MyPayLinkBottomSheet::MyPayLinkBottomSheet(const QString& link, std::shared_ptr<
     : QWidget(parent)
     , m_linkText(link)
     , m_drawer(std::move(drawer)) {
+    setLayoutDirection(kitDirection());
     const double w = kitW();
     setFixedHeight(px(isLargeScreen ? w / 2 : kitH() / 3.5));
     SheetFrame* sheet = fillWithSheet(this, 30, px(w / 20));

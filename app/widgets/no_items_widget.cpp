@@ -1,10 +1,10 @@
 #include "widgets/no_items_widget.h"
 
+#include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
-#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -37,7 +37,8 @@ NoItemsWidget::NoItemsWidget(const QString& imageAsset, const QString& title, co
     layout->addStretch(1);
 
     auto* image = new QLabel(this);
-    image->setAccessibleName(QFileInfo(imageAsset).completeBaseName());
+    // The picture says what the title says.
+    image->setAccessibleName(title);
     image->setFixedSize(229, 229);
     image->setPixmap(assetPixmap(imageAsset, {229, 229}, false, devicePixelRatioF()));
     layout->addWidget(image, 0, Qt::AlignHCenter);

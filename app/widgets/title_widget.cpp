@@ -25,7 +25,7 @@ public:
     explicit RoundAddButton(int side, QWidget* parent)
         : QAbstractButton(parent) {
         setFixedSize(side, side);
-        setAccessibleName(QStringLiteral("Add"));
+        setAccessibleName(Translation::translate(QStringLiteral("Add")));
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -124,14 +124,14 @@ TitleWidget::TitleWidget(const QString& title, Options options, QWidget* parent)
     }
     if (m_options.withdes && !m_options.description.isEmpty()) {
         m_descriptionHelp = new IconButton(QStringLiteral("assets/images/help.svg"), {20, 20},
-                                           QStringLiteral("Help"), false, this);
+                                           Translation::translate(QStringLiteral("Help")), false, this);
         const QString body = m_options.description;
         connect(m_descriptionHelp, &QAbstractButton::clicked, this, [body] { showHelp(body, true); });
         layout->addWidget(m_descriptionHelp);
     }
     if (m_options.fromHome.value_or(false) && !m_options.teacher) {
         m_sectionHelp = new IconButton(QStringLiteral("assets/images/help.svg"), {20, 20},
-                                       QStringLiteral("Help"), false, this);
+                                       Translation::translate(QStringLiteral("Help")), false, this);
         connect(m_sectionHelp, &QAbstractButton::clicked, this,
                 [this] { showHelp(sectionDescription(m_titleKey), std::nullopt); });
         layout->addWidget(m_sectionHelp);

@@ -31,6 +31,8 @@ public:
         , m_atTop(atTop) {
         setWordWrap(true);
         setAccessibleName(text);
+        // A note reads in its own script's order, over whatever page it floats.
+        setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         if (over)
             over->installEventFilter(this);
     }

@@ -93,7 +93,8 @@ private slots:
         QCOMPARE(PageFixture::textOf(page, "installmentDate", 1), QStringLiteral("On 2024/05/01"));
         QCOMPARE(PageFixture::textOf(page, "installmentTotal", 1), QStringLiteral("18.000 KD"));
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("plansMessage")));
-        QCOMPARE(page->payLabel(), QStringLiteral("Pay  installments 20.000 KD"));
+        QCOMPARE(page->payLabel(),
+                 QStringLiteral("Pay  Installments 20.000 KD")); // "installments" translated
         QCOMPARE(
             f.server.requestsTo(QStringLiteral("installments")).last().queryValue("installment_option_id"),
             QString());
@@ -106,7 +107,7 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("nothing to pay now") << QByteArray("0.000") << 2 << false << "  Pay Now 20.000 KD";
         QTest::newRow("one instalment") << QByteArray("38.000") << 1 << true << "Pay  All 20.000 KD";
-        QTest::newRow("several") << QByteArray("38.000") << 2 << true << "Pay  installments 20.000 KD";
+        QTest::newRow("several") << QByteArray("38.000") << 2 << true << "Pay  Installments 20.000 KD";
     }
     void thePayButtonsWords() {
         QFETCH(QByteArray, firstTotal);

@@ -165,13 +165,28 @@ class TestChatMessages : public QObject {
     Q_OBJECT
 
 private slots:
+    // The days and times in the user's language: Arabic month names and "ص"/"م" in Arabic.
     void messagesAreGroupedByDay_data() {
         QTest::addColumn<bool>("arabic");
-        QTest::newRow("en") << false;
-        QTest::newRow("ar") << true;
+        QTest::addColumn<QString>("fourth");
+        QTest::addColumn<QString>("fifth");
+        QTest::addColumn<QString>("evening");
+        QTest::addColumn<QString>("morning");
+        QTest::newRow("en") << false << "04 March 2024"
+                            << "05 March 2024"
+                            << "6:20 PM"
+                            << "8:00 AM";
+        QTest::newRow("ar") << true << "04 مارس 2024"
+                            << "05 مارس 2024"
+                            << "6:20 م"
+                            << "8:00 ص";
     }
     void messagesAreGroupedByDay() {
         QFETCH(bool, arabic);
+        QFETCH(QString, fourth);
+        QFETCH(QString, fifth);
+        QFETCH(QString, evening);
+        QFETCH(QString, morning);
         Fixture f(arabic);
         ChatMessages* page = f.open(
             false,
@@ -188,8 +203,9 @@ private slots:
                 seen << qobject_cast<QLabel*>(w)->text();
         }
         const QString todayLabel = arabic ? QStringLiteral("اليوم") : QStringLiteral("Today");
-        QCOMPARE(seen, (QStringList{"04 March 2024", "1", "05 March 2024", "2", "3", todayLabel, "4", "5"}));
-        QCOMPARE(Fixture::message(page, 3)->timeLabel()->text(), QStringLiteral("6:20 PM"));
+        QCOMPARE(seen, (QStringList{fourth, "1", fifth, "2", "3", todayLabel, "4", "5"}));
+        QCOMPARE(Fixture::message(page, 3)->timeLabel()->text(), evening);
+        QCOMPARE(Fixture::message(page, 2)->timeLabel()->text(), morning);
         // The header: the opener's title and the other side's name.
         QCOMPARE(page->titleLabel()->accessibleName(), QStringLiteral("Limits and continuity"));
         QCOMPARE(page->nameLabel()->accessibleName(), QStringLiteral("Noura Al-Sabah"));

@@ -1,23 +1,37 @@
 // Every page of the page tour, in English and in Arabic, with the sandbox's seed data: no label or
 // button shows its text cut off, every control a person can press or type into has a name for
 // screen readers, and none asks for more room than the window has (which made the window grow past
-// the screen's shape).
+// the screen's shape). In Arabic, no page shows English but what is shown on purpose or comes from
+// the server, and every page reads right to left.
 #include "page_tour.h"
 #include "text_audit.h"
 
+#include "engine/navigation/navigator.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -46,22 +60,6 @@ QStringList tooLarge(QWidget* window) {
 
 namespace {
 
-// The pages checked for English left in Arabic, each with the name of its view (a dialog's is drawn
-// over another page): those a payment goes through, from the cart to the paid dialog, and the first
-// ones a new user meets.
-const QHash<QString, QString> arabicPages{
-    {QStringLiteral("cart_full"), QStringLiteral("Cart")},
-    {QStringLiteral("cart_empty"), QStringLiteral("Cart")},
-    {QStringLiteral("add_ons_basket"), QStringLiteral("addationBasket")},
-    {QStringLiteral("added_to_cart"), QStringLiteral("continueShopping")},
-    {QStringLiteral("checkout"), QStringLiteral("Confirmation")},
-    {QStringLiteral("terms_dialog"), QStringLiteral("cartTermsDialog")},
-    {QStringLiteral("payment_web_view"), QStringLiteral("WebViewContainer")},
-    {QStringLiteral("paid_dialog"), QStringLiteral("SuccessfullyPaidDialogWidget")},
-    {QStringLiteral("wizard_levels"), QStringLiteral("InitialSettings")},
-    {QStringLiteral("login"), QStringLiteral("Login")},
-};
-
 // The texts in Latin letters an Arabic page shows on purpose, and why.
 const QList<std::pair<QString, QString>>& latinOnPurpose() {
     static const QList<std::pair<QString, QString>> texts{
@@ -74,6 +72,16 @@ const QList<std::pair<QString, QString>>& latinOnPurpose() {
         {QStringLiteral("OTP"), QStringLiteral("the sign-in link's Arabic text holds it")},
         {QStringLiteral("coins"),
          QStringLiteral("the paid dialog's coins line is looked up whole, and no table holds it")},
+        {QStringLiteral("VASK"), QStringLiteral("the product's name, as its logo writes it")},
+        {QStringLiteral("Vask"), QStringLiteral("the product's name, as its logo writes it")},
+        {QStringLiteral("ZEPH"), QStringLiteral("the maker's name under the splash's logo")},
+        {QStringLiteral("x"), QStringLiteral("a variable of an equation, inside an Arabic question")},
+        {QStringLiteral("Gb"),
+         QStringLiteral("the unit of an upload's largest size, as the upload sheets write it")},
+        {QStringLiteral("Mb"),
+         QStringLiteral("the unit of an upload's largest size, as the upload sheets write it")},
+        {QStringLiteral("Week 4 recording.mp4"),
+         QStringLiteral("the name of the teacher's file, as his disk has it")},
     };
     return texts;
 }
@@ -91,8 +99,84 @@ QString withoutLatinOnPurpose(QString text) {
 const QHash<QString, QString>& latinViews() {
     static const QHash<QString, QString> views{
         {QStringLiteral("couponCode"), QStringLiteral("a coupon's code, typed as the server gives it")},
+        {QStringLiteral("elementSheetTitle"),
+         QStringLiteral("the edit sheet's title is \"Video\" or \"Notes\" as it stands")},
+        {QStringLiteral("englishName"),
+         QStringLiteral("the edit sheet's name labels hold the kind's word as it stands")},
+        {QStringLiteral("arabicName"),
+         QStringLiteral("the edit sheet's name labels hold the kind's word as it stands")},
+        {QStringLiteral("nameCaption"),
+         QStringLiteral("the edit sheet's name labels hold the kind's word as it stands")},
+        {QStringLiteral("introName"), QStringLiteral("the intro's file name, as its address ends")},
+        {QStringLiteral("introFrame"), QStringLiteral("the intro's file name, as its address ends")},
+        {QStringLiteral("CouponWidget"), QStringLiteral("a coupon's card is named by its code")},
+        {QStringLiteral("chosenFile"), QStringLiteral("the stored file's name, as its address ends")},
+        {QStringLiteral("chosenFileName"), QStringLiteral("the stored file's name, as its address ends")},
+        {QStringLiteral("DatePickerDialog"),
+         QStringLiteral("the date pickers open in English, month names and all")},
+        {QStringLiteral("notificationDate"),
+         QStringLiteral("a notice's date is written in English in either language")},
+        {QStringLiteral("questionEquationField"), QStringLiteral("an equation, typed in TeX")},
+        {QStringLiteral("answerEquation"), QStringLiteral("an equation, written in TeX")},
+        {QStringLiteral("extensionHint"),
+         QStringLiteral("the file types an upload takes, named by their extensions")},
+        {QStringLiteral("boldButton"),
+         QStringLiteral("the editor's formatting buttons show the letter they set")},
+        {QStringLiteral("italicButton"),
+         QStringLiteral("the editor's formatting buttons show the letter they set")},
+        {QStringLiteral("underlineButton"),
+         QStringLiteral("the editor's formatting buttons show the letter they set")},
+        {QStringLiteral("colourButton"),
+         QStringLiteral("the editor's formatting buttons show the letter they set")},
     };
     return views;
+}
+
+// The views that stay left to right in Arabic, everything inside them too, and why.
+const QHash<QString, QString>& leftToRightViews() {
+    static const QHash<QString, QString> views{
+        {QStringLiteral("focusRing"),
+         QStringLiteral("the keyboard's focus ring: a frame, drawn round what it marks")},
+    };
+    return views;
+}
+
+// The server's texts in Latin letters, whatever the language asked for: every text of the seed
+// but the English half of a name given in both languages (which an Arabic page shows in Arabic).
+// Longest first, so that a longer text goes before a text inside it.
+const QStringList& serverTexts() {
+    static const QStringList texts = [] {
+        QSet<QString> found;
+        std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& value) {
+            if (value.isString()) {
+                const QString text = value.toString().trimmed();
+                if (text.size() > 1 && text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                    found.insert(text);
+            } else if (value.isArray()) {
+                for (const QJsonValue& item : value.toArray())
+                    walk(item);
+            } else if (value.isObject()) {
+                const QJsonObject object = value.toObject();
+                const bool bilingual = object.contains(QStringLiteral("ar"));
+                for (auto it = object.begin(); it != object.end(); ++it)
+                    if (!(bilingual && it.key() == u"en"))
+                        walk(it.value());
+            }
+        };
+        const QDir seed(QStringLiteral(VASK_SANDBOX_SEED_DIR));
+        for (const QString& name : seed.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile file(seed.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+            walk(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+        }
+        QStringList list(found.cbegin(), found.cend());
+        std::sort(list.begin(), list.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        return list;
+    }();
+    return texts;
 }
 
 // What a person reads on `widget`, when it shows text: a label's, a button's, a field's (and its
@@ -110,10 +194,19 @@ QStringList readable(const QWidget* widget) {
         return {plain(label->text(), label->textFormat())};
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         return {button->text()};
+    // What is in a field is the person's own (or the form's English half): only its hint is ours.
     if (const auto* field = qobject_cast<const QLineEdit*>(widget))
-        return {field->text(), field->placeholderText()};
-    if (const auto* browser = qobject_cast<const QTextBrowser*>(widget))
-        return {browser->toPlainText()};
+        return {field->isReadOnly() ? field->text() : QString(), field->placeholderText()};
+    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
+        return {edit->isReadOnly() ? edit->toPlainText() : QString(), edit->placeholderText()};
+    if (const auto* box = qobject_cast<const QComboBox*>(widget))
+        return {box->currentText()};
+    if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+        QStringList texts;
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+        return texts;
+    }
     return {};
 }
 
@@ -132,6 +225,105 @@ bool drawable(char32_t c, const QFont& font) {
     return found;
 }
 
+// The pages that still show English or keep a part left to right in Arabic, and what: each row is
+// a fault to mend (a row that passes fails the check, so that it is taken out).
+const QHash<QString, QString>& stillEnglish() {
+    static const QHash<QString, QString> pages{
+        {QStringLiteral("story"),
+         QStringLiteral("the story view's names, and its order, come from the engine")},
+        {QStringLiteral("story_teacher"),
+         QStringLiteral("the story view's names, and its order, come from the engine")},
+        {QStringLiteral("chat_messages"),
+         QStringLiteral("an emoji of the seed's messages that no face draws")},
+        {QStringLiteral("teacher_drawer"), QStringLiteral("the side menu's names come from the engine")},
+        {QStringLiteral("pay_link_sheet"),
+         QStringLiteral("the side menu's names come from the engine; the link")},
+        {QStringLiteral("edit_quizzes"), QStringLiteral("the questions' rows show their English text")},
+        {QStringLiteral("choose_the_answer_question"),
+         QStringLiteral("the answers' rows show their English text")},
+        {QStringLiteral("edit_answer_sheet"), QStringLiteral("the answers' rows show their English text")},
+        {QStringLiteral("store_purchase"), QStringLiteral("the store's product left to right")},
+        {QStringLiteral("stream_count_down"), QStringLiteral("the live page is left to right")},
+        {QStringLiteral("stream_on_air"), QStringLiteral("the live page is left to right")},
+    };
+    return pages;
+}
+
+// What an Arabic page shows in English (its texts and its accessible names), which characters no
+// face can draw, and which of its widgets are laid out left to right.
+QStringList arabicFindings(QWidget* window) {
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]+"));
+    const auto inLeftToRightView = [](const QWidget* widget) {
+        for (const QWidget* up = widget; up; up = up->parentWidget())
+            if (leftToRightViews().contains(up->objectName()))
+                return true;
+        return false;
+    };
+    // The window's frame around the pages (the navigator's stack) is no page: it is not looked at.
+    const QWidget* page = engine::navigator().currentPage();
+    const QWidget* stack = nullptr;
+    for (const QStackedWidget* pages : window->findChildren<QStackedWidget*>())
+        if (pages->isAncestorOf(page) || pages->accessibleName() == u"Pages")
+            stack = stack ? stack : pages;
+    QStringList found;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        // Nor are the floating helpers outside the window's tree of widgets (the focus ring).
+        if (!widget->isVisible() || (page && widget->isAncestorOf(page)) || !window->isAncestorOf(widget) ||
+            (stack && widget->isAncestorOf(stack)))
+            continue;
+        const QString name = widget->objectName().isEmpty()
+                                 ? QString::fromLatin1(widget->metaObject()->className())
+                                 : widget->objectName();
+        QList<const QWidget*> chain;
+        for (const QWidget* w = widget; w && w != window; w = w->parentWidget())
+            chain << w;
+        // Only where the order turns: a widget inside a left-to-right one follows it.
+        const QWidget* up = widget->parentWidget();
+        const bool turns =
+            !up || up->isAncestorOf(page) || up == window || up->layoutDirection() == Qt::RightToLeft;
+        // A widget set left to right on purpose (an amount before its "KD", an equation, a picker)
+        // is left as it is: what is wrong is a page or a part that never took the language's order.
+        if (widget->layoutDirection() != Qt::RightToLeft && turns &&
+            !widget->testAttribute(Qt::WA_SetLayoutDirection) && !inLeftToRightView(widget))
+            found << QStringLiteral("%1 (%2 in %3): left to right")
+                         .arg(name, QString::fromLatin1(widget->metaObject()->className()),
+                              up ? QString::fromLatin1(up->metaObject()->className()) : QString());
+
+        if (std::any_of(chain.cbegin(), chain.cend(), [](const QWidget* w) {
+                return latinViews().contains(w->objectName()) ||
+                       latinViews().contains(QString::fromLatin1(w->metaObject()->className()));
+            }))
+            continue;
+        const QStringList texts = readable(widget) << widget->accessibleName();
+        for (const QString& text : texts) {
+            QString left = text;
+            for (const QString& server : serverTexts())
+                if (left.contains(server))
+                    left.replace(server, QStringLiteral(" "));
+            // A server's text cut short to its room: the part before the ellipsis begins one.
+            static const QRegularExpression cut(QStringLiteral("([A-Za-z][^\\n]*?)\\s*(\u2026|\\.\\.\\.)"));
+            for (auto it = cut.globalMatch(left); it.hasNext();) {
+                const QString shown = it.next().captured(1);
+                const auto begins = [&](const QString& whole) { return whole.startsWith(shown.trimmed()); };
+                if (std::any_of(serverTexts().cbegin(), serverTexts().cend(), begins) ||
+                    std::any_of(latinOnPurpose().cbegin(), latinOnPurpose().cend(),
+                                [&](const auto& onPurpose) { return begins(onPurpose.first); }))
+                    left.replace(shown, QStringLiteral(" "));
+            }
+            for (auto it = latinWord.globalMatch(withoutLatinOnPurpose(left)); it.hasNext();)
+                found << QStringLiteral("%1: \"%2\" in \"%3\"").arg(name, it.next().captured(), text);
+            for (const char32_t c : left.toUcs4())
+                if (QChar::isPrint(c) && !QChar::isSpace(c) && !drawable(c, widget->font()))
+                    found << QStringLiteral("%1: U+%2 has no face, in \"%3\"")
+                                 .arg(name)
+                                 .arg(uint(c), 4, 16, QLatin1Char('0'))
+                                 .arg(text);
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
 // One row per page of the tour and language.
 void tourRows() {
     QTest::addColumn<int>("page");
@@ -147,6 +339,8 @@ class TestPageTexts : public QObject {
     Q_OBJECT
 
     std::unique_ptr<tour::World> world;
+    // What pagesSpeakArabic reports, by page: taken while another check has the page open.
+    QHash<int, QStringList> arabicSeen;
 
 private slots:
     void initTestCase() {
@@ -162,6 +356,8 @@ private slots:
         const tour::Page& shown = tour::pages()[page];
         QWidget* window = world->show(shown, arabic);
         QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
+        if (arabic)
+            arabicSeen.insert(page, arabicFindings(window));
         QStringList found;
         for (const tour::Finding& finding : tour::audit(window))
             found << shown.name + (arabic ? QStringLiteral(" (ar): ") : QStringLiteral(" (en): ")) +
@@ -169,40 +365,25 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
-    // The way to pay, in Arabic: no English word but those shown on purpose, and no character that
-    // no face can draw.
+    // Every page in Arabic: no English word but those shown on purpose and the server's own, no
+    // character that no face can draw, and right to left but for the views kept left to right.
+    // The pages are looked at while the check above has them open; a row run alone opens its own.
     void pagesSpeakArabic_data() {
         QTest::addColumn<int>("page");
         for (int i = 0; i < tour::pages().size(); ++i)
-            if (arabicPages.contains(tour::pages()[i].name))
-                QTest::addRow("%s", qPrintable(tour::pages()[i].name)) << i;
+            QTest::addRow("%s", qPrintable(tour::pages()[i].name)) << i;
     }
     void pagesSpeakArabic() {
         QFETCH(int, page);
         const tour::Page& shown = tour::pages()[page];
-        QWidget* window = world->show(shown, true);
-        QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
-        QWidget* view = window->findChild<QWidget*>(arabicPages.value(shown.name));
-        QVERIFY2(view && view->isVisible(), qPrintable(arabicPages.value(shown.name)));
-        static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]+"));
-        QStringList found;
-        for (QWidget* widget : view->findChildren<QWidget*>()) {
-            if (!widget->isVisible())
-                continue;
-            const bool latin = latinViews().contains(widget->objectName());
-            for (const QString& text : readable(widget)) {
-                for (auto it = latinWord.globalMatch(withoutLatinOnPurpose(text)); it.hasNext() && !latin;)
-                    found << QStringLiteral("%1: \"%2\" in \"%3\"")
-                                 .arg(widget->objectName(), it.next().captured(), text);
-                for (const char32_t c : text.toUcs4())
-                    if (QChar::isPrint(c) && !QChar::isSpace(c) && !drawable(c, widget->font()))
-                        found << QStringLiteral("%1: U+%2 has no face, in \"%3\"")
-                                     .arg(widget->objectName())
-                                     .arg(uint(c), 4, 16, QLatin1Char('0'))
-                                     .arg(text);
-            }
+        if (!arabicSeen.contains(page)) {
+            QWidget* window = world->show(shown, true);
+            QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
+            arabicSeen.insert(page, arabicFindings(window));
         }
-        found.removeDuplicates();
+        const QStringList found = arabicSeen.value(page);
+        if (const auto known = stillEnglish().constFind(shown.name); known != stillEnglish().cend())
+            QEXPECT_FAIL("", qPrintable(*known), Continue);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 

@@ -175,6 +175,31 @@ private slots:
         QTRY_VERIFY(page->questionList()->height() >= 4 * px(kitW() / 2) - px(kitW() / 20));
     }
 
+    // An edited quiz's title and last crumb are its name in the user's language.
+    void anEditedQuizIsTitledByItsNameInTheLanguage_data() {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en") << false << "Vectors quiz";
+        QTest::newRow("ar") << true << "اختبار المتجهات";
+    }
+    void anEditedQuizIsTitledByItsNameInTheLanguage() {
+        QFETCH(bool, arabic);
+        QFETCH(QString, title);
+        if (arabic)
+            Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
+        f->server.on(QStringLiteral("teacher/courses/quizz"), ScriptedReply::json(200, quizReply()));
+        kitPages().openQuizEditor(5);
+        NewQuizzes* page = shownPage<NewQuizzes>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->editMode() && !page->loader()->isVisible());
+        auto* bar = page->findChild<MyCusAppbar*>();
+        const QString shown = bar ? bar->titleLabel()->text().trimmed() : QString();
+        const QString crumb = bar ? bar->crumbs().last()->accessibleName() : QString();
+        Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(shown, title);
+        QVERIFY2(crumb.contains(title.left(8)), qPrintable(crumb));
+    }
+
     void eachRowShowsItsQuestion_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("text");
@@ -312,3 +337,4 @@ private slots:
 
 QTEST_MAIN(TestQuizPage)
 #include "tst_quiz_page.moc"
+#include "utils/translation.h"

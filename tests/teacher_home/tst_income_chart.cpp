@@ -5,6 +5,7 @@
 #include "Controller/keep_registered.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "pages/teacher/chart_widget.h"
+#include "utils/translation.h"
 #include "widgets/kit_support.h"
 
 #include <QCategoryAxis>
@@ -12,6 +13,7 @@
 #include <QDate>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -96,6 +98,47 @@ private slots:
             chart.forwardButton()->click();
         QTRY_VERIFY2(drawnLabels(chart).contains(highest), qPrintable(drawnLabels(chart).join(u',')));
         QVERIFY2(drawnLabels(chart).contains(lowest), qPrintable(drawnLabels(chart).join(u',')));
+        teacher.reset();
+    }
+
+    // In Arabic the chart reads from the right: the back arrow on the right, pointing right (as the
+    // English forward arrow does), the months from the right, the values on the right.
+    void theChartIsMirroredInArabic_data() {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void theChartIsMirroredInArabic() {
+        QFETCH(bool, arabic);
+        testing::NetworkFixture f;
+        sessionToken = QStringLiteral("T-2");
+        f.signIn(sessionToken.value());
+        auto teacher = registerOrKeep<HomeTeacherController>();
+        f.server.on(QStringLiteral("teacher/home"), ScriptedReply::json(200, homeOf(2025)));
+        testing::await(teacher->getHome());
+
+        Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        ChartWidget english;
+        english.resize(px(kitW()), px(kitW() * 0.8));
+        english.show();
+        if (arabic)
+            Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
+        ChartWidget chart;
+        chart.setLayoutDirection(kitDirection()); // as the teacher home is
+        chart.resize(px(kitW()), px(kitW() * 0.8));
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart) && QTest::qWaitForWindowExposed(&english));
+        Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+
+        const int back = chart.backButton()->mapTo(&chart, QPoint()).x();
+        const int forward = chart.forwardButton()->mapTo(&chart, QPoint()).x();
+        QCOMPARE(back > forward, arabic);
+        const QImage backArrow = chart.backButton()->grab().toImage();
+        QCOMPARE(backArrow == english.forwardButton()->grab().toImage(), arabic);
+        QCOMPARE(backArrow == english.backButton()->grab().toImage(), !arabic);
+        QCOMPARE(chart.chart()->axes(Qt::Horizontal).first()->isReverse(), arabic);
+        QCOMPARE(chart.chart()->axes(Qt::Vertical).first()->alignment(),
+                 arabic ? Qt::AlignRight : Qt::AlignLeft);
         teacher.reset();
     }
 

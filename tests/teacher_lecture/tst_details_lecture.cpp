@@ -510,6 +510,28 @@ private slots:
         QTest::newRow("quiz") << "chooseQuiz"
                               << "new quiz" << true;
     }
+    // The round "+" stands in the bottom's end corner: on the left in Arabic.
+    void theAddButtonStandsInTheEndCorner_data() {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void theAddButtonStandsInTheEndCorner() {
+        QFETCH(bool, arabic);
+        testing::LectureFixture f;
+        if (arabic)
+            Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
+        DetailsLecture* page = f.openLecture();
+        QVERIFY(page);
+        f.loaded(testing::lectureWith());
+        QTRY_VERIFY(page->addButton()->isVisible());
+        const QRect at = page->addButton()->geometry();
+        const int width = page->width();
+        Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(at.center().x() < width / 2, arabic);
+        QVERIFY(at.bottom() > page->height() * 3 / 4);
+    }
+
     void theChooserOpensTheSheetOfTheKind() {
         QFETCH(QString, entry);
         QFETCH(QString, hook);
@@ -625,3 +647,4 @@ private slots:
 
 QTEST_MAIN(LecturePage)
 #include "tst_details_lecture.moc"
+#include "utils/translation.h"

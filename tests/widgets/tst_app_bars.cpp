@@ -1,12 +1,18 @@
 #include "kit_fixture.h"
 
+#include "utils/translation.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/global_appbar.h"
 #include "widgets/kit_support.h"
 #include "widgets/my_appbar.h"
 #include "widgets/my_cus_appbar.h"
 
+#include <QFontDatabase>
+#include <QImage>
+#include <QLabel>
 #include <QLayout>
+
+#include <algorithm>
 
 using engine::navigator;
 
@@ -484,6 +490,64 @@ private slots:
             kit::settle();
             QCOMPARE(route(), QStringLiteral("/Cart"));
         }
+    }
+
+    // Each crumb's "/" stands on the side of the crumb before it: on the right in Arabic, whatever
+    // script the crumb's name is in (a Latin name once put its "/" on the left, next to the
+    // following crumb's).
+    void myCusAppbarCrumbsKeepTheirSeparatorTowardsThePreviousOne_data() {
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en, Latin") << false << "Term 1";
+        QTest::newRow("en, Arabic") << false << "الفصل الأول";
+        QTest::newRow("ar, Arabic") << true << "الفصل الأول";
+        QTest::newRow("ar, Latin") << true << "CE 201";
+        QTest::newRow("ar, Arabic then Latin") << true << "مادة CE 201";
+    }
+    void myCusAppbarCrumbsKeepTheirSeparatorTowardsThePreviousOne() {
+        QFETCH(bool, arabic);
+        QFETCH(QString, title);
+        if (arabic)
+            Translation::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Kuwait));
+        MyCusAppbar bar({QString(), QString()}, {QStringLiteral("Courses"), title}, title);
+        bar.setLayoutDirection(kitDirection());
+        bar.resize(600, 200);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QLabel* crumb = bar.crumbs().last();
+        // In a face of one width for all, "|" (as neutral as "/") takes the place of "/" exactly.
+        crumb->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        const QString text = crumb->text();
+        const QImage with = crumb->grab().toImage();
+        crumb->setText(QString(text).replace(u'/', u'|'));
+        const QImage other = crumb->grab().toImage();
+        crumb->setText(QString(text).replace(u'/', u' '));
+        const QImage without = crumb->grab().toImage();
+        crumb->setText(text);
+        // The "/" is where the first two pictures differ; the name is the ink of the third.
+        int slash = -1, nameLeft = with.width(), nameRight = -1;
+        for (int x = 0; x < with.width(); ++x)
+            for (int y = 0; y < with.height(); ++y) {
+                if (with.pixel(x, y) != other.pixel(x, y))
+                    slash = x;
+                if (qGray(without.pixel(x, y)) < 230) {
+                    nameLeft = std::min(nameLeft, x);
+                    nameRight = std::max(nameRight, x);
+                }
+            }
+        QVERIFY2(slash >= 0 && nameRight >= 0, qPrintable(text));
+        if (arabic)
+            QVERIFY2(slash > nameRight, qPrintable(QStringLiteral("\"/\" at %1, name %2 to %3 in \"%4\"")
+                                                       .arg(slash)
+                                                       .arg(nameLeft)
+                                                       .arg(nameRight)
+                                                       .arg(text)));
+        else
+            QVERIFY2(slash < nameLeft, qPrintable(QStringLiteral("\"/\" at %1, name %2 to %3 in \"%4\"")
+                                                      .arg(slash)
+                                                      .arg(nameLeft)
+                                                      .arg(nameRight)
+                                                      .arg(text)));
     }
 
     void backArrowMirrorsInRightToLeft() {

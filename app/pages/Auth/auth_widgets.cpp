@@ -238,7 +238,7 @@ bool FieldError::show(const std::optional<QString>& message) {
 CountryCodePicker::CountryCodePicker(QProperty<QString>& field, QWidget* parent)
     : QComboBox(parent) {
     setObjectName(QStringLiteral("countryCodePicker"));
-    setAccessibleName(QStringLiteral("Country code"));
+    setAccessibleName(Translation::translate(QStringLiteral("Country code")));
     // The names read in the current language where ICU knows them, in English otherwise.
     const std::optional<QLocale> locale = Translation::currentLocale();
     const QString language = locale && locale->language() != QLocale::English
@@ -282,7 +282,8 @@ EyeButton::EyeButton(QWidget* parent)
 
 void EyeButton::setPasswordShown(bool shown) {
     m_shown = shown;
-    setAccessibleName(shown ? QStringLiteral("Hide password") : QStringLiteral("Show password"));
+    setAccessibleName(shown ? Translation::translate(QStringLiteral("Hide password"))
+                            : Translation::translate(QStringLiteral("Show password")));
     update();
 }
 

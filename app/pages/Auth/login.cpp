@@ -32,7 +32,7 @@ QString numberOf(const QString& entry) {
 Login::Login(QWidget* parent)
     : AuthPage(parent)
     , m_controller(engine::registry().find<SignInController>()) {
-    setAccessibleName(QStringLiteral("Login"));
+    setAccessibleName(Translation::translate(QStringLiteral("Login")));
     setObjectName(QStringLiteral("Login"));
     const bool hideBack = engine::navigator().arguments() == QVariant(true);
     auto controller = m_controller;
@@ -44,7 +44,7 @@ Login::Login(QWidget* parent)
     auto* phoneLayout = static_cast<QHBoxLayout*>(phoneRow->layout());
     auto* numbersButton = new QPushButton(QStringLiteral("▾"), phoneRow);
     numbersButton->setObjectName(QStringLiteral("rememberedNumbersButton"));
-    numbersButton->setAccessibleName(QStringLiteral("Remembered numbers"));
+    numbersButton->setAccessibleName(Translation::translate(QStringLiteral("Remembered numbers")));
     numbersButton->setFlat(true);
     connect(numbersButton, &QPushButton::clicked, this, [this] { showNumbers = !showNumbers.value(); });
     phoneLayout->addWidget(numbersButton);

@@ -18,7 +18,7 @@ NewAccount::NewAccount(QWidget* parent)
     : AuthPage(parent)
     , m_controller(engine::registry().find<SignInController>())
     , m_registration(engine::navigator().arguments().toString() == QStringLiteral("false")) {
-    setAccessibleName(QStringLiteral("Phone number"));
+    setAccessibleName(Translation::translate(QStringLiteral("Phone number")));
     setObjectName(QStringLiteral("NewAccount"));
     auto controller = m_controller;
     auth::addWelcomeTop(this, [] { engine::navigator().back(); });

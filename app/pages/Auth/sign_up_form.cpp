@@ -18,7 +18,7 @@
 SignUpForm::SignUpForm(QWidget* parent)
     : AuthPage(parent)
     , m_controller(engine::registry().find<SignInController>()) {
-    setAccessibleName(QStringLiteral("Registration"));
+    setAccessibleName(Translation::translate(QStringLiteral("Registration")));
     setObjectName(QStringLiteral("SignUpForm"));
     auto controller = m_controller;
     // Back leaves the registration for the password sign-in, which cannot return here.

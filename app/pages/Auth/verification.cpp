@@ -57,7 +57,7 @@ QString Verification::countdownText(qint64 remainingMs, bool english) {
 Verification::Verification(QWidget* parent)
     : AuthPage(parent)
     , m_controller(engine::registry().find<SignInController>()) {
-    setAccessibleName(QStringLiteral("Verification"));
+    setAccessibleName(Translation::translate(QStringLiteral("Verification")));
     setObjectName(QStringLiteral("Verification"));
     const QVariantMap arguments = engine::navigator().arguments().toMap();
     const QVariant signIn = arguments.value(QStringLiteral("isSignIn"));
@@ -84,7 +84,7 @@ Verification::Verification(QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         auto* box = new QLineEdit(row);
         box->setObjectName(QStringLiteral("otpBox%1").arg(i + 1));
-        box->setAccessibleName(QStringLiteral("Digit %1 of the code").arg(i + 1));
+        box->setAccessibleName(Translation::translate(QStringLiteral("Digit %1 of the code")).arg(i + 1));
         box->setAlignment(Qt::AlignCenter);
         box->setFont(theme::font(kitW() / 16, QFont::Bold));
         box->setInputMethodHints(Qt::ImhDigitsOnly);

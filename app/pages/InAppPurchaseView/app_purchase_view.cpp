@@ -36,7 +36,7 @@ protected:
 AppleView::AppleView(const QString& itemName, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("AppleView"));
-    setAccessibleName(QStringLiteral("Pay Now"));
+    setAccessibleName(Translation::translate(QStringLiteral("Pay Now")));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -58,7 +58,7 @@ AppleView::AppleView(const QString& itemName, QWidget* parent)
     connect(back, &QAbstractButton::clicked, this, [] { engine::navigator().back(); });
     row->setLeading(back);
     // The product's own words, as on every platform's store page.
-    auto* title = new QLabel(QStringLiteral("Pay Now"), row);
+    auto* title = new QLabel(Translation::translate(QStringLiteral("Pay Now")), row);
     title->setObjectName(QStringLiteral("purchaseTitle"));
     title->setAccessibleName(title->text());
     QFont font = theme::font(22, QFont::Black);

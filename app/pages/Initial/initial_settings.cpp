@@ -111,7 +111,7 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     , m_storage(locator.get<LocalStorageService>())
     , m_drawer(engine::registry().find<MyDrawerController>()) {
     setObjectName(QStringLiteral("InitialSettings"));
-    setAccessibleName(QStringLiteral("InitialSettings"));
+    setAccessibleName(Translation::translate(QStringLiteral("InitialSettings")));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, theme::background);
@@ -138,7 +138,7 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     bar->addStretch(1);
     m_language = new QComboBox(this);
     m_language->setObjectName(QStringLiteral("language"));
-    m_language->setAccessibleName(QStringLiteral("Language"));
+    m_language->setAccessibleName(Translation::translate(QStringLiteral("Language")));
     m_language->addItems(languages);
     m_language->setFixedWidth(int(sized(4, 3.5)));
     connect(m_language, &QComboBox::activated, this, [this](int index) {
@@ -305,9 +305,9 @@ void InitialSettings::buildSteps(QWidget* container) {
         const double markW = current ? sized(24, 16) : sized(93, 60);
         const double markH = current ? sized(93, 60) : sized(93, 60);
         mark->setFixedSize(qMax(2, int(markW)), qMax(2, int(markH)));
-        mark->setAccessibleName(QStringLiteral("Step %1 of 3%2")
-                                    .arg(step + 1)
-                                    .arg(current ? QStringLiteral(", current") : QString()));
+        mark->setAccessibleName(
+            Translation::translate(QStringLiteral("Step %1 of %2")).arg(step + 1).arg(3) +
+            (current ? QStringLiteral(", ") + Translation::translate(QStringLiteral("current")) : QString()));
         mark->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
                                 .arg(theme::css(current ? theme::darkBlue : theme::crumbGrey))
                                 .arg(int(markH / 2)));

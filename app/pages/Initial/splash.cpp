@@ -20,6 +20,7 @@
 #include "services/service_locator.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
+#include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QDebug>
@@ -86,8 +87,9 @@ Drawing* brandLine(const QString& text, const QString& asset, double size, QWidg
 Splash::Splash(QWidget* parent)
     : QWidget(parent)
     , m_storage(locator.get<LocalStorageService>()) {
+    setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("Splash"));
-    setAccessibleName(QStringLiteral("Splash"));
+    setAccessibleName(Translation::translate(QStringLiteral("Splash")));
     engine::startupMark("splash: controllers");
     // The long-lived controllers, before the first frame.
     m_home = registerOrKeep<HomeController>();
@@ -107,7 +109,7 @@ Splash::Splash(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         new Drawing(QStringLiteral(":/assets/images/vask_logo.svg"), QStringLiteral("Vask"), this), 1);
-    layout->addWidget(brandLine(QStringLiteral("Powered by"),
+    layout->addWidget(brandLine(Translation::translate(QStringLiteral("Powered by")),
                                 QStringLiteral(":/assets/images/splash_powered_by.svg"), width / 29.5, this));
     layout->addWidget(brandLine(QStringLiteral("ZEPH"), QStringLiteral(":/assets/images/splash_zeph.svg"),
                                 width / 13, this));

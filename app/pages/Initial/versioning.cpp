@@ -10,6 +10,7 @@
 #include "services/selection_store.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
+#include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QDebug>
@@ -39,8 +40,9 @@ QLabel* line(const QString& key, double size, int weight, QWidget* parent) {
 Versioning::Versioning(QWidget* parent)
     : QWidget(parent)
     , m_main(engine::registry().find<MainController>()) {
+    setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("Versioning"));
-    setAccessibleName(QStringLiteral("Versioning"));
+    setAccessibleName(Translation::translate(QStringLiteral("Versioning")));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, theme::background);
@@ -57,14 +59,15 @@ Versioning::Versioning(QWidget* parent)
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->addStretch(1);
     auto* picture = new QLabel(column);
-    picture->setAccessibleName(QStringLiteral("Update illustration"));
+    picture->setAccessibleName(Translation::translate(QStringLiteral("Update illustration")));
     picture->setAlignment(Qt::AlignHCenter);
     picture->setPixmap(QPixmap(QStringLiteral(":/assets/images/Group 1686551347.png"))
                            .scaled(int(w / 5), int(h / 5), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     columnLayout->addWidget(picture);
-    columnLayout->addWidget(line(QStringLiteral("Update application now !"), w / 15, QFont::Bold, column));
-    columnLayout->addWidget(
-        line(QStringLiteral("new release is waiting for you !"), w / 20, QFont::Normal, column));
+    columnLayout->addWidget(line(Translation::translate(QStringLiteral("Update application now !")), w / 15,
+                                 QFont::Bold, column));
+    columnLayout->addWidget(line(Translation::translate(QStringLiteral("new release is waiting for you !")),
+                                 w / 20, QFont::Normal, column));
     columnLayout->addStretch(1);
     scroll->setWidget(column);
     layout->addWidget(scroll, 1);

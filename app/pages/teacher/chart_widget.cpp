@@ -60,13 +60,15 @@ ChartWidget::ChartWidget(QWidget* parent)
     m_title->setAccessibleName(m_title->text());
     header->addWidget(m_title);
     header->addStretch();
-    // The arrows and the year run left to right in either language.
+    // The arrows and the year follow the language: in Arabic the back arrow stands on the right and
+    // points right, where the earlier months are.
     auto* steps = new QWidget;
-    steps->setLayoutDirection(Qt::LeftToRight);
+    steps->setLayoutDirection(kitDirection());
     auto* stepRow = new QHBoxLayout(steps);
     stepRow->setContentsMargins(0, 0, 0, 0);
-    m_back = arrow(QStringLiteral("\u2039"), Translation::translate(QStringLiteral("Previous")));
-    m_forward = arrow(QStringLiteral("\u203A"), Translation::translate(QStringLiteral("Next")));
+    const QString left = QStringLiteral("\u2039"), right = QStringLiteral("\u203A");
+    m_back = arrow(kitIsArabic() ? right : left, Translation::translate(QStringLiteral("Previous")));
+    m_forward = arrow(kitIsArabic() ? left : right, Translation::translate(QStringLiteral("Next")));
     m_year = new QLabel;
     m_year->setObjectName(QStringLiteral("chartYear"));
     m_year->setFont(theme::font(kitW() / 28, QFont::DemiBold));
@@ -141,7 +143,8 @@ void ChartWidget::draw() {
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
     // Room for the label of the range's last month, which sits on the plot's end edge.
-    chart->setMargins(QMargins(0, 0, px(kitW() / 16), 0));
+    chart->setMargins(kitIsArabic() ? QMargins(px(kitW() / 16), 0, 0, 0)
+                                    : QMargins(0, 0, px(kitW() / 16), 0));
     chart->setAnimationOptions(QChart::SeriesAnimations);
     chart->setAnimationDuration(150);
     chart->setAnimationEasingCurve(QEasingCurve::Linear);
@@ -181,6 +184,9 @@ void ChartWidget::draw() {
     for (int i = 0; i < shown.monthKeys.size(); ++i)
         months->append(Translation::translate(shown.monthKeys[i]), shown.minX + i);
     months->setRange(shown.minX, shown.maxX);
+    // Arabic reads the months from the right, with the values on that side.
+    const bool arabic = kitIsArabic();
+    months->setReverse(arabic);
     months->setGridLineVisible(false);
     months->setLabelsFont(theme::font(kitW() / 34, QFont::Bold));
     months->setLabelsColor(grey);
@@ -216,7 +222,7 @@ void ChartWidget::draw() {
     values->setLabelsColor(grey);
     values->setLineVisible(false);
     chart->addAxis(months, Qt::AlignBottom);
-    chart->addAxis(values, Qt::AlignLeft);
+    chart->addAxis(values, arabic ? Qt::AlignRight : Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(months);
         series->attachAxis(values);

@@ -98,7 +98,7 @@ HomePageTeacher::HomePageTeacher(QWidget* parent)
     , m_sections(new QWidget(m_scroll))
     , m_noActivities(new QLabel(this)) {
     setObjectName(QStringLiteral("HomePageTeacher"));
-    setAccessibleName(QStringLiteral("Teacher home"));
+    setAccessibleName(Translation::translate(QStringLiteral("Teacher home")));
     setLayoutDirection(kitDirection());
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);

@@ -127,7 +127,7 @@ CategoryRow::CategoryRow(const models::Name& name, double textSize, QWidget* par
     row->setSpacing(px(textSize / 3));
     const int side = px(textSize * 1.1);
     row->addWidget(picture(QStringLiteral("assets/images/fa-solid_university.svg"), {side, side},
-                           QStringLiteral("University"), this));
+                           Translation::translate(QStringLiteral("University")), this));
     m_label = new ElidedLabel(QString(), this);
     m_label->setObjectName(QStringLiteral("categoryName"));
     m_label->setFont(theme::font(textSize));
@@ -186,7 +186,8 @@ HeartView::HeartView(bool favourite, int side, QWidget* parent)
 
 void HeartView::setFavourite(bool favourite) {
     m_favourite = favourite;
-    setAccessibleName(favourite ? QStringLiteral("Favourite") : QStringLiteral("Not favourite"));
+    setAccessibleName(favourite ? Translation::translate(QStringLiteral("Favourite"))
+                                : Translation::translate(QStringLiteral("Not favourite")));
     update();
 }
 
@@ -255,8 +256,9 @@ AppImage* image(const QString& url, QSize size, const QString& objectName, const
 
 CartButton cartButton(const QString& asset, int side, std::function<void()> tap, const QString& objectName,
                       QWidget* parent) {
-    QLabel* icon = picture(asset, {side, side}, QStringLiteral("Cart"), nullptr);
-    auto* button = new WidgetButton(std::move(tap), icon, {}, QStringLiteral("Add to cart"), parent);
+    QLabel* icon = picture(asset, {side, side}, Translation::translate(QStringLiteral("Cart")), nullptr);
+    auto* button = new WidgetButton(std::move(tap), icon, {},
+                                    Translation::translate(QStringLiteral("Add to cart")), parent);
     button->setObjectName(objectName);
     return {button, icon};
 }
@@ -264,7 +266,8 @@ CartButton cartButton(const QString& asset, int side, std::function<void()> tap,
 void showInCart(WidgetButton* button, QLabel* icon, bool inCart, const QString& plainAsset) {
     const int side = icon->width();
     setPicture(icon, inCart ? QStringLiteral("assets/images/cartfill.svg") : plainAsset, {side, side});
-    button->setAccessibleName(inCart ? QStringLiteral("Remove from cart") : QStringLiteral("Add to cart"));
+    button->setAccessibleName(inCart ? Translation::translate(QStringLiteral("Remove from cart"))
+                                     : Translation::translate(QStringLiteral("Add to cart")));
 }
 
 QLabel* chip(const QColor& foreground, const QColor& ground, double textSize, int weight, QWidget* parent) {

@@ -92,7 +92,8 @@ void CourseTeacher::build() {
     if (m_options.currentCourse) {
         const int side = px(w / 14);
         outer->addWidget(card_parts::picture(QStringLiteral("assets/images/sort.svg"), {side, side},
-                                             QStringLiteral("Drag to reorder"), this));
+                                             Translation::translate(QStringLiteral("Drag to reorder")),
+                                             this));
     }
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);

@@ -140,7 +140,7 @@ void CourseWidget::build() {
     const int iconSide = px(w / 20);
     m_heart = new card_parts::HeartView(m_data.isFavorite.value_or(0) == 1, iconSide);
     m_heartButton = new WidgetButton([this] { engine::detach(this, heartTap()); }, m_heart, {},
-                                     QStringLiteral("Favourite"), buttons);
+                                     Translation::translate(QStringLiteral("Favourite")), buttons);
     m_heartButton->setObjectName(QStringLiteral("courseCardHeart"));
     buttonColumn->addWidget(m_heartButton);
     const card_parts::CartButton cart = card_parts::cartButton(
@@ -209,8 +209,9 @@ void CourseWidget::refresh() {
 
     const bool favourite = m_data.isFavorite.value_or(0) == 1;
     m_heart->setFavourite(favourite);
-    m_heartButton->setAccessibleName(favourite ? QStringLiteral("Remove from favourites")
-                                               : QStringLiteral("Add to favourites"));
+    m_heartButton->setAccessibleName(favourite
+                                         ? Translation::translate(QStringLiteral("Remove from favourites"))
+                                         : Translation::translate(QStringLiteral("Add to favourites")));
 
     const bool inCart = m_data.inCart.value_or(0) == 1;
     card_parts::showInCart(m_cartButton, m_cartIcon, inCart, QStringLiteral("assets/images/cartIcon.svg"));

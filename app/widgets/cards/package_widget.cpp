@@ -137,7 +137,7 @@ PackageWidget::PackageWidget(models::home::Package package, std::function<void()
     column->addLayout(m_priceLine);
 
     auto* ribbon = card_parts::picture(ribbonAsset(m_fromHome), {px(w / 7), px(w / 7)},
-                                       QStringLiteral("Special Offer"), this);
+                                       Translation::translate(QStringLiteral("Special Offer")), this);
     ribbon->setObjectName(QStringLiteral("packageCardRibbon"));
     ribbon->move(0, 0);
     ribbon->raise();

@@ -265,16 +265,17 @@ BottomFloatingWidget::BottomFloatingWidget(QProperty<bool>& inCart, QProperty<bo
             engine::detach(this, heartTap()); // the page redraws from its flags
         },
         heartView, {},
-        favourite ? QStringLiteral("Remove from favourites") : QStringLiteral("Add to favourites"));
+        favourite ? Translation::translate(QStringLiteral("Remove from favourites"))
+                  : Translation::translate(QStringLiteral("Add to favourites")));
     heart->setObjectName(QStringLiteral("barHeart"));
     m_heart = heart;
 
     QWidget* cartSquare = nullptr;
     if (item.isPurchased == 0 && item.cartForSale == 1 && !isZero(item.price)) {
         const bool marked = item.inCart.value_or(0) == 1;
-        auto* cart =
-            new IconButton(cartIcon(item), {side * 2 / 3, side * 2 / 3},
-                           marked ? QStringLiteral("Remove from cart") : QStringLiteral("Add to cart"));
+        auto* cart = new IconButton(cartIcon(item), {side * 2 / 3, side * 2 / 3},
+                                    marked ? Translation::translate(QStringLiteral("Remove from cart"))
+                                           : Translation::translate(QStringLiteral("Add to cart")));
         cart->setObjectName(QStringLiteral("barCart"));
         m_cart = cart;
         connect(cart, &QAbstractButton::clicked, this, [this] {

@@ -1,5 +1,6 @@
 #include "widgets/course/course_card_parts.h"
 
+#include "utils/translation.h"
 #include "widgets/kit_support.h"
 
 namespace course_card_parts {
@@ -17,8 +18,9 @@ QWidget* lockIcon(double side, QWidget* parent) {
 IconButton* cartToggle(bool inCart, const QString& plainAsset, int side, QWidget* parent) {
     const QString asset = inCart ? QStringLiteral("assets/images/cartfill.svg") : plainAsset;
     return new IconButton(asset, {side, side},
-                          inCart ? QStringLiteral("Remove from cart") : QStringLiteral("Add to cart"), false,
-                          parent);
+                          inCart ? Translation::translate(QStringLiteral("Remove from cart"))
+                                 : Translation::translate(QStringLiteral("Add to cart")),
+                          false, parent);
 }
 
 } // namespace course_card_parts

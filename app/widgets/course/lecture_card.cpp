@@ -45,8 +45,8 @@ public:
     }
     void setFavourite(bool favourite) {
         m_view->setFavourite(favourite);
-        setAccessibleName(favourite ? QStringLiteral("Remove from favourites")
-                                    : QStringLiteral("Add to favourites"));
+        setAccessibleName(favourite ? Translation::translate(QStringLiteral("Remove from favourites"))
+                                    : Translation::translate(QStringLiteral("Add to favourites")));
     }
 
 protected:

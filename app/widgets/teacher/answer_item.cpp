@@ -81,8 +81,9 @@ answerItem::answerItem(std::shared_ptr<QuizzTeacherController> controller, Answe
 
     const QString number = QString::number(position + 1);
     const int side = px(w / 16);
-    m_edit = new IconButton(QStringLiteral("assets/images/editBlack.svg"), {side, side},
-                            QStringLiteral("Edit answer (") + number + u')', false, this);
+    m_edit =
+        new IconButton(QStringLiteral("assets/images/editBlack.svg"), {side, side},
+                       Translation::translate(QStringLiteral("Edit answer (%1)")).arg(number), false, this);
     m_edit->setObjectName(QStringLiteral("editAnswer"));
     layout->addWidget(m_edit, 0, Qt::AlignVCenter);
     connect(m_edit, &QAbstractButton::clicked, this, &answerItem::openEditSheet);

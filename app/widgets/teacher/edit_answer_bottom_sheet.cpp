@@ -45,7 +45,7 @@ EditAnswerBottomSheet::EditAnswerBottomSheet(Answer answer, int position, bool i
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(px(w / 40));
 
-    const QString title = QStringLiteral("Edit answer (") + QString::number(position + 1) + u')';
+    const QString title = Translation::translate(QStringLiteral("Edit answer (%1)")).arg(position + 1);
     m_title = card_parts::text(title, w / 22, QFont::Bold, theme::darkGrey, body);
     m_title->setObjectName(QStringLiteral("editAnswerTitle"));
     m_title->setAccessibleName(title);

@@ -268,6 +268,7 @@ QLineEdit* nameField(const QString& label, QProperty<QString>& text, QProperty<b
                      QWidget* parent) {
     const double w = kitW();
     QLabel* caption = wrappedText(label, w / 30, QFont::DemiBold, theme::darkGrey, parent);
+    caption->setObjectName(QStringLiteral("nameCaption"));
     column->addWidget(caption);
     auto* field = new QLineEdit(parent);
     field->setAccessibleName(label);

@@ -64,6 +64,7 @@ QString dueOf(const QVariant& value) {
 InstallmentPay::InstallmentPay(QWidget* parent)
     : QWidget(parent)
     , m_cart(engine::registry().find<CartController>()) {
+    setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("InstallmentPay"));
     setAccessibleName(translated("Cart"));
     fill(this, Qt::white);

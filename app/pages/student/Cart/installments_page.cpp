@@ -38,7 +38,8 @@ const QColor orange{0xF8, 0x8B, 0x25};
 const QColor faintBorder{0xE9, 0xE9, 0xEC};
 const QColor cardGrey{0xEA, 0xEA, 0xEA};
 
-QString tr(const char* key) {
+// Not "tr": inside the page's own methods that name is QObject's, which translates nothing.
+QString tx(const char* key) {
     return Translation::translate(QString::fromUtf8(key));
 }
 
@@ -102,10 +103,10 @@ models::InstallmentOption chosenOption(const CartController& cart) {
 
 QString dateText(const std::optional<QString>& date) {
     if (!date)
-        return tr("Right Now");
+        return tx("Right Now");
     QString shown = *date;
     shown.replace(u'-', u'/');
-    return tr("On") + u' ' + shown;
+    return tx("On") + u' ' + shown;
 }
 
 } // namespace
@@ -129,7 +130,7 @@ InstallmentItem::InstallmentItem(const models::Installment& installment, int pos
 
     QString name = installment.name.value_or(QString());
     if (installment.downPayment.value_or(false))
-        name += u' ' + tr("(Down Payment)");
+        name += u' ' + tx("(Down Payment)");
     QLabel* title = label(name, size, orange, this, QFont::Bold);
     title->setObjectName(QStringLiteral("installmentName"));
     QLabel* when = label(dateText(installment.date), size * 0.9, theme::darkGrey, this);
@@ -140,16 +141,16 @@ InstallmentItem::InstallmentItem(const models::Installment& installment, int pos
             label(old.total.value_or(QString()) + QStringLiteral("KD"), size * 0.9, messageRed, this));
     const QString fresh = installment.newSubscription.value_or(QStringLiteral("0.0"));
     if (startsNonZero(fresh))
-        row(label(tr("New Subscription"), size * 0.9, theme::darkGrey, this),
+        row(label(tx("New Subscription"), size * 0.9, theme::darkGrey, this),
             label(fresh + QStringLiteral("KD"), size * 0.9, theme::darkGrey, this));
     if (installment.lectures.value_or(QString()) != u"0")
-        row(label(tr("lectures"), size * 0.9, Qt::gray, this),
+        row(label(tx("lectures"), size * 0.9, Qt::gray, this),
             label(installment.lectures.value_or(QString()) + QStringLiteral(" KD"), size * 0.9, Qt::gray,
                   this));
     QLabel* total = label(installment.total.value_or(QString()) + QStringLiteral(" KD"), size,
                           theme::darkGrey, this, QFont::Bold);
     total->setObjectName(QStringLiteral("installmentTotal"));
-    row(label(tr("Total"), size, theme::darkGrey, this, QFont::Bold), total);
+    row(label(tx("Total"), size, theme::darkGrey, this, QFont::Bold), total);
 }
 
 void InstallmentItem::paintEvent(QPaintEvent*) {
@@ -190,7 +191,7 @@ InstallmentsBottomSheet::InstallmentsBottomSheet(std::shared_ptr<CartController>
     : QWidget(parent) {
     setObjectName(QStringLiteral("installmentsSheet"));
     const double w = kitW();
-    QVBoxLayout* layout = confirmSheetFrame(this, tr("installments"), w / 22, w / 30);
+    QVBoxLayout* layout = confirmSheetFrame(this, tx("installments"), w / 22, w / 30);
     const models::Installments plan = cart->installments.value();
     auto* scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
@@ -210,8 +211,9 @@ InstallmentsBottomSheet::InstallmentsBottomSheet(std::shared_ptr<CartController>
 InstallmentsPage::InstallmentsPage(QWidget* parent)
     : QWidget(parent)
     , m_cart(engine::registry().find<CartController>()) {
+    setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("InstallmentsPage"));
-    setAccessibleName(tr("installments"));
+    setAccessibleName(tx("installments"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -302,13 +304,13 @@ void InstallmentsPage::buildBody(QWidget* container) {
         box->setObjectName(QStringLiteral("optionChooser"));
         box->setFocusPolicy(Qt::StrongFocus);
         const bool named = option.id.has_value();
-        box->setAccessibleName(named ? option.name.value_or(QString()) : tr("installments"));
+        box->setAccessibleName(named ? option.name.value_or(QString()) : tx("installments"));
         box->setStyleSheet(
             QStringLiteral("QFrame#optionChooser { border: 1px solid %1; border-radius: 10px; }")
                 .arg(theme::css(named ? QColor(Qt::black) : faintBorder)));
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(px(w / 30), px(w / 40), px(w / 30), px(w / 40));
-        auto* name = new ElidedLabel(named ? option.name.value_or(QString()) : tr("installments"), box);
+        auto* name = new ElidedLabel(named ? option.name.value_or(QString()) : tx("installments"), box);
         name->setAccessibleName(name->fullText());
         name->setFont(theme::font(w / 28, named ? QFont::Bold : QFont::Normal));
         card_parts::setTextColour(name, named ? theme::darkGrey : QColor(Qt::gray));
@@ -316,7 +318,7 @@ void InstallmentsPage::buildBody(QWidget* container) {
         const bool withDiscount = discounted(option) && option.totalAfterDiscount != plan.total;
         addPrices(row, plan.total.value_or(QString()), option, withDiscount, box);
         row->addWidget(card_parts::picture(QStringLiteral("assets/images/arrow_down.svg"),
-                                           {px(w / 24), px(w / 24)}, tr("installments"), box));
+                                           {px(w / 24), px(w / 24)}, tx("installments"), box));
         connect(box, &TapFrame::tapped, this, [this] { engine::detach(this, choose()); });
         column->addWidget(box);
     }
@@ -329,10 +331,10 @@ QString InstallmentsPage::payLabel() const {
     const models::Installments plan = m_cart->installments.value();
     const QString digits = afterDiscount(chosen.value());
     const bool zero = digits.isEmpty() || digits[0] == u'0';
-    const QString prefix = zero ? QString() : tr("Pay");
-    const QString middle = zero                            ? tr("Pay Now")
-                           : plan.installments.size() == 1 ? tr("All")
-                                                           : tr("installments");
+    const QString prefix = zero ? QString() : tx("Pay");
+    const QString middle = zero                            ? tx("Pay Now")
+                           : plan.installments.size() == 1 ? tx("All")
+                                                           : tx("installments");
     const QString total =
         plan.installments.isEmpty() ? QString() : plan.installments.first().total.value_or(QString());
     if (models::currentLanguageCode() == u"en")

@@ -14,6 +14,7 @@
 #include "pages/student/CourseDetails/page_failure.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "services/network_service/api_exception.h"
+#include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
@@ -42,7 +43,7 @@ CourseLectureWidget::CourseLectureWidget(std::optional<qint64> lectureId, std::s
     setObjectName(QStringLiteral("CourseLectureWidget"));
     // One quiz controller serves every quiz of this view; one already registered is kept.
     engine::registry().lazyPut<QuizzeController>();
-    setAccessibleName(QStringLiteral("Lecture"));
+    setAccessibleName(Translation::translate(QStringLiteral("Lecture")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget(this);

@@ -110,7 +110,7 @@ LectureDetails::LectureDetails(std::optional<qint64> lectureId, QWidget* parent)
     setObjectName(QStringLiteral("LectureDetails"));
     // One quiz controller serves every quiz of this view; one already registered is kept.
     engine::registry().lazyPut<QuizzeController>();
-    setAccessibleName(QStringLiteral("Lecture"));
+    setAccessibleName(Translation::translate(QStringLiteral("Lecture")));
     setLayoutDirection(kitDirection());
     setAutoFillBackground(true);
     QPalette palette = this->palette();

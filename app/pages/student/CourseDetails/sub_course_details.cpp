@@ -57,6 +57,7 @@ SubCourseDetails::SubCourseDetails(std::optional<qint64> id, QWidget* parent)
     : QWidget(parent)
     , m_id(id)
     , m_course(engine::registry().find<CourseController>()) {
+    setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("SubCourseDetails"));
     setAccessibleName(Translation::translate(QStringLiteral("Sub-Courses")));
     setAutoFillBackground(true);

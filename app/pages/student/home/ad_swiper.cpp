@@ -1,6 +1,7 @@
 #include "pages/student/home/ad_swiper.h"
 
 #include "constants/app_state.h"
+#include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/kit_support.h"
 
@@ -72,7 +73,7 @@ AdSwiper::AdSwiper(QStringList slides, QWidget* parent)
     , m_timer(new QTimer(this))
     , m_animation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("AdSwiper"));
-    setAccessibleName(QStringLiteral("Advertisements"));
+    setAccessibleName(Translation::translate(QStringLiteral("Advertisements")));
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, bandGrey);
@@ -88,7 +89,7 @@ AdSwiper::AdSwiper(QStringList slides, QWidget* parent)
         grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
         fill->setPalette(grey);
         auto* page = new AppImage(slide, w, bandHeight(), 15, fill, this);
-        page->setAccessibleName(QStringLiteral("Advertisement"));
+        page->setAccessibleName(Translation::translate(QStringLiteral("Advertisement")));
         page->setGraphicsEffect(new QGraphicsOpacityEffect(page));
         m_pages.append(page);
     }

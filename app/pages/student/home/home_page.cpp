@@ -180,7 +180,7 @@ HomePage::HomePage(QWidget* parent)
     , m_sections(new QWidget(m_scroll))
     , m_noData(new QWidget(this)) {
     setObjectName(QStringLiteral("HomePage"));
-    setAccessibleName(QStringLiteral("Home"));
+    setAccessibleName(Translation::translate(QStringLiteral("Home")));
     setLayoutDirection(kitIsArabic() ? Qt::RightToLeft : Qt::LeftToRight);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);

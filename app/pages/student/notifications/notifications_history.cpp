@@ -52,6 +52,7 @@ NotificationsHistory::NotificationsHistory(bool isTeacher, QWidget* parent)
     : QWidget(parent)
     , m_isTeacher(isTeacher)
     , m_controller(engine::registry().find<NoificationController>()) {
+    setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("NotificationsHistory"));
     setAccessibleName(Translation::translate(QStringLiteral("Notifications")));
     setAutoFillBackground(true);

@@ -97,7 +97,7 @@ QWidget* searchTopRow(SearchField* field, std::function<void()> onBack, std::fun
 QTabBar* searchTabBar(const QStringList& keys, QWidget* parent) {
     auto* tabs = new QTabBar(parent);
     tabs->setObjectName(QStringLiteral("searchTabs"));
-    tabs->setAccessibleName(QStringLiteral("Search result tabs"));
+    tabs->setAccessibleName(Translation::translate(QStringLiteral("Search result tabs")));
     tabs->setExpanding(true);
     tabs->setDrawBase(false);
     tabs->setFont(theme::font(kitW() / 30, QFont::DemiBold));
@@ -137,7 +137,8 @@ QWidget* universityLine(const QString& text, double size, QWidget* parent) {
 
 QVBoxLayout* searchPageFrame(QWidget* page, const QString& name) {
     page->setObjectName(name);
-    page->setAccessibleName(name);
+    page->setAccessibleName(Translation::translate(name));
+    page->setLayoutDirection(kitDirection());
     page->setAutoFillBackground(true);
     QPalette palette = page->palette();
     palette.setColor(QPalette::Window, theme::background);

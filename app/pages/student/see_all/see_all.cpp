@@ -143,6 +143,7 @@ SeeAll::SeeAll(QString title, bool isCourses, bool isPackages, QWidget* parent)
     , m_kind(kindOf(isCourses, isPackages))
     , m_home(engine::registry().find<HomeController>())
     , m_courses(engine::registry().find<CourseController>()) {
+    setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("SeeAll"));
     m_title = Translation::translate(title.isEmpty() ? defaultTitle(m_kind) : title);
     setAccessibleName(m_title);

@@ -81,7 +81,7 @@ public:
         , m_page(page)
         , m_backWhereReadingStarts(backWhereReadingStarts) {
         setObjectName(QStringLiteral("storyTapLayer"));
-        setAccessibleName(QStringLiteral("Next or previous story"));
+        setAccessibleName(Translation::translate(QStringLiteral("Next or previous story")));
     }
 
 protected:
@@ -209,7 +209,7 @@ StoryPage::StoryPage(models::home::Storys story, std::unique_ptr<StoryCursor> cu
     , m_header(new QWidget(this))
     , m_wakeLock(new engine::WakeLock(this)) {
     setObjectName(QStringLiteral("StoryPage"));
-    setAccessibleName(QStringLiteral("Story"));
+    setAccessibleName(Translation::translate(QStringLiteral("Story")));
 
     m_viewer->setIgnoreGestures(yes(m_story.isLive) || yes(m_story.isVimeo));
     m_viewer->setOnComplete([this] { nextStory(); });
@@ -329,7 +329,7 @@ void StoryPage::buildHeader() {
     const double side = w / m_form.thumbDivisor;
     auto* thumb = new AppImage(m_story.thumb.value_or(QString()), side, side, side / 2, nullptr, m_header);
     thumb->setObjectName(QStringLiteral("storyThumb"));
-    thumb->setAccessibleName(QStringLiteral("Story picture"));
+    thumb->setAccessibleName(Translation::translate(QStringLiteral("Story picture")));
     row->addWidget(thumb);
 
     auto* name = new QLabel(m_story.name.value_or(QString()), m_header);

@@ -63,7 +63,7 @@ QWidget* photo(const QString& url, double w, QWidget* parent) {
     layout->setContentsMargins(ring, ring, ring, ring);
     auto* image = new AppImage(url, side, side, side / 2.0, nullptr, frame);
     image->setObjectName(QStringLiteral("teacherPhoto"));
-    image->setAccessibleName(QStringLiteral("Teacher photo"));
+    image->setAccessibleName(Translation::translate(QStringLiteral("Teacher photo")));
     layout->addWidget(image);
     return frame;
 }
@@ -76,6 +76,7 @@ TeacherDetails::TeacherDetails(QString name, QString prePage, qint64 id, QWidget
     , m_prePage(std::move(prePage))
     , m_id(id)
     , m_home(engine::registry().find<HomeController>()) {
+    setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("TeacherDetails"));
     setAccessibleName(m_name);
     setAutoFillBackground(true);
@@ -287,7 +288,8 @@ void TeacherDetails::build(QWidget* body) {
     column->addWidget(followButton);
     column->addWidget(new MyDivider(false, false, page));
 
-    column->addWidget(text(QStringLiteral("Bio :"), w / 26, QFont::Bold, theme::darkGrey, page));
+    column->addWidget(
+        text(Translation::translate(QStringLiteral("Bio :")), w / 26, QFont::Bold, theme::darkGrey, page));
     if (record.bio && !record.bio->isEmpty()) {
         auto* bio = new QLabel(*record.bio, page);
         bio->setObjectName(QStringLiteral("teacherBio"));
@@ -317,7 +319,8 @@ void TeacherDetails::build(QWidget* body) {
     }
 
     column->addWidget(new MyDivider(false, false, page));
-    column->addWidget(text(QStringLiteral("Courses"), w / 22, QFont::Bold, theme::darkGrey, page));
+    column->addWidget(
+        text(Translation::translate(QStringLiteral("Courses")), w / 22, QFont::Bold, theme::darkGrey, page));
     // A card's change lands in the record the page follows, and each card follows its own copy.
     const std::function<void()> redraw;
     QList<QWidget*> cards;

@@ -67,7 +67,7 @@ TeacherDetailsLoading::TeacherDetailsLoading(QWidget* parent)
     layout->addWidget(new AppLoading(w - 2 * side, w / 9, 10, {}, page));
     layout->addWidget(new MyDivider(false, false, page));
 
-    layout->addWidget(fixedLabel(QStringLiteral("Bio :"), w / 26, QFont::Bold, page));
+    layout->addWidget(fixedLabel(Translation::translate(QStringLiteral("Bio :")), w / 26, QFont::Bold, page));
     for (int i = 0; i < 3; ++i)
         layout->addWidget(new AppLoading(w - 2 * side, w / 30, 6, {}, page));
 

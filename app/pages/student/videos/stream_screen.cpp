@@ -355,6 +355,7 @@ void StreamScreen::showDisconnectionBackDrop() {
 StreamDisconnectionSheet::StreamDisconnectionSheet(std::function<void()> onReconnect,
                                                    std::function<void()> onStop, QWidget* parent)
     : QWidget(parent) {
+    setLayoutDirection(kitDirection());
     const double w = kitW();
     QVBoxLayout* layout = confirmSheetFrame(this, tr_("Warning !!"), w / 22, w / 20);
     addConfirmText(layout,
@@ -380,6 +381,7 @@ StreamDisconnectionSheet::StreamDisconnectionSheet(std::function<void()> onRecon
 
 StopStreamingSheet::StopStreamingSheet(std::function<void()> onStop, QWidget* parent)
     : QWidget(parent) {
+    setLayoutDirection(kitDirection());
     const double w = kitW();
     QVBoxLayout* layout = confirmSheetFrame(this, tr_("Stop streaming"), w / 22, w / 20);
     addConfirmText(layout, tr_("Are you sure you want to stop streaming ?"), w / 24);

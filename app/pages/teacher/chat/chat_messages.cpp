@@ -135,7 +135,7 @@ bool mine(const Messages& m) {
 
 QString ChatMessages::dayKey(const QString& createdAt) {
     const QDateTime at = messageWallClock(createdAt);
-    return at.isValid() ? QLocale::c().toString(at.date(), QStringLiteral("dd MMMM yyyy")) : QString();
+    return at.isValid() ? chatDayText(at.date()) : QString();
 }
 
 ChatMessages::ChatMessages(Options options, QWidget* parent)
@@ -392,7 +392,7 @@ void ChatMessages::buildMessages(QWidget* box, const QList<Messages>& messages) 
     auto* column = qobject_cast<QVBoxLayout*>(box->layout());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(kitW() / 100));
-    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("dd MMMM yyyy"));
+    const QString today = chatDayText(QDate::currentDate());
     const auto days = byDay(messages);
     // Bottom-up: the newest day lowest, and the newest message of each day lowest in it.
     for (auto day = days.crbegin(); day != days.crend(); ++day) {

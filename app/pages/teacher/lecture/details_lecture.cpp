@@ -40,6 +40,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -528,9 +529,11 @@ void DetailsLecture::resizeEvent(QResizeEvent* event) {
 }
 
 void DetailsLecture::placeAddButton() {
-    // Bottom right in both languages.
+    // At the bottom's end corner: the right in English, the left in Arabic.
     const int gap = px(kitW() / 20);
-    m_add->move(width() - m_add->width() - gap, height() - m_add->height() - gap);
+    const QRect corner(width() - m_add->width() - gap, height() - m_add->height() - gap, m_add->width(),
+                       m_add->height());
+    m_add->move(QStyle::visualRect(layoutDirection(), rect(), corner).topLeft());
     m_add->raise();
 }
 

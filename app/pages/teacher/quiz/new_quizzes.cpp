@@ -170,7 +170,13 @@ void NewQuizzes::buildBar(QWidget* container) {
         container->layout()->addWidget(new GlobalAppbar({}, QString(), container));
         return;
     }
-    const QString title = edit ? c.quizzNameEnController.value() : tr_("New Quiz");
+    // A quiz being edited is titled by its name in the user's language, the English one when the
+    // Arabic is empty.
+    const QString arabicName = c.quizzNameArController.value();
+    const QString title = !edit ? tr_("New Quiz")
+                          : kitIsArabic() && !arabicName.trimmed().isEmpty()
+                              ? arabicName
+                              : c.quizzNameEnController.value();
     const models::lectures::Lectures lecture = m_course->currentLecture.value();
     const QString myCourses = tr_("My Courses");
     CrumbTarget root = QString(RouteName::seeAllTeacher);
