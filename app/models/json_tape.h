@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 // A decoded text as simdjson leaves it: its tape (one 64-bit word a value, a type character in the
@@ -61,6 +62,9 @@ public:
         return counted;
     }
 
+    // The object at `object` names some member twice.
+    bool repeatsAt(quint32 object) const;
+
     // The value under `key` (UTF-8) of the object at `object`, the last one when the text repeats
     // it, or 0 when there is none.
     quint32 memberAt(quint32 object, QByteArrayView key) const;
@@ -113,20 +117,66 @@ struct Access {
     }
 };
 
-// Calls f(i, element) for each element of an array value.
-template <class F> void forEachElement(const JsonValue& array, F&& f) {
+// Calls f(i, element) for each element of an array value while f gives true.
+template <class F> void forEachElementWhile(const JsonValue& array, F&& f) {
     if (const Document* doc = Access::document(array)) {
         const quint32 end = doc->after(Access::index(array)) - 1;
         qsizetype n = 0;
         for (quint32 i = Access::index(array) + 1; i < end; i = doc->after(i)) {
             const JsonValue element = Access::borrowed(doc, i);
-            f(n++, element);
+            if (!f(n++, element))
+                return;
         }
         return;
     }
     const JsonValue::Array& elements = array.array();
-    for (qsizetype i = 0; i < elements.size(); ++i)
-        f(i, elements[i]);
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (!f(i, elements[i]))
+            return;
+    }
+}
+
+// Calls f(i, element) for each element of an array value.
+template <class F> void forEachElement(const JsonValue& array, F&& f) {
+    forEachElementWhile(array, [&](qsizetype i, const JsonValue& element) {
+        f(i, element);
+        return true;
+    });
+}
+
+// A member name as forEachMemberWhile gives it: the text's own UTF-8 when the object lies on a
+// tape, else the name's QString.
+struct MemberName {
+    QByteArrayView utf8;
+    const QString* text = nullptr;
+    QString toString() const { return text ? *text : QString::fromUtf8(utf8); }
+};
+
+// Calls f(name, value) for each member of an object value while f gives true, in the text's order;
+// a repeated name stands once, at its first place, with its last value.
+template <class F> void forEachMemberWhile(const JsonValue& object, F&& f) {
+    const Document* doc = Access::document(object);
+    if (doc && !doc->repeatsAt(Access::index(object))) {
+        const quint32 end = doc->after(Access::index(object)) - 1;
+        for (quint32 j = Access::index(object) + 1; j < end; j = doc->after(j + 1)) {
+            const JsonValue value = Access::borrowed(doc, j + 1);
+            if (!f(MemberName{doc->textAt(j)}, value))
+                return;
+        }
+        return;
+    }
+    for (const JsonValue::Member& m : object.object()) {
+        if (!f(MemberName{{}, &m.first}, m.second))
+            return;
+    }
+}
+
+// The UTF-8 of a text value as it lies on its tape, or nothing for a text built in code.
+inline std::optional<QByteArrayView> tapeText(const JsonValue& v) {
+    const Document* doc = Access::document(v);
+    if (!doc || !v.isText())
+        return std::nullopt;
+    return doc->textAt(Access::index(v));
 }
 
 // The number of elements of an array value (for reserving).

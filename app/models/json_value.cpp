@@ -906,6 +906,29 @@ double Document::realAt(quint32 i) const {
     return d;
 }
 
+bool Document::repeatsAt(quint32 object) const {
+    // One bit per name by its length and first bytes; only a name whose bit is set already is
+    // looked for among the names before it.
+    quint64 seen = 0;
+    const quint32 end = after(object) - 1;
+    for (quint32 j = object + 1; j < end; j = after(j + 1)) {
+        const QByteArrayView name = textAt(j);
+        quint64 head = 0;
+        std::memcpy(&head, name.data(), size_t(std::min<qsizetype>(name.size(), 8)));
+        const quint64 bit = quint64(1) << (((head ^ quint64(name.size())) * 0x9E3779B97F4A7C15ull) >> 58);
+        if (seen & bit) {
+            for (quint32 k = object + 1; k < j; k = after(k + 1)) {
+                const QByteArrayView other = textAt(k);
+                if (other.size() == name.size() &&
+                    std::memcmp(other.data(), name.data(), size_t(name.size())) == 0)
+                    return true;
+            }
+        }
+        seen |= bit;
+    }
+    return false;
+}
+
 quint32 Document::memberAt(quint32 object, QByteArrayView key) const {
     quint32 found = 0;
     const quint32 end = after(object) - 1;
