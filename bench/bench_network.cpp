@@ -25,9 +25,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 
-#include <algorithm>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -83,32 +81,23 @@ public:
     co_await warmClient;
     auto warmBare = bare(nam, url, 20);
     co_await warmBare;
-    // Alternating rounds, so that a slow spell of the machine weighs on both sides alike. On a shared
-    // machine a busy moment only ever adds time: the ratio is that of each side's best round.
-    constexpr int rounds = 40;
+    // Alternating rounds, so that a slow spell of the machine weighs on both sides alike.
+    constexpr int rounds = 10;
     qint64 client = 0;
     qint64 plain = 0;
-    qint64 bestClient = std::numeric_limits<qint64>::max();
-    qint64 bestPlain = std::numeric_limits<qint64>::max();
     for (int round = 0; round < rounds; ++round) {
         auto measuredClient = throughClient(requests / rounds);
-        const qint64 c = co_await measuredClient;
+        client += co_await measuredClient;
         auto measuredBare = bare(nam, url, requests / rounds);
-        const qint64 b = co_await measuredBare;
-        client += c;
-        plain += b;
-        bestClient = std::min(bestClient, c);
-        bestPlain = std::min(bestPlain, b);
+        plain += co_await measuredBare;
     }
-    const double ratio = double(bestClient) / double(bestPlain);
+    const double ratio = double(client) / double(plain);
     std::printf("getwithToken x%d: %.1f ms (%.1f us each)\n", requests, client / 1e6,
                 client / 1e3 / requests);
     std::printf("bare QNetworkAccessManager x%d: %.1f ms (%.1f us each)\n", requests, plain / 1e6,
                 plain / 1e3 / requests);
-    std::printf(
-        "ratio client / bare: %.3f of the best rounds of %d (client adds %.1f %%; target under 15 %%; "
-        "the totals give %.3f)\n",
-        ratio, requests / rounds, (ratio - 1) * 100, double(client) / double(plain));
+    std::printf("ratio client / bare: %.3f (client adds %.1f %%; target under 15 %%)\n", ratio,
+                (ratio - 1) * 100);
     QCoreApplication::quit();
 }
 

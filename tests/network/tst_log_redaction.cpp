@@ -64,6 +64,15 @@ private slots:
         QCOMPARE(redacted(*decoded), redacted(built));
     }
 
+    void aReplyIsShownAsItsCompactJson() {
+        const QByteArray reply = R"({"n": [-12, 2.5, true, null, 9223372036854775807], "t": "x"})";
+        const std::optional<JsonValue> decoded = JsonValue::parse(reply);
+        QVERIFY(decoded);
+        const QString compact = QStringLiteral(R"({"n":[-12,2.5,true,null,9223372036854775807],"t":"x"})");
+        QCOMPARE(redactedStart(*decoded, reply.size()), compact);
+        QCOMPARE(redactedStart(rebuilt(*decoded), reply.size()), compact);
+    }
+
     void secretKeys_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("secret");
@@ -73,6 +82,12 @@ private slots:
         QTest::newRow("more than guest") << "guests" << false;
         QTest::newRow("authorization") << "Authorization" << true;
         QTest::newRow("plain") << "locale" << false;
+        QTest::newRow("short") << "cod" << false;
+        QTest::newRow("at the end") << "xcode" << true;
+        QTest::newRow("stream key") << "stream_key" << true;
+        QTest::newRow("rtmp link") << "RTMP_link" << true;
+        QTest::newRow("payment link") << "payment_link" << true;
+        QTest::newRow("payment alone") << "payment" << false;
         QTest::newRow("beyond ASCII") << QStringLiteral("رمز_token") << true;
         QTest::newRow("beyond ASCII, plain") << QStringLiteral("رمز") << false;
         QTest::newRow("long") << QString(QString(100, u'x') + QStringLiteral("Secret")) << true;
@@ -81,6 +96,9 @@ private slots:
         QFETCH(QString, key);
         QFETCH(bool, secret);
         QCOMPARE(isSecretKey(key), secret);
+        const QByteArray latin1 = key.toLatin1();
+        if (QString::fromLatin1(latin1) == key)
+            QCOMPARE(isSecretKey(QLatin1StringView(latin1)), secret);
     }
 };
 

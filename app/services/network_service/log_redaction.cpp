@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -22,9 +23,16 @@ constexpr std::string_view secretFragments[]{"token", "password",      "code",  
 bool secretFolded(std::string_view key) {
     if (key == "guest")
         return true;
-    for (const std::string_view fragment : secretFragments)
-        if (key.find(fragment) != std::string_view::npos)
-            return true;
+    // One pass over the key: a fragment is compared only where a letter it starts with stands.
+    for (size_t i = 0; i + 4 <= key.size(); ++i) {
+        const char c = key[i];
+        if (c != 't' && c != 'p' && c != 'c' && c != 's' && c != 'r' && c != 'a')
+            continue;
+        const std::string_view rest = key.substr(i);
+        for (const std::string_view fragment : secretFragments)
+            if (fragment.front() == c && rest.substr(0, fragment.size()) == fragment)
+                return true;
+    }
     return false;
 }
 
@@ -42,6 +50,12 @@ template <class Char> std::optional<bool> secretIfAscii(const Char* key, qsizety
 }
 
 } // namespace
+
+bool isSecretKey(QLatin1StringView key) {
+    if (const std::optional<bool> secret = secretIfAscii(key.data(), key.size()))
+        return *secret;
+    return isSecretKey(QString(key));
+}
 
 bool isSecretKey(QStringView key) {
     if (const std::optional<bool> secret = secretIfAscii(key.utf16(), key.size()))
@@ -195,6 +209,14 @@ void writeStart(QByteArray& out, const models::JsonValue& value, qsizetype limit
         appendJsonText(out, leftUnits(*text, limit + 1 - out.size()));
     } else if (value.isText()) {
         out += models::JsonValue(value.text().left(limit + 1 - out.size())).toJson();
+    } else if (value.isInteger()) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value.toInteger());
+        out.append(digits, written.ptr - digits);
+    } else if (value.isBool()) {
+        out += value.toBool() ? "true" : "false";
+    } else if (value.isNull()) {
+        out += "null";
     } else {
         out += value.toJson();
     }
