@@ -1,4 +1,5 @@
-// Reading a large student home reply into records, against decoding the same bytes alone.
+// Reading a large student home reply into records, against decoding the same bytes alone: with Qt's
+// decoder, and with simdjson's own DOM parse (the floor a reader built on it can reach).
 #include "models/home.h"
 #include "models/json_value.h"
 
@@ -7,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+
+#include <simdjson.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,25 +96,35 @@ int main() {
         return 1;
 
     qsizetype sink = 0;
+    simdjson::dom::parser simdjsonParser;
     const std::vector<double> t =
         best(50, {[&] { sink += QJsonDocument::fromJson(bytes).object().size(); },
-                  [&] { sink += models::JsonValue::parse(bytes)->object().size(); },
+                  [&] {
+                      simdjson::dom::element root;
+                      if (simdjsonParser.parse(bytes.constData(), size_t(bytes.size())).get(root) ==
+                          simdjson::SUCCESS)
+                          sink += root.is_object() ? 1 : 0;
+                  },
+                  [&] { sink += models::JsonValue::parse(bytes)->isObject() ? 1 : 0; },
                   [&] { sink += models::home::Home::fromJson(data).courses.size(); },
                   [&] {
                       const models::JsonValue reply = *models::JsonValue::parse(bytes);
                       sink += models::home::Home::fromJson(*reply.member(u"data")).courses.size();
                   }});
     const double qtParse = t[0];
-    const double parse = t[1];
-    const double map = t[2];
-    const double both = t[3];
+    const double simdjsonParse = t[1];
+    const double parse = t[2];
+    const double map = t[3];
+    const double both = t[4];
 
     std::printf("home reply: %.2f MB, 500 courses, each with 8 media and 4 add-ons\n", bytes.size() / 1e6);
     std::printf("QJsonDocument::fromJson (baseline)  %9.0f us\n", qtParse);
+    std::printf("simdjson DOM parse (baseline)       %9.0f us\n", simdjsonParse);
     std::printf("JsonValue::parse                    %9.0f us\n", parse);
     std::printf("Home::fromJson (mapping)            %9.0f us\n", map);
     std::printf("parse and mapping                   %9.0f us\n", both);
     std::printf("parse and mapping / QJsonDocument   %9.2f   (target < 1)\n", both / qtParse);
+    std::printf("parse and mapping / simdjson DOM    %9.2f   (target < 3)\n", both / simdjsonParse);
     std::printf("mapping / parse                     %9.2f\n", map / parse);
     return sink > 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "models/json_value.h"
 
+#include "models/json_tape.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -7,6 +9,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -246,10 +249,19 @@ private:
 // What a parse needs beside the value it builds, kept between the parses of a thread so that each
 // one does not allocate it again; what a very long text made it grow to is given back afterwards.
 struct Workspace {
+    static std::unique_ptr<simdjson::dom::parser> domParser() {
+        auto p = std::make_unique<simdjson::dom::parser>();
+        // Its depth stays as it grows; deeper texts fail and go to the Decoder, which names the place.
+        if (p->allocate(4096, size_t(JsonValue::kMaxDepth)))
+            throw std::bad_alloc();
+        return p;
+    }
+
     static constexpr size_t kKeptBytes = size_t(4) << 20;
     static constexpr size_t kKeptValues = size_t(1) << 16;
 
     std::unique_ptr<od::parser> parser = std::make_unique<od::parser>();
+    std::unique_ptr<simdjson::dom::parser> dom = domParser();
     std::unique_ptr<char[]> buffer;
     size_t capacity = 0;
     // Elements and members of the arrays and objects being read, innermost last.
@@ -273,6 +285,7 @@ struct Workspace {
             buffer.reset();
             capacity = 0;
             parser = std::make_unique<od::parser>();
+            dom = domParser();
         }
         if (elements.capacity() > kKeptValues)
             std::vector<JsonValue>().swap(elements);
@@ -789,6 +802,231 @@ private:
     }
 };
 
+// The document of one parse, as simdjson's DOM parser left it.
+class DomDocument final : public tape::Document {
+public:
+    simdjson::dom::document dom;
+
+    // The document last given back on this thread, whose buffers the next parse fills again: a
+    // large reply's tape and texts are not allocated (and faulted in) anew each time.
+    static std::unique_ptr<DomDocument>& spare() {
+        thread_local std::unique_ptr<DomDocument> kept;
+        return kept;
+    }
+    static std::unique_ptr<DomDocument> take() {
+        std::unique_ptr<DomDocument> doc = std::move(spare());
+        return doc ? std::move(doc) : std::make_unique<DomDocument>();
+    }
+
+    void dispose() const override {
+        auto* self = const_cast<DomDocument*>(this);
+        std::unique_ptr<DomDocument>& kept = spare();
+        if (kept || dom.capacity() > Workspace::kKeptBytes) {
+            delete self;
+            return;
+        }
+        forgetMade();
+        kept.reset(self);
+    }
+
+    void adopt() {
+        words_ = reinterpret_cast<const quint64*>(dom.tape.get());
+        strings_ = dom.string_buf.get();
+    }
+};
+
+// True when the text may hold a \u escape of a surrogate: simdjson refuses a lone one, which the
+// Decoder turns into a replacement character, and a pair is rare enough to leave to it as well.
+bool mayHoldSurrogateEscape(QByteArrayView text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        p = static_cast<const char*>(std::memchr(p, '\\', size_t(end - p)));
+        if (!p || end - p < 4)
+            return p != nullptr && end - p >= 2 && p[1] == 'u';
+        if (p[1] == 'u' && (p[2] == 'd' || p[2] == 'D')) {
+            const char c = p[3];
+            if ((c >= '8' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+                return true;
+        }
+        p += 2;
+    }
+    return false;
+}
+
+// The text decoded by simdjson's DOM parser onto a tape of its own, or nothing when simdjson refuses
+// it (the Decoder then tells why and where) or holds a surrogate escape.
+std::optional<JsonValue> readTape(QByteArrayView text, Workspace& workspace) {
+    if (text.isEmpty() || mayHoldSurrogateEscape(text))
+        return std::nullopt;
+    const size_t length = size_t(text.size());
+    char* buffer = workspace.bufferOf(length + simdjson::SIMDJSON_PADDING);
+    std::memcpy(buffer, text.data(), length);
+    std::memset(buffer + length, 0, simdjson::SIMDJSON_PADDING);
+    std::unique_ptr<DomDocument> doc = DomDocument::take();
+    simdjson::dom::element root;
+    if (workspace.dom->parse_into_document(doc->dom, reinterpret_cast<const uint8_t*>(buffer), length, false)
+            .get(root)) {
+        doc.release()->dispose();
+        return std::nullopt;
+    }
+    doc->adopt();
+    JsonValue value = tape::Access::borrowed(doc.get(), 1);
+    if (!tape::Access::document(value)) {
+        doc.release()->dispose(); // a scalar holds nothing of the document
+        return value;
+    }
+    // The first copy holds the document.
+    JsonValue owned(value);
+    doc.release();
+    return owned;
+}
+
+} // namespace
+
+namespace tape {
+
+Document::~Document() = default;
+
+void Document::forgetMade() const {
+    const QMutexLocker lock(&mutex_);
+    values_.clear();
+    texts_.clear();
+    detached_.clear();
+}
+
+double Document::realAt(quint32 i) const {
+    if (type(i) == 'u') {
+        quint64 u = 0;
+        std::memcpy(&u, &words_[i + 1], sizeof u);
+        return double(u);
+    }
+    double d = 0;
+    std::memcpy(&d, &words_[i + 1], sizeof d);
+    return d;
+}
+
+bool Document::repeatsAt(quint32 object) const {
+    // One bit per name by its length and first bytes; only a name whose bit is set already is
+    // looked for among the names before it.
+    quint64 seen = 0;
+    const quint32 end = after(object) - 1;
+    for (quint32 j = object + 1; j < end; j = after(j + 1)) {
+        const QByteArrayView name = textAt(j);
+        quint64 head = 0;
+        std::memcpy(&head, name.data(), size_t(std::min<qsizetype>(name.size(), 8)));
+        const quint64 bit = quint64(1) << (((head ^ quint64(name.size())) * 0x9E3779B97F4A7C15ull) >> 58);
+        if (seen & bit) {
+            for (quint32 k = object + 1; k < j; k = after(k + 1)) {
+                const QByteArrayView other = textAt(k);
+                if (other.size() == name.size() &&
+                    std::memcmp(other.data(), name.data(), size_t(name.size())) == 0)
+                    return true;
+            }
+        }
+        seen |= bit;
+    }
+    return false;
+}
+
+quint32 Document::memberAt(quint32 object, QByteArrayView key) const {
+    quint32 found = 0;
+    const quint32 end = after(object) - 1;
+    for (quint32 j = object + 1; j < end; j = after(j + 1)) {
+        const QByteArrayView name = textAt(j);
+        if (name.size() == key.size() && std::memcmp(name.data(), key.data(), size_t(key.size())) == 0)
+            found = j + 1;
+    }
+    return found;
+}
+
+const JsonValue& Document::valueAt(quint32 i) const {
+    const QMutexLocker lock(&mutex_);
+    std::unique_ptr<JsonValue>& kept = values_[i];
+    // Made in place: a moved borrowed value would hold the document, which would then never go.
+    if (!kept)
+        kept.reset(new JsonValue(Access::borrowed(this, i)));
+    return *kept;
+}
+
+const QString& Document::textCached(quint32 i) const {
+    const QMutexLocker lock(&mutex_);
+    auto it = texts_.find(i);
+    if (it == texts_.end())
+        it = texts_.emplace(i, QString::fromUtf8(textAt(i))).first;
+    return it->second;
+}
+
+const JsonValue& Document::detachedAt(quint32 i) const {
+    const QMutexLocker lock(&mutex_);
+    auto it = detached_.find(i);
+    if (it == detached_.end())
+        it = detached_.emplace(i, Access::detached(this, i)).first;
+    return it->second;
+}
+
+JsonValue Access::borrowed(const Document* doc, quint32 i) {
+    switch (doc->type(i)) {
+    case 't':
+        return JsonValue(true);
+    case 'f':
+        return JsonValue(false);
+    case 'l':
+        return JsonValue(doc->integerAt(i));
+    case 'u':
+    case 'd':
+        return JsonValue(doc->realAt(i));
+    case '"':
+        return JsonValue(JsonValue::Kind::Text, doc, i, false);
+    case '[':
+        return JsonValue(JsonValue::Kind::Array, doc, i, false);
+    case '{':
+        return JsonValue(JsonValue::Kind::Object, doc, i, false);
+    default:
+        return JsonValue();
+    }
+}
+
+JsonValue Access::detached(const Document* doc, quint32 i) {
+    switch (doc->type(i)) {
+    case '"':
+        return JsonValue(QString::fromUtf8(doc->textAt(i)));
+    case '[': {
+        JsonValue::Array elements;
+        elements.reserve(doc->countAt(i));
+        const quint32 end = doc->after(i) - 1;
+        for (quint32 j = i + 1; j < end; j = doc->after(j))
+            elements.append(detached(doc, j));
+        return JsonValue(std::move(elements));
+    }
+    case '{': {
+        JsonValue::Object members;
+        members.reserve(doc->countAt(i));
+        // A repeated key keeps its first place and takes the last value.
+        QHash<QByteArrayView, qsizetype> places;
+        const quint32 end = doc->after(i) - 1;
+        for (quint32 j = i + 1; j < end; j = doc->after(j + 1)) {
+            const QByteArrayView name = doc->textAt(j);
+            JsonValue value = detached(doc, j + 1);
+            const auto found = places.constFind(name);
+            if (found != places.constEnd()) {
+                members[*found].second = std::move(value);
+                continue;
+            }
+            places.insert(name, members.size());
+            members.append({QString::fromUtf8(name), std::move(value)});
+        }
+        return JsonValue(std::move(members));
+    }
+    default:
+        return borrowed(doc, i);
+    }
+}
+
+} // namespace tape
+
+namespace {
+
 void writeText(QByteArray& out, const QString& s) {
     QString escaped;
     escaped.reserve(s.size() + 2);
@@ -884,6 +1122,14 @@ void write(QByteArray& out, const JsonValue& v) {
 
 } // namespace
 
+JsonValue::JsonValue(Kind kind, const tape::Document* doc, quint32 index, bool owning)
+    : kind_(kind)
+    , placed_(true)
+    , place_{doc, index, owning} {
+    if (owning)
+        doc->ref();
+}
+
 JsonValue::JsonValue(const JsonValue& other)
     : integer_(0) {
     copyFrom(other);
@@ -912,6 +1158,14 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
 }
 
 void JsonValue::destroy() noexcept {
+    if (placed_) {
+        if (place_.owning)
+            place_.doc->deref();
+        placed_ = false;
+        kind_ = Kind::Null;
+        integer_ = 0;
+        return;
+    }
     switch (kind_) {
     case Kind::Text:
         text_.~QString();
@@ -931,6 +1185,13 @@ void JsonValue::destroy() noexcept {
 
 // Both leave this holding other's value; this holds no live container or text before.
 void JsonValue::copyFrom(const JsonValue& other) {
+    if (other.placed_) {
+        new (&place_) Place{other.place_.doc, other.place_.index, true};
+        place_.doc->ref();
+        placed_ = true;
+        kind_ = other.kind_;
+        return;
+    }
     switch (other.kind_) {
     case Kind::Text:
         new (&text_) QString(other.text_);
@@ -955,6 +1216,17 @@ void JsonValue::copyFrom(const JsonValue& other) {
 }
 
 void JsonValue::moveFrom(JsonValue& other) noexcept {
+    if (other.placed_) {
+        // A borrowed place is held from here on.
+        new (&place_) Place{other.place_.doc, other.place_.index, true};
+        if (!other.place_.owning)
+            place_.doc->ref();
+        other.place_.owning = false;
+        placed_ = true;
+        kind_ = other.kind_;
+        other.destroy();
+        return;
+    }
     switch (other.kind_) {
     case Kind::Text:
         new (&text_) QString(std::move(other.text_));
@@ -988,22 +1260,32 @@ double JsonValue::toReal() const {
 }
 
 const QString& JsonValue::text() const {
-    return kind_ == Kind::Text ? text_ : emptyText();
+    if (kind_ != Kind::Text)
+        return emptyText();
+    return placed_ ? place_.doc->textCached(place_.index) : text_;
 }
 
 const JsonValue::Array& JsonValue::array() const {
     static const Array empty;
-    return kind_ == Kind::Array ? array_ : empty;
+    if (kind_ != Kind::Array)
+        return empty;
+    return placed_ ? place_.doc->detachedAt(place_.index).array_ : array_;
 }
 
 const JsonValue::Object& JsonValue::object() const {
     static const Object empty;
-    return kind_ == Kind::Object ? object_ : empty;
+    if (kind_ != Kind::Object)
+        return empty;
+    return placed_ ? place_.doc->detachedAt(place_.index).object_ : object_;
 }
 
 const JsonValue* JsonValue::member(QStringView key) const {
     if (kind_ != Kind::Object)
         return nullptr;
+    if (placed_) {
+        const quint32 at = place_.doc->memberAt(place_.index, key.toUtf8());
+        return at ? &place_.doc->valueAt(at) : nullptr;
+    }
     // Readers look up every member of a record by name: compare in place, cheapest test first.
     const qsizetype n = key.size();
     for (const Member& m : object_) {
@@ -1027,6 +1309,8 @@ std::optional<JsonValue> JsonValue::parse(QByteArrayView text, QString* error) {
         Workspace& w;
         ~Release() { w.release(); }
     } release{workspace};
+    if (std::optional<JsonValue> read = readTape(text, workspace))
+        return read;
     try {
         return Decoder(text, workspace).run();
     } catch (const Failure& f) {

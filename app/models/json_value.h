@@ -11,10 +11,15 @@
 
 namespace models {
 
+namespace tape {
+class Document;
+struct Access;
+} // namespace tape
+
 // A decoded JSON value that keeps what Qt's own decoder loses: an integer numeral ("3") and a real
 // one ("3.0", "3e0") stay different kinds, and object members keep the order of the text.
-// Texts, arrays and objects are implicitly shared Qt containers, so a copy costs one reference count
-// and walking a decoded reply copies nothing.
+// A value that parse() gave refers to its place in the decoded text (held by every copy), so reading a
+// reply builds no tree; texts, arrays and objects built in code are implicitly shared Qt containers.
 class JsonValue {
 public:
     enum class Kind { Null, Bool, Integer, Real, Text, Array, Object };
@@ -71,6 +76,8 @@ public:
     qint64 toInteger() const { return kind_ == Kind::Integer ? integer_ : 0; }
     // An integer or a real as a real.
     double toReal() const;
+    // Of a decoded text these are made on first use and kept with it; readers take the text's own
+    // values instead (models/json_tape.h).
     const QString& text() const;
     const Array& array() const;
     const Object& object() const;
@@ -95,13 +102,27 @@ public:
     friend bool operator==(const JsonValue& a, const JsonValue& b);
 
 private:
+    friend struct tape::Access;
+    friend class tape::Document;
+    // A value inside a decoded text. A borrowed place (what readers hand down while they read)
+    // does not hold the document; a copy or a move of it does.
+    struct Place {
+        const tape::Document* doc;
+        quint32 index;
+        bool owning;
+    };
+    JsonValue(Kind kind, const tape::Document* doc, quint32 index, bool owning);
+
     void destroy() noexcept;
     void copyFrom(const JsonValue& other);
     void moveFrom(JsonValue& other) noexcept;
 
     Kind kind_ = Kind::Null;
+    // Then place_ is the live member, whatever the kind.
+    bool placed_ = false;
     // The member that kind_ names is the live one.
     union {
+        Place place_;
         bool bool_;
         qint64 integer_;
         double real_;

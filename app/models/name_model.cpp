@@ -23,8 +23,8 @@ void setCurrentLanguageCode(const QString& codeOrLocale) {
 Name Name::fromJson(const JsonValue& json) {
     ObjectReader r(json, QStringLiteral("Name"));
     Name n;
-    n.ar = r.value(u"ar") ? r.textForm(QStringLiteral("ar")) : QString();
-    n.en = r.value(u"en") ? r.textForm(QStringLiteral("en")) : QString();
+    n.ar = r.has(u"ar") ? r.textForm(QStringLiteral("ar")) : QString();
+    n.en = r.has(u"en") ? r.textForm(QStringLiteral("en")) : QString();
     return n;
 }
 

@@ -2,7 +2,10 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace models {
 
@@ -87,7 +90,7 @@ QString textFormOf(const JsonValue& value) {
     case JsonValue::Kind::Real:
         return realText(value.toReal());
     case JsonValue::Kind::Text:
-        return value.text();
+        return tape::Access::textOf(value);
     case JsonValue::Kind::Array:
     case JsonValue::Kind::Object:
         return QString::fromUtf8(value.toJson());
@@ -220,12 +223,14 @@ ObjectReader::ObjectReader(const JsonValue& source, QString record)
     : source_(&source)
     , record_(std::move(record)) {
     checkObject();
+    index();
 }
 
 ObjectReader::ObjectReader(const JsonValue& source, const char* record)
     : source_(&source)
     , recordLiteral_(record) {
     checkObject();
+    index();
 }
 
 ObjectReader::ObjectReader(JsonValue&& source, QString record)
@@ -233,6 +238,7 @@ ObjectReader::ObjectReader(JsonValue&& source, QString record)
     , source_(&*kept_)
     , record_(std::move(record)) {
     checkObject();
+    index();
 }
 
 ObjectReader::ObjectReader(JsonValue&& source, const char* record)
@@ -240,6 +246,124 @@ ObjectReader::ObjectReader(JsonValue&& source, const char* record)
     , source_(&*kept_)
     , recordLiteral_(record) {
     checkObject();
+    index();
+}
+
+namespace {
+
+struct Entry {
+    // The name's first eight bytes (zeros past its end), so that most names are told apart without
+    // reading the text's own bytes.
+    quint64 head;
+    quint32 size;
+    quint32 value;
+    const char* name;
+};
+
+// The member tables of the readers of this thread, innermost last.
+std::vector<Entry>& entries() {
+    thread_local std::vector<Entry> table;
+    return table;
+}
+
+quint64 headOf(const char* p, qsizetype size) {
+    quint64 head = 0;
+    std::memcpy(&head, p, size_t(std::min<qsizetype>(size, 8)));
+    return head;
+}
+
+// The UTF-8 of a member name; most are short ASCII and need no allocation.
+QByteArrayView utf8Key(QStringView key, char (&small)[64], QByteArray& large) {
+    if (key.size() <= qsizetype(sizeof small)) {
+        char16_t any = 0;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const char16_t c = key[i].unicode();
+            any |= c;
+            small[i] = char(c);
+        }
+        if (any < 0x80)
+            return {small, key.size()};
+    }
+    large = key.toUtf8();
+    return large;
+}
+
+} // namespace
+
+ObjectReader::~ObjectReader() {
+    if (doc_)
+        entries().resize(first_);
+}
+
+void ObjectReader::index() {
+    doc_ = tape::Access::document(*source_);
+    if (!doc_)
+        return;
+    const quint32 object = tape::Access::index(*source_);
+    std::vector<Entry>& table = entries();
+    first_ = table.size();
+    table.reserve(first_ + size_t(doc_->countAt(object)));
+    const quint32 end = doc_->after(object) - 1;
+    // One bit per name by its length and head: a name whose bit is clear stands for the first time.
+    quint64 seen = 0;
+    for (quint32 j = object + 1; j < end; j = doc_->after(j + 1)) {
+        const QByteArrayView name = doc_->textAt(j);
+        const Entry entry{headOf(name.data(), name.size()), quint32(name.size()), j + 1, name.data()};
+        const quint64 bit = quint64(1) << ((entry.head * 0x9E3779B97F4A7C15ull + entry.size) >> 58);
+        if (!repeats_ && (seen & bit)) {
+            for (size_t k = first_; k < table.size(); ++k) {
+                const Entry& e = table[k];
+                if (e.head == entry.head && e.size == entry.size &&
+                    (entry.size <= 8 || std::memcmp(e.name, entry.name, entry.size) == 0)) {
+                    repeats_ = true;
+                    break;
+                }
+            }
+        }
+        seen |= bit;
+        table.push_back(entry);
+    }
+    count_ = table.size() - first_;
+}
+
+quint32 ObjectReader::find(QStringView key) const {
+    char small[64];
+    QByteArray large;
+    const QByteArrayView k = utf8Key(key, small, large);
+    const quint64 head = headOf(k.data(), k.size());
+    const quint32 size = quint32(k.size());
+    const Entry* e = entries().data() + first_;
+    const auto matches = [&](const Entry& entry) {
+        return entry.head == head && entry.size == size &&
+               (size <= 8 || std::memcmp(entry.name + 8, k.data() + 8, size - 8) == 0);
+    };
+    if (repeats_) {
+        for (size_t i = count_; i-- > 0;) {
+            if (matches(e[i]))
+                return e[i].value;
+        }
+        return 0;
+    }
+    size_t i = cursor_;
+    for (size_t n = 0; n < count_; ++n) {
+        if (i >= count_)
+            i = 0;
+        if (matches(e[i])) {
+            cursor_ = i;
+            return e[i].value;
+        }
+        ++i;
+    }
+    return 0;
+}
+
+JsonValue ObjectReader::at(QStringView key) const {
+    if (!doc_) {
+        const JsonValue* v = source_->member(key);
+        return v ? *v : JsonValue();
+    }
+    const quint32 i = find(key);
+    return i ? tape::Access::borrowed(doc_, i) : JsonValue();
 }
 
 void ObjectReader::checkObject() const {
@@ -255,6 +379,10 @@ const QString& ObjectReader::record() const {
 }
 
 const JsonValue* ObjectReader::value(QStringView key) const {
+    if (doc_) {
+        const quint32 i = find(key);
+        return i && doc_->type(i) != 'n' ? &doc_->valueAt(i) : nullptr;
+    }
     const JsonValue* v = source_->member(key);
     return v && !v->isNull() ? v : nullptr;
 }
@@ -268,12 +396,12 @@ void ObjectReader::failKind(const QString& path, const char* expected, const Jso
 }
 
 std::optional<qint64> ObjectReader::integer(const QString& key) const {
-    const JsonValue* v = value(key);
-    if (!v)
+    const JsonValue v = at(key);
+    if (v.isNull())
         return std::nullopt;
-    if (!v->isInteger())
-        failKind(key, "an integer", *v);
-    return v->toInteger();
+    if (!v.isInteger())
+        failKind(key, "an integer", v);
+    return v.toInteger();
 }
 
 qint64 ObjectReader::integerOrZero(const QString& key) const {
@@ -281,12 +409,12 @@ qint64 ObjectReader::integerOrZero(const QString& key) const {
 }
 
 std::optional<QString> ObjectReader::text(const QString& key) const {
-    const JsonValue* v = value(key);
-    if (!v)
+    const JsonValue v = at(key);
+    if (v.isNull())
         return std::nullopt;
-    if (!v->isText())
-        failKind(key, "a text", *v);
-    return v->text();
+    if (!v.isText())
+        failKind(key, "a text", v);
+    return tape::Access::textOf(v);
 }
 
 QString ObjectReader::textOrEmpty(const QString& key) const {
@@ -294,33 +422,34 @@ QString ObjectReader::textOrEmpty(const QString& key) const {
 }
 
 std::optional<bool> ObjectReader::flag(const QString& key) const {
-    const JsonValue* v = value(key);
-    if (!v)
+    const JsonValue v = at(key);
+    if (v.isNull())
         return std::nullopt;
-    if (!v->isBool())
-        failKind(key, "a flag", *v);
-    return v->toBool();
+    if (!v.isBool())
+        failKind(key, "a flag", v);
+    return v.toBool();
 }
 
 double ObjectReader::realFromNumber(const QString& key) const {
-    const JsonValue* v = value(key);
-    if (!v)
+    const JsonValue v = at(key);
+    if (v.isNull())
         fail(key, QStringLiteral("missing"));
-    if (!v->isNumber())
-        failKind(key, "a number", *v);
-    return v->toReal();
+    if (!v.isNumber())
+        failKind(key, "a number", v);
+    return v.toReal();
 }
 
 QString ObjectReader::textForm(const QString& key) const {
-    const JsonValue* v = value(key);
-    return v ? textFormOf(*v) : QStringLiteral("null");
+    const JsonValue v = at(key);
+    return v.isNull() ? QStringLiteral("null") : textFormOf(v);
 }
 
 std::optional<JsonValue> ObjectReader::asIs(const QString& key) const {
-    const JsonValue* v = value(key);
-    if (!v)
+    const JsonValue v = at(key);
+    if (v.isNull())
         return std::nullopt;
-    return *v;
+    // Kept by the record: not tied to the decoded text.
+    return tape::Access::detached(v);
 }
 
 void ObjectReader::testedInteger(const QString& key) const {
@@ -334,20 +463,22 @@ void ObjectReader::testedFlag(const QString& key) const {
 }
 
 QDateTime ObjectReader::dateTime(const QString& key) const {
-    if (!value(key))
+    std::optional<QDateTime> d = dateTimeOrNull(key);
+    if (!d)
         fail(key, QStringLiteral("missing"));
-    return *dateTimeOrNull(key);
+    return *d;
 }
 
 std::optional<QDateTime> ObjectReader::dateTimeOrNull(const QString& key) const {
-    const JsonValue* v = value(key);
-    if (!v)
+    const JsonValue v = at(key);
+    if (v.isNull())
         return std::nullopt;
-    if (!v->isText())
-        failKind(key, "a date text", *v);
-    std::optional<QDateTime> d = parseDateTime(v->text());
+    if (!v.isText())
+        failKind(key, "a date text", v);
+    const QString text = tape::Access::textOf(v);
+    std::optional<QDateTime> d = parseDateTime(text);
     if (!d)
-        fail(key, QStringLiteral("not a date: \"%1\"").arg(v->text().left(40)));
+        fail(key, QStringLiteral("not a date: \"%1\"").arg(text.left(40)));
     return d;
 }
 
@@ -360,41 +491,39 @@ Name ObjectReader::nameRequired(const QString& key) const {
 }
 
 QStringList ObjectReader::textList(const QString& key) const {
-    const JsonValue* v = value(key);
-    if (!v)
+    const JsonValue v = at(key);
+    if (v.isNull())
         fail(key, QStringLiteral("missing"));
-    if (!v->isArray())
-        failKind(key, "a list", *v);
+    if (!v.isArray())
+        failKind(key, "a list", v);
     QStringList out;
-    out.reserve(v->array().size());
-    for (qsizetype i = 0; i < v->array().size(); ++i) {
-        const JsonValue& e = v->array()[i];
+    out.reserve(tape::elementCount(v));
+    tape::forEachElement(v, [&](qsizetype i, const JsonValue& e) {
         if (!e.isText())
             failKind(key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), "a text", e);
-        out.append(e.text());
-    }
+        out.append(tape::Access::textOf(e));
+    });
     return out;
 }
 
 QList<qint64> ObjectReader::integerList(const QString& key) const {
-    const JsonValue* v = value(key);
-    if (!v)
+    const JsonValue v = at(key);
+    if (v.isNull())
         fail(key, QStringLiteral("missing"));
-    if (!v->isArray())
-        failKind(key, "a list", *v);
+    if (!v.isArray())
+        failKind(key, "a list", v);
     QList<qint64> out;
-    out.reserve(v->array().size());
-    for (qsizetype i = 0; i < v->array().size(); ++i) {
-        const JsonValue& e = v->array()[i];
+    out.reserve(tape::elementCount(v));
+    tape::forEachElement(v, [&](qsizetype i, const JsonValue& e) {
         if (!e.isInteger())
             failKind(key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), "an integer", e);
         out.append(e.toInteger());
-    }
+    });
     return out;
 }
 
 QList<qint64> ObjectReader::integerListOrEmpty(const QString& key) const {
-    return value(key) ? integerList(key) : QList<qint64>();
+    return has(key) ? integerList(key) : QList<qint64>();
 }
 
 } // namespace models

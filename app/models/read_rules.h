@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/json_tape.h"
 #include "models/json_value.h"
 #include "models/name_model.h"
 
@@ -76,11 +77,14 @@ public:
     ObjectReader(JsonValue&& source, const char* record);
     ObjectReader(const ObjectReader&) = delete;
     ObjectReader& operator=(const ObjectReader&) = delete;
+    ~ObjectReader();
 
     const QString& record() const;
     const JsonValue& source() const { return *source_; }
     // The member's value, or nullptr when it is missing or null.
     const JsonValue* value(QStringView key) const;
+    // The member is there and not null.
+    bool has(QStringView key) const { return !at(key).isNull(); }
 
     std::optional<qint64> integer(const QString& key) const;
     qint64 integerOrZero(const QString& key) const;
@@ -108,40 +112,40 @@ public:
     QList<qint64> integerListOrEmpty(const QString& key) const;
 
     template <class T> T record(const QString& key) const {
-        const JsonValue* v = value(key);
-        if (!v)
+        const JsonValue v = at(key);
+        if (v.isNull())
             fail(key, QStringLiteral("missing"));
-        return within(key, [&] { return T::fromJson(*v); });
+        return within(key, [&] { return T::fromJson(v); });
     }
     template <class T> std::optional<T> recordOrNull(const QString& key) const {
-        const JsonValue* v = value(key);
-        if (!v)
+        const JsonValue v = at(key);
+        if (v.isNull())
             return std::nullopt;
-        return within(key, [&] { return T::fromJson(*v); });
+        return within(key, [&] { return T::fromJson(v); });
     }
     template <class T> T recordOrEmpty(const QString& key) const {
-        const JsonValue* v = value(key);
-        if (!v)
+        const JsonValue v = at(key);
+        if (v.isNull())
             return T{};
-        return within(key, [&] { return T::fromJson(*v); });
+        return within(key, [&] { return T::fromJson(v); });
     }
     template <class T> QList<T> list(const QString& key) const {
-        const JsonValue* v = value(key);
-        if (!v)
+        const JsonValue v = at(key);
+        if (v.isNull())
             fail(key, QStringLiteral("missing"));
-        return readElements<T>(key, *v);
+        return readElements<T>(key, v);
     }
     template <class T> QList<T> listOrEmpty(const QString& key) const {
-        const JsonValue* v = value(key);
-        if (!v)
+        const JsonValue v = at(key);
+        if (v.isNull())
             return {};
-        return readElements<T>(key, *v);
+        return readElements<T>(key, v);
     }
     template <class T> std::optional<QList<T>> listOrNull(const QString& key) const {
-        const JsonValue* v = value(key);
-        if (!v)
+        const JsonValue v = at(key);
+        if (v.isNull())
             return std::nullopt;
-        return readElements<T>(key, *v);
+        return readElements<T>(key, v);
     }
 
     // Runs `read` (a nested reader) so that its failure names this record and the path through `step`.
@@ -161,17 +165,23 @@ private:
         if (!v.isArray())
             failKind(key, "a list", v);
         QList<T> out;
-        out.reserve(v.array().size());
-        for (qsizetype i = 0; i < v.array().size(); ++i) {
+        out.reserve(tape::elementCount(v));
+        tape::forEachElement(v, [&](qsizetype i, const JsonValue& element) {
             // The step ("media[3]") is spelled out only for a failure.
             try {
-                out.append(T::fromJson(v.array()[i]));
+                out.append(T::fromJson(element));
             } catch (const ReadError& e) {
                 throw e.nestedIn(record(), key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'));
             }
-        }
+        });
         return out;
     }
+
+    // The member's value, null when it is missing; of a decoded text, a view into it.
+    JsonValue at(QStringView key) const;
+    // The member's place on the tape, or 0.
+    quint32 find(QStringView key) const;
+    void index();
 
     void checkObject() const;
 
@@ -179,6 +189,15 @@ private:
     const JsonValue* source_ = nullptr;
     const char* recordLiteral_ = nullptr;
     mutable QString record_;
+    // Of a decoded text: the members' names and places, in a table of the thread that nested
+    // readers stack onto, from first_ on.
+    const tape::Document* doc_ = nullptr;
+    size_t first_ = 0;
+    size_t count_ = 0;
+    // Where the next lookup starts, the last one found: readers ask in about the order of the text.
+    mutable size_t cursor_ = 0;
+    // A name stands twice: lookups then take the last one.
+    bool repeats_ = false;
 };
 
 // A top-level array of records, such as a reply's "data"; failures read "Sections[3].name".
@@ -186,14 +205,14 @@ template <class T> QList<T> readList(const JsonValue& array, const QString& reco
     if (!array.isArray())
         throw ReadError(record, QString(), QStringLiteral("expected a list, found %1").arg(kindName(array)));
     QList<T> out;
-    out.reserve(array.array().size());
-    for (qsizetype i = 0; i < array.array().size(); ++i) {
+    out.reserve(tape::elementCount(array));
+    tape::forEachElement(array, [&](qsizetype i, const JsonValue& element) {
         try {
-            out.append(T::fromJson(array.array()[i]));
+            out.append(T::fromJson(element));
         } catch (const ReadError& e) {
             throw e.nestedIn(record, QLatin1Char('[') + QString::number(i) + QLatin1Char(']'));
         }
-    }
+    });
     return out;
 }
 

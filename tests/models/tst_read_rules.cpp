@@ -53,6 +53,25 @@ JsonValue parse(const QByteArray& text) {
     return *v;
 }
 
+// The same value built in code, as a record's writer or a test builds one (not read from a text).
+JsonValue rebuilt(const JsonValue& v) {
+    if (v.isArray()) {
+        JsonValue::Array elements;
+        for (const JsonValue& e : v.array())
+            elements.append(rebuilt(e));
+        return JsonValue(std::move(elements));
+    }
+    if (v.isObject()) {
+        JsonValue::Object members;
+        for (const JsonValue::Member& m : v.object())
+            members.append({m.first, rebuilt(m.second)});
+        return JsonValue(std::move(members));
+    }
+    if (v.isText())
+        return JsonValue(QString(v.text().data(), v.text().size()));
+    return v;
+}
+
 QString show(const QDateTime& d);
 QString show(qint64 v);
 QString show(double v);
@@ -383,7 +402,63 @@ private slots:
         QFETCH(QByteArray, member);
         QFETCH(QString, result);
         const QByteArray text = member.isEmpty() ? QByteArray(R"({"other":1})") : "{\"m\":" + member + "}";
-        QCOMPARE(applyRule(rule, parse(text)), result);
+        const JsonValue decoded = parse(text);
+        QCOMPARE(applyRule(rule, decoded), result);
+        // Read from the decoded text's own values and from a value built in code alike.
+        QCOMPARE(applyRule(rule, rebuilt(decoded)), result);
+    }
+
+    void readerTakesTheLastOfARepeatedKey_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("repeated") << QByteArray(R"({"a":1,"b":2,"a":3})") << "a" << qint64(3);
+        QTest::newRow("beside a repeat") << QByteArray(R"({"a":1,"b":2,"a":3})") << "b" << qint64(2);
+        // More names than a reader tells apart by their length and ends alone.
+        QByteArray many = "{";
+        for (int i = 0; i < 100; ++i)
+            many += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+        QTest::newRow("many names, none repeated") << QByteArray(many + R"("z":0})") << "k57" << qint64(57);
+        QTest::newRow("many names, one repeated") << QByteArray(many + R"("k5":500})") << "k5" << qint64(500);
+        QTest::newRow("many names, beside the repeat")
+            << QByteArray(many + R"("k5":500})") << "k6" << qint64(6);
+    }
+    void readerTakesTheLastOfARepeatedKey() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, key);
+        QFETCH(qint64, value);
+        const JsonValue decoded = parse(text);
+        for (const JsonValue& source : {decoded, rebuilt(decoded)}) {
+            ObjectReader r(source, "Test");
+            // Asked twice, and after another member, as readers do.
+            QCOMPARE(r.integer(key).value_or(-1), value);
+            QCOMPARE(r.integer(QStringLiteral("z")).value_or(0), qint64(0));
+            QCOMPARE(r.integer(key).value_or(-1), value);
+            QCOMPARE(r.value(key)->toInteger(), value);
+        }
+        QCOMPARE(decoded.member(key)->toInteger(), value);
+    }
+
+    void decodedValuesOutliveTheirReply() {
+        JsonValue data;
+        std::optional<JsonValue> kept;
+        JsonValue::Array list;
+        QString text;
+        {
+            const JsonValue reply = parse(R"({"data":{"a":[1,"x",{"b":2.5}],"s":"text"},"other":[]})");
+            data = *reply.member(u"data");
+            ObjectReader r(data, "Test");
+            kept = r.asIs("a");
+            text = *r.text("s");
+            list = data.member(u"a")->array();
+        }
+        QCOMPARE(data.toJson(), QByteArray(R"({"a":[1,"x",{"b":2.5}],"s":"text"})"));
+        data = JsonValue();
+        QCOMPARE(kept->toJson(), QByteArray(R"([1,"x",{"b":2.5}])"));
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[1].text(), QStringLiteral("x"));
+        QCOMPARE(list[2].member(u"b")->toReal(), 2.5);
+        QCOMPARE(text, QStringLiteral("text"));
     }
 
     void listOrNullWritesAnEmptyListBack() {

@@ -21,6 +21,7 @@ inline constexpr qsizetype shownBodyChars = 2048;
 
 // True for a member, field, header or query key whose value must never be logged.
 bool isSecretKey(QStringView key);
+bool isSecretKey(QLatin1StringView key);
 
 // Compact JSON of `value`, each secret member's value (at any depth) replaced by maskedValue.
 QString redacted(const models::JsonValue& value);

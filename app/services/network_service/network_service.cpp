@@ -127,7 +127,7 @@ HttpRequest request(QByteArray method, QUrl url, HeaderSet headers, QByteArray b
 
 bool carriesSecret(const HeaderSet& headers) {
     return std::any_of(headers.cbegin(), headers.cend(),
-                       [](const auto& header) { return isSecretKey(QString::fromLatin1(header.first)); });
+                       [](const auto& header) { return isSecretKey(QLatin1StringView(header.first)); });
 }
 
 HttpExchange networkMissing() {
