@@ -1102,3 +1102,10 @@ std::optional<QLocale> Translation::currentLocale() {
 void Translation::setCurrentLocale(std::optional<QLocale> locale) {
     applicationLocale() = std::move(locale);
 }
+
+const QString& helpInfoAttend() {
+    static const QString text = Translation::translate(
+        QStringLiteral("This option allows you to attend the classes of this subscription in the training "
+                       "center based upon the meeting schedule agreed upon with the instructor"));
+    return text;
+}

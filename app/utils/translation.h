@@ -37,3 +37,6 @@ public:
     // "ar_AR", the table used when the current one lacks a key.
     static const QString& fallbackTable();
 };
+
+// The translated attendance help text, in the language current at its first use.
+const QString& helpInfoAttend();

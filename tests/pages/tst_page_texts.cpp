@@ -3,6 +3,7 @@
 // screen readers, and none asks for more room than the window has (which made the window grow past
 // the screen's shape).
 #include "page_tour.h"
+#include "support/hook_census.h"
 #include "text_audit.h"
 
 #include <QAbstractButton>
@@ -202,6 +203,30 @@ private slots:
         }
         found.removeDuplicates();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // A hook the wiring leaves empty opens nothing: no page may call one as it opens and loads.
+    void noPageCallsAnEmptyHook_data() {
+        QTest::addColumn<int>("page");
+        for (int i = 0; i < tour::pages().size(); ++i)
+            QTest::addRow("%s", qPrintable(tour::pages()[i].name)) << i;
+    }
+    void noPageCallsAnEmptyHook() {
+        QFETCH(int, page);
+        const tour::Page& shown = tour::pages()[page];
+        const auto calls = std::make_shared<QStringList>();
+        QStringList empty;
+        world->setAfterStart([calls, &empty] {
+            empty = testing::emptyHooks();
+            testing::recordEmptyHooks(calls);
+        });
+        QWidget* window = world->show(shown, false);
+        world->setAfterStart({});
+        QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
+        if (page == 0)
+            qInfo().noquote() << "empty after the wiring:" << empty.join(u' ');
+        calls->removeDuplicates();
+        QVERIFY2(calls->isEmpty(), qPrintable(shown.name + QStringLiteral(" calls ") + calls->join(u' ')));
     }
 
     void everyPageKeepsTheWindowsSize_data() { tourRows(); }

@@ -179,6 +179,7 @@ private slots:
         QTest::newRow("services") << "app/services" << views;
         QTest::newRow("controllers") << "app/Controller" << views;
         QTest::newRow("widgets") << "app/widgets" << QStringList{"pages"};
+        QTest::newRow("constants use no helper") << "app/constants" << QStringList{"utils"};
     }
     void layersIncludeOnlyWhatLiesBelow() {
         QFETCH(QString, folder);

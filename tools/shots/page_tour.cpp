@@ -899,6 +899,7 @@ struct World::Parts {
     std::unique_ptr<MyApp> app;
     QString failure;
     bool ready = false;
+    std::function<void()> afterStart;
 
     // Everything the last page left: pages, controllers, services, hooks and app-wide values.
     void forget() {
@@ -999,6 +1000,10 @@ QString World::failure() const {
     return d->failure;
 }
 
+void World::setAfterStart(std::function<void()> step) {
+    d->afterStart = std::move(step);
+}
+
 QWidget* World::show(const Page& page, bool arabic) {
     if (!d->ready)
         return nullptr;
@@ -1043,6 +1048,8 @@ QWidget* World::show(const Page& page, bool arabic) {
     options.connectivity = std::make_shared<Connected>();
     d->app = std::make_unique<MyApp>(std::move(options));
     d->app->start();
+    if (d->afterStart)
+        d->afterStart();
     if (!page.open) // the splash's first frame
         return d->waitUntilLoaded() ? window() : nullptr;
 

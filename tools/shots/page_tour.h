@@ -51,6 +51,8 @@ public:
     QString failure() const;
     // The program's window, `windowWidth` by `windowHeight`.
     QWidget* window() const;
+    // Runs in each show() right after the program started (its routes and wiring are in place).
+    void setAfterStart(std::function<void()> step);
 
 private:
     struct Parts;
