@@ -1,5 +1,6 @@
 #include "router/app_wiring.h"
 
+#include "Controller/cart_controller.h"
 #include "Controller/chat_controller.h"
 #include "Controller/controller_views.h"
 #include "Controller/course_controller.h"
@@ -19,6 +20,7 @@
 #include "binding/home_teacher_controller_binding.h"
 #include "binding/new_course_binding.h"
 #include "binding/notification_binding.h"
+#include "binding/subscriptions_controller_binding.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
@@ -160,6 +162,7 @@ void installHome() {
 void installKit() {
     KitPages& kit = kitPages();
     kit.courseBinding = bindingOf<CourseBinding>();
+    kit.searchBinding = bindingOf<SubscriptionsControllerBinding>();
     kit.pushSeeAll = [](QString title, std::optional<bool> isCourse, bool isPackages) {
         return engine::navigator().push<SeeAll>(
             [title, course = isCourse.value_or(false), isPackages] {
