@@ -4,7 +4,6 @@
 #include "engine/async/detach.h"
 #include "engine/dragdrop/drag_list.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
 #include "engine/host/first_page.h"
@@ -17,6 +16,7 @@
 #include "pages/Initial/splash.h"
 #include "router/app_pages.h"
 #include "router/app_wiring.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/service_locator.h"

@@ -402,6 +402,11 @@ void installStatusHooks() {
         if (engine::registry().isRegistered<SignInController>())
             engine::detach(nullptr, engine::registry().find<SignInController>()->registerOtpSend());
     });
+    // Registered outside any route, so that replacing the navigation stack afterwards keeps it.
+    setSignInReplace([](bool prefillSavedPassword) {
+        engine::Registry::BindingScope scope(engine::registry(), 0);
+        engine::registry().put(std::make_shared<SignInController>(prefillSavedPassword));
+    });
     setProfileReset([] {
         if (engine::registry().isRegistered<ProfileController>())
             engine::registry().find<ProfileController>()->resetWizard();

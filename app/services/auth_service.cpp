@@ -1,12 +1,10 @@
 #include "services/auth_service.h"
 
-#include "Controller/sign_in_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
-#include "engine/registry/registry.h"
 #include "services/local_storage_service.h"
 #include "services/service_locator.h"
 
@@ -116,11 +114,14 @@ qint64 chosenId(const models::SelectedSections& level) {
     return level.id.value_or(0);
 }
 
-// A fresh sign-in controller for the process, in place of the registered one; registered outside
-// any route, so that replacing the navigation stack afterwards keeps it.
+std::function<void(bool)>& signInReplace() {
+    static std::function<void(bool)> instance;
+    return instance;
+}
+
 void replaceSignInController(bool prefillSavedPassword) {
-    engine::Registry::BindingScope scope(engine::registry(), 0);
-    engine::registry().put(std::make_shared<SignInController>(prefillSavedPassword));
+    if (signInReplace())
+        signInReplace()(prefillSavedPassword);
 }
 
 } // namespace
@@ -129,6 +130,10 @@ const QString AuthService::savedPasswordEntry = LocalStorageService::savedPasswo
 
 void setProfileReset(std::function<void()> reset) {
     profileReset() = std::move(reset);
+}
+
+void setSignInReplace(std::function<void(bool prefillSavedPassword)> replace) {
+    signInReplace() = std::move(replace);
 }
 
 AuthService::AuthService()

@@ -180,6 +180,7 @@ private slots:
         QTest::newRow("controllers") << "app/Controller" << views;
         QTest::newRow("widgets") << "app/widgets" << QStringList{"pages"};
         QTest::newRow("constants use no helper") << "app/constants" << QStringList{"utils"};
+        QTest::newRow("services reach no controller") << "app/services" << QStringList{"Controller"};
     }
     void layersIncludeOnlyWhatLiesBelow() {
         QFETCH(QString, folder);

@@ -3,7 +3,6 @@
 #include "signin_fixture.h"
 
 #include "Controller/profile_controller.h"
-#include "router/app_wiring.h"
 
 #include <QTest>
 
@@ -418,7 +417,6 @@ private slots:
         f->storage->saveToDisk(QStringLiteral("myId"), qint64(7));
         f->server.on(QStringLiteral("user/delete_my_account"),
                      ScriptedReply::json(200, envelope(success, QJsonValue(), "done")));
-        installAppWiring();
         const auto profile = engine::registry().put(std::make_shared<ProfileController>());
         profile->email = QStringLiteral("t7@example.com");
         testing::await(locator.get<AuthService>()->deleteMyAccount());

@@ -10,7 +10,6 @@
 #include "sandbox/seed.h"
 
 #include "Controller/cart_controller.h"
-#include "Controller/connection_manager_controller.h"
 #include "Controller/controller_views.h"
 #include "Controller/keep_registered.h"
 #include "Controller/quizze_controller.h"
@@ -55,6 +54,7 @@
 #include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "pages/teacher/subCourse/new_sub_course.h"
 #include "pages/teacher/subCourse/teacher_form_fields.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/network_service/status_hooks.h"
