@@ -14,7 +14,7 @@
 #include "pages/teacher/lecture/view_video.h"
 #include "pdf/pdf_view.h"
 #include "sandbox/files.h"
-#include "utils/note_file.h"
+#include "services/note_file.h"
 #include "widgets/course/course_tab.h"
 #include "widgets/kit_support.h"
 #include "widgets/page_number_picker.h"

@@ -5,7 +5,7 @@
 #include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
 #include "services/network_service/api_exception.h"
-#include "utils/note_file.h"
+#include "services/note_file.h"
 #include "utils/translation.h"
 #include "widgets/course/course_tab.h"
 #include "widgets/kit_support.h"

@@ -7,7 +7,7 @@
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "engine/share/share.h"
-#include "utils/note_file.h"
+#include "services/note_file.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
