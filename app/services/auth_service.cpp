@@ -126,7 +126,9 @@ void replaceSignInController(bool prefillSavedPassword) {
 
 } // namespace
 
-const QString AuthService::savedPasswordEntry = LocalStorageService::savedPasswordKey;
+// The entry of LocalStorageService::savedPasswordKey, written out: the statics of two files start in
+// the order the linker put the files in, so one copied from the other may still be empty.
+const QString AuthService::savedPasswordEntry = QStringLiteral("password");
 
 void setProfileReset(std::function<void()> reset) {
     profileReset() = std::move(reset);
