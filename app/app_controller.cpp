@@ -1,6 +1,7 @@
 #include "app_controller.h"
 
 #include "engine/async/detach.h"
+#include "engine/registry/registry.h"
 #include "engine/store/key_value_store.h"
 #include "models/name_model.h"
 #include "utils/translation.h"
@@ -62,4 +63,14 @@ void AppController::useLanguage(const QString& code) {
     qDebug().noquote() << QStringLiteral("Language Code : ") + code;
     setLang(code == u"en" ? QLocale(QLocale::English, QLocale::UnitedStates)
                           : QLocale(QLocale::Arabic, QLocale::Kuwait));
+}
+
+// Declared with the translations; defined here, beside the AppController it drives.
+void Translation::changeLocale(const QString& language) {
+    const std::shared_ptr<AppController> app = engine::registry().find<AppController>();
+    const QLocale locale = getLocaleFromLanguage(language);
+    app->setLang(locale);
+    engine::detach(nullptr, app->setAppLanguage(language)); // the typed store follows
+    setCurrentLocale(locale);
+    qDebug().noquote() << QStringLiteral("updated to ") + language;
 }

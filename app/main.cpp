@@ -17,7 +17,7 @@
 #include "services/local_storge.h"
 #include "services/net_library.h"
 #include "services/service_locator.h"
-#include "utils/view_helpers.h"
+#include "widgets/view_helpers.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,11 +1,9 @@
 #include "my_app.h"
 
-#include "Controller/sign_in_controller.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/dragdrop/drag_list.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
 #include "engine/host/first_page.h"
@@ -18,14 +16,13 @@
 #include "pages/Initial/splash.h"
 #include "router/app_pages.h"
 #include "router/app_wiring.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
-#include "services/network_service/status_hooks.h"
 #include "services/service_locator.h"
 #include "utils/translation.h"
 #include "widgets/app_fonts.h"
 #include "widgets/are_you_sure_exit_bottom_sheet.h"
-#include "widgets/status_dialogs.h"
 #include "widgets/theme.h"
 
 #include <QAbstractItemView>
@@ -370,12 +367,6 @@ void MyApp::buildOnce() {
     engine::startupMark("fonts");
     m_scrollBehavior.install();
     engine::FocusRing::install();
-    setStatusDialogPresenter([](int status, const QString& message) { showStatusDialog(status, message); });
-    // 443 at a one-time-code sign-in sends the registration code at once (not awaited).
-    setRegisterOtpSend([] {
-        if (engine::registry().isRegistered<SignInController>())
-            engine::detach(nullptr, engine::registry().find<SignInController>()->registerOtpSend());
-    });
 
     engine::navigator().setRoutes(AppPages::routes());
     installAppWiring();

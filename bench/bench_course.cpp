@@ -5,7 +5,6 @@
 #include "support/scripted_server.h"
 #include "support/test_host.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "constants/app_state.h"
@@ -13,6 +12,7 @@
 #include "engine/host/host.h"
 #include "engine/registry/registry.h"
 #include "pages/student/CourseDetails/course_details.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/log_service.h"

@@ -7,10 +7,10 @@
 
 #include "../tests/core/fake_stores.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "constants/app_state.h"
 #include "engine/registry/registry.h"
 #include "models/json_value.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/log_service.h"

@@ -10,7 +10,6 @@
 #include "support/scripted_server.h"
 #include "support/test_host.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "Controller/quizze_controller.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
@@ -19,6 +18,7 @@
 #include "engine/registry/registry.h"
 #include "pages/student/Quizze/quiz_parts.h"
 #include "pages/student/Quizze/quiz_question_pages.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/log_service.h"

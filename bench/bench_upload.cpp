@@ -8,11 +8,11 @@
 
 #include "../tests/core/fake_stores.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "Controller/keep_registered.h"
 #include "Controller/teacherController/upload_worker.h"
 #include "constants/app_state.h"
 #include "engine/registry/registry.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/log_service.h"

@@ -12,7 +12,6 @@
 #include "services/network_service/api_path.h"
 #include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
-#include "services/network_service/status_hooks.h"
 #include "services/service_locator.h"
 
 #include <QDebug>
@@ -68,19 +67,6 @@ HomeController::HomeController()
 }
 
 HomeController::~HomeController() = default;
-
-void HomeController::onInit() {
-    // Status 410: the category choice is void; the wizard reloads the tree.
-    std::weak_ptr<HomeController> weak = std::static_pointer_cast<HomeController>(shared_from_this());
-    setHomeSectionsReset([weak] {
-        if (auto self = weak.lock())
-            self->sections = QList<models::sections::Sections>();
-    });
-}
-
-void HomeController::onClose() {
-    setHomeSectionsReset({});
-}
 
 QProperty<bool>* HomeController::flagOf(Load kind) {
     switch (kind) {

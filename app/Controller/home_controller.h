@@ -132,10 +132,6 @@ public:
     [[nodiscard]] QCoro::Task<> onChangeSecondLevelValue(int index);
     [[nodiscard]] QCoro::Task<> onChangeThirdLevelValue(int index);
 
-protected:
-    void onInit() override;
-    void onClose() override;
-
 private:
     enum Load { HomeLoad, SectionsLoad, TeachersLoad, TeacherDetailsLoad, FavoritesLoad, LoadKinds };
     // Marks a visible load of `kind` running or ended; its flag follows the number running.

@@ -4,6 +4,10 @@ ProfileController::ProfileController() = default;
 ProfileController::~ProfileController() = default;
 
 void ProfileController::onInit() {
+    resetWizard();
+}
+
+void ProfileController::resetWizard() {
     QStringList empty;
     for (int i = 0; i < codeDigits; ++i)
         empty.append(QString());

@@ -21,6 +21,9 @@ public:
     QProperty<QString> pickedImagePath;
     QProperty<QString> email;
 
+    // Empties every field of the wizard (at its start and after the account was deleted).
+    void resetWizard();
+
 protected:
     void onInit() override;
 };

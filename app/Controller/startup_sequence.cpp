@@ -1,6 +1,5 @@
 #include "Controller/startup_sequence.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
@@ -13,6 +12,7 @@
 #include "engine/store/credential_store.h"
 #include "models/read_rules.h"
 #include "net/net_functions.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/net_library.h"
 #include "services/network_service/api_exception.h"

@@ -1,8 +1,5 @@
 #include "constants/app_state.h"
 
-#include "utils/helper.h"
-#include "utils/translation.h"
-
 #include <QtGlobal>
 
 QString builtInApiBaseUrl() {
@@ -74,11 +71,6 @@ bool serverIsLiveIsTrue() {
 bool isLargeScreen = false;
 std::optional<QSizeF> lockedWindowSize;
 
-QSizeF appSize() {
-    static const QSizeF size(NumberParsing::w(), NumberParsing::h());
-    return size;
-}
-
 models::User userMain{};
 models::SelectedSections sectionData = models::SelectedSections::none();
 models::SelectedSections unvData = models::SelectedSections::none();
@@ -124,10 +116,3 @@ bool qrScanHandled = false;
 bool lectureMediaLeft = false;
 bool exitVideoRequested = false;
 const QString format = QStringLiteral("yyyy/MM/dd");
-
-const QString& helpInfoAttend() {
-    static const QString text = Translation::translate(
-        QStringLiteral("This option allows you to attend the classes of this subscription in the training "
-                       "center based upon the meeting schedule agreed upon with the instructor"));
-    return text;
-}

@@ -65,8 +65,6 @@ extern QProperty<bool> isSplash;
 extern bool isLargeScreen;
 // The fixed window size, written once by the window set-up.
 extern std::optional<QSizeF> lockedWindowSize;
-// The window size at the first call, kept from then on.
-QSizeF appSize();
 
 // --- User and choices ---
 
@@ -147,8 +145,6 @@ extern bool lectureMediaLeft;
 extern bool exitVideoRequested;
 // The one date format of the billing, subscriber and course-card pages.
 extern const QString format;
-// The translated attendance help text, in the language current at its first use.
-const QString& helpInfoAttend();
 
 // The built-in API base, before any override.
 QString builtInApiBaseUrl();

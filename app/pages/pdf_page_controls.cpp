@@ -1,9 +1,9 @@
 #include "pages/pdf_page_controls.h"
 
 #include "constants/app_state.h"
-#include "pages/student/CourseDetails/page_number_picker.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
+#include "widgets/page_number_picker.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>

@@ -1,12 +1,15 @@
 #include "router/app_wiring.h"
 
+#include "Controller/cart_controller.h"
 #include "Controller/chat_controller.h"
 #include "Controller/controller_views.h"
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
-#include "Controller/noification_controller.h"
+#include "Controller/notification_controller.h"
+#include "Controller/profile_controller.h"
 #include "Controller/quizze_controller.h"
+#include "Controller/sign_in_controller.h"
 #include "Controller/subscriptions_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
@@ -17,9 +20,11 @@
 #include "binding/home_teacher_controller_binding.h"
 #include "binding/new_course_binding.h"
 #include "binding/notification_binding.h"
+#include "binding/subscriptions_controller_binding.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
+#include "engine/overlay/side_drawer.h"
 #include "engine/registry/registry.h"
 #include "engine/share/share.h"
 #include "pages/InAppPurchaseView/app_purchase_view.h"
@@ -27,6 +32,7 @@
 #include "pages/student/CourseDetails/course_details.h"
 #include "pages/student/Quizze/quiz_parts.h"
 #include "pages/student/Quizze/quiz_routes.h"
+#include "pages/student/home/home_page.h"
 #include "pages/student/notifications/notifications_history.h"
 #include "pages/student/search/search_bar.h"
 #include "pages/student/see_all/see_all.h"
@@ -42,6 +48,8 @@
 #include "pages/teacher/subCourse/details_sub_course.h"
 #include "pages/teacher/subCourse/new_sub_course.h"
 #include "pages/video_webview.h"
+#include "services/auth_service.h"
+#include "services/network_service/status_hooks.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_requests.h"
 #include "widgets/cart/addation_basket.h"
@@ -56,6 +64,7 @@
 #include "widgets/kit_pages.h"
 #include "widgets/share_coupon_from_cart.h"
 #include "widgets/share_sheet.h"
+#include "widgets/status_dialogs.h"
 #include "widgets/successfully_paid_dialog_widget.h"
 #include "widgets/teacher/attach_bottom_sheet.h"
 #include "widgets/teacher/element_sheet_parts.h"
@@ -153,6 +162,7 @@ void installHome() {
 void installKit() {
     KitPages& kit = kitPages();
     kit.courseBinding = bindingOf<CourseBinding>();
+    kit.searchBinding = bindingOf<SubscriptionsControllerBinding>();
     kit.pushSeeAll = [](QString title, std::optional<bool> isCourse, bool isPackages) {
         return engine::navigator().push<SeeAll>(
             [title, course = isCourse.value_or(false), isPackages] {
@@ -377,9 +387,51 @@ void installLiveBroadcast() {
     };
 }
 
+// Where the REST client's status policy and the account deletion reach the views and controllers
+// above them.
+void installStatusHooks() {
+    setStatusDialogPresenter([](int status, const QString& message) { showStatusDialog(status, message); });
+    // Status 410: the category choice is void; the wizard reloads the tree.
+    setHomeSectionsReset([] {
+        if (engine::registry().isRegistered<HomeController>())
+            engine::registry().find<HomeController>()->sections = QList<models::sections::Sections>();
+    });
+    // 443 at a one-time-code sign-in sends the registration code at once (not awaited).
+    setRegisterOtpSend([] {
+        if (engine::registry().isRegistered<SignInController>())
+            engine::detach(nullptr, engine::registry().find<SignInController>()->registerOtpSend());
+    });
+    // Registered outside any route, so that replacing the navigation stack afterwards keeps it.
+    setSignInReplace([](bool prefillSavedPassword) {
+        engine::Registry::BindingScope scope(engine::registry(), 0);
+        engine::registry().put(std::make_shared<SignInController>(prefillSavedPassword));
+    });
+    setProfileReset([] {
+        if (engine::registry().isRegistered<ProfileController>())
+            engine::registry().find<ProfileController>()->resetWizard();
+    });
+}
+
+// The student home's menu button: the side drawer over the home. Its entries are not built yet, so
+// the panel opens empty.
+void installStudentSideMenu() {
+    HomePage::openSideMenu() = [] {
+        auto* home = qobject_cast<HomePage*>(engine::navigator().currentPage());
+        if (!home)
+            return;
+        auto* drawer = home->findChild<engine::SideDrawer*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!drawer)
+            drawer = new engine::SideDrawer(
+                home, [] { return new QWidget; }, 1 / 1.4);
+        drawer->open();
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
+    installStatusHooks();
+    installStudentSideMenu();
     installControllerViews();
     installCards();
     installCourse();

@@ -1,12 +1,10 @@
 #include "services/auth_service.h"
 
-#include "Controller/sign_in_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
-#include "engine/registry/registry.h"
 #include "services/local_storage_service.h"
 #include "services/network_service/envelope.h"
 #include "services/service_locator.h"
@@ -92,19 +90,28 @@ qint64 chosenId(const models::SelectedSections& level) {
     return level.id.value_or(0);
 }
 
-// A fresh sign-in controller for the process, in place of the registered one; registered outside
-// any route, so that replacing the navigation stack afterwards keeps it.
+std::function<void(bool)>& signInReplace() {
+    static std::function<void(bool)> instance;
+    return instance;
+}
+
 void replaceSignInController(bool prefillSavedPassword) {
-    engine::Registry::BindingScope scope(engine::registry(), 0);
-    engine::registry().put(std::make_shared<SignInController>(prefillSavedPassword));
+    if (signInReplace())
+        signInReplace()(prefillSavedPassword);
 }
 
 } // namespace
 
-const QString AuthService::savedPasswordEntry = LocalStorageService::savedPasswordKey;
+// The entry of LocalStorageService::savedPasswordKey, written out: the statics of two files start in
+// the order the linker put the files in, so one copied from the other may still be empty.
+const QString AuthService::savedPasswordEntry = QStringLiteral("password");
 
 void setProfileReset(std::function<void()> reset) {
     profileReset() = std::move(reset);
+}
+
+void setSignInReplace(std::function<void(bool prefillSavedPassword)> replace) {
+    signInReplace() = std::move(replace);
 }
 
 AuthService::AuthService()

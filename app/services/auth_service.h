@@ -51,3 +51,6 @@ private:
 // Empties the profile wizard's fields after the account was deleted (ProfileController's onInit,
 // once that controller exists); nothing by default.
 void setProfileReset(std::function<void()> reset);
+// Puts a fresh sign-in controller in place of the registered one, its password field filled with the
+// saved password or not (after a deletion, after a registration code); nothing by default.
+void setSignInReplace(std::function<void(bool prefillSavedPassword)> replace);

@@ -1,24 +1,10 @@
 #include "services/local_storge.h"
 
 #include "engine/store/key_value_store.h"
-
-namespace {
-std::shared_ptr<engine::KeyValueStore>& store() {
-    static std::shared_ptr<engine::KeyValueStore> instance;
-    return instance;
-}
-} // namespace
-
-engine::KeyValueStore* languageStore() {
-    return store().get();
-}
-
-void setLanguageStore(std::shared_ptr<engine::KeyValueStore> instance) {
-    store() = std::move(instance);
-}
+#include "utils/translation.h"
 
 QCoro::Task<> LocalStorge::saveLanguageToDisk(QString lang) {
-    const std::shared_ptr<engine::KeyValueStore> second = store();
+    const std::shared_ptr<engine::KeyValueStore> second = sharedLanguageStore();
     if (!second)
         co_return;
     second->setValue(QStringLiteral("lang"), lang);

@@ -1,19 +1,12 @@
 #pragma once
 
+#include "utils/translation.h"
+
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
 #include <memory>
-
-namespace engine {
-class KeyValueStore;
-}
-
-// The second store: it holds one key, "lang", which sets the "locale" request header and the
-// validators' language. Opened by start-up before any page runs; never cleared.
-engine::KeyValueStore* languageStore();
-void setLanguageStore(std::shared_ptr<engine::KeyValueStore> store);
 
 class LocalStorge {
 public:

@@ -58,3 +58,8 @@ QString getShortViews(qint64 views) {
 double roundDouble(double value) {
     return std::round(value * 100) / 100;
 }
+
+QSizeF appSize() {
+    static const QSizeF size(NumberParsing::w(), NumberParsing::h());
+    return size;
+}

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSizeF>
 #include <QString>
 
 #include <stdexcept>
@@ -33,3 +34,6 @@ QString getShortViews(qint64 views);
 
 // `value` rounded to 2 decimal places, halves away from zero.
 double roundDouble(double value);
+
+// The window size at the first call, kept from then on.
+QSizeF appSize();

@@ -1,8 +1,6 @@
 #include "utils/translation.h"
 
-#include "app_controller.h"
-#include "engine/async/detach.h"
-#include "engine/registry/registry.h"
+#include "engine/store/key_value_store.h"
 
 #include <QDebug>
 #include <QStringView>
@@ -1118,15 +1116,6 @@ QLocale Translation::getLocaleFromLanguage(const QString& language) {
     return currentLocale().value_or(locales().at(1));
 }
 
-void Translation::changeLocale(const QString& language) {
-    const std::shared_ptr<AppController> app = engine::registry().find<AppController>();
-    const QLocale locale = getLocaleFromLanguage(language);
-    app->setLang(locale);
-    engine::detach(nullptr, app->setAppLanguage(language)); // the typed store follows
-    setCurrentLocale(locale);
-    qDebug().noquote() << QStringLiteral("updated to ") + language;
-}
-
 QString Translation::translate(const QString& key) {
     const std::optional<QLocale>& locale = applicationLocale();
     if (!locale)
@@ -1153,4 +1142,30 @@ std::optional<QLocale> Translation::currentLocale() {
 
 void Translation::setCurrentLocale(std::optional<QLocale> locale) {
     applicationLocale() = std::move(locale);
+}
+
+const QString& helpInfoAttend() {
+    static const QString text = Translation::translate(
+        QStringLiteral("This option allows you to attend the classes of this subscription in the training "
+                       "center based upon the meeting schedule agreed upon with the instructor"));
+    return text;
+}
+
+namespace {
+std::shared_ptr<engine::KeyValueStore>& secondStore() {
+    static std::shared_ptr<engine::KeyValueStore> instance;
+    return instance;
+}
+} // namespace
+
+engine::KeyValueStore* languageStore() {
+    return secondStore().get();
+}
+
+std::shared_ptr<engine::KeyValueStore> sharedLanguageStore() {
+    return secondStore();
+}
+
+void setLanguageStore(std::shared_ptr<engine::KeyValueStore> instance) {
+    secondStore() = std::move(instance);
 }

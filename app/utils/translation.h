@@ -7,7 +7,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+namespace engine {
+class KeyValueStore;
+}
+
+// The second store: it holds one key, "lang", which sets the "locale" request header and the
+// validators' language. Opened by start-up before any page runs; never cleared.
+engine::KeyValueStore* languageStore();
+std::shared_ptr<engine::KeyValueStore> sharedLanguageStore();
+void setLanguageStore(std::shared_ptr<engine::KeyValueStore> store);
 
 // The English and Arabic text tables and the lookup of a key in the current locale.
 class Translation {
@@ -37,3 +48,6 @@ public:
     // "ar_AR", the table used when the current one lacks a key.
     static const QString& fallbackTable();
 };
+
+// The translated attendance help text, in the language current at its first use.
+const QString& helpInfoAttend();

@@ -1,7 +1,6 @@
 #include "utils/validator.h"
 
 #include "engine/store/key_value_store.h"
-#include "services/local_storge.h"
 #include "utils/translation.h"
 
 #include <QRegularExpression>

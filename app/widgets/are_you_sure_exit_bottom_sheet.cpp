@@ -4,7 +4,6 @@
 #include "engine/navigation/navigator.h"
 #include "engine/store/key_value_store.h"
 #include "services/local_storage_service.h"
-#include "services/local_storge.h"
 #include "services/network_service/network_service.h"
 #include "services/service_locator.h"
 #include "utils/translation.h"

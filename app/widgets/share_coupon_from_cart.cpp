@@ -9,7 +9,6 @@
 #include "engine/registry/registry.h"
 #include "engine/share/share.h"
 #include "engine/store/key_value_store.h"
-#include "services/local_storge.h"
 #include "utils/checkout_amounts.h"
 #include "utils/translation.h"
 #include "widgets/coupons/coupon_widget.h"

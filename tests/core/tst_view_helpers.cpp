@@ -8,8 +8,8 @@
 #include "engine/registry/registry.h"
 #include "support/test_host.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/kit_pages.h"
+#include "widgets/view_helpers.h"
 
 #include <QFrame>
 #include <QLabel>

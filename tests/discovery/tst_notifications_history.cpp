@@ -2,7 +2,7 @@
 // empty state, failed loads, the date line and the sheet of a long message.
 #include "discovery_fixture.h"
 
-#include "Controller/noification_controller.h"
+#include "Controller/notification_controller.h"
 #include "binding/notification_binding.h"
 #include "engine/async/detach.h"
 #include "engine/window/window_manager.h"

@@ -3,12 +3,14 @@
 #include "home_fixture.h"
 
 #include "Controller/course_controller.h"
+#include "engine/overlay/side_drawer.h"
 #include "models/json_value.h"
 #include "pages/student/home/home_status_banner.h"
-#include "utils/view_helpers.h"
 #include "widgets/app_image.h"
 #include "widgets/are_you_sure_exit_bottom_sheet.h"
+#include "widgets/kit_support.h"
 #include "widgets/my_appbar.h"
+#include "widgets/view_helpers.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -315,6 +317,25 @@ private slots:
         QTRY_COMPARE(page->sectionList()->findChildren<QWidget*>(QStringLiteral("CourseWidget")).size(), 2);
         QVERIFY(!page->retryButton()->isVisible());
         QTRY_VERIFY(page->appBar()->cart());
+    }
+
+    // The wiring gives the menu button its side drawer; a second press finds the same drawer open.
+    void theMenuButtonOpensTheSideMenu() {
+        HomeFixture f;
+        f.server.on(QStringLiteral("home"), ScriptedReply::json(200, homeJson({})));
+        HomePage* page = f.openHome();
+        QVERIFY(HomePage::openSideMenu());
+        QVERIFY(!page->findChild<engine::SideDrawer*>());
+        QTest::mouseClick(page->appBar()->logo(), Qt::LeftButton);
+        auto* drawer = page->findChild<engine::SideDrawer*>();
+        QVERIFY(drawer);
+        QTRY_VERIFY(drawer->isOpen());
+        QVERIFY(drawer->panel()->isVisible());
+        drawer->close();
+        QTest::mouseClick(page->appBar()->logo(), Qt::LeftButton);
+        QCOMPARE(page->findChildren<engine::SideDrawer*>().size(), 1);
+        QTRY_VERIFY(drawer->isOpen());
+        QCOMPARE(f.route(), QStringLiteral("/home"));
     }
 
     void aBackRequestOpensTheExitSheet() {

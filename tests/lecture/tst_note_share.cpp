@@ -4,7 +4,7 @@
 // a PDF of the application's cache to the desktop.
 #include "lecture_fixture.h"
 
-#include "utils/note_file.h"
+#include "services/note_file.h"
 #include "widgets/kit_support.h"
 #include "widgets/lecture/note_widget.h"
 #include "widgets/share_sheet.h"

@@ -6,7 +6,6 @@
 #include "support/scripted_server.h"
 #include "support/test_host.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "Controller/controller_views.h"
 #include "constants/app_state.h"
 #include "engine/host/host.h"
@@ -14,6 +13,7 @@
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "services/auth_service.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/log_service.h"

@@ -4,6 +4,7 @@
 // the screen's shape). In Arabic, no page shows English but what is shown on purpose or comes from
 // the server, and every page reads right to left.
 #include "page_tour.h"
+#include "support/hook_census.h"
 #include "text_audit.h"
 
 #include "engine/navigation/navigator.h"
@@ -424,6 +425,30 @@ private slots:
         for (const QString& key : twice)
             found << QStringLiteral("%1 times: %2").arg(asked.value(key)).arg(key.section(u' ', 1));
         QVERIFY2(found.isEmpty(), qPrintable(shown.name + QStringLiteral(":\n") + found.join(u'\n')));
+    }
+
+    // A hook the wiring leaves empty opens nothing: no page may call one as it opens and loads.
+    void noPageCallsAnEmptyHook_data() {
+        QTest::addColumn<int>("page");
+        for (int i = 0; i < tour::pages().size(); ++i)
+            QTest::addRow("%s", qPrintable(tour::pages()[i].name)) << i;
+    }
+    void noPageCallsAnEmptyHook() {
+        QFETCH(int, page);
+        const tour::Page& shown = tour::pages()[page];
+        const auto calls = std::make_shared<QStringList>();
+        QStringList empty;
+        world->setAfterStart([calls, &empty] {
+            empty = testing::emptyHooks();
+            testing::recordEmptyHooks(calls);
+        });
+        QWidget* window = world->show(shown, false);
+        world->setAfterStart({});
+        QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
+        if (page == 0)
+            qInfo().noquote() << "empty after the wiring:" << empty.join(u' ');
+        calls->removeDuplicates();
+        QVERIFY2(calls->isEmpty(), qPrintable(shown.name + QStringLiteral(" calls ") + calls->join(u' ')));
     }
 
     void everyPageKeepsTheWindowsSize_data() { tourRows(); }

@@ -5,7 +5,7 @@
 #include "sandbox/files.h"
 
 #include "main.h"
-#include "utils/note_file.h"
+#include "services/note_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "engine/window/window_manager.h"
 #include "pages/pdf_document_view.h"
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
-#include "pages/student/CourseDetails/page_number_picker.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "pdf/pdf_view.h"
 #include "widgets/kit_support.h"
+#include "widgets/page_number_picker.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,7 +3,6 @@
 #include "core/fake_stores.h"
 #include "support/test_host.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
 #include "engine/async/later_turn.h"
@@ -14,6 +13,7 @@
 #include "main.h"
 #include "models/name_model.h"
 #include "my_app.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storge.h"
 #include "services/network_service/status_hooks.h"
 #include "services/service_locator.h"

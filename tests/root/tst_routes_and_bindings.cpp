@@ -1,4 +1,3 @@
-#include "Controller/connection_manager_controller.h"
 #include "binding/cart_binding.h"
 #include "binding/course_binding.h"
 #include "binding/notification_binding.h"
@@ -14,6 +13,7 @@
 #include "main.h"
 #include "pages/Initial/splash.h"
 #include "router/app_pages.h"
+#include "services/connection_manager_controller.h"
 #include "services/service_locator.h"
 
 #include <QCoro/QCoroTask>

@@ -217,6 +217,10 @@ private slots:
         QTest::newRow("services") << "app/services" << views;
         QTest::newRow("controllers") << "app/Controller" << views;
         QTest::newRow("widgets") << "app/widgets" << QStringList{"pages"};
+        QTest::newRow("constants use no helper") << "app/constants" << QStringList{"utils"};
+        QTest::newRow("services reach no controller") << "app/services" << QStringList{"Controller"};
+        QTest::newRow("utils serve every layer")
+            << "app/utils" << QStringList{"pages", "widgets", "services", "root"};
     }
     void layersIncludeOnlyWhatLiesBelow() {
         QFETCH(QString, folder);

@@ -6,7 +6,6 @@
 #include "pages/student/search/search_adv.h"
 #include "pages/student/search/search_bar.h"
 #include "pages/student/search/search_course.h"
-#include "pages/student/search/search_field.h"
 #include "pages/student/search/search_teacher.h"
 #include "pages/student/search/sub_course_lecture_widget.h"
 #include "pages/teacher/search/search_adv_teacher.h"
@@ -15,6 +14,7 @@
 #include "pages/teacher/search/sub_lecture_teacher_widget.h"
 #include "widgets/loader.h"
 #include "widgets/no_items_widget.h"
+#include "widgets/search_field.h"
 #include "widgets/title_widget.h"
 
 #include "support/rebuild_counter.h"

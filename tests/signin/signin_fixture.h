@@ -8,6 +8,7 @@
 #include "engine/async/detach.h"
 #include "engine/store/platform_credential_store.h"
 #include "pages/Auth/auth_routes.h"
+#include "router/app_wiring.h"
 #include "services/auth_service.h"
 
 #include <QJsonDocument>
@@ -30,6 +31,7 @@ public:
         for (engine::RouteEntry& entry : authRoutes(registerSignInControllerLazily))
             routes.push_back(std::move(entry));
         engine::navigator().setRoutes(std::move(routes));
+        installAppWiring(); // the program's hooks: the fresh sign-in controller after a deletion
         savedPassword = QString();
         userMain = models::User{};
         sectionData = unvData = subjectData = models::SelectedSections::none();

@@ -7,6 +7,8 @@
 #include "Controller/keep_registered.h"
 #include "Controller/main_controller.h"
 #include "Controller/my_drawer_controller.h"
+#include "router/app_wiring.h"
+#include "services/network_service/status_hooks.h"
 
 using testing::await;
 using testing::ScriptedReply;
@@ -182,6 +184,7 @@ private slots:
     void status410EmptiesTheTree() {
         StartupFixture f;
         f.server.on(QStringLiteral("sections"), ScriptedReply::json(200, StartupFixture::sectionsReply()));
+        installAppWiring();
         const auto home = registerOrKeep<HomeController>();
         await(home->getSections());
         resetHomeSections();

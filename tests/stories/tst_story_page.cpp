@@ -8,8 +8,8 @@
 #include "pages/student/stories/story_page.h"
 #include "pages/student/stories/story_vimeo.h"
 #include "router/app_wiring.h"
-#include "utils/view_helpers.h"
 #include "widgets/kit_pages.h"
+#include "widgets/view_helpers.h"
 
 #include <QScopeGuard>
 #include <QTest>

@@ -71,6 +71,7 @@ public:
         };
         uploadList.clear();
         uploadViewList.clear();
+        elements(); // the sheets open over the lecture page, whose binding registers it
         loaded(lectureWith({videoOf(71)}, {noteOf(72, 1)}, {}, {otherOf(73)}));
     }
     ~ElementFixture() { uploadList.clear(); }

@@ -8,16 +8,16 @@
 #include "engine/share/share.h"
 #include "pages/pdf_document_view.h"
 #include "pages/pdf_page_controls.h"
-#include "pages/student/CourseDetails/page_number_picker.h"
 #include "pages/student/videos/default_player.h"
 #include "pages/student/videos/network_video_player.h"
 #include "pages/teacher/lecture/view_pdf.h"
 #include "pages/teacher/lecture/view_video.h"
 #include "pdf/pdf_view.h"
 #include "sandbox/files.h"
-#include "utils/note_file.h"
+#include "services/note_file.h"
 #include "widgets/course/course_tab.h"
 #include "widgets/kit_support.h"
+#include "widgets/page_number_picker.h"
 #include "widgets/teacher/card_tab_widget.h"
 
 #include <QAbstractButton>

@@ -10,7 +10,6 @@
 #include "sandbox/seed.h"
 
 #include "Controller/cart_controller.h"
-#include "Controller/connection_manager_controller.h"
 #include "Controller/controller_views.h"
 #include "Controller/keep_registered.h"
 #include "Controller/quizze_controller.h"
@@ -55,12 +54,13 @@
 #include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "pages/teacher/subCourse/new_sub_course.h"
 #include "pages/teacher/subCourse/teacher_form_fields.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/network_service/status_hooks.h"
+#include "services/note_file.h"
 #include "services/selection_store.h"
 #include "services/service_locator.h"
-#include "utils/note_file.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
@@ -910,6 +910,7 @@ struct World::Parts {
     std::unique_ptr<MyApp> app;
     QString failure;
     bool ready = false;
+    std::function<void()> afterStart;
 
     // Everything the last page left: pages, controllers, services, hooks and app-wide values.
     void forget() {
@@ -1020,6 +1021,10 @@ QJsonArray World::requests() const {
     return opening;
 }
 
+void World::setAfterStart(std::function<void()> step) {
+    d->afterStart = std::move(step);
+}
+
 QWidget* World::show(const Page& page, bool arabic) {
     if (!d->ready)
         return nullptr;
@@ -1065,6 +1070,8 @@ QWidget* World::show(const Page& page, bool arabic) {
     options.connectivity = std::make_shared<Connected>();
     d->app = std::make_unique<MyApp>(std::move(options));
     d->app->start();
+    if (d->afterStart)
+        d->afterStart();
     if (!page.open) // the splash's first frame
         return d->waitUntilLoaded() ? window() : nullptr;
 

@@ -56,6 +56,8 @@ public:
     // end of the page's preparation (a cart filled through the client) when it has one: one object
     // per request with its "method", "path", "query" and "body" (tools/sandbox/sandbox.cpp).
     QJsonArray requests() const;
+    // Runs in each show() right after the program started (its routes and wiring are in place).
+    void setAfterStart(std::function<void()> step);
 
 private:
     struct Parts;

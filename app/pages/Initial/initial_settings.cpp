@@ -17,10 +17,10 @@
 #include "services/service_locator.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/app_image.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>

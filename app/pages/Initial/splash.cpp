@@ -1,6 +1,5 @@
 #include "pages/Initial/splash.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
 #include "Controller/main_controller.h"
@@ -15,6 +14,7 @@
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/network_service/network_service.h"
 #include "services/service_locator.h"

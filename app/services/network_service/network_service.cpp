@@ -1,6 +1,5 @@
 #include "services/network_service/network_service.h"
 
-#include "Controller/connection_manager_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
@@ -9,6 +8,7 @@
 #include "engine/registry/registry.h"
 #include "engine/store/key_value_store.h"
 #include "net/net_functions.h"
+#include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/log_service.h"

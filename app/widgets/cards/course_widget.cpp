@@ -2,7 +2,6 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
-#include "Controller/subscriptions_controller.h"
 #include "binding/course_binding.h"
 #include "constants/app_state.h"
 #include "constants/cart_kinds.h"
@@ -299,10 +298,8 @@ void CourseWidget::cardTap() {
     }
     if (!m_isLocked)
         return;
-    engine::Registry& registry = engine::registry();
-    if (!registry.isRegistered<SubscriptionsController>())
-        registry.put(std::make_shared<SubscriptionsController>());
-    engine::detach(this, registry.find<SubscriptionsController>()->getLockedCourse(m_data.id.value_or(0)));
+    if (const auto& locked = kitPages().lockedCourses)
+        engine::detach(this, locked(m_data.id.value_or(0)));
 }
 
 QCoro::Task<> CourseWidget::heartTap() {

@@ -5,9 +5,9 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

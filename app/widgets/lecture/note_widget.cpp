@@ -7,14 +7,14 @@
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "engine/share/share.h"
-#include "utils/note_file.h"
+#include "services/note_file.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/lecture/lecture_parts.h"
 #include "widgets/my_divider.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

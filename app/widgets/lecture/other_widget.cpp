@@ -8,11 +8,11 @@
 #include "engine/overlay/overlays.h"
 #include "utils/safe_links.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/lecture/lecture_parts.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -7,13 +7,13 @@
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/lecture/lecture_parts.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

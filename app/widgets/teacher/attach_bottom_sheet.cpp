@@ -6,11 +6,11 @@
 #include "engine/observable/observable.h"
 #include "utils/translation.h"
 #include "utils/validator.h"
-#include "utils/view_helpers.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/teacher/element_sheet_parts.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -8,15 +8,15 @@
 #include "engine/overlay/overlays.h"
 #include "engine/share/share.h"
 #include "models/lecture_details.h"
+#include "services/note_file.h"
 #include "utils/helper.h"
-#include "utils/note_file.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/cards/teacher_item_settings_request.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -8,10 +8,10 @@
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QCheckBox>
 
@@ -108,10 +108,7 @@ std::optional<Kind> kindOf(int number) {
 }
 
 std::shared_ptr<ManagerInnerElementLectureController> elementController() {
-    engine::Registry& registry = engine::registry();
-    if (registry.isRegistered<ManagerInnerElementLectureController>())
-        return registry.find<ManagerInnerElementLectureController>();
-    return registry.put(std::make_shared<ManagerInnerElementLectureController>());
+    return engine::registry().find<ManagerInnerElementLectureController>(); // the page's binding registers it
 }
 
 QWidget* heading(const QString& text, QWidget* parent) {

@@ -26,10 +26,7 @@
 namespace quiz_editor {
 
 std::shared_ptr<QuizzTeacherController> quizController() {
-    engine::Registry& registry = engine::registry();
-    if (!registry.isRegistered<QuizzTeacherController>())
-        registry.put(std::make_shared<QuizzTeacherController>());
-    return registry.find<QuizzTeacherController>();
+    return engine::registry().find<QuizzTeacherController>();
 }
 
 QLabel* label(const QString& key, double size, int weight, QWidget* parent) {

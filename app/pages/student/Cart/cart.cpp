@@ -12,9 +12,9 @@
 #include "engine/registry/registry.h"
 #include "models/name_model.h"
 #include "pages/student/Cart/cart_installments_widget.h"
+#include "pages/student/CourseDetails/lecture_details.h"
 #include "pages/student/see_all/see_all.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/app_loading.h"
 #include "widgets/cart/cart_row_parts.h"
 #include "widgets/cart/course_in_cart.h"
@@ -25,6 +25,7 @@
 #include "widgets/no_items_widget.h"
 #include "widgets/theme.h"
 #include "widgets/title_widget.h"
+#include "widgets/view_helpers.h"
 
 #include <QDebug>
 #include <QEasingCurve>

@@ -10,7 +10,6 @@
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
 #include "pages/student/CourseDetails/course_lecture_details_loading.h"
-#include "pages/student/CourseDetails/lecture_tabs.h"
 #include "pages/student/CourseDetails/page_failure.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "services/network_service/api_exception.h"
@@ -20,6 +19,7 @@
 #include "widgets/kit_support.h"
 #include "widgets/lecture/comments_widget.h"
 #include "widgets/lecture/lecture_description.h"
+#include "widgets/lecture/lecture_tabs.h"
 #include "widgets/my_divider.h"
 
 #include <QScrollArea>

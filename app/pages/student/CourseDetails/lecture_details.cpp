@@ -13,13 +13,11 @@
 #include "pages/inline_video_view.h"
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
 #include "pages/student/CourseDetails/lecture_details_loading.h"
-#include "pages/student/CourseDetails/lecture_tabs.h"
 #include "pages/student/CourseDetails/page_failure.h"
 #include "pages/student/CourseDetails/video_web_view_widget.h"
 #include "pages/video_probe.h"
 #include "services/network_service/api_exception.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/app_loading.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/cart/bottom_floating_widget.h"
@@ -28,7 +26,9 @@
 #include "widgets/kit_support.h"
 #include "widgets/lecture/comments_widget.h"
 #include "widgets/lecture/lecture_description.h"
+#include "widgets/lecture/lecture_tabs.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -80,3 +80,8 @@ private:
     std::shared_ptr<quint64> m_noteTicket;
     bool m_starting = false;
 };
+
+// Pauses the hosted-video player of the course pages when one is open.
+inline void pauseVimeoVideo() {
+    LectureDetails::pausePlaying();
+}

@@ -11,10 +11,10 @@
 #include "pages/pdf_document_view.h"
 #include "pages/pdf_page_controls.h"
 #include "pages/student/CourseDetails/note_document.h"
-#include "pages/student/CourseDetails/page_number_picker.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
+#include "widgets/page_number_picker.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>

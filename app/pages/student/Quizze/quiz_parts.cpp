@@ -469,10 +469,7 @@ QAbstractButton* doneButton(std::shared_ptr<QuizzeController> quiz, QWidget* par
 }
 
 std::shared_ptr<QuizzeController> registeredQuiz() {
-    engine::Registry& registry = engine::registry();
-    if (!registry.isRegistered<QuizzeController>())
-        registry.put(std::make_shared<QuizzeController>());
-    return registry.find<QuizzeController>();
+    return engine::registry().find<QuizzeController>();
 }
 
 } // namespace quiz_parts

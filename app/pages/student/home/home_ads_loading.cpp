@@ -1,6 +1,6 @@
 #include "pages/student/home/home_ads_loading.h"
 
-#include "pages/student/home/home_strip.h"
+#include "widgets/home_strip.h"
 #include "widgets/kit_support.h"
 
 #include <QVBoxLayout>

@@ -45,7 +45,7 @@ public:
     QAbstractButton* retryButton() const { return m_retry; }
     QAbstractButton* supportButton() const { return m_support; }
 
-    // Opens the side menu; the account area installs it, until then the logo does nothing.
+    // Opens the side menu; set by the wiring.
     static std::function<void()>& openSideMenu();
 
 protected:

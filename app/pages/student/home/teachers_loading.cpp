@@ -1,7 +1,7 @@
 #include "pages/student/home/teachers_loading.h"
 
 #include "constants/app_state.h"
-#include "pages/student/home/home_strip.h"
+#include "widgets/home_strip.h"
 #include "widgets/kit_support.h"
 
 #include <QVBoxLayout>

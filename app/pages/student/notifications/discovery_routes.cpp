@@ -1,6 +1,6 @@
 #include "pages/student/notifications/discovery_routes.h"
 
-#include "Controller/noification_controller.h"
+#include "Controller/notification_controller.h"
 #include "binding/notification_controller_stu_binding.h"
 #include "constants/route_names.h"
 #include "pages/student/notifications/notifications_history.h"

@@ -1,6 +1,6 @@
 #include "pages/student/notifications/notifications_history.h"
 
-#include "Controller/noification_controller.h"
+#include "Controller/notification_controller.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/observable/rebuild.h"

@@ -6,13 +6,13 @@
 #include "engine/observable/rebuild.h"
 #include "pages/student/search/search.h"
 #include "pages/student/search/search_course.h"
-#include "pages/student/search/search_field.h"
 #include "pages/student/search/search_teacher.h"
 #include "pages/student/search/sub_course_lecture_widget.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/loader.h"
 #include "widgets/my_divider.h"
+#include "widgets/search_field.h"
 #include "widgets/theme.h"
 
 #include <QScrollArea>

@@ -9,12 +9,12 @@
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
-#include "pages/student/search/search_field.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
 #include "widgets/kit_support.h"
 #include "widgets/levels/change_level_bottom_sheet.h"
+#include "widgets/search_field.h"
 #include "widgets/theme.h"
 
 #include <QDebug>

@@ -4,10 +4,10 @@
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/registry/registry.h"
-#include "pages/student/search/search_field.h"
 #include "widgets/app_image.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
+#include "widgets/search_field.h"
 #include "widgets/theme.h"
 
 #include <QDebug>

@@ -7,10 +7,10 @@
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
-#include "pages/student/search/search_field.h"
 #include "pages/student/teacher/teacher_details.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
+#include "widgets/search_field.h"
 #include "widgets/theme.h"
 
 #include <QDebug>

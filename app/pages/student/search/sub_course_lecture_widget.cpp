@@ -3,9 +3,9 @@
 #include "Controller/course_controller.h"
 #include "constants/app_state.h"
 #include "engine/registry/registry.h"
-#include "pages/student/search/search_field.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
+#include "widgets/search_field.h"
 #include "widgets/theme.h"
 
 #include <QHBoxLayout>

@@ -9,9 +9,9 @@
 #include "pages/student/stories/story_vimeo.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/app_image.h"
 #include "widgets/kit_support.h"
+#include "widgets/view_helpers.h"
 
 #include <QDebug>
 #include <QGraphicsDropShadowEffect>

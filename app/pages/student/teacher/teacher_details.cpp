@@ -10,16 +10,17 @@
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
+#include "pages/student/CourseDetails/lecture_details.h"
 #include "pages/student/teacher/teacher_details_loading.h"
 #include "services/network_service/api_exception.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/app_image.h"
 #include "widgets/cards/course_widget.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/kit_support.h"
 #include "widgets/my_divider.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>

@@ -7,12 +7,13 @@
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
+#include "pages/student/CourseDetails/lecture_details.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/kit_support.h"
 #include "widgets/message_widget.h"
 #include "widgets/pull_to_refresh.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>

@@ -173,9 +173,7 @@ NewCourse::NewCourse(bool isNew, models::courses::Courses course, QWidget* paren
     : QWidget(parent)
     , m_isNew(isNew)
     , m_course(std::move(course)) {
-    if (!engine::registry().isRegistered<NewCourseController>())
-        engine::registry().put(std::make_shared<NewCourseController>());
-    m_controller = engine::registry().find<NewCourseController>();
+    m_controller = engine::registry().find<NewCourseController>(); // the route's binding registers it
     setObjectName(QStringLiteral("NewCourse"));
     const QString title = tr_(m_isNew ? "New courses" : "Edit courses");
     setAccessibleName(title);

@@ -1,5 +1,6 @@
 #include "pages/teacher/course/tree_page_parts.h"
 
+#include "Controller/keep_registered.h"
 #include "engine/dragdrop/drag_list.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
@@ -51,11 +52,8 @@ private:
 } // namespace
 
 std::shared_ptr<CourseTeacherController> courseTeacherController() {
-    engine::Registry& registry = engine::registry();
     // The same controller serves every teacher page, for the life of the process.
-    if (!registry.isRegistered<CourseTeacherController>())
-        registry.put(std::make_shared<CourseTeacherController>(), true);
-    return registry.find<CourseTeacherController>();
+    return registerOrKeep<CourseTeacherController>();
 }
 
 QString shortCourseTitle(const QString& name) {

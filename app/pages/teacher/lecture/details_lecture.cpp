@@ -20,7 +20,6 @@
 #include "pages/video_webview.h"
 #include "utils/safe_links.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/course/course_tab.h"
 #include "widgets/failure_view.h"
@@ -33,6 +32,7 @@
 #include "widgets/teacher/card_tab_widget.h"
 #include "widgets/teacher/setting_lecture_bottom_sheet.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QAction>
 #include <QDebug>

@@ -4,7 +4,7 @@
 #include "models/lecture_details.h"
 #include "models/teacherModels/lecture_details_teacher.h"
 #include "models/teacherModels/lectures.h"
-#include "pages/student/CourseDetails/lecture_tabs.h"
+#include "widgets/lecture/lecture_tabs.h"
 
 #include <QProperty>
 #include <QString>

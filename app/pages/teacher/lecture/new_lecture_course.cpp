@@ -28,10 +28,7 @@ QString tr_(const char* key) {
 }
 
 std::shared_ptr<NewCourseController> formController() {
-    engine::Registry& registry = engine::registry();
-    if (!registry.isRegistered<NewCourseController>())
-        registry.put(std::make_shared<NewCourseController>());
-    return registry.find<NewCourseController>();
+    return engine::registry().find<NewCourseController>(); // the form's binding registers it
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include "pages/pdf_document_view.h"
 #include "pages/pdf_page_controls.h"
 #include "pages/student/CourseDetails/note_document.h"
-#include "pages/student/CourseDetails/page_number_picker.h"
 #include "pages/viewer_bar.h"
 #include "widgets/kit_support.h"
+#include "widgets/page_number_picker.h"
 
 #include <QAbstractButton>
 #include <QDebug>

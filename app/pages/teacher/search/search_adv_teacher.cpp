@@ -4,13 +4,13 @@
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
-#include "pages/student/search/search_field.h"
 #include "pages/teacher/search/search_teacher_course.h"
 #include "pages/teacher/search/search_teacher_page.h"
 #include "pages/teacher/search/sub_lecture_teacher_widget.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/my_divider.h"
+#include "widgets/search_field.h"
 #include "widgets/theme.h"
 
 #include <QScrollArea>

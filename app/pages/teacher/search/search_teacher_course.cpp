@@ -2,9 +2,9 @@
 
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "engine/registry/registry.h"
-#include "pages/student/search/search_field.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
+#include "widgets/search_field.h"
 #include "widgets/theme.h"
 
 #include <QVBoxLayout>

@@ -5,11 +5,11 @@
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
-#include "pages/student/search/search_field.h"
 #include "pages/teacher/search/search_adv_teacher.h"
 #include "pages/teacher/search/search_teacher_course.h"
 #include "widgets/kit_support.h"
 #include "widgets/my_divider.h"
+#include "widgets/search_field.h"
 #include "widgets/theme.h"
 #include "widgets/title_widget.h"
 

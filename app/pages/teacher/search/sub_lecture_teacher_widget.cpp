@@ -1,9 +1,9 @@
 #include "pages/teacher/search/sub_lecture_teacher_widget.h"
 
-#include "pages/student/search/search_field.h"
 #include "pages/teacher/search/search_teacher_course.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
+#include "widgets/search_field.h"
 #include "widgets/theme.h"
 
 #include <QLabel>

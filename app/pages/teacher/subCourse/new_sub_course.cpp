@@ -39,10 +39,7 @@ bool blankHtml(const QString& html) {
 }
 
 std::shared_ptr<NewCourseController> formController() {
-    engine::Registry& registry = engine::registry();
-    if (!registry.isRegistered<NewCourseController>())
-        registry.put(std::make_shared<NewCourseController>());
-    return registry.find<NewCourseController>();
+    return engine::registry().find<NewCourseController>(); // the form's binding registers it
 }
 
 // The fields this form uses start empty: an instance may have served another form.

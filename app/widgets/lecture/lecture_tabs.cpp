@@ -1,13 +1,12 @@
-#include "pages/student/CourseDetails/lecture_tabs.h"
+#include "widgets/lecture/lecture_tabs.h"
 
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
 #include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
 #include "services/network_service/api_exception.h"
-#include "utils/note_file.h"
+#include "services/note_file.h"
 #include "utils/translation.h"
-#include "utils/view_helpers.h"
 #include "widgets/course/course_tab.h"
 #include "widgets/kit_support.h"
 #include "widgets/lecture/note_widget.h"
@@ -15,6 +14,7 @@
 #include "widgets/lecture/quisse_widget.h"
 #include "widgets/lecture/video_widget.h"
 #include "widgets/theme.h"
+#include "widgets/view_helpers.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "pages/student/home/story_loading.h"
+#include "widgets/story_loading.h"
 
 #include "constants/app_state.h"
-#include "pages/student/home/home_strip.h"
+#include "widgets/home_strip.h"
 #include "widgets/kit_support.h"
 
 #include <QVBoxLayout>

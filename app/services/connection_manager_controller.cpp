@@ -1,4 +1,4 @@
-#include "Controller/connection_manager_controller.h"
+#include "services/connection_manager_controller.h"
 
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"

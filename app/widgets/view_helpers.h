@@ -36,8 +36,6 @@ inline constexpr auto subscribeImagePath = ":/assets/images/subscribe_ic.png";
 // `icon` mirrored left to right while the client is in Arabic (ar_KW), else unchanged.
 QPixmap respectRtLWidget(const QPixmap& icon);
 
-// Pauses the hosted-video player of the course pages when one is open.
-void pauseVimeoVideo();
 // The script that clicks the player's "Pause" control.
 inline constexpr auto pauseVimeoScript =
     R"js((() => {document.querySelectorAll('[aria-label="Pause"]')[0].click();})())js";

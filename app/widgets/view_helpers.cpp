@@ -1,10 +1,9 @@
-#include "utils/view_helpers.h"
+#include "widgets/view_helpers.h"
 
 #include "app_controller.h"
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
-#include "pages/student/CourseDetails/lecture_details.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/kit_pages.h"
@@ -114,8 +113,4 @@ QPixmap respectRtLWidget(const QPixmap& icon) {
         registry.find<AppController>()->lang() != QLocale(QLocale::Arabic, QLocale::Kuwait))
         return icon;
     return QPixmap::fromImage(icon.toImage().mirrored(true, false));
-}
-
-void pauseVimeoVideo() {
-    LectureDetails::pausePlaying();
 }

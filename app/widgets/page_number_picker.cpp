@@ -1,4 +1,4 @@
-#include "pages/student/CourseDetails/page_number_picker.h"
+#include "widgets/page_number_picker.h"
 
 #include "utils/translation.h"
 #include "widgets/kit_support.h"

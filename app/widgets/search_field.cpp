@@ -1,4 +1,4 @@
-#include "pages/student/search/search_field.h"
+#include "widgets/search_field.h"
 
 #include "Controller/keep_registered.h"
 #include "Controller/search_controller.h"

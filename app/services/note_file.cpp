@@ -1,4 +1,4 @@
-#include "utils/note_file.h"
+#include "services/note_file.h"
 
 #include "net/net_functions.h"
 #include "services/net_library.h"

@@ -1,4 +1,4 @@
-#include "pages/student/home/home_strip.h"
+#include "widgets/home_strip.h"
 
 #include "widgets/app_loading.h"
 

@@ -1,4 +1,4 @@
-#include "Controller/noification_controller.h"
+#include "Controller/notification_controller.h"
 
 #include "services/network_service/api_exception.h"
 #include "services/network_service/envelope.h"
