@@ -14,6 +14,7 @@
 #include "pages/teacher/teacher_routes.h"
 #include "pages/teacher/title_widget_loader.h"
 #include "router/app_wiring.h"
+#include "widgets/app_image.h"
 #include "widgets/are_you_sure_exit_bottom_sheet.h"
 #include "widgets/cards/course_teacher.h"
 #include "widgets/kit_support.h"
@@ -315,6 +316,15 @@ private slots:
         };
         QTRY_VERIFY(laidOut());
         QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        // The place is taken once the home has its full height: its pictures have come or failed.
+        const auto picturesSettled = [page] {
+            for (const AppImage* image : page->findChildren<AppImage*>())
+                if (image->state() == AppImage::State::Loading)
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY(picturesSettled());
+        QCoreApplication::processEvents(); // the column's own layout
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         const int place = scroll->verticalScrollBar()->value();
 
