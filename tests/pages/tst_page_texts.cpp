@@ -325,6 +325,43 @@ QStringList arabicFindings(QWidget* window) {
     return found;
 }
 
+// The requests of one opening that ask the same thing twice: the same method, path, query and body,
+// with no change (a request other than a read) sent in between.
+QStringList repeatedRequests(const QJsonArray& requests) {
+    QHash<QString, int> asked;
+    QStringList twice;
+    int changes = 0;
+    for (const QJsonValue& entry : requests) {
+        const QString path = entry[QStringLiteral("path")].toString();
+        // Files and pictures are not the API's (a player reads its file in ranges).
+        if (path.startsWith(u'/') && !path.startsWith(QStringLiteral("/public/api/")))
+            continue;
+        const QString method = entry[QStringLiteral("method")].toString();
+        const QString query = entry[QStringLiteral("query")].toString();
+        const QString request =
+            method + u' ' + path + (query.isEmpty() ? QString() : u'?' + query) + u' ' +
+            QString::fromUtf8(
+                QJsonDocument(entry[QStringLiteral("body")].toObject()).toJson(QJsonDocument::Compact));
+        const QString key = QString::number(changes) + u' ' + request;
+        if (++asked[key] == 2)
+            twice << key;
+        if (method != u"GET")
+            ++changes;
+    }
+    QStringList found;
+    for (const QString& key : twice)
+        found << QStringLiteral("%1 times: %2").arg(asked.value(key)).arg(key.section(u' ', 1));
+    return found;
+}
+
+// Why `window` is not the tour's size after a page was shown; empty when it is.
+QString sizeFault(QWidget* window) {
+    if (window->size() == QSize(tour::windowWidth, tour::windowHeight))
+        return {};
+    return QStringLiteral("%1 x %2:\n").arg(window->width()).arg(window->height()) +
+           tooLarge(window).join(u'\n');
+}
+
 // One row per page of the tour and language.
 void tourRows() {
     QTest::addColumn<int>("page");
@@ -340,8 +377,11 @@ class TestPageTexts : public QObject {
     Q_OBJECT
 
     std::unique_ptr<tour::World> world;
-    // What pagesSpeakArabic reports, by page: taken while another check has the page open.
+    // What the later checks report, by page (and language): taken while the first check has the
+    // page open, so that the tour is not opened once per check; a row run alone opens its own.
     QHash<int, QStringList> arabicSeen;
+    QHash<int, QStringList> repeatsSeen;
+    QHash<QPair<int, bool>, QString> sizeSeen;
 
 private slots:
     void initTestCase() {
@@ -357,8 +397,11 @@ private slots:
         const tour::Page& shown = tour::pages()[page];
         QWidget* window = world->show(shown, arabic);
         QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
+        sizeSeen.insert({page, arabic}, sizeFault(window));
         if (arabic)
             arabicSeen.insert(page, arabicFindings(window));
+        else
+            repeatsSeen.insert(page, repeatedRequests(world->requests()));
         QStringList found;
         for (const tour::Finding& finding : tour::audit(window))
             found << shown.name + (arabic ? QStringLiteral(" (ar): ") : QStringLiteral(" (en): ")) +
@@ -399,31 +442,12 @@ private slots:
     void noPageAsksTheSameTwice() {
         QFETCH(int, page);
         const tour::Page& shown = tour::pages()[page];
-        QWidget* window = world->show(shown, false);
-        QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
-        QHash<QString, int> asked;
-        QStringList twice;
-        int changes = 0;
-        for (const QJsonValue& entry : world->requests()) {
-            const QString path = entry[QStringLiteral("path")].toString();
-            // Files and pictures are not the API's (a player reads its file in ranges).
-            if (path.startsWith(u'/') && !path.startsWith(QStringLiteral("/public/api/")))
-                continue;
-            const QString method = entry[QStringLiteral("method")].toString();
-            const QString query = entry[QStringLiteral("query")].toString();
-            const QString request =
-                method + u' ' + path + (query.isEmpty() ? QString() : u'?' + query) + u' ' +
-                QString::fromUtf8(
-                    QJsonDocument(entry[QStringLiteral("body")].toObject()).toJson(QJsonDocument::Compact));
-            const QString key = QString::number(changes) + u' ' + request;
-            if (++asked[key] == 2)
-                twice << key;
-            if (method != u"GET")
-                ++changes;
+        if (!repeatsSeen.contains(page)) {
+            QWidget* window = world->show(shown, false);
+            QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
+            repeatsSeen.insert(page, repeatedRequests(world->requests()));
         }
-        QStringList found;
-        for (const QString& key : twice)
-            found << QStringLiteral("%1 times: %2").arg(asked.value(key)).arg(key.section(u' ', 1));
+        const QStringList found = repeatsSeen.value(page);
         QVERIFY2(found.isEmpty(), qPrintable(shown.name + QStringLiteral(":\n") + found.join(u'\n')));
     }
 
@@ -456,11 +480,13 @@ private slots:
         QFETCH(int, page);
         QFETCH(bool, arabic);
         const tour::Page& shown = tour::pages()[page];
-        QWidget* window = world->show(shown, arabic);
-        QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
-        QVERIFY2(window->size() == QSize(tour::windowWidth, tour::windowHeight),
-                 qPrintable(QStringLiteral("%1 x %2:\n").arg(window->width()).arg(window->height()) +
-                            tooLarge(window).join(u'\n')));
+        if (!sizeSeen.contains({page, arabic})) {
+            QWidget* window = world->show(shown, arabic);
+            QVERIFY2(window, qPrintable(shown.name + QStringLiteral(": ") + world->failure()));
+            sizeSeen.insert({page, arabic}, sizeFault(window));
+        }
+        const QString fault = sizeSeen.value({page, arabic});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };
 
