@@ -134,13 +134,7 @@ private slots:
         f.serveLecture(LectureShape{});
         CourseDetails* page = f.open();
         QTRY_VERIFY(page->loadState().isLoaded() && !f.course->courseDetailsLoading.value());
-        // Open the first term's list, then tap its first lecture.
-        f.course->onChaangeOpacityValue(0);
-        QTRY_VERIFY(!page->findChildren<LectureItem*>().isEmpty());
-        LectureItem* card = page->findChildren<LectureItem*>().first();
-        QTRY_VERIFY(card->isVisibleTo(page));
-        click(card);
-        QTRY_VERIFY(lectureView(page));
+        openTheFirstLecture(f, page);
         QVERIFY(page->lectureOpen.value());
         QVERIFY(!part(page, "courseTabBar"));
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("comments_by_lecture/1000")).size(), 1);

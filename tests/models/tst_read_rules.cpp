@@ -1,12 +1,16 @@
 #include "models/read_rules.h"
 #include "models/write_rules.h"
 
+#include "support/rebuilt_json.h"
+
 #include <QTest>
 #include <QTimeZone>
 
 using models::JsonValue;
 using models::ObjectReader;
 using models::ReadError;
+
+using testing::rebuilt;
 
 namespace {
 
@@ -51,25 +55,6 @@ JsonValue parse(const QByteArray& text) {
     if (!v)
         qFatal("fixture is no JSON: %s", text.constData());
     return *v;
-}
-
-// The same value built in code, as a record's writer or a test builds one (not read from a text).
-JsonValue rebuilt(const JsonValue& v) {
-    if (v.isArray()) {
-        JsonValue::Array elements;
-        for (const JsonValue& e : v.array())
-            elements.append(rebuilt(e));
-        return JsonValue(std::move(elements));
-    }
-    if (v.isObject()) {
-        JsonValue::Object members;
-        for (const JsonValue::Member& m : v.object())
-            members.append({m.first, rebuilt(m.second)});
-        return JsonValue(std::move(members));
-    }
-    if (v.isText())
-        return JsonValue(QString(v.text().data(), v.text().size()));
-    return v;
 }
 
 QString show(const QDateTime& d);

@@ -1,29 +1,14 @@
 #include "services/network_service/log_redaction.h"
 
+#include "support/rebuilt_json.h"
+
 #include <QTest>
 
 using models::JsonValue;
 
-namespace {
+using testing::rebuilt;
 
-// The same value built in code (as a request body is), not read from a decoded text.
-JsonValue rebuilt(const JsonValue& v) {
-    if (v.isArray()) {
-        JsonValue::Array elements;
-        for (const JsonValue& e : v.array())
-            elements.append(rebuilt(e));
-        return JsonValue(std::move(elements));
-    }
-    if (v.isObject()) {
-        JsonValue::Object members;
-        for (const JsonValue::Member& m : v.object())
-            members.append({m.first, rebuilt(m.second)});
-        return JsonValue(std::move(members));
-    }
-    if (v.isText())
-        return JsonValue(QString(v.text().data(), v.text().size()));
-    return v;
-}
+namespace {
 
 QByteArray longReply(const QByteArray& filler) {
     QByteArray body = R"({"items":[)";
