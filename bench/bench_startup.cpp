@@ -1,7 +1,7 @@
-// Start-up time: from process start to the splash page shown (before its one-second wait), against a
-// bare Qt Widgets program that shows one window. Measured on two displays, each in the same run and
-// alternately with the bare program: offscreen, and a real X server (an Xvfb of its own, when Xvfb is
-// installed), where the OpenGL driver is there to be loaded.
+// Start-up time (target: under 1.2 times the bare program): from process start to the splash page shown
+// (before its one-second wait), against a bare Qt Widgets program that shows one window. Measured on two
+// displays, each in the same run and alternately with the bare program: offscreen, and a real X server (an
+// Xvfb of its own, when Xvfb is installed), where the OpenGL driver is there to be loaded.
 //
 //     bench_startup [rounds]        VASK_PROGRAM overrides where the Vask program is looked for.
 #include <QApplication>
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
         const double bareMs = median(display.bare);
         const double splashMs = median(display.splash);
         std::printf("%s: bare window shown %.1f ms, splash shown %.1f ms (medians of %d): ratio %.2f "
-                    "(target under 1.50)\n",
+                    "(target under 1.20)\n",
                     qPrintable(display.name), bareMs, splashMs, rounds, splashMs / bareMs);
     }
     if (!x)
