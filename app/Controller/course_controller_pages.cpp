@@ -266,6 +266,9 @@ QCoro::Task<> CourseController::saveDuration(models::lecture_details::Video vide
         co_return;
     QString duration = result.watchedText;
     duration.remove(u'"');
+    // A video seen to the end stands at its end, whatever the player's clock read once it stopped.
+    if (result.completed == 1 && leadingSeconds(duration).value_or(0) == 0 && video.duration)
+        duration = *video.duration;
     // The position the player reached: its end for a video seen to the end.
     const std::optional<qint64> reached =
         result.completed == 1 ? leadingSeconds(video.duration.value_or(QString())) : leadingSeconds(duration);

@@ -281,7 +281,9 @@ private slots:
         QTest::addColumn<int>("seconds");  // the position reported
         QTest::newRow("quoted duration")
             << 0 << true << 0 << "\"00:03:48 of 00:10:00\"" << 1 << "00:03:48 of 00:10:00" << 228;
-        QTest::newRow("seen to the end") << 0 << true << 1 << "00:00:00" << 1 << "00:00:00" << 600;
+        QTest::newRow("seen to the end") << 0 << true << 1 << "00:00:00" << 1 << "00:10:00" << 600;
+        QTest::newRow("seen to the end, the clock kept")
+            << 0 << true << 1 << "\"00:10:00 of 00:10:00\"" << 1 << "00:10:00 of 00:10:00" << 600;
         QTest::newRow("the player's own text") << 0 << true << 0 << "\"Paused\"" << 1 << "Paused" << 0;
         QTest::newRow("closed before a reading") << 0 << false << 0 << "" << 1 << "" << 0;
         QTest::newRow("not bought") << 1 << true << 0 << "00:01:00" << 0 << "" << 0;
