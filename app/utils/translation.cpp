@@ -798,6 +798,8 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Story picture"), QStringLiteral("صورة القصة")},
         {QStringLiteral("Next or previous story"), QStringLiteral("القصة التالية أو السابقة")},
         {QStringLiteral("Story"), QStringLiteral("القصة")},
+        {QStringLiteral("Story video"), QStringLiteral("فيديو القصة")},
+        {QStringLiteral("Story progress"), QStringLiteral("تقدّم القصة")},
         {QStringLiteral("Remembered numbers"), QStringLiteral("الأرقام المحفوظة")},
         {QStringLiteral("Digit %1 of the code"), QStringLiteral("الرقم %1 من الرمز")},
         {QStringLiteral("Search result tabs"), QStringLiteral("تبويبات نتائج البحث")},

@@ -230,10 +230,6 @@ bool drawable(char32_t c, const QFont& font) {
 // a fault to mend (a row that passes fails the check, so that it is taken out).
 const QHash<QString, QString>& stillEnglish() {
     static const QHash<QString, QString> pages{
-        {QStringLiteral("story"),
-         QStringLiteral("the story view's names, and its order, come from the engine")},
-        {QStringLiteral("story_teacher"),
-         QStringLiteral("the story view's names, and its order, come from the engine")},
         {QStringLiteral("chat_messages"),
          QStringLiteral("an emoji of the seed's messages that no face draws")},
         {QStringLiteral("teacher_drawer"), QStringLiteral("the side menu's names come from the engine")},
