@@ -800,6 +800,8 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Story"), QStringLiteral("القصة")},
         {QStringLiteral("Story video"), QStringLiteral("فيديو القصة")},
         {QStringLiteral("Story progress"), QStringLiteral("تقدّم القصة")},
+        {QStringLiteral("Side menu"), QStringLiteral("القائمة الجانبية")},
+        {QStringLiteral("Side menu panel"), QStringLiteral("لوحة القائمة الجانبية")},
         {QStringLiteral("Remembered numbers"), QStringLiteral("الأرقام المحفوظة")},
         {QStringLiteral("Digit %1 of the code"), QStringLiteral("الرقم %1 من الرمز")},
         {QStringLiteral("Search result tabs"), QStringLiteral("تبويبات نتائج البحث")},

@@ -257,7 +257,6 @@ bool drawable(char32_t c, const QFont& font) {
 // a fault to mend (a row that passes fails the check, so that it is taken out).
 const QHash<QString, QString>& stillEnglish() {
     static const QHash<QString, QString> pages{
-        {QStringLiteral("teacher_drawer"), QStringLiteral("the side menu's names come from the engine")},
         {QStringLiteral("pay_link_sheet"),
          QStringLiteral("the side menu's names come from the engine; the link")},
         {QStringLiteral("edit_quizzes"), QStringLiteral("the questions' rows show their English text")},
