@@ -111,6 +111,8 @@ const QHash<QString, QString>& latinViews() {
         {QStringLiteral("introName"), QStringLiteral("the intro's file name, as its address ends")},
         {QStringLiteral("introFrame"), QStringLiteral("the intro's file name, as its address ends")},
         {QStringLiteral("CouponWidget"), QStringLiteral("a coupon's card is named by its code")},
+        {QStringLiteral("payLink"),
+         QStringLiteral("the teacher's pay link, a web address that stays as it is")},
         {QStringLiteral("chosenFile"), QStringLiteral("the stored file's name, as its address ends")},
         {QStringLiteral("chosenFileName"), QStringLiteral("the stored file's name, as its address ends")},
         {QStringLiteral("DatePickerDialog"),
@@ -257,8 +259,6 @@ bool drawable(char32_t c, const QFont& font) {
 // a fault to mend (a row that passes fails the check, so that it is taken out).
 const QHash<QString, QString>& stillEnglish() {
     static const QHash<QString, QString> pages{
-        {QStringLiteral("pay_link_sheet"),
-         QStringLiteral("the side menu's names come from the engine; the link")},
         {QStringLiteral("edit_quizzes"), QStringLiteral("the questions' rows show their English text")},
         {QStringLiteral("choose_the_answer_question"),
          QStringLiteral("the answers' rows show their English text")},
