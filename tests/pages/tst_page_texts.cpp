@@ -135,6 +135,18 @@ const QHash<QString, QString>& latinViews() {
     return views;
 }
 
+// The views that show the English half of what the teacher wrote in either language, and why:
+// their text is the teacher's wherever the page repeats it (a row's name, its delete button's).
+const QHash<QString, QString>& englishHalves() {
+    static const QHash<QString, QString> views{
+        {QStringLiteral("questionText"),
+         QStringLiteral("the quiz editor's question rows show the question's English text")},
+        {QStringLiteral("answerText"),
+         QStringLiteral("the question editor's answer rows show the answer's English text")},
+    };
+    return views;
+}
+
 // The views that stay left to right in Arabic, everything inside them too, and why.
 const QHash<QString, QString>& leftToRightViews() {
     static const QHash<QString, QString> views{
@@ -259,10 +271,6 @@ bool drawable(char32_t c, const QFont& font) {
 // a fault to mend (a row that passes fails the check, so that it is taken out).
 const QHash<QString, QString>& stillEnglish() {
     static const QHash<QString, QString> pages{
-        {QStringLiteral("edit_quizzes"), QStringLiteral("the questions' rows show their English text")},
-        {QStringLiteral("choose_the_answer_question"),
-         QStringLiteral("the answers' rows show their English text")},
-        {QStringLiteral("edit_answer_sheet"), QStringLiteral("the answers' rows show their English text")},
         {QStringLiteral("store_purchase"), QStringLiteral("the store's product left to right")},
         {QStringLiteral("stream_count_down"), QStringLiteral("the live page is left to right")},
         {QStringLiteral("stream_on_air"), QStringLiteral("the live page is left to right")},
@@ -286,6 +294,14 @@ QStringList arabicFindings(QWidget* window) {
     for (const QStackedWidget* pages : window->findChildren<QStackedWidget*>())
         if (pages->isAncestorOf(page) || pages->accessibleName() == u"Pages")
             stack = stack ? stack : pages;
+    QStringList teachers;
+    for (const QWidget* widget : window->findChildren<QWidget*>())
+        if (widget->isVisible() && englishHalves().contains(widget->objectName())) {
+            const QStringList texts = readable(widget) << widget->accessibleName();
+            for (const QString& text : texts)
+                if (!text.trimmed().isEmpty())
+                    teachers << text.trimmed();
+        }
     QStringList found;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         // Nor are the floating helpers outside the window's tree of widgets (the focus ring).
@@ -321,6 +337,8 @@ QStringList arabicFindings(QWidget* window) {
             for (const QString& server : serverTexts())
                 if (left.contains(server))
                     left.replace(server, QStringLiteral(" "));
+            for (const QString& written : teachers)
+                left.replace(written, QStringLiteral(" "));
             // A server's text cut short to its room: the part before the ellipsis begins one.
             static const QRegularExpression cut(QStringLiteral("([A-Za-z][^\\n]*?)\\s*(\u2026|\\.\\.\\.)"));
             for (auto it = cut.globalMatch(left); it.hasNext();) {
