@@ -113,6 +113,10 @@ const QHash<QString, QString>& latinViews() {
         {QStringLiteral("CouponWidget"), QStringLiteral("a coupon's card is named by its code")},
         {QStringLiteral("payLink"),
          QStringLiteral("the teacher's pay link, a web address that stays as it is")},
+        {QStringLiteral("productTitle"),
+         QStringLiteral("the store's listing of the product, in the store's own words")},
+        {QStringLiteral("productDescription"),
+         QStringLiteral("the store's listing of the product, in the store's own words")},
         {QStringLiteral("chosenFile"), QStringLiteral("the stored file's name, as its address ends")},
         {QStringLiteral("chosenFileName"), QStringLiteral("the stored file's name, as its address ends")},
         {QStringLiteral("DatePickerDialog"),
@@ -271,7 +275,6 @@ bool drawable(char32_t c, const QFont& font) {
 // a fault to mend (a row that passes fails the check, so that it is taken out).
 const QHash<QString, QString>& stillEnglish() {
     static const QHash<QString, QString> pages{
-        {QStringLiteral("store_purchase"), QStringLiteral("the store's product left to right")},
         {QStringLiteral("stream_count_down"), QStringLiteral("the live page is left to right")},
         {QStringLiteral("stream_on_air"), QStringLiteral("the live page is left to right")},
     };
