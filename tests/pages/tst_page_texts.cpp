@@ -274,10 +274,7 @@ bool drawable(char32_t c, const QFont& font) {
 // The pages that still show English or keep a part left to right in Arabic, and what: each row is
 // a fault to mend (a row that passes fails the check, so that it is taken out).
 const QHash<QString, QString>& stillEnglish() {
-    static const QHash<QString, QString> pages{
-        {QStringLiteral("stream_count_down"), QStringLiteral("the live page is left to right")},
-        {QStringLiteral("stream_on_air"), QStringLiteral("the live page is left to right")},
-    };
+    static const QHash<QString, QString> pages{};
     return pages;
 }
 
