@@ -420,9 +420,12 @@ void installStudentSideMenu() {
         if (!home)
             return;
         auto* drawer = home->findChild<engine::SideDrawer*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!drawer)
+        if (!drawer) {
             drawer = new engine::SideDrawer(
                 home, [] { return new QWidget; }, 1 / 1.4);
+            drawer->setNames(Translation::translate(QStringLiteral("Side menu")),
+                             Translation::translate(QStringLiteral("Side menu panel")));
+        }
         drawer->open();
     };
 }

@@ -31,6 +31,7 @@ MyPayLinkBottomSheet::MyPayLinkBottomSheet(const QString& link, std::shared_ptr<
     layout->addSpacing(px(w / 30));
 
     m_link = new ElidedLabel(link, sheet);
+    m_link->setObjectName(QStringLiteral("payLink"));
     m_link->setFont(theme::font(w / 26));
     m_link->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
     // Links read left to right in either language.

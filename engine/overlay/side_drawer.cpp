@@ -20,9 +20,7 @@ namespace {
 class Veil : public DimmedCover {
 public:
     Veil(QWidget* host, std::function<void()> dismiss)
-        : DimmedCover(host, std::move(dismiss)) {
-        setAccessibleName(QStringLiteral("Side menu"));
-    }
+        : DimmedCover(host, std::move(dismiss)) {}
 };
 
 // A press inside the panel stays there, so that it never reaches the veil.
@@ -30,7 +28,6 @@ class Panel : public QWidget {
 public:
     explicit Panel(QWidget* veil)
         : QWidget(veil) {
-        setAccessibleName(QStringLiteral("Side menu panel"));
         setAutoFillBackground(true);
         QPalette colours = palette();
         colours.setColor(QPalette::Window, Qt::white);
@@ -107,6 +104,11 @@ void SideDrawer::close() {
     if (m_returnFocus && m_returnFocus->isVisible())
         m_returnFocus->setFocus(Qt::PopupFocusReason);
     m_returnFocus = nullptr;
+}
+
+void SideDrawer::setNames(const QString& veil, const QString& panel) {
+    m_veil->setAccessibleName(veil);
+    m_panel->setAccessibleName(panel);
 }
 
 bool SideDrawer::isOpen() const {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace engine {
@@ -24,6 +25,8 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    // The names a screen reader reads for the veil and the panel, in the caller's language.
+    void setNames(const QString& veil, const QString& panel);
 
     // The veil over the host and the panel on it (hidden while closed), and the content of the
     // current opening (null while closed).

@@ -30,7 +30,6 @@ public:
         : QWidget(view)
         , m_view(view) {
         setObjectName(QStringLiteral("storyProgress"));
-        setAccessibleName(QStringLiteral("Story progress"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -66,7 +65,6 @@ StoryView::StoryView(StoryController* controller, QWidget* parent)
     , m_controller(controller)
     , m_bars(new ProgressBars(this)) {
     setObjectName(QStringLiteral("storyView"));
-    setAccessibleName(QStringLiteral("Story"));
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -78,6 +76,11 @@ StoryView::StoryView(StoryController* controller, QWidget* parent)
 }
 
 StoryView::~StoryView() = default;
+
+void StoryView::setNames(const QString& story, const QString& progress) {
+    setAccessibleName(story);
+    m_bars->setAccessibleName(progress);
+}
 
 void StoryView::setStoryItems(QList<StoryItem> items) {
     m_items = std::move(items);

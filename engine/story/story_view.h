@@ -56,6 +56,8 @@ public:
     explicit StoryView(StoryController* controller, QWidget* parent = nullptr);
     ~StoryView() override;
 
+    // The names a screen reader reads for the viewer and its progress bars, in the caller's language.
+    void setNames(const QString& story, const QString& progress);
     void setStoryItems(QList<StoryItem> items);
     const QList<StoryItem>& storyItems() const { return m_items; }
     void setOnComplete(std::function<void()> onComplete) { m_onComplete = std::move(onComplete); }

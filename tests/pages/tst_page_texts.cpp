@@ -111,6 +111,12 @@ const QHash<QString, QString>& latinViews() {
         {QStringLiteral("introName"), QStringLiteral("the intro's file name, as its address ends")},
         {QStringLiteral("introFrame"), QStringLiteral("the intro's file name, as its address ends")},
         {QStringLiteral("CouponWidget"), QStringLiteral("a coupon's card is named by its code")},
+        {QStringLiteral("payLink"),
+         QStringLiteral("the teacher's pay link, a web address that stays as it is")},
+        {QStringLiteral("productTitle"),
+         QStringLiteral("the store's listing of the product, in the store's own words")},
+        {QStringLiteral("productDescription"),
+         QStringLiteral("the store's listing of the product, in the store's own words")},
         {QStringLiteral("chosenFile"), QStringLiteral("the stored file's name, as its address ends")},
         {QStringLiteral("chosenFileName"), QStringLiteral("the stored file's name, as its address ends")},
         {QStringLiteral("DatePickerDialog"),
@@ -133,6 +139,18 @@ const QHash<QString, QString>& latinViews() {
     return views;
 }
 
+// The views that show the English half of what the teacher wrote in either language, and why:
+// their text is the teacher's wherever the page repeats it (a row's name, its delete button's).
+const QHash<QString, QString>& englishHalves() {
+    static const QHash<QString, QString> views{
+        {QStringLiteral("questionText"),
+         QStringLiteral("the quiz editor's question rows show the question's English text")},
+        {QStringLiteral("answerText"),
+         QStringLiteral("the question editor's answer rows show the answer's English text")},
+    };
+    return views;
+}
+
 // The views that stay left to right in Arabic, everything inside them too, and why.
 const QHash<QString, QString>& leftToRightViews() {
     static const QHash<QString, QString> views{
@@ -142,42 +160,69 @@ const QHash<QString, QString>& leftToRightViews() {
     return views;
 }
 
+// Every text of the seed that `keep` takes, each once; a name given in both languages gives its
+// English half only when `withEnglishHalves` (an Arabic page shows the Arabic one).
+QSet<QString> seedTexts(bool withEnglishHalves, const std::function<bool(const QString&)>& keep) {
+    QSet<QString> found;
+    std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& value) {
+        if (value.isString()) {
+            const QString text = value.toString().trimmed();
+            if (text.size() > 1 && keep(text))
+                found.insert(text);
+        } else if (value.isArray()) {
+            for (const QJsonValue& item : value.toArray())
+                walk(item);
+        } else if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            const bool bilingual = object.contains(QStringLiteral("ar"));
+            for (auto it = object.begin(); it != object.end(); ++it)
+                if (withEnglishHalves || !(bilingual && it.key() == u"en"))
+                    walk(it.value());
+        }
+    };
+    const QDir seed(QStringLiteral(VASK_SANDBOX_SEED_DIR));
+    for (const QString& name : seed.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(seed.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        walk(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+    }
+    return found;
+}
+
 // The server's texts in Latin letters, whatever the language asked for: every text of the seed
 // but the English half of a name given in both languages (which an Arabic page shows in Arabic).
 // Longest first, so that a longer text goes before a text inside it.
 const QStringList& serverTexts() {
     static const QStringList texts = [] {
-        QSet<QString> found;
-        std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& value) {
-            if (value.isString()) {
-                const QString text = value.toString().trimmed();
-                if (text.size() > 1 && text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
-                    found.insert(text);
-            } else if (value.isArray()) {
-                for (const QJsonValue& item : value.toArray())
-                    walk(item);
-            } else if (value.isObject()) {
-                const QJsonObject object = value.toObject();
-                const bool bilingual = object.contains(QStringLiteral("ar"));
-                for (auto it = object.begin(); it != object.end(); ++it)
-                    if (!(bilingual && it.key() == u"en"))
-                        walk(it.value());
-            }
-        };
-        const QDir seed(QStringLiteral(VASK_SANDBOX_SEED_DIR));
-        for (const QString& name : seed.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-            QFile file(seed.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-            walk(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
-        }
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        const QSet<QString> found =
+            seedTexts(false, [](const QString& text) { return text.contains(latin); });
         QStringList list(found.cbegin(), found.cend());
         std::sort(list.begin(), list.end(),
                   [](const QString& a, const QString& b) { return a.size() > b.size(); });
         return list;
     }();
     return texts;
+}
+
+// Every text of the seed, in either language: what a person wrote (a chat message) may hold a
+// character, an emoji, that the machine has no face for, and it is theirs to choose.
+const QStringList& serverValues() {
+    static const QStringList texts = [] {
+        const QSet<QString> found = seedTexts(true, [](const QString&) { return true; });
+        return QStringList(found.cbegin(), found.cend());
+    }();
+    return texts;
+}
+
+// Whether `c` of `text` is inside one of the server's values that `text` shows.
+bool fromTheServer(char32_t c, const QString& text) {
+    const QString character = QString::fromUcs4(&c, 1);
+    return std::any_of(serverValues().cbegin(), serverValues().cend(), [&](const QString& value) {
+        return value.contains(character) && text.contains(value);
+    });
 }
 
 // What a person reads on `widget`, when it shows text: a label's, a button's, a field's (and its
@@ -229,24 +274,7 @@ bool drawable(char32_t c, const QFont& font) {
 // The pages that still show English or keep a part left to right in Arabic, and what: each row is
 // a fault to mend (a row that passes fails the check, so that it is taken out).
 const QHash<QString, QString>& stillEnglish() {
-    static const QHash<QString, QString> pages{
-        {QStringLiteral("story"),
-         QStringLiteral("the story view's names, and its order, come from the engine")},
-        {QStringLiteral("story_teacher"),
-         QStringLiteral("the story view's names, and its order, come from the engine")},
-        {QStringLiteral("chat_messages"),
-         QStringLiteral("an emoji of the seed's messages that no face draws")},
-        {QStringLiteral("teacher_drawer"), QStringLiteral("the side menu's names come from the engine")},
-        {QStringLiteral("pay_link_sheet"),
-         QStringLiteral("the side menu's names come from the engine; the link")},
-        {QStringLiteral("edit_quizzes"), QStringLiteral("the questions' rows show their English text")},
-        {QStringLiteral("choose_the_answer_question"),
-         QStringLiteral("the answers' rows show their English text")},
-        {QStringLiteral("edit_answer_sheet"), QStringLiteral("the answers' rows show their English text")},
-        {QStringLiteral("store_purchase"), QStringLiteral("the store's product left to right")},
-        {QStringLiteral("stream_count_down"), QStringLiteral("the live page is left to right")},
-        {QStringLiteral("stream_on_air"), QStringLiteral("the live page is left to right")},
-    };
+    static const QHash<QString, QString> pages{};
     return pages;
 }
 
@@ -266,6 +294,14 @@ QStringList arabicFindings(QWidget* window) {
     for (const QStackedWidget* pages : window->findChildren<QStackedWidget*>())
         if (pages->isAncestorOf(page) || pages->accessibleName() == u"Pages")
             stack = stack ? stack : pages;
+    QStringList teachers;
+    for (const QWidget* widget : window->findChildren<QWidget*>())
+        if (widget->isVisible() && englishHalves().contains(widget->objectName())) {
+            const QStringList texts = readable(widget) << widget->accessibleName();
+            for (const QString& text : texts)
+                if (!text.trimmed().isEmpty())
+                    teachers << text.trimmed();
+        }
     QStringList found;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         // Nor are the floating helpers outside the window's tree of widgets (the focus ring).
@@ -301,6 +337,8 @@ QStringList arabicFindings(QWidget* window) {
             for (const QString& server : serverTexts())
                 if (left.contains(server))
                     left.replace(server, QStringLiteral(" "));
+            for (const QString& written : teachers)
+                left.replace(written, QStringLiteral(" "));
             // A server's text cut short to its room: the part before the ellipsis begins one.
             static const QRegularExpression cut(QStringLiteral("([A-Za-z][^\\n]*?)\\s*(\u2026|\\.\\.\\.)"));
             for (auto it = cut.globalMatch(left); it.hasNext();) {
@@ -314,7 +352,8 @@ QStringList arabicFindings(QWidget* window) {
             for (auto it = latinWord.globalMatch(withoutLatinOnPurpose(left)); it.hasNext();)
                 found << QStringLiteral("%1: \"%2\" in \"%3\"").arg(name, it.next().captured(), text);
             for (const char32_t c : left.toUcs4())
-                if (QChar::isPrint(c) && !QChar::isSpace(c) && !drawable(c, widget->font()))
+                if (QChar::isPrint(c) && !QChar::isSpace(c) && !drawable(c, widget->font()) &&
+                    !fromTheServer(c, text))
                     found << QStringLiteral("%1: U+%2 has no face, in \"%3\"")
                                  .arg(name)
                                  .arg(uint(c), 4, 16, QLatin1Char('0'))

@@ -36,6 +36,7 @@ protected:
 AppleView::AppleView(const QString& itemName, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("AppleView"));
+    setLayoutDirection(kitDirection());
     setAccessibleName(Translation::translate(QStringLiteral("Pay Now")));
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -143,6 +143,8 @@ HomePageTeacher::HomePageTeacher(QWidget* parent)
 
     m_sideDrawer = new engine::SideDrawer(
         this, [] { return static_cast<QWidget*>(new DrawerPageTeacher); }, 1 / 1.4);
+    m_sideDrawer->setNames(Translation::translate(QStringLiteral("Side menu")),
+                           Translation::translate(QStringLiteral("Side menu panel")));
 
     // The root of the teacher's pages: the back keys ask to quit.
     engine::setBackHandler(this, [] { engine::detach(nullptr, showExitSheet()); });

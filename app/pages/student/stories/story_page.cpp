@@ -210,6 +210,9 @@ StoryPage::StoryPage(models::home::Storys story, std::unique_ptr<StoryCursor> cu
     , m_wakeLock(new engine::WakeLock(this)) {
     setObjectName(QStringLiteral("StoryPage"));
     setAccessibleName(Translation::translate(QStringLiteral("Story")));
+    setLayoutDirection(kitDirection());
+    m_viewer->setNames(Translation::translate(QStringLiteral("Story")),
+                       Translation::translate(QStringLiteral("Story progress")));
 
     m_viewer->setIgnoreGestures(yes(m_story.isLive) || yes(m_story.isVimeo));
     m_viewer->setOnComplete([this] { nextStory(); });

@@ -3,6 +3,7 @@
 #include "media/story_media.h"
 #include "pages/student/stories/story_media_library.h"
 #include "pages/student/stories/story_web_view.h"
+#include "utils/translation.h"
 #include "widgets/app_image.h"
 
 #include <QDebug>
@@ -41,10 +42,10 @@ StoryVimeo::StoryVimeo(QString url, bool isPurchased, qint64 timeToShow, std::fu
     , m_webView(storyWebViewFactory()())
     , m_progress(new QProgressBar(this)) {
     setObjectName(QStringLiteral("storyVimeo"));
-    setAccessibleName(QStringLiteral("Story video"));
+    setAccessibleName(Translation::translate(QStringLiteral("Story video")));
     fillBlack(this);
     m_progress->setObjectName(QStringLiteral("storyVimeoLoading"));
-    m_progress->setAccessibleName(QStringLiteral("Loading"));
+    m_progress->setAccessibleName(Translation::translate(QStringLiteral("Loading")));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(3);
@@ -210,7 +211,7 @@ engine::StoryItem pageImage(const QString& url, engine::StoryController*,
     item.view = [url](engine::StoryController&) -> QWidget* {
         auto* box = new Filler;
         box->setObjectName(QStringLiteral("storyImage"));
-        box->setAccessibleName(QStringLiteral("Story picture"));
+        box->setAccessibleName(Translation::translate(QStringLiteral("Story picture")));
         fillBlack(box);
         box->child = new AppImage(url, 1, 1, std::nullopt, nullptr, box);
         return box;
@@ -221,7 +222,7 @@ engine::StoryItem pageImage(const QString& url, engine::StoryController*,
 QWidget* mediaPlayerView(const QString& url, engine::StoryController& controller) {
     auto* box = new Filler;
     box->setObjectName(QStringLiteral("storyVideo"));
-    box->setAccessibleName(QStringLiteral("Story video"));
+    box->setAccessibleName(Translation::translate(QStringLiteral("Story video")));
     fillBlack(box);
     const StoryMediaFactories* media = storyMediaLibrary();
     if (!media) {

@@ -90,6 +90,7 @@ StreamScreen::StreamScreen(QString link, QString key, qint64 id, QWidget* parent
     , streamKey(std::move(key))
     , videoId(id)
     , liveController(registerOrKeep<ZephLiveStreamingController>()) {
+    setLayoutDirection(kitDirection());
     liveController->resetData();
     QPointer<StreamScreen> guard(this);
     _controller =
