@@ -173,7 +173,9 @@ private slots:
         QVERIFY(f.media->isVideoFinished.value());
         const QList<QJsonObject> reports = f.reports();
         QCOMPARE(reports.size(), 1);
-        QCOMPARE(reports.at(0).value(u"vimeo_duration").toString(), QStringLiteral("00:00:00"));
+        // The player's clock reads 00:00:00 once it has stopped: the report gives the video's length.
+        QCOMPARE(reports.at(0).value(u"vimeo_duration").toString(), QStringLiteral("00:10:00"));
+        QCOMPARE(reports.at(0).value(u"seconds").toInteger(), 600);
         QCOMPARE(reports.at(0).value(u"completed").toInteger(), 1);
     }
 
