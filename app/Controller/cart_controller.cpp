@@ -116,7 +116,6 @@ void unmarkFirstTerm(CourseController& course, qint64 id) {
     }
     if (changed)
         course.courseDetails = record;
-    course.update();
 }
 
 // The lists a change to the cart's courses shows in, reloaded from the server without their

@@ -22,16 +22,12 @@ void setBundledPackage(HomeController& home, CourseController& course, std::opti
     if (!id)
         return;
     setHomePackages(home, *id, value);
-    home.update();
     course.setPackageInCart(*id, value);
-    home.update();
 }
 
 void setBundledCourses(HomeController& home, const QList<qint64>& ids, int value) {
-    for (qint64 id : ids) {
+    for (qint64 id : ids)
         setHomeCourses(home, id, value);
-        home.update();
-    }
 }
 
 } // namespace

@@ -89,7 +89,6 @@ void ChatController::startLoading() {
 void ChatController::endLoading() {
     if (--m_running == 0)
         isLoading = false;
-    update();
 }
 
 QCoro::Task<> ChatController::getChat(int page, qint64 lectureId) {
@@ -217,7 +216,6 @@ QCoro::Task<bool> ChatController::send(qint64 lectureId, QString text, std::opti
     auto request = network.postwithtoken(QStringLiteral("user/send_message"), std::move(body));
     const ApiResponse reply = co_await request;
     if (!reply || !succeeded(reply)) {
-        update();
         co_return false;
     }
     const models::JsonValue& data = dataOf(reply);
@@ -237,7 +235,6 @@ QCoro::Task<bool> ChatController::send(qint64 lectureId, QString text, std::opti
         held.prepend(sent);
         messages = held;
     }
-    update();
     co_return true;
 }
 
@@ -254,7 +251,6 @@ QCoro::Task<> ChatController::pinUnpinMessage(qint64 messageId) {
     } catch (const std::exception&) {
         // The pin is a mark for the teacher; a lost one is set again with the next tap.
     }
-    update();
 }
 
 void ChatController::markPinned(qint64 messageId, bool pinned) {

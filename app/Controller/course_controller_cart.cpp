@@ -39,7 +39,6 @@ void CourseController::setCourseInCart(qint64 courseId, int value) {
     models::all_courses::AllCourses list = allCourses.value();
     setInCart(list.courses, courseId, value);
     allCourses = list;
-    update();
 }
 
 void CourseController::updateCourseDet() {
@@ -51,7 +50,6 @@ void CourseController::updateCourseDet() {
     for (auto& service : course.services)
         service.inCart = 0;
     courseDetails = course;
-    update();
 }
 
 void CourseController::updateCourseAfterRemove() {
@@ -60,7 +58,6 @@ void CourseController::updateCourseAfterRemove() {
         if (service.inCart == 1)
             service.inCart = 0;
     courseDetails = course;
-    update();
 }
 
 void CourseController::updateSubCourseCart(qint64 subCourseId, int value) {
@@ -68,7 +65,6 @@ void CourseController::updateSubCourseCart(qint64 subCourseId, int value) {
     setInCart(course.subCourses, subCourseId, value);
     setInCart(course.services, subCourseId, value);
     courseDetails = course;
-    update();
 }
 
 void CourseController::updateSubDetCart() {
@@ -78,7 +74,6 @@ void CourseController::updateSubDetCart() {
     for (auto& lecture : page.lectures)
         lecture.inCart = 0;
     subCourseDetails = page;
-    update();
 }
 
 void CourseController::updatsubAtt(int value) {
@@ -87,7 +82,6 @@ void CourseController::updatsubAtt(int value) {
         page.subCourse.inCartAttendance = value;
         subCourseDetails = page;
     }
-    update();
 }
 
 void CourseController::updateLecture(qint64 lectureId, int subCourseIndex, bool isService, int value) {
@@ -97,14 +91,12 @@ void CourseController::updateLecture(qint64 lectureId, int subCourseIndex, bool 
         setInCart(list[subCourseIndex].classes, lectureId, value);
         courseDetails = course;
     }
-    update();
 }
 
 void CourseController::updateLectureDet(int value) {
     models::lecture_details::LectureDetailsModel page = lectureData.value();
     page.lecture.inCart = value;
     lectureData = page;
-    update();
 }
 
 void CourseController::updateFav(const QString& courseId, int value) {
@@ -118,7 +110,6 @@ void CourseController::updateFav(const QString& courseId, int value) {
                 course.isFavorite = value;
         allCourses = list;
     }
-    update();
 }
 
 void CourseController::setSubCoursePageInCart(qint64 subCourseId, int value) {
@@ -128,7 +119,6 @@ void CourseController::setSubCoursePageInCart(qint64 subCourseId, int value) {
     page.inCart = value;
     page.subCourse.inCart = value;
     subCourseDetails = page;
-    update();
 }
 
 void CourseController::setCoursePageInCart(qint64 courseId, int value) {
@@ -137,14 +127,12 @@ void CourseController::setCoursePageInCart(qint64 courseId, int value) {
         return;
     course.inCart = value;
     courseDetails = course;
-    update();
 }
 
 void CourseController::setPackageInCart(qint64 packageId, int value) {
     QList<models::home::Package> list = packages.value();
     setInCart(list, packageId, value);
     packages = list;
-    update();
 }
 
 void CourseController::setSubCourseAttendance(qint64 subCourseId, int value) {
@@ -154,7 +142,6 @@ void CourseController::setSubCourseAttendance(qint64 subCourseId, int value) {
             if (sub.id == subCourseId)
                 sub.inCartAttendance = value;
     courseDetails = course;
-    update();
 }
 
 void CourseController::clearCartMarks() {
@@ -181,5 +168,4 @@ void CourseController::clearCartMarks() {
     models::lecture_details::LectureDetailsModel lecture = lectureData.value();
     clearMark(lecture.lecture.inCart);
     lectureData = lecture;
-    update();
 }

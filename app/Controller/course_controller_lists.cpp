@@ -56,7 +56,6 @@ void CourseController::PagedList::settle(quint64 sent, bool further) {
 void CourseController::finishPage(bool visible, bool further) {
     endedLoad(visible, further);
     engine::hideBusy();
-    update();
 }
 
 void CourseController::beganLoad(bool visible, bool further) {

@@ -75,7 +75,6 @@ QCoro::Task<bool> CourseController::loadPage(PageLoad load, PageKeep keep, PageR
             throw;
         }
     }
-    update();
     co_return loaded;
 }
 
@@ -301,7 +300,6 @@ QCoro::Task<> CourseController::changeWatchPercentage(QString duration, qint64 v
         }
         lectureData = page;
     }
-    update();
 }
 
 QCoro::Task<> CourseController::watchOtherFile(qint64 otherFileId) {
@@ -321,7 +319,6 @@ QCoro::Task<> CourseController::watchOtherFile(qint64 otherFileId) {
                 other.isWatched = 1;
         lectureData = page;
     }
-    update();
 }
 
 QCoro::Task<> CourseController::noteSharePrintApi(qint64 noteId) {

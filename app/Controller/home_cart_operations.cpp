@@ -149,7 +149,6 @@ QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptio
     addonsListAddToCart = QList<models::course_details::AddOn>();
     addonsSubCourseToAddCart = false;
     if (error) {
-        update();
         std::rethrow_exception(error);
     }
     co_return added;
@@ -166,13 +165,11 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
         if (const auto& alert = controllerViews().alertToAddCart)
             engine::detach(this, engine::navigator().showBottomSheet(
                                      [alert, id, type, options] { return alert(id, type, options); }));
-        update();
         co_return false;
     }
     if (!reply)
         noUsableReply("cart/add");
     if (!succeeded(reply)) {
-        update();
         co_return false;
     }
 
@@ -283,7 +280,6 @@ QCoro::Task<bool> HomeController::addOne(qint64 id, int type, CartAddOptions opt
             openContinueShopping();
         }
     }
-    update();
     co_return true;
 }
 
@@ -313,7 +309,6 @@ void HomeController::clearCartMarks() {
     models::teachers_details::TeachersDetails teacher = teachersDetails.value();
     clearMarks(teacher.courses);
     teachersDetails = teacher;
-    update();
 }
 
 void HomeController::openContinueShopping() {
@@ -331,10 +326,9 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
         co_return false;
     engine::showBusy();
     bool removed = false;
-    const auto ending = engine::finalStep([this, &flight] {
+    const auto ending = engine::finalStep([&flight] {
         flight.reset();
         engine::hideBusy();
-        update();
     });
     auto request = network.postwithtoken(QStringLiteral("cart/remove"), removeBody(typeText, id));
     const ApiResponse reply = co_await request;
@@ -399,7 +393,6 @@ QCoro::Task<bool> HomeController::favorites(QString id, QString type, int favori
     engine::showBusy();
     const auto ending = engine::finalStep([this, &flight] {
         flight.reset();
-        update();
         engine::detach(this, getHome(true)); // a silent reload
         engine::hideBusy();
     });

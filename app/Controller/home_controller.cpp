@@ -146,7 +146,6 @@ QCoro::Task<> HomeController::getHome(bool fromCartFav) {
             }
         }
     }
-    update();
 }
 
 QCoro::Task<> HomeController::getSections() {
@@ -158,7 +157,6 @@ QCoro::Task<> HomeController::getSections() {
     const auto ending = engine::finalStep([this] {
         ended(SectionsLoad);
         initLevelsIndex();
-        update();
     });
     auto request = network.get(QStringLiteral("sections"));
     const ApiResponse reply = co_await request;
@@ -216,7 +214,6 @@ QCoro::Task<> HomeController::getTeachers() {
     ended(TeachersLoad);
     if (error)
         std::rethrow_exception(error);
-    update();
 }
 
 QCoro::Task<> HomeController::getTeacherDetails(qint64 id, bool fromCartFav) {
@@ -235,7 +232,6 @@ QCoro::Task<> HomeController::getTeacherDetails(qint64 id, bool fromCartFav) {
         if (succeeded(reply) && claim(TeacherDetailsLoad, ticket))
             teachersDetails = models::teachers_details::TeachersDetails::fromJson(dataOf(reply));
     }
-    update();
 }
 
 QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
@@ -259,7 +255,6 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
             engine::detach(this, getHome(true)); // a silent reload behind the favourites page
         }
     }
-    update();
     co_return toggled;
 }
 
@@ -277,7 +272,6 @@ QCoro::Task<> HomeController::guestCreate() {
                 guestSessionToken = token;
             }
         }
-        update();
         co_return;
     }
     guestSessionToken = stored.isNull() ? QString() : stored.toString();
@@ -299,7 +293,6 @@ QCoro::Task<> HomeController::getFavorites(bool withoutloader) {
     } catch (const std::exception& e) {
         qDebug().noquote() << QStringLiteral("favorites: ") + QString::fromUtf8(e.what());
     }
-    update();
 }
 
 QCoro::Task<bool> HomeController::liveStoryStoppedApi(qint64 storyId) {
@@ -316,7 +309,6 @@ std::optional<bool> HomeController::getNextStory(const models::home::Storys& sto
     if (stories.isEmpty())
         return std::nullopt;
     if (story.url == stories.last().url) {
-        update();
         return false;
     }
     for (qsizetype i = 0; i + 1 < stories.size(); ++i)
@@ -324,7 +316,6 @@ std::optional<bool> HomeController::getNextStory(const models::home::Storys& sto
             currentStory = stories[i + 1];
             qDebug().noquote() << QStringLiteral("find nextStory ") +
                                       QString::fromUtf8(currentStory.toJson().toJson());
-            update();
             return true;
         }
     return std::nullopt;
@@ -336,7 +327,6 @@ std::optional<bool> HomeController::getPrevStory(const models::home::Storys& sto
         return std::nullopt;
     if (story.url == stories.first().url) {
         currentStory = story;
-        update();
         return false;
     }
     for (qsizetype i = stories.size() - 1; i >= 1; --i)
@@ -344,9 +334,7 @@ std::optional<bool> HomeController::getPrevStory(const models::home::Storys& sto
             currentStory = stories[i - 1];
             qDebug().noquote() << QStringLiteral("find Prev ") +
                                       QString::fromUtf8(currentStory.toJson().toJson());
-            update();
             return true;
         }
-    update();
     return std::nullopt;
 }

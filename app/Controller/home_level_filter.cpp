@@ -82,7 +82,6 @@ QCoro::Task<> HomeController::onChangeFirstLevelValue(int index) {
         commitLevels();
         reloadForLevels();
     }
-    update();
 }
 
 QCoro::Task<> HomeController::onChangeSecondLevelValue(int index) {
@@ -97,7 +96,6 @@ QCoro::Task<> HomeController::onChangeSecondLevelValue(int index) {
     commitLevels();
     storiesLoading = true;
     reloadForLevels();
-    update();
 }
 
 QCoro::Task<> HomeController::onChangeThirdLevelValue(int index) {
@@ -114,5 +112,4 @@ QCoro::Task<> HomeController::onChangeThirdLevelValue(int index) {
     subjectData = selectionOf(thirds[index]);
     selection_store::store(*m_storage, QStringLiteral("subjectData"), subjectData);
     reloadForLevels();
-    update();
 }

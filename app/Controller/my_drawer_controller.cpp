@@ -47,7 +47,6 @@ MyDrawerController::~MyDrawerController() = default;
 
 void MyDrawerController::onInit() {
     shortprofile = models::Shortprofile{};
-    update();
 }
 
 QCoro::Task<> MyDrawerController::terms() {
@@ -82,7 +81,6 @@ QCoro::Task<> MyDrawerController::myprofileShort() {
     } catch (...) {
         // The drawer keeps the summary it has.
     }
-    update();
 }
 
 QCoro::Task<> MyDrawerController::myprofile() {
@@ -119,13 +117,12 @@ QCoro::Task<> MyDrawerController::myprofile() {
 QCoro::Task<> MyDrawerController::changeLanguage() {
     auto self = shared_from_this();
     // The language the second store holds now applies whether or not the server heard of it.
-    const auto ending = engine::finalStep([this] {
+    const auto ending = engine::finalStep([] {
         if (engine::KeyValueStore* second = languageStore()) {
             const QString lang = second->value(QStringLiteral("lang")).toString();
             if (!lang.isEmpty() && engine::registry().isRegistered<AppController>())
                 engine::registry().find<AppController>()->setLang(Translation::getLocaleFromLanguage(lang));
         }
-        update();
     });
     if (sessionToken.value().isEmpty()) {
         const QVariant guestToken = m_storage->getFromDisk(QStringLiteral("guestToken"));

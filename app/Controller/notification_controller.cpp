@@ -47,5 +47,4 @@ QCoro::Task<> NoificationController::getNotifications() {
     isLoading = false;
     if (error)
         std::rethrow_exception(error);
-    update();
 }

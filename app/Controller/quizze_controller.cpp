@@ -186,7 +186,6 @@ QCoro::Task<bool> QuizzeController::loadCurrent(models::Quizze quiz,
     const auto ending = engine::finalStep([this] {
         quizLoading = false;
         engine::hideBusy();
-        update();
     });
     auto request = network.getwithToken(
         withQuery(QStringLiteral("quizz"), {{QStringLiteral("quizz_id"), idText(quiz.id)}}));
@@ -232,7 +231,6 @@ QCoro::Task<> QuizzeController::postAnswer(models::Answers answer) {
     const auto ending = engine::finalStep([this] {
         quizLoading = false;
         engine::hideBusy();
-        update();
     });
     const QString path = withQuery(QStringLiteral("quizz/answer"),
                                    {{QStringLiteral("question_id"), idText(currentQuestion.value().id)},
@@ -272,10 +270,7 @@ QCoro::Task<> QuizzeController::nextPage(Question question) {
     if (!flight)
         co_return;
     engine::showBusy();
-    const auto ending = engine::finalStep([this] {
-        engine::hideBusy();
-        update();
-    });
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
     const bool last = question.currentQuestion && question.totalQuestion &&
                       *question.currentQuestion == *question.totalQuestion;
     if (!last) {
@@ -309,10 +304,7 @@ QCoro::Task<bool> QuizzeController::getQuizzeScore() {
     if (!flight)
         co_return false;
     quizLoading = true;
-    const auto ending = engine::finalStep([this] {
-        quizLoading = false;
-        update();
-    });
+    const auto ending = engine::finalStep([this] { quizLoading = false; });
     bool loaded = false;
     auto request = network.getwithToken(withQuery(
         QStringLiteral("quizz_score"), {{QStringLiteral("quizz_id"), idText(activeQuiz.value().id)}}));
@@ -346,7 +338,6 @@ QCoro::Task<> QuizzeController::showQuestion(qint64 questionId) {
     const auto ending = engine::finalStep([this] {
         engine::hideBusy();
         quizLoading = false;
-        update();
     });
     auto request = network.getwithToken(withQuery(
         QStringLiteral("show_question"), {{QStringLiteral("question_id"), QString::number(questionId)}}));
@@ -386,10 +377,7 @@ QCoro::Task<> QuizzeController::openQuiz(models::Quizze quiz,
     grade = std::nullopt;
     m_nextLoaded = false;
     engine::showBusy();
-    const auto ending = engine::finalStep([this] {
-        engine::hideBusy();
-        update();
-    });
+    const auto ending = engine::finalStep([] { engine::hideBusy(); });
     auto score = getQuizzeScore();
     const bool came = co_await score;
     if (!came || isClosed())
@@ -411,7 +399,6 @@ QCoro::Task<> QuizzeController::retake() {
     repeatAllowed = false;
     display(currentQuestion.value());
     showPage(questionRoute(displayedQuestion.value()), false);
-    update();
 }
 
 void QuizzeController::returnToOpener() {

@@ -77,7 +77,6 @@ QCoro::Task<> SearchController::getTeacherSearchResult() {
                 teacherResult = std::move(found);
         }
     }
-    update();
 }
 
 [[nodiscard]] QCoro::Task<> startSearch(std::shared_ptr<SearchController> controller, bool teacher) {

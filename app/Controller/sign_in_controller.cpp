@@ -108,7 +108,6 @@ void SignInController::togglePasswordView() {
     if (passwordIsSaved.value() && isPasswordHidden.value())
         passwordController = QString();
     isPasswordHidden = !isPasswordHidden.value();
-    update();
 }
 
 QCoro::Task<> SignInController::login() {
@@ -165,7 +164,6 @@ QCoro::Task<> SignInController::sendCode(bool isSignIn) {
         if (failure)
             showFailure(failure);
     }
-    update();
 }
 
 QCoro::Task<> SignInController::loginOtpVerify() {

@@ -110,7 +110,6 @@ void ConnectionManagerController::_updateState(ConnectivityState state) {
         break;
     }
     qDebug().noquote() << QStringLiteral("connectionType :") + QString::number(connectionType.value());
-    update();
 }
 
 void ConnectionManagerController::onClose() {

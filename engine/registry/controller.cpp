@@ -7,11 +7,6 @@ namespace engine {
 Controller::Controller() = default;
 Controller::~Controller() = default;
 
-void Controller::update() {
-    m_updates = m_updates.value() + 1;
-    emit updated();
-}
-
 void Controller::start() {
     if (m_started)
         return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QProperty>
 
 #include <memory>
 
@@ -21,14 +20,6 @@ public:
     // True once the registry removed the controller (onClose has run).
     bool isClosed() const { return m_closed; }
 
-    // For controllers that refresh their listeners by hand: everything that read updates() (a
-    // property binding, engine::watch, engine::rebuild) runs again, and updated() is emitted.
-    void update();
-    quint64 updates() const { return m_updates.value(); }
-
-signals:
-    void updated();
-
 protected:
     // Right after the instance is created, before anyone else receives it.
     virtual void onInit() {}
@@ -44,7 +35,6 @@ private:
 
     bool m_started = false;
     bool m_closed = false;
-    QProperty<quint64> m_updates{0};
 };
 
 } // namespace engine

@@ -343,9 +343,14 @@ private slots:
             f.goOffline();
         else
             f.server.on(pinPath, ScriptedReply::json(200, envelope(QJsonObject{}, ending == u"answered")));
-        const quint64 before = f.chat->updates();
-        await(f.chat->pinUnpinMessage(55));
-        QVERIFY(f.chat->updates() > before);
+        auto pinning = f.chat->pinUnpinMessage(55);
+        QVERIFY(f.chat->isPinning(55));
+        // A follower of the pin's flag (the page's pin button) learns of its end, however it ends.
+        QProperty<bool> shown;
+        shown.setBinding([&] { return f.chat->isPinning(55); });
+        QVERIFY(shown.value());
+        await(std::move(pinning));
+        QVERIFY(!shown.value());
         QVERIFY(!f.chat->isPinning(55));
         if (ending == u"offline")
             return;

@@ -5,7 +5,6 @@
 
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
-#include "engine/registry/controller.h"
 
 #include "support/test_host.h"
 
@@ -259,18 +258,6 @@ private slots:
         QCOMPARE(comparedBuilds, 2);
         plain = PlainRecord{QStringLiteral("a")};
         QCOMPARE(plainBuilds, 2);
-    }
-
-    void manualUpdateRebuildsWhatReadUpdates() {
-        auto controller = std::make_shared<engine::Controller>();
-        QWidget list;
-        int builds = 0;
-        engine::rebuild(&list, [&](QWidget*) {
-            controller->updates();
-            ++builds;
-        });
-        controller->update();
-        QCOMPARE(builds, 2);
     }
 
 private:

@@ -201,18 +201,6 @@ private slots:
         QVERIFY(sawClosed);
         QTRY_VERIFY(g_events.contains(QStringLiteral("counting destroyed")));
     }
-
-    void updateNotifiesReadersOfUpdates() {
-        auto controller = std::make_shared<CountingController>();
-        QProperty<quint64> seen;
-        seen.setBinding([&] { return controller->updates(); });
-        int signals_ = 0;
-        connect(controller.get(), &engine::Controller::updated, this, [&] { ++signals_; });
-        controller->update();
-        controller->update();
-        QCOMPARE(seen.value(), quint64(2));
-        QCOMPARE(signals_, 2);
-    }
 };
 
 QTEST_MAIN(TestRegistry)

@@ -1,5 +1,5 @@
-// Rules the compiler does not check: the layers' includes, controllers' signals, and awaits that
-// GCC 12 miscompiles.
+// Rules the compiler does not check: the layers' includes, the change counter controllers no longer
+// keep, and awaits that GCC 12 miscompiles.
 #include <QDebug>
 #include <QDirIterator>
 #include <QFile>
@@ -153,6 +153,20 @@ QStringList constructionsOutsideItsArea(const QList<SourceFile>& files, const QS
     return found;
 }
 
+// Where a function `name` without arguments is declared or called (`name()`, `x->name()`, `emit name()`).
+QStringList callsOf(const QList<SourceFile>& files, const QString& name) {
+    const QRegularExpression call(
+        QStringLiteral("\\b%1\\s*\\(\\s*\\)").arg(QRegularExpression::escape(name)));
+    QStringList found;
+    for (const SourceFile& file : files)
+        for (auto it = call.globalMatch(file.text); it.hasNext();)
+            found << QStringLiteral("%1:%2: %3()")
+                         .arg(file.path)
+                         .arg(lineOf(file.text, it.next().capturedStart()))
+                         .arg(name);
+    return found;
+}
+
 // Each finding on a line of its own (a failure message alone would be cut short).
 void report(const QStringList& found) {
     for (const QString& line : found)
@@ -221,6 +235,12 @@ private slots:
         QTest::newRow("services reach no controller") << "app/services" << QStringList{"Controller"};
         QTest::newRow("utils serve every layer")
             << "app/utils" << QStringList{"pages", "widgets", "services", "root"};
+        // Pages follow a controller's QProperty fields; a coarse "something changed" counter hides
+        // which field a page draws from.
+        QTest::newRow("controllers keep no change counter")
+            << "app/Controller" << QStringList{"calls update()", "calls updates()", "calls updated()"};
+        QTest::newRow("the base controller keeps no change counter")
+            << "engine/registry" << QStringList{"calls update()", "calls updates()", "calls updated()"};
     }
     void layersIncludeOnlyWhatLiesBelow() {
         QFETCH(QString, folder);
@@ -230,6 +250,8 @@ private slots:
         for (const QString& entry : forbidden)
             if (entry.startsWith(QLatin1String("constructs ")))
                 found << constructionsOutsideItsArea(files, entry.mid(QStringLiteral("constructs ").size()));
+            else if (entry.startsWith(QLatin1String("calls ")))
+                found << callsOf(files, entry.mid(QStringLiteral("calls ").size()).chopped(2));
         for (const SourceFile& file : files)
             for (const auto& [line, include] : includesOf(file.path)) {
                 if (include.endsWith(QLatin1String(".moc")))
@@ -240,21 +262,6 @@ private slots:
                 if (wrong)
                     found << QStringLiteral("%1:%2: #include \"%3\"").arg(file.path).arg(line).arg(include);
             }
-        report(found);
-    }
-
-    // A controller that declares a signal of engine::Controller again hides the one update() emits:
-    // whoever connects to its own listens to nothing.
-    void controllersKeepTheBaseSignals() {
-        static const QRegularExpression redeclared(
-            QStringLiteral("\\bsignals\\s*:[^}]*?\\bvoid\\s+updated\\s*\\("));
-        QStringList found;
-        for (const SourceFile& file : sources({"app"}))
-            if (file.text.contains(QLatin1String("engine::Controller")))
-                for (auto it = redeclared.globalMatch(file.text); it.hasNext();)
-                    found << QStringLiteral("%1:%2: redeclares updated()")
-                                 .arg(file.path)
-                                 .arg(lineOf(file.text, it.next().capturedEnd()));
         report(found);
     }
 };

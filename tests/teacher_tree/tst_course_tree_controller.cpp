@@ -8,6 +8,8 @@
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "services/network_service/api_exception.h"
 
+#include "engine/observable/observable.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +31,35 @@ QByteArray envelope(const QJsonValue& data, bool success = true, const QString& 
 ScriptedReply answer(const QJsonValue& data, bool success = true, const QString& message = {}) {
     return ScriptedReply::json(200, envelope(data, success, message));
 }
+
+// How many times a follower of the tree's records and card lists (what its pages draw) ran again.
+class TreeFollower {
+public:
+    explicit TreeFollower(CourseTeacherController& tree) {
+        engine::watch(&m_context, [this, &tree] {
+            (void)tree.subCoursesDetails.value();
+            (void)tree.subscribersCourse.value();
+            (void)tree.subCourseDetailsModel.value();
+            (void)tree.subscribersSubCourse.value();
+            (void)tree.subscribersLecture.value();
+            (void)tree.lectureElements.value();
+            (void)tree.currentCourse.value();
+            (void)tree.currentSubCourser.value();
+            (void)tree.currentLecture.value();
+            (void)tree.currentCourses.value();
+            (void)tree.contentsSubCourses.value();
+            (void)tree.contentsServices.value();
+            (void)tree.contentsLectures.value();
+            (void)tree.contents.value();
+            ++m_runs;
+        });
+    }
+    int changes() const { return m_runs - 1; }
+
+private:
+    QObject m_context;
+    int m_runs = 0;
+};
 
 // A term: `kind` 1 online, 0 a service, -1 without "is_online".
 QJsonObject term(int id, int kind) {
@@ -293,12 +324,12 @@ private slots:
             f.goOffline();
         else
             f.server.on(path, answer(QJsonValue::Undefined, failing != u"refused", "Not now"));
-        const quint64 notified = f.tree->updates();
+        const TreeFollower follower(*f.tree);
         QCOMPARE(Fixture::failure(run()), raised);
         QCOMPARE(held(), before);
         QVERIFY(!f.tree->treeLoad.value().isLoading());
         QVERIFY(f.tree->treeLoad.value().isFailed());
-        QCOMPARE(f.tree->updates(), notified);
+        QCOMPARE(follower.changes(), 0);
 
         // A retry that goes through clears the failure.
         apiBaseUrl = f.server.baseUrl().toString();
@@ -744,16 +775,25 @@ private slots:
     void anElementTakesItsNewName() {
         Fixture f;
         f.loadLecture(401, {801, 802});
-        const quint64 notified = f.tree->updates();
+        // The lecture page follows the record: it sees the new name.
+        std::optional<QString> shown;
+        QObject context;
+        engine::watch(&context, [&] {
+            const auto& notes = f.tree->lectureElements.value().notes;
+            shown = notes && !notes->isEmpty() ? notes->first().name.en : std::nullopt;
+        });
+        const TreeFollower follower(*f.tree);
         f.tree->updateInLecture(CourseTeacherController::noteType, 901, "Summary, revised", "http://x/n.pdf",
                                 false, QString::fromUtf8("ملخص منقح"));
+        QCOMPARE(shown, QStringLiteral("Summary, revised"));
+        QCOMPARE(follower.changes(), 1);
         f.tree->updateInLecture(CourseTeacherController::quizType, 951, "ignored", {}, true);
         const auto& held = f.tree->lectureElements.value();
         QCOMPARE(held.notes->first().name.en, QStringLiteral("Summary, revised"));
         QCOMPARE(held.notes->first().name.ar, QString::fromUtf8("ملخص منقح"));
         QCOMPARE(held.notes->first().canShare, 0);
         QCOMPARE(held.quizzes->first().name.en, QStringLiteral("Element 951"));
-        QCOMPARE(f.tree->updates(), notified + 2);
+        QCOMPARE(shown, QStringLiteral("Summary, revised"));
     }
 };
 

@@ -137,7 +137,6 @@ QCoro::Task<> CourseTeacherController::load(Level level, QString path, LoadFlags
     else if (!flags.quiet && treeLoad.value().isFailed())
         treeLoad = engine::LoadState{};
     bool done = false;
-    bool applied = false;
     {
         // Only the latest load of a level ends its loading; an overtaken one leaves it to that one.
         const auto ending = engine::finalStep([this, level, ticket, flags, &done] {
@@ -162,10 +161,8 @@ QCoro::Task<> CourseTeacherController::load(Level level, QString path, LoadFlags
         if (listData ? !data.isArray() : !data.isObject())
             throw std::runtime_error(path.toStdString() + " came without its data");
         apply(data);
-        done = applied = true;
+        done = true;
     }
-    if (applied)
-        update();
 }
 
 QCoro::Task<> CourseTeacherController::currentCourseDetails(qint64 courseId) {
@@ -300,22 +297,18 @@ void CourseTeacherController::build(DragKind kind) {
 
 void CourseTeacherController::updateContentSubCourses() {
     build(SubCoursesDrag);
-    update();
 }
 
 void CourseTeacherController::updateContentService() {
     build(ServicesDrag);
-    update();
 }
 
 void CourseTeacherController::updateContentLectures() {
     build(LecturesDrag);
-    update();
 }
 
 void CourseTeacherController::updateContentCurrentCourses() {
     build(CurrentCoursesDrag);
-    update();
 }
 
 void CourseTeacherController::repoint(DragKind kind) {
@@ -395,7 +388,6 @@ void CourseTeacherController::moveItem(DragKind kind, int oldItemIndex, int oldL
     cardsOf(kind) = list;
     const quint64 ticket = ++m_orderTickets[kind];
     engine::detach(this, postReorder(kind, idsOf(list), ticket));
-    update();
 }
 
 void CourseTeacherController::moveList(DragKind kind, int oldListIndex, int newListIndex) {
@@ -404,7 +396,6 @@ void CourseTeacherController::moveList(DragKind kind, int oldListIndex, int newL
         return;
     list.move(oldListIndex, newListIndex);
     cardsOf(kind) = list;
-    update();
 }
 
 QCoro::Task<> CourseTeacherController::postReorder(DragKind kind, QList<qint64> ids, quint64 ticket) {
@@ -439,7 +430,6 @@ void CourseTeacherController::settleReorder(DragKind kind, const QList<qint64>& 
         if (!reply.refused)
             engine::showSnackBar(Translation::translate(QStringLiteral("Something went wrong")), true);
     }
-    update();
 }
 
 QCoro::Task<CourseTeacherController::OrderReply> CourseTeacherController::postOrder(QList<qint64> ids,
@@ -517,7 +507,6 @@ void CourseTeacherController::insterNewSubCourse(const SubCourses& subCourse, in
     // Both lists: a term put first moves every service's place in the shared list.
     build(SubCoursesDrag);
     build(ServicesDrag);
-    update();
 }
 
 void CourseTeacherController::updateInLecture(const QString& kind, qint64 elementId, const QString& name,
@@ -543,14 +532,12 @@ void CourseTeacherController::updateInLecture(const QString& kind, qint64 elemen
     else if (kind == otherFileType)
         rename(held.others);
     lectureElements = held;
-    update();
 }
 
 // --- Item settings ---
 
 void CourseTeacherController::toggleVisibleView() {
     isVisible = !isVisible.value();
-    update();
 }
 
 void CourseTeacherController::flipActive(const QString& type, qint64 id) {
@@ -599,7 +586,6 @@ QCoro::Task<> CourseTeacherController::changeStatus(qint64 id, QString type) {
             // A refusal leaves the sheet open with its entry as it was, for another try.
             if (accepted || !answered)
                 closeSheet();
-            update();
         });
         auto request = network.getwithTokenOnce(itemPath(QStringLiteral("teacher/change_status"), type, id));
         const ApiResponse reply = co_await request;
@@ -674,12 +660,11 @@ QCoro::Task<> CourseTeacherController::deleteItem(bool currentCourse, qint64 id,
     engine::showBusy();
     bool answered = false;
     {
-        const auto ending = engine::finalStep([this, &answered, &type] {
+        const auto ending = engine::finalStep([&answered, &type] {
             // Without an answer the sheet of a file element, still open, goes too.
             if (!answered && isFileElement(type))
                 closeSheet();
             engine::hideBusy();
-            update();
         });
         auto request = network.getwithTokenOnce(itemPath(QStringLiteral("teacher/delete_item"), type, id));
         const ApiResponse reply = co_await request;

@@ -65,7 +65,6 @@ QCoro::Task<> HomeTeacherController::getHome() {
             }
             if (ticket == m_homeTicket)
                 isLoadingChart = false;
-            update();
         });
         auto request = network.getwithToken(homePath(asked));
         const ApiResponse reply = co_await request;
@@ -90,7 +89,6 @@ QCoro::Task<> HomeTeacherController::getChart(int wanted) {
         const auto ending = engine::finalStep([this, ticket] {
             if (ticket == m_homeTicket)
                 isLoadingChart = false;
-            update();
         });
         auto request = network.getwithToken(homePath(wanted));
         const ApiResponse reply = co_await request;
@@ -116,10 +114,9 @@ QCoro::Task<> HomeTeacherController::loadPage(ListPaging& list, int page, PageAp
     QProperty<bool>& flag = further ? isLoadingMore : isLoading;
     flag = true;
     {
-        const auto ending = engine::finalStep([this, &flag, &list, at = *asked] {
+        const auto ending = engine::finalStep([&flag, &list, at = *asked] {
             list.turns->settle(at);
             flag = false;
-            update();
         });
         auto request = network.getwithToken(pagePath(list.route, page));
         const ApiResponse reply = co_await request;
@@ -199,7 +196,6 @@ std::optional<bool> HomeTeacherController::getNextStory(const models::home::Stor
     if (at < 0)
         return std::nullopt;
     currentStory = stories.at(at + 1);
-    update();
     return true;
 }
 
@@ -214,7 +210,6 @@ std::optional<bool> HomeTeacherController::getPrevStory(const models::home::Stor
     if (at < 0)
         return std::nullopt;
     currentStory = stories.at(at - 1);
-    update();
     return true;
 }
 
@@ -225,7 +220,6 @@ void HomeTeacherController::updateVisibleCourse(qint64 courseId) {
             if (course.id == courseId)
                 course.active = !course.active.value_or(false);
     allCourses = held;
-    update();
 }
 
 void HomeTeacherController::deleteCousre(qint64 courseId) {
@@ -234,5 +228,4 @@ void HomeTeacherController::deleteCousre(qint64 courseId) {
         held.courses->removeIf(
             [courseId](const models::courses::Courses& course) { return course.id == courseId; });
     allCourses = held;
-    update();
 }

@@ -146,7 +146,6 @@ QCoro::Task<> ManagerInnerElementLectureController::pickInto(PickKind kind) {
     filePath = picked->path;
     fileName = picked->path.section(u'/', -1);
     attach = true;
-    update();
 }
 
 QCoro::Task<> ManagerInnerElementLectureController::pickFile() {
@@ -170,7 +169,6 @@ void ManagerInnerElementLectureController::removeFile() {
     fileName = QString();
     filePath = QString();
     fileSize = 0;
-    update();
 }
 
 bool ManagerInnerElementLectureController::checkExt(const QString& word, const QString& extension) {

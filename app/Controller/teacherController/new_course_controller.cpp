@@ -214,7 +214,6 @@ QCoro::Task<> NewCourseController::editCourse(std::optional<qint64> courseId) {
         const ApiResponse reply = co_await request;
         if (reply && envelope::succeeded(reply)) {
             engine::navigator().back(); // the form
-            update();
         }
     } catch (...) {
         failure = std::current_exception();

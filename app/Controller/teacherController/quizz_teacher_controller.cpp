@@ -141,7 +141,6 @@ void QuizzTeacherController::resetQuestion() {
     for (HtmlEditorHandle* editor : {&questionEnEditor, &questionArEditor, &correctAnswerEnEditor,
                                      &correctAnswerArEditor, &newAnswerEnEditor, &newAnswerArEditor})
         editor->clear();
-    update();
 }
 
 // ---- the quiz ----
@@ -151,10 +150,7 @@ QCoro::Task<> QuizzTeacherController::getInitData(qint64 quizzId) {
     const quint64 ticket = ++d->loadTicket;
     ++d->running;
     isLoading = true;
-    const auto ending = engine::finalStep([this] {
-        isLoading = --d->running > 0;
-        update();
-    });
+    const auto ending = engine::finalStep([this] { isLoading = --d->running > 0; });
     auto request = network.getwithToken(
         withQuery(QStringLiteral("teacher/courses/quizz"), {{"quizz_id", number(quizzId)}}));
     const ApiResponse reply = co_await request;
@@ -177,7 +173,6 @@ void QuizzTeacherController::updateContentQuestion() {
                                    question.question.value_or(QString()), question.multi.value_or(0)});
     rows.append(QuizzeItemData{.filler = true});
     questionLists = QList<QuizzeDragList>{rows};
-    update();
 }
 
 bool QuizzTeacherController::refusedUnnamedQuizz() {
@@ -202,7 +197,6 @@ QCoro::Task<bool> QuizzTeacherController::sendQuizz(QString path, JsonBody body)
     if (!id)
         co_return false;
     currentQuizz = *id;
-    update();
     co_return true;
 }
 
@@ -286,7 +280,6 @@ void QuizzTeacherController::onItemReorderCurrentCourses(int oldItemIndex, int o
     questionLists = lists;
     questionOrder = order;
     engine::detach(this, showOrder(order));
-    update();
 }
 
 void QuizzTeacherController::onListReorderCurrentCourses(int oldListIndex, int newListIndex) {
@@ -295,7 +288,6 @@ void QuizzTeacherController::onListReorderCurrentCourses(int oldListIndex, int n
         return;
     lists.move(oldListIndex, newListIndex);
     questionLists = lists;
-    update();
 }
 
 QCoro::Task<> QuizzTeacherController::showOrder(QList<qint64> ids) {
@@ -342,7 +334,6 @@ QCoro::Task<bool> QuizzTeacherController::deleteItem(qint64 id, QString type) {
     const auto ending = engine::finalStep([this, key] {
         d->deleting.remove(key);
         isLoading = --d->running > 0;
-        update();
     });
     auto request = network.getwithTokenOnce(withQuery(QStringLiteral("teacher/delete_item"),
                                                       {{QStringLiteral("type"), type}, {"id", number(id)}}));
@@ -642,14 +633,12 @@ QCoro::Task<> QuizzTeacherController::pickFile() {
         fileName = lastSegment(picked->path);
         attach = true;
     }
-    update();
 }
 
 void QuizzTeacherController::removeFile() {
     attach = false;
     fileName = QString();
     filePath = QString();
-    update();
 }
 
 // ---- filling the editors ----
@@ -705,7 +694,6 @@ void QuizzTeacherController::initMultiAnswerQuestion(qint64 questionId) {
         }
         listAnswer = others;
     }
-    update();
 }
 
 void QuizzTeacherController::initRightWrongQuestion(qint64 questionId) {
@@ -728,19 +716,16 @@ void QuizzTeacherController::initRightWrongQuestion(qint64 questionId) {
         if (answers.size() >= 2 && answers[1].answer == QStringLiteral("Wrong"))
             isWrong = isCorrect(answers[1]);
     }
-    update();
 }
 
 void QuizzTeacherController::setRight(bool ticked) {
     isRight = ticked;
     isWrong = false;
-    update();
 }
 
 void QuizzTeacherController::setWrong(bool ticked) {
     isWrong = ticked;
     isRight = false;
-    update();
 }
 
 // ---- the other answers ----
@@ -805,7 +790,6 @@ void QuizzTeacherController::addAnswerTolistAnswer() {
     answers.append(added);
     listAnswer = answers;
     emptyNewAnswer();
-    update();
 }
 
 void QuizzTeacherController::addAnswerToCurrentQuesstion(qint64 questionId) {
@@ -827,7 +811,6 @@ void QuizzTeacherController::addAnswerToCurrentQuesstion(qint64 questionId) {
         listAnswer = answers;
     }
     emptyNewAnswer();
-    update();
 }
 
 void QuizzTeacherController::updateListAnswer(int position, const QString& english, const QString& arabic,
@@ -839,7 +822,6 @@ void QuizzTeacherController::updateListAnswer(int position, const QString& engli
     answers[position].answerAr = arabic;
     answers[position].equation = equation;
     listAnswer = answers;
-    update();
 }
 
 void QuizzTeacherController::updateAnswer(int position, qint64 questionId, const QString& english,
@@ -861,7 +843,6 @@ void QuizzTeacherController::updateAnswer(int position, qint64 questionId, const
         }
     }
     listAnswer = answers;
-    update();
 }
 
 void QuizzTeacherController::deleteAnswer(int position) {
@@ -889,7 +870,6 @@ void QuizzTeacherController::deleteAnswerFromCurrentQuestion(qint64 questionId, 
         }
     }
     listAnswer = answers;
-    update();
     if (isSaved(removed))
         engine::detach(this, deleteSavedAnswer(questionId, position, index, removed));
 }
@@ -921,5 +901,4 @@ QCoro::Task<> QuizzTeacherController::deleteSavedAnswer(qint64 questionId, int p
         answers.insert(std::min<qsizetype>(position, answers.size()), answer);
         listAnswer = answers;
     }
-    update();
 }

@@ -270,7 +270,6 @@ void InitialSettings::restoreChoice() {
             if (seconds[j].id == unvDataTemp.id)
                 secondIndex = j;
     }
-    m_home->update(); // the steps are drawn for the restored indices
 }
 
 void InitialSettings::followLanguage() {
