@@ -59,7 +59,7 @@ models::home::Home fullRecord() {
 
 // Median milliseconds from the home reply's arrival to the page's drawn picture. Each run starts
 // where a load leaves the page (placeholders shown, the record held before) and hands over the
-// reply as HomeController::getHome does: the record, the loads' ends, then update(). The page
+// reply as HomeController::getHome does: the record, then the loads' ends. The page
 // redraws on the next turn of the event loop.
 double firstPaint(HomePage& page, HomeController& home, const models::home::Home& record, int runs) {
     std::vector<double> times;
@@ -75,7 +75,6 @@ double firstPaint(HomePage& page, HomeController& home, const models::home::Home
         home.homeData = record;
         home.homeLoading = false;
         home.storiesLoading = false;
-        home.update();
         QCoreApplication::processEvents();
         const QPixmap frame = page.grab();
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
