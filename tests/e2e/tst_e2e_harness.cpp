@@ -249,6 +249,10 @@ private slots:
 
         E2eSandbox sandbox(sandboxOptions(seed.path()));
         QVERIFY2(sandbox.start(), qPrintable(sandbox.failure()));
+        QVERIFY2(
+            sandbox.waitForConsoleLine(QRegularExpression(QStringLiteral("^account: .*\\(Reseeded ")), 20s)
+                .hasMatch(),
+            qPrintable(sandbox.consoleLines().join(u'\n')));
         const QStringList console = sandbox.consoleLines();
         QVERIFY(console.contains(QStringLiteral("VASK_SANDBOX_API=") + sandbox.apiBase().toString()));
         QVERIFY2(console.filter(QStringLiteral("account: ")).filter(QStringLiteral("(Reseeded ")).size() == 1,

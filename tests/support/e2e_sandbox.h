@@ -102,6 +102,12 @@ public:
 
     // What it printed: its address, the accounts, "sms: ..." codes, one line per request.
     QStringList consoleLines() { return m_process.lines(); }
+    // Spins the event loop until a line it printed (from the first one on) matches; an empty match
+    // on time-out: its address line comes before the accounts, which follow on their own time.
+    QRegularExpressionMatch waitForConsoleLine(const QRegularExpression& pattern,
+                                               std::chrono::milliseconds timeout) {
+        return m_process.waitForLine(pattern, timeout);
+    }
     QString failure() const { return m_failure; }
 
 private:
