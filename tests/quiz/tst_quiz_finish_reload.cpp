@@ -71,7 +71,8 @@ private slots:
         else
             testing::await(quiz->finish());
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("lecture/1000")).size(), 2);
-        QTRY_VERIFY(!f.course->courseDetailsLoading.value() && !f.course->lectureLoad.state.value().isLoading());
+        QTRY_VERIFY(!f.course->courseDetailsLoading.value() &&
+                    !f.course->lectureLoad.state.value().isLoading());
         QTRY_VERIFY(engine::navigator().currentPage() == page && lectureView(page));
         // The view it returned to is the one that was there, showing the lecture read: no view made
         // again that would read it once more.
