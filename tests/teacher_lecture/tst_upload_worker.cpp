@@ -253,6 +253,8 @@ private slots:
             worker->enqueue(entryOf(QStringLiteral("create"), 40, QStringLiteral("note"), path,
                                     QString::fromLatin1(name)));
         QTRY_VERIFY(worker->rows.value().size() == 3 && worker->rows.value().at(1).running);
+        // The refused one and the one on its way have both reached the server.
+        QTRY_COMPARE(f.server.requestsTo(createPath).size(), 2);
         const QList<UploadRow> before = worker->rows.value();
         QVERIFY(!before.first().failure.isEmpty());
         for (const UploadRow& row : before)
@@ -264,6 +266,7 @@ private slots:
             QVERIFY(std::none_of(list->cbegin(), list->cend(),
                                  [](const models::UploadFileModel& m) { return m.nameEn == u"Refused"; }));
         worker->retry(before.first().id);
+        testing::fence(f.server);
         QCOMPARE(f.server.requestsTo(createPath).size(), 2);
     }
 
