@@ -17,7 +17,9 @@ public:
         server.on(QStringLiteral("teachers/3"), ScriptedReply::json(200, envelope("null", false)));
     }
     ~CartFixture() {
-        QTest::qWait(100); // a load a test left running lands first
+        // A request a test left running has its answer before the cart goes (the fence's reply
+        // comes after it), so no answer lands in the next test.
+        testing::fence(server);
         cart.reset();
     }
 
