@@ -17,28 +17,64 @@
 
 namespace testing {
 
-#define VASK_KIT_PAGES(X)                                                                                    \
-    X(courseDetails)                                                                                         \
-    X(openCourseDetails)                                                                                     \
-    X(addOnBasket)                                                                                           \
-    X(attendanceBasket)                                                                                      \
-    X(termPageAttendanceBasket) X(searchBar) X(lockedCourses) X(searchBinding) X(reportStoryStopped)         \
-        X(openTeacherCourse) X(openTeacherSubCourse) X(openTeacherLecture) X(pushNotifications)              \
-            X(pushChatPage) X(pushSeeAll) X(pushSeeAllTeacher) X(openTeacherStory) X(openContactUs)          \
-                X(openSettings) X(pushTeacherDetails) X(resetBillingSelection) X(backFromQuiz)               \
-                    X(clearCategoryTree) X(courseBinding) X(endProcess) X(openCurrentCourses)                \
-                        X(teacherItemSettings) X(openLectureChat) X(startQuiz) X(storePurchase)              \
-                            X(typesFriendCoupon) X(attachElementSheet) X(updateElementSheet)                 \
-                                X(openQuizEditor) X(openSubCourseForm) X(openLectureForm)                    \
-                                    X(openTeacherSubscribers) X(insertQuestionMath)
+// One member a line (clang-format would fold the lists into lines it cannot keep stable).
+// clang-format off
+#define VASK_KIT_PAGES(X)       \
+    X(courseDetails)            \
+    X(openCourseDetails)        \
+    X(addOnBasket)              \
+    X(attendanceBasket)         \
+    X(termPageAttendanceBasket) \
+    X(searchBar)                \
+    X(lockedCourses)            \
+    X(searchBinding)            \
+    X(reportStoryStopped)       \
+    X(openTeacherCourse)        \
+    X(openTeacherSubCourse)     \
+    X(openTeacherLecture)       \
+    X(pushNotifications)        \
+    X(pushChatPage)             \
+    X(pushSeeAll)               \
+    X(pushSeeAllTeacher)        \
+    X(openTeacherStory)         \
+    X(openContactUs)            \
+    X(openSettings)             \
+    X(pushTeacherDetails)       \
+    X(resetBillingSelection)    \
+    X(backFromQuiz)             \
+    X(clearCategoryTree)        \
+    X(courseBinding)            \
+    X(endProcess)               \
+    X(openCurrentCourses)       \
+    X(teacherItemSettings)      \
+    X(openLectureChat)          \
+    X(startQuiz)                \
+    X(storePurchase)            \
+    X(typesFriendCoupon)        \
+    X(attachElementSheet)       \
+    X(updateElementSheet)       \
+    X(openQuizEditor)           \
+    X(openSubCourseForm)        \
+    X(openLectureForm)          \
+    X(openTeacherSubscribers)   \
+    X(insertQuestionMath)
 
-#define VASK_CONTROLLER_VIEWS(X)                                                                             \
-    X(alertToAddCart)                                                                                        \
-    X(continueShopping)                                                                                      \
-    X(paymentWebView)                                                                                        \
-    X(paidDialog)                                                                                            \
-    X(sorryFriendCoupon) X(shareCouponFromCart) X(withdrawSureSheet) X(withdrawPopUp) X(courseLockedSheet)   \
-        X(videoWebView) X(pickFile) X(openStreamScreen) X(quizPage) X(quizzeTypeSheet)
+#define VASK_CONTROLLER_VIEWS(X) \
+    X(alertToAddCart)            \
+    X(continueShopping)          \
+    X(paymentWebView)            \
+    X(paidDialog)                \
+    X(sorryFriendCoupon)         \
+    X(shareCouponFromCart)       \
+    X(withdrawSureSheet)         \
+    X(withdrawPopUp)             \
+    X(courseLockedSheet)         \
+    X(videoWebView)              \
+    X(pickFile)                  \
+    X(openStreamScreen)          \
+    X(quizPage)                  \
+    X(quizzeTypeSheet)
+// clang-format on
 
 #define VASK_COUNT_HOOK(name) +1
 // Every member is a std::function of the same size: a member added to either struct and not to its
