@@ -70,7 +70,7 @@ void Translation::changeLocale(const QString& language) {
     const std::shared_ptr<AppController> app = engine::registry().find<AppController>();
     const QLocale locale = getLocaleFromLanguage(language);
     app->setLang(locale);
-    engine::detach(nullptr, app->setAppLanguage(language)); // the typed store follows
+    engine::detach(app.get(), app->setAppLanguage(language)); // the typed store follows
     setCurrentLocale(locale);
     qDebug().noquote() << QStringLiteral("updated to ") + language;
 }

@@ -398,8 +398,10 @@ void installStatusHooks() {
     });
     // 443 at a one-time-code sign-in sends the registration code at once (not awaited).
     setRegisterOtpSend([] {
-        if (engine::registry().isRegistered<SignInController>())
-            engine::detach(nullptr, engine::registry().find<SignInController>()->registerOtpSend());
+        if (engine::registry().isRegistered<SignInController>()) {
+            const auto signIn = engine::registry().find<SignInController>();
+            engine::detach(signIn.get(), signIn->registerOtpSend());
+        }
     });
     // Registered outside any route, so that replacing the navigation stack afterwards keeps it.
     setSignInReplace([](bool prefillSavedPassword) {
