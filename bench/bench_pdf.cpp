@@ -7,7 +7,7 @@
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
 #include "engine/host/host.h"
-#include "pages/pdf_document_view.h"
+#include "pdf/pdf_face.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "pdf/pdf_view.h"
 

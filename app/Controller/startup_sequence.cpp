@@ -11,7 +11,7 @@
 #include "engine/async/detach.h"
 #include "engine/store/credential_store.h"
 #include "models/read_rules.h"
-#include "net/net_functions.h"
+#include "net/net_face.h"
 #include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/net_library.h"

@@ -1,7 +1,6 @@
 #include "media/isolated_web.h"
-#include "media/story_media.h"
+#include "media/media_face.h"
 #include "media/web_engine_launch.h"
-#include "pages/video_window.h"
 
 #include <QCloseEvent>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "media/isolated_web.h"
 
-#include "pages/video_window.h"
+#include "media/media_face.h"
 
 #include <QDebug>
 #include <QDir>

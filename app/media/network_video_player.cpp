@@ -1,6 +1,5 @@
-#include "pages/student/videos/network_video_player.h"
+#include "media/media_face.h"
 #include "media/media_backend.h"
-#include "media/story_media.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

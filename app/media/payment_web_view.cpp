@@ -1,6 +1,5 @@
-#include "pages/student/Cart/payment_web_view.h"
+#include "media/media_face.h"
 #include "media/isolated_web.h"
-#include "media/story_media.h"
 #include "media/web_engine_launch.h"
 
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "pages/student/stories/story_web_view.h"
+#include "media/media_face.h"
 
 #include "media/isolated_web.h"
 #include "media/web_engine_launch.h"

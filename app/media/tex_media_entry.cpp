@@ -1,4 +1,4 @@
-#include "media/tex_media.h"
+#include "media/media_face.h"
 
 // The library's entry point for TeX, apart from the story media's so that either can change alone.
 extern "C" __attribute__((visibility("default"))) const TexMediaFactories* vaskTexMedia() {

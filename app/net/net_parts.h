@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/net_functions.h"
+#include "net/net_face.h"
 
 // The implementations behind the library's table.
 [[nodiscard]] QCoro::Task<HttpExchange> netExchange(HttpRequest request);

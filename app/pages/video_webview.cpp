@@ -4,7 +4,7 @@
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "pages/video_probe.h"
-#include "pages/video_window.h"
+#include "media/media_face.h"
 #include "utils/translation.h"
 #include "widgets/theme.h"
 

@@ -1,4 +1,4 @@
-#include "pages/pdf_document_view.h"
+#include "pdf/pdf_face.h"
 #include "pdf/pdf_view.h"
 
 // The library's one exported symbol.

@@ -1,6 +1,6 @@
 #include "pdf/pdf_view.h"
 
-#include "pages/pdf_document_view.h"
+#include "pdf/pdf_face.h"
 
 #include <QBuffer>
 #include <QKeyEvent>

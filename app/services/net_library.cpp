@@ -1,6 +1,6 @@
 #include "services/net_library.h"
 
-#include "net/net_functions.h"
+#include "net/net_face.h"
 
 #include "engine/host/own_library.h"
 

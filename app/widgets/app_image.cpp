@@ -1,7 +1,7 @@
 #include "widgets/app_image.h"
 
 #include "engine/observable/observable.h"
-#include "net/net_functions.h"
+#include "net/net_face.h"
 #include "services/net_library.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"

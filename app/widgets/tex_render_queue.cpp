@@ -1,6 +1,6 @@
 #include "widgets/tex_render_queue.h"
 
-#include "media/tex_media.h"
+#include "media/media_face.h"
 #include "widgets/tex_label.h"
 
 #include "engine/host/own_library.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/tex_renderer.h"
+#include "media/media_face.h"
 
 #include <QHash>
 #include <QImage>

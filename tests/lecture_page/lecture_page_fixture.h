@@ -5,7 +5,7 @@
 #include "sandbox/files.h"
 
 #include "engine/async/later_turn.h"
-#include "pages/inline_video_view.h"
+#include "media/media_face.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,7 @@
 #include "support/scripted_server.h"
 
-#include "media/story_media.h"
+#include "media/media_face.h"
 #include "pages/student/stories/story_media_library.h"
-#include "pages/student/stories/story_web_view.h"
 
 #include "engine/host/shared_gl_context.h"
 

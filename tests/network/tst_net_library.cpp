@@ -3,7 +3,7 @@
 #include "../core/log_capture.h"
 
 #include "Controller/startup_sequence.h"
-#include "net/net_functions.h"
+#include "net/net_face.h"
 #include "services/net_library.h"
 #include "widgets/app_image.h"
 

@@ -5,7 +5,7 @@
 // every suite does).
 #include "support/scripted_server.h"
 
-#include "net/net_functions.h"
+#include "net/net_face.h"
 #include "services/net_library.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "pages/InAppPurchaseView/app_purchase.h"
 #include "pages/InAppPurchaseView/app_purchase_view.h"
 #include "pages/student/Cart/confirmation.h"
-#include "pages/student/Cart/payment_web_view.h"
+#include "media/media_face.h"
 #include "pages/student/Cart/webview_page.h"
 #include "widgets/kit_pages.h"
 #include "widgets/successfully_paid_dialog_widget.h"

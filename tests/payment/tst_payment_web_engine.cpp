@@ -3,7 +3,7 @@
 #include "../cart/cart_fixture.h"
 #include "../video/local_sandbox.h"
 
-#include "pages/student/Cart/payment_web_view.h"
+#include "media/media_face.h"
 #include "pages/student/Cart/webview_page.h"
 #include "widgets/successfully_paid_dialog_widget.h"
 

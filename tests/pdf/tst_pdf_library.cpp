@@ -1,7 +1,7 @@
 // VaskPdf loaded from the program's folder, as App loads it, and the view it makes.
 #include "sandbox/files.h"
 
-#include "pages/pdf_document_view.h"
+#include "pdf/pdf_face.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "pdf_fixture.h"
 
 #include "engine/window/window_manager.h"
-#include "pages/pdf_document_view.h"
+#include "pdf/pdf_face.h"
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "pdf/pdf_view.h"

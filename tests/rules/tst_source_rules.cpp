@@ -235,6 +235,16 @@ private slots:
         QTest::newRow("services reach no controller") << "app/services" << QStringList{"Controller"};
         QTest::newRow("utils serve every layer")
             << "app/utils" << QStringList{"pages", "widgets", "services", "root"};
+        // VaskNet, VaskMedia and VaskPdf are loaded at run time: App sees each through its one face
+        // header, and they build on nothing of App but that face.
+        QTest::newRow("the loaded libraries show one face each") << "app" << QStringList{"faces only"};
+        const QStringList appAreas{"pages",   "widgets",   "services", "Controller", "models", "router",
+                                   "binding", "constants", "utils",    "Enums",      "root"};
+        for (const char* library : {"net", "media", "pdf"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 builds on its face only").arg(library)))
+                << QStringLiteral("app/%1").arg(library)
+                << (QStringList(appAreas) << QStringList{"net", "media", "pdf"}.filter(
+                        QRegularExpression(QStringLiteral("^(?!%1$)").arg(library))));
         // Pages follow a controller's QProperty fields; a coarse "something changed" counter hides
         // which field a page draws from.
         QTest::newRow("controllers keep no change counter")
@@ -256,9 +266,14 @@ private slots:
             for (const auto& [line, include] : includesOf(file.path)) {
                 if (include.endsWith(QLatin1String(".moc")))
                     continue;
+                const QString area = appAreaOf(file.path, include);
+                const bool wrongFace = forbidden.contains(QStringLiteral("faces only")) &&
+                                       QStringList{"net", "media", "pdf"}.contains(area) &&
+                                       areaOfFile(file.path) != area &&
+                                       include != QStringLiteral("%1/%1_face.h").arg(area);
                 const bool wrong = folder == QLatin1String("engine")
                                        ? !include.startsWith(QLatin1String("engine/"))
-                                       : forbidden.contains(appAreaOf(file.path, include));
+                                       : forbidden.contains(area) || wrongFace;
                 if (wrong)
                     found << QStringLiteral("%1:%2: #include \"%3\"").arg(file.path).arg(line).arg(include);
             }

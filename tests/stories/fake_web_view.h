@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/student/stories/story_web_view.h"
+#include "media/media_face.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -4,7 +4,7 @@
 
 #include "pages/student/stories/story_page.h"
 #include "pages/student/stories/story_vimeo.h"
-#include "pages/student/stories/story_web_view.h"
+#include "media/media_face.h"
 
 #include <QTest>
 

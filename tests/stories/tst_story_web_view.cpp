@@ -1,7 +1,7 @@
 #include "support/scripted_server.h"
 
 #include "pages/student/stories/story_vimeo.h"
-#include "pages/student/stories/story_web_view.h"
+#include "media/media_face.h"
 
 #include <QTest>
 #include <QWebEnginePage>

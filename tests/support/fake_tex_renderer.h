@@ -4,7 +4,7 @@
 // time, answering on later turns of the event loop as the real one does: the sizes on one, the
 // pictures on the next.
 
-#include "widgets/tex_renderer.h"
+#include "media/media_face.h"
 
 #include <QObject>
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "engine/power/wake_lock.h"
 #include "models/upload_file_model.h"
 #include "pages/student/videos/default_player.h"
-#include "pages/student/videos/network_video_player.h"
+#include "media/media_face.h"
 #include "widgets/course/course_tab.h"
 #include "widgets/kit_support.h"
 #include "widgets/loader.h"

@@ -6,10 +6,10 @@
 
 #include "engine/navigation/back_keys.h"
 #include "engine/share/share.h"
-#include "pages/pdf_document_view.h"
+#include "pdf/pdf_face.h"
 #include "pages/pdf_page_controls.h"
 #include "pages/student/videos/default_player.h"
-#include "pages/student/videos/network_video_player.h"
+#include "media/media_face.h"
 #include "pages/teacher/lecture/view_pdf.h"
 #include "pages/teacher/lecture/view_video.h"
 #include "pdf/pdf_view.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/tex_label.h"
 #include "widgets/tex_render_queue.h"
-#include "widgets/tex_renderer.h"
+#include "media/media_face.h"
 
 #include <QSignalSpy>
 #include <QTest>

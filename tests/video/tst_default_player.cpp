@@ -6,7 +6,7 @@
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "pages/student/videos/default_player.h"
-#include "pages/student/videos/network_video_player.h"
+#include "media/media_face.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "local_sandbox.h"
 
 #include "constants/app_state.h"
-#include "pages/inline_video_view.h"
+#include "media/media_face.h"
 #include "pages/student/CourseDetails/video_web_view_widget.h"
 
 #include <QDesktopServices>

@@ -4,7 +4,7 @@
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "pages/video_webview.h"
-#include "pages/video_window.h"
+#include "media/media_face.h"
 #include "sandbox/http_front.h"
 #include "sandbox/pictures.h"
 #include "sandbox/sandbox.h"

@@ -8,7 +8,7 @@
 #include "engine/registry/registry.h"
 #include "services/network_service/api_path.h"
 #include "services/network_service/envelope.h"
-#include "services/network_service/http_transport.h"
+#include "net/net_face.h"
 #include "services/network_service/network_service.h"
 #include "utils/upload_value.h"
 

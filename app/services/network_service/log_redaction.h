@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/json_value.h"
-#include "services/network_service/http_transport.h"
+#include "net/net_face.h"
 
 #include <QByteArray>
 #include <QList>

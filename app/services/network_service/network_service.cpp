@@ -7,7 +7,7 @@
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "engine/store/key_value_store.h"
-#include "net/net_functions.h"
+#include "net/net_face.h"
 #include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"

@@ -5,7 +5,7 @@
 #include "services/network_service/api_exception.h"
 #include "services/network_service/api_response.h"
 #include "services/network_service/api_type.h"
-#include "services/network_service/http_transport.h"
+#include "net/net_face.h"
 #include "services/network_service/log_redaction.h"
 
 #include <QByteArray>

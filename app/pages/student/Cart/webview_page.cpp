@@ -8,7 +8,7 @@
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
-#include "pages/student/Cart/payment_web_view.h"
+#include "media/media_face.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/light_back_arrow.h"

@@ -1,7 +1,7 @@
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
 
 #include "engine/async/detach.h"
-#include "pages/pdf_document_view.h"
+#include "pdf/pdf_face.h"
 #include "pages/student/CourseDetails/note_document.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "utils/translation.h"

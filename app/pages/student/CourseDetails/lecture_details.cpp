@@ -10,7 +10,7 @@
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
-#include "pages/inline_video_view.h"
+#include "media/media_face.h"
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
 #include "pages/student/CourseDetails/lecture_details_loading.h"
 #include "pages/student/CourseDetails/page_failure.h"

@@ -1,6 +1,6 @@
 #include "pages/student/CourseDetails/note_document.h"
 
-#include "pages/pdf_document_view.h"
+#include "pdf/pdf_face.h"
 #include "services/note_file.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"

@@ -8,7 +8,7 @@
 #include "engine/navigation/navigator.h"
 #include "engine/window/window_manager.h"
 #include "main.h"
-#include "pages/pdf_document_view.h"
+#include "pdf/pdf_face.h"
 #include "pages/pdf_page_controls.h"
 #include "pages/student/CourseDetails/note_document.h"
 #include "utils/translation.h"

@@ -1,7 +1,7 @@
 #include "pages/student/CourseDetails/video_web_view_widget.h"
 
 #include "constants/app_state.h"
-#include "pages/inline_video_view.h"
+#include "media/media_face.h"
 #include "pages/video_probe.h"
 #include "utils/translation.h"
 #include "widgets/theme.h"

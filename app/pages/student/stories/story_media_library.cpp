@@ -1,7 +1,6 @@
 #include "pages/student/stories/story_media_library.h"
 
-#include "media/story_media.h"
-#include "pages/student/stories/story_web_view.h"
+#include "media/media_face.h"
 
 #include "engine/host/own_library.h"
 #include "engine/host/shared_gl_context.h"

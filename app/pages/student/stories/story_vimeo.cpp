@@ -1,8 +1,7 @@
 #include "pages/student/stories/story_vimeo.h"
 
-#include "media/story_media.h"
+#include "media/media_face.h"
 #include "pages/student/stories/story_media_library.h"
-#include "pages/student/stories/story_web_view.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 

@@ -5,7 +5,7 @@
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
-#include "pages/student/videos/network_video_player.h"
+#include "media/media_face.h"
 #include "pages/viewer_bar.h"
 #include "services/local_storage_service.h"
 #include "services/service_locator.h"

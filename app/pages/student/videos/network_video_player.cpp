@@ -1,6 +1,5 @@
-#include "pages/student/videos/network_video_player.h"
+#include "media/media_face.h"
 
-#include "media/story_media.h"
 #include "pages/student/stories/story_media_library.h"
 
 NetworkVideoPlayerFactory& networkVideoPlayerFactory() {

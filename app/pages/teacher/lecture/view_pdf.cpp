@@ -1,7 +1,7 @@
 #include "pages/teacher/lecture/view_pdf.h"
 
 #include "engine/navigation/navigator.h"
-#include "pages/pdf_document_view.h"
+#include "pdf/pdf_face.h"
 #include "pages/pdf_page_controls.h"
 #include "pages/student/CourseDetails/note_document.h"
 #include "pages/viewer_bar.h"

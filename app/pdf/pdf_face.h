@@ -1,5 +1,8 @@
 #pragma once
 
+// The one face of VaskPdf, the only Qt PDF code of the program: the document view App's pages hold,
+// the hook that makes it, and the table the library hands back.
+
 #include <QByteArray>
 #include <QObject>
 
