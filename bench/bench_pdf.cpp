@@ -7,8 +7,8 @@
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
 #include "engine/host/host.h"
-#include "pdf/pdf_face.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
+#include "pdf/pdf_face.h"
 #include "pdf/pdf_view.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "media/media_face.h"
 #include "media/media_backend.h"
+#include "media/media_face.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

@@ -1,5 +1,5 @@
-#include "media/media_face.h"
 #include "media/isolated_web.h"
+#include "media/media_face.h"
 #include "media/web_engine_launch.h"
 
 #include <QDebug>

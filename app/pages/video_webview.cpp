@@ -3,8 +3,8 @@
 #include "constants/app_state.h"
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
-#include "pages/video_probe.h"
 #include "media/media_face.h"
+#include "pages/video_probe.h"
 #include "utils/translation.h"
 #include "widgets/theme.h"
 

@@ -1,9 +1,9 @@
 #include "pdf_fixture.h"
 
 #include "engine/window/window_manager.h"
-#include "pdf/pdf_face.h"
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
+#include "pdf/pdf_face.h"
 #include "pdf/pdf_view.h"
 #include "widgets/kit_support.h"
 #include "widgets/page_number_picker.h"

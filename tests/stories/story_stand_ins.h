@@ -2,9 +2,9 @@
 
 #include "fake_web_view.h"
 
+#include "media/media_face.h"
 #include "pages/student/stories/story_page.h"
 #include "pages/student/stories/story_vimeo.h"
-#include "media/media_face.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "support/scripted_server.h"
 
-#include "pages/student/stories/story_vimeo.h"
 #include "media/media_face.h"
+#include "pages/student/stories/story_vimeo.h"
 
 #include <QTest>
 #include <QWebEnginePage>

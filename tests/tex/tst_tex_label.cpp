@@ -1,8 +1,8 @@
 #include "support/fake_tex_renderer.h"
 
+#include "media/media_face.h"
 #include "widgets/tex_label.h"
 #include "widgets/tex_render_queue.h"
-#include "media/media_face.h"
 
 #include <QSignalSpy>
 #include <QTest>

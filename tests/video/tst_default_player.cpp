@@ -5,8 +5,8 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
-#include "pages/student/videos/default_player.h"
 #include "media/media_face.h"
+#include "pages/student/videos/default_player.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
+#include "net/net_face.h"
 #include "services/network_service/api_path.h"
 #include "services/network_service/envelope.h"
-#include "net/net_face.h"
 #include "services/network_service/network_service.h"
 #include "utils/upload_value.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/registry/controller.h"
 #include "models/json_value.h"
+#include "net/net_face.h"
 #include "services/network_service/api_exception.h"
 #include "services/network_service/api_response.h"
 #include "services/network_service/api_type.h"
-#include "net/net_face.h"
 #include "services/network_service/log_redaction.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
 
 #include "engine/async/detach.h"
-#include "pdf/pdf_face.h"
 #include "pages/student/CourseDetails/note_document.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
+#include "pdf/pdf_face.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"

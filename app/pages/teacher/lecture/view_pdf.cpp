@@ -1,10 +1,10 @@
 #include "pages/teacher/lecture/view_pdf.h"
 
 #include "engine/navigation/navigator.h"
-#include "pdf/pdf_face.h"
 #include "pages/pdf_page_controls.h"
 #include "pages/student/CourseDetails/note_document.h"
 #include "pages/viewer_bar.h"
+#include "pdf/pdf_face.h"
 #include "widgets/kit_support.h"
 #include "widgets/page_number_picker.h"
 
