@@ -57,7 +57,8 @@ public:
     QProperty<models::lecture_details::LectureDetailsModel> lectureData;
 
     // Paged catalogue lists of the chosen levels (25 a page; the page number goes as "offset").
-    // `fromfav` reloads without the loading state.
+    // `fromfav` reloads without the loading state. A load that did not go through is logged and
+    // says why in courseListError (packageListError).
     [[nodiscard]] QCoro::Task<> getCourses(int page, bool fromfav = false);
     [[nodiscard]] QCoro::Task<> getPackages(int page);
     // Pages of each list that arrived for the current levels (page 0 counts): the number of the next
@@ -72,8 +73,8 @@ public:
     QProperty<QString> courseListError;
     QProperty<QString> packageListError;
     // Loads the course page's record; true when it came. Only a reply that says "success" replaces
-    // a record, moves the current ids and the cart badge; a transport failure throws after the
-    // loading flags are lowered.
+    // a record, moves the current ids and the cart badge; a request that did not go through
+    // answers false and fails the page's load with why, after the loading flags are lowered.
     [[nodiscard]] QCoro::Task<bool> getCourseDetails(qint64 courseId);
     [[nodiscard]] QCoro::Task<bool> getSubCourseDetails(qint64 subCourseId);
     [[nodiscard]] QCoro::Task<bool> getLectureDetails(qint64 lectureId, bool hasLoader = true);

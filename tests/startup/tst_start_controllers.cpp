@@ -147,7 +147,8 @@ private slots:
         StartupFixture f;
         f.goOffline();
         const auto home = registerOrKeep<HomeController>();
-        QVERIFY_THROWS_EXCEPTION(ApiException, await(home->getHome()));
+        await(home->getHome());
+        QVERIFY(!home->homeData.value().cartCount);
         QVERIFY(!home->homeLoading.value());
         QVERIFY(!home->storiesLoading.value());
         QCOMPARE(cartCount.value(), 0);
