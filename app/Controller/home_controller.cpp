@@ -306,13 +306,18 @@ QCoro::Task<> HomeController::getFavorites(bool withoutloader) {
     }
 }
 
-QCoro::Task<bool> HomeController::liveStoryStoppedApi(qint64 storyId) {
+QCoro::Task<std::optional<bool>> HomeController::liveStoryStoppedApi(qint64 storyId) {
     auto self = shared_from_this();
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    auto request = network.getwithToken(storyStoppedPath(storyId));
-    const ApiResponse reply = co_await request;
-    co_return succeeded(reply);
+    try {
+        auto request = network.getwithToken(storyStoppedPath(storyId));
+        const ApiResponse reply = co_await request;
+        co_return succeeded(reply);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "live story stop report failed:" << error.what();
+    }
+    co_return std::nullopt;
 }
 
 std::optional<bool> HomeController::getNextStory(const models::home::Storys& story) {

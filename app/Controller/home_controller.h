@@ -116,8 +116,9 @@ public:
     // request that did not go through is logged; the guest stays without one.
     [[nodiscard]] QCoro::Task<> guestCreate();
     [[nodiscard]] QCoro::Task<> getFavorites(bool withoutloader = false);
-    // Tells the server that a live story stopped; true when it said "success".
-    [[nodiscard]] QCoro::Task<bool> liveStoryStoppedApi(qint64 storyId);
+    // Tells the server that a live story stopped; true when it said "success", false when it
+    // refused, nothing (logged) when the request did not go through.
+    [[nodiscard]] QCoro::Task<std::optional<bool>> liveStoryStoppedApi(qint64 storyId);
     // Steps through the stories of homeData. `story` must be an element of that list (by identity);
     // nothing when it is not.
     std::optional<bool> getNextStory(const models::home::Storys& story);
