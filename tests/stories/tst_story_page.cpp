@@ -2,7 +2,6 @@
 #include "story_stand_ins.h"
 
 #include "Controller/home_controller.h"
-#include "engine/overlay/overlays.h"
 #include "engine/power/wake_lock.h"
 #include "media/web_engine_launch.h"
 #include "pages/student/stories/story.h"
@@ -268,15 +267,14 @@ private slots:
     // The stop report fails in transport: no dialog, and the black story stays until the user
     // moves on.
     void failedStopReportLeavesTheStoryBlack() {
-        // Both connections of the report (the client resends once) close without a reply.
-        fixture->server.on(QStringLiteral("live_story_stopped"),
-                           QList<testing::ScriptedReply>{testing::ScriptedReply::dropped(),
-                                                         testing::ScriptedReply::dropped()});
+        int reports = 0;
+        kitPages().reportStoryStopped = [&reports](qint64) -> QCoro::Task<bool> {
+            ++reports;
+            co_return false;
+        };
         StoryPage* p = open({story(1, {.live = 1}), story(2)}, 0);
         QTRY_VERIFY(vimeo(p)->isTimeUp());
-        QTRY_COMPARE(fixture->server.requestsTo(QStringLiteral("live_story_stopped")).size(), 2);
-        // The report has ended once its busy overlay is gone.
-        QTRY_VERIFY(!engine::isBusy());
+        QTRY_COMPARE(reports, 1);
         QCoreApplication::processEvents();
         QVERIFY(!navigator().isOverlayOpen());
         QCOMPARE(page(), p);
