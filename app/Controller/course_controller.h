@@ -73,8 +73,8 @@ public:
     QProperty<QString> courseListError;
     QProperty<QString> packageListError;
     // Loads the course page's record; true when it came. Only a reply that says "success" replaces
-    // a record, moves the current ids and the cart badge; a request that did not go through
-    // answers false and fails the page's load with why, after the loading flags are lowered.
+    // a record, moves the current ids and the cart badge; a transport failure throws after the
+    // loading flags are lowered.
     [[nodiscard]] QCoro::Task<bool> getCourseDetails(qint64 courseId);
     [[nodiscard]] QCoro::Task<bool> getSubCourseDetails(qint64 subCourseId);
     [[nodiscard]] QCoro::Task<bool> getLectureDetails(qint64 lectureId, bool hasLoader = true);

@@ -70,10 +70,9 @@ QCoro::Task<bool> CourseController::loadPage(PageLoad load, PageKeep keep, PageR
             } else if (refused) {
                 refused(reply);
             }
-        } catch (const std::exception& e) {
-            // The page shows why, with a retry.
-            run->fail(failureMessage(std::current_exception()));
-            qWarning().noquote() << "load of" << load.path << "failed:" << e.what();
+        } catch (const ApiException& e) {
+            run->fail(e.message());
+            throw;
         }
     }
     co_return loaded;

@@ -110,7 +110,7 @@ private slots:
         }
 
         const bool success = reply == u"success";
-        QVERIFY(!threw); // a failure is the load's state, never the caller's exception
+        QCOMPARE(threw, reply == u"offline");
         QCOMPARE(loaded, success);
         QCOMPARE(heldId(*f.course, kind), success ? qint64(next) : before.id);
         QCOMPARE(cartCount.value(), success ? 9 : 1);

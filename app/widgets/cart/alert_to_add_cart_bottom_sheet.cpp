@@ -60,8 +60,10 @@ QCoro::Task<bool> AlertToAddCartBottomSheet::clearCartThenAdd(qint64 id, int typ
         co_await favourites;
     }
     if (type == 1) {
+        // The course page follows the cart as the server now has it; a failed load fails that page's
+        // own load state.
         auto details = registerOrKeep<CourseController>()->getCourseDetails(id);
-        co_await details;
+        engine::detach(nullptr, std::move(details));
     }
     co_return added;
 }
