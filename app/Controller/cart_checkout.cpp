@@ -169,6 +169,23 @@ QCoro::Task<> CartController::getMyCoins() {
     myCoins = models::Mycoins::fromJson(dataOf(reply));
 }
 
+QCoro::Task<> CartController::loadWallet() {
+    auto self = shared_from_this();
+    std::optional<engine::LoadStep::Run> run = walletLoad.begin();
+    balanceLoading = true;
+    const auto ending = engine::finalStep([this] { balanceLoading = false; });
+    try {
+        auto balance = getMyBalance();
+        co_await balance;
+        auto coins = getMyCoins();
+        co_await coins;
+        run->succeed();
+    } catch (const std::exception& error) {
+        run->fail(failureMessage(std::current_exception()));
+        qWarning().noquote() << "balance and coins load failed:" << error.what();
+    }
+}
+
 QCoro::Task<> CartController::getMyCoupons(int withFriendCoupon) {
     auto self = shared_from_this();
     coupons = QList<models::my_coupons::MyCoupons>();
@@ -204,6 +221,7 @@ QCoro::Task<bool> CartController::couponByCode() {
     const QString option = selectedOptionText();
     // An Apply right after the check as the code was typed, or a second click, asks nothing new.
     if (m_couponAnswer && m_couponAnswer->code == code && m_couponAnswer->option == option) {
+        couponFailure = QString();
         if (const std::optional<models::my_coupons::MyCoupons> accepted = m_couponAnswer->accepted) {
             couponId = QString::number(*accepted->id);
             selectedCoupon = *accepted;
@@ -213,32 +231,43 @@ QCoro::Task<bool> CartController::couponByCode() {
         co_return false;
     }
     m_couponAnswer.reset();
+    QString refusal;
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
     // The code goes into the query as a value: "&", "#" or "?" in it change nothing else.
     const QString path =
         withQuery(QStringLiteral("coupon/check_by_code"),
                   {{QStringLiteral("code"), code}, {QStringLiteral("installment_option_id"), option}});
-    auto request = network.getWithStatus(path);
-    const ApiResponse reply = co_await request;
-    const int status = reply.statusCode();
-    if (status == 200) {
-        const models::JsonValue& data = dataOf(reply);
-        auto coupon = models::my_coupons::MyCoupons::fromJson(data);
-        if (!coupon.id)
-            throw models::ReadError(QStringLiteral("coupon/check_by_code"), QStringLiteral("id"),
-                                    QStringLiteral("missing"));
-        couponId = QString::number(*coupon.id);
-        m_couponAnswer = CouponAnswer{code, option, coupon, {}};
-        selectedCoupon = std::move(coupon);
-        co_return true;
+    int status = 0;
+    try {
+        auto request = network.getWithStatus(path);
+        const ApiResponse reply = co_await request;
+        status = reply.statusCode();
+        if (status == 200) {
+            const models::JsonValue& data = dataOf(reply);
+            auto coupon = models::my_coupons::MyCoupons::fromJson(data);
+            if (!coupon.id)
+                throw models::ReadError(QStringLiteral("coupon/check_by_code"), QStringLiteral("id"),
+                                        QStringLiteral("missing"));
+            couponId = QString::number(*coupon.id);
+            m_couponAnswer = CouponAnswer{code, option, coupon, {}};
+            selectedCoupon = std::move(coupon);
+            couponFailure = QString();
+            co_return true;
+        }
+        if (status > 200 && status <= 219)
+            throw FetchDataException(
+                QStringLiteral("Error occured while Communication with Server with StatusCode : ") +
+                QString::number(status));
+        if (status == 300)
+            refusal = messageText(reply, "coupon/check_by_code");
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "coupon/check_by_code failed:" << error.what();
+        couponFailure = failureMessage(std::current_exception());
+        co_return false;
     }
-    if (status > 200 && status <= 219)
-        throw FetchDataException(
-            QStringLiteral("Error occured while Communication with Server with StatusCode : ") +
-            QString::number(status));
+    couponFailure = QString();
     if (status == 300) {
-        const QString refusal = messageText(reply, "coupon/check_by_code");
         m_couponAnswer = CouponAnswer{code, option, std::nullopt, refusal};
         engine::showSnackBar(refusal, true);
     } else if (status == 426) {
@@ -251,8 +280,14 @@ QCoro::Task<bool> CartController::couponByCode() {
     co_return false;
 }
 
+void CartController::paymentFailed(const char* what, const std::exception& error) {
+    qWarning().noquote() << what << "failed:" << error.what();
+    paymentFailure = failureMessage(std::current_exception());
+}
+
 QCoro::Task<> CartController::createOrder() {
     auto self = shared_from_this();
+    paymentFailure = QString();
     auto flight = m_requests.enter(QStringLiteral("order"));
     if (!flight)
         co_return;
@@ -263,56 +298,70 @@ QCoro::Task<> CartController::createOrder() {
     forgetCouponAnswer();
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    auto request = network.postwithtoken(QStringLiteral("order/create"), body);
-    const ApiResponse reply = co_await request;
-    if (!reply)
-        noUsableReply("order/create");
-    if (!succeeded(reply))
-        co_return;
-    models::cart::Order placed = models::cart::Order::fromJson(dataOf(reply));
-    order = placed;
-    m_paidCartOrder = true;
-    openPayment(placed.paymentLink.value_or(QString()), QStringLiteral("processing"), true, placed);
+    try {
+        auto request = network.postwithtoken(QStringLiteral("order/create"), body);
+        const ApiResponse reply = co_await request;
+        if (!reply)
+            noUsableReply("order/create");
+        if (!succeeded(reply))
+            co_return;
+        models::cart::Order placed = models::cart::Order::fromJson(dataOf(reply));
+        order = placed;
+        m_paidCartOrder = true;
+        openPayment(placed.paymentLink.value_or(QString()), QStringLiteral("processing"), true, placed);
+    } catch (const std::exception& error) {
+        paymentFailed("order/create", error);
+    }
 }
 
 QCoro::Task<> CartController::installmentPay(QList<qint64> paymentIds) {
     auto self = shared_from_this();
+    paymentFailure = QString();
     auto flight = m_requests.enter(QStringLiteral("installmentPay"));
     if (!flight)
         co_return;
     paymentNotTaken = false;
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    auto request = network.postListwithtoken(QStringLiteral("order/installment_pay"),
-                                             installmentFields(balanceUse.value(), paymentIds));
-    const ApiResponse reply = co_await request;
-    if (!reply)
-        noUsableReply("order/installment_pay");
-    if (!succeeded(reply))
-        co_return;
-    paymentLink = textMember(dataOf(reply), u"payment_link", "order/installment_pay").text();
-    m_paidCartOrder = false;
-    openPayment(paymentLink.value(), paymentTitle(paymentLink.value()), false, {});
+    try {
+        auto request = network.postListwithtoken(QStringLiteral("order/installment_pay"),
+                                                 installmentFields(balanceUse.value(), paymentIds));
+        const ApiResponse reply = co_await request;
+        if (!reply)
+            noUsableReply("order/installment_pay");
+        if (!succeeded(reply))
+            co_return;
+        paymentLink = textMember(dataOf(reply), u"payment_link", "order/installment_pay").text();
+        m_paidCartOrder = false;
+        openPayment(paymentLink.value(), paymentTitle(paymentLink.value()), false, {});
+    } catch (const std::exception& error) {
+        paymentFailed("order/installment_pay", error);
+    }
 }
 
 QCoro::Task<> CartController::withdrawFriendCoupon(qint64 orderId, QString balance) {
     auto self = shared_from_this();
+    paymentFailure = QString();
     auto flight = m_requests.enter(QStringLiteral("withdrawFriendCoupon"));
     if (!flight)
         co_return;
     paymentNotTaken = false;
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    auto request =
-        network.postwithtoken(QStringLiteral("order/withdraw_friend_coupon"), withdrawBody(orderId, balance));
-    const ApiResponse reply = co_await request;
-    if (!reply)
-        noUsableReply("order/withdraw_friend_coupon");
-    if (!succeeded(reply))
-        co_return;
-    paymentLink = textMember(dataOf(reply), u"payment_link", "order/withdraw_friend_coupon").text();
-    m_paidCartOrder = false;
-    openPayment(paymentLink.value(), paymentTitle(paymentLink.value()), false, {});
+    try {
+        auto request = network.postwithtoken(QStringLiteral("order/withdraw_friend_coupon"),
+                                             withdrawBody(orderId, balance));
+        const ApiResponse reply = co_await request;
+        if (!reply)
+            noUsableReply("order/withdraw_friend_coupon");
+        if (!succeeded(reply))
+            co_return;
+        paymentLink = textMember(dataOf(reply), u"payment_link", "order/withdraw_friend_coupon").text();
+        m_paidCartOrder = false;
+        openPayment(paymentLink.value(), paymentTitle(paymentLink.value()), false, {});
+    } catch (const std::exception& error) {
+        paymentFailed("order/withdraw_friend_coupon", error);
+    }
 }
 
 QCoro::Task<> CartController::refundOrder(qint64 orderId, int checkOnly) {

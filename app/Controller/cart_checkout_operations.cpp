@@ -138,13 +138,11 @@ checkout_amounts::Inputs CartController::checkoutInputs() const {
 
 QCoro::Task<bool> CartController::checkCode() {
     const QString code = couponController.value();
-    bool accepted = false;
-    try {
-        auto checking = couponByCode();
-        accepted = co_await checking;
-    } catch (const std::exception&) {
-        engine::showSnackBar(Translation::translate(failureMessage(std::current_exception())), true);
-        throw;
+    auto checking = couponByCode();
+    const bool accepted = co_await checking;
+    if (const QString failure = couponFailure.value(); !failure.isEmpty()) {
+        engine::showSnackBar(Translation::translate(failure), true);
+        co_return false;
     }
     // A code changed while it was checked, or one refused, leaves no coupon to send.
     if (!accepted || couponController.value() != code) {
@@ -170,13 +168,9 @@ void CartController::typeCoupon(const QString& typed) {
     }
     if (typed.size() == couponCodeLength) {
         engine::detach(this, [](std::shared_ptr<CartController> cart) -> QCoro::Task<> {
-            try {
-                auto checking = cart->checkCode();
-                const bool valid = co_await checking;
-                cart->isValidCoupon = valid;
-            } catch (const std::exception&) {
-                // The check said why; the code stays unchecked.
-            }
+            auto checking = cart->checkCode();
+            const bool valid = co_await checking;
+            cart->isValidCoupon = valid;
         }(std::static_pointer_cast<CartController>(shared_from_this())));
         return;
     }
@@ -212,13 +206,8 @@ QCoro::Task<bool> CartController::applyCoupon() {
         engine::showSnackBar(Translation::translate(checkoutLoad.state.value().failure), true);
         co_return false;
     }
-    bool valid = false;
-    try {
-        auto checking = checkCode();
-        valid = co_await checking;
-    } catch (const std::exception&) {
-        co_return false; // the check said why; the coupon stays as it was
-    }
+    auto checking = checkCode();
+    const bool valid = co_await checking;
     isValidCoupon = valid;
     if (!valid)
         co_return false;
@@ -254,13 +243,9 @@ QCoro::Task<> CartController::pickCoupon(MyCoupons coupon) {
     couponController = code;
     couponText = code;
     selectedCoupon = coupon;
-    try {
-        auto checking = checkCode();
-        const bool valid = co_await checking;
-        isValidCoupon = valid;
-    } catch (const std::exception&) {
-        // The check said why.
-    }
+    auto checking = checkCode();
+    const bool valid = co_await checking;
+    isValidCoupon = valid;
 }
 
 void CartController::removeCoupon() {

@@ -97,6 +97,17 @@ QString itemKey(const char* operation, int code, qint64 id) {
     return QString::fromLatin1(operation) + u':' + CartKind::typeName(code) + u':' + QString::number(id);
 }
 
+// A failure that ends at the operation: the console has it.
+void logFailure(const char* what, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << what << "failed:" << e.what();
+    } catch (...) {
+        qWarning().noquote() << what << "failed";
+    }
+}
+
 [[noreturn]] void noUsableReply(const char* path) {
     throw std::runtime_error(std::string(path) + ": the reply was taken over by the status policy");
 }
@@ -199,8 +210,13 @@ QCoro::Task<> CartController::openCart() {
 
 QCoro::Task<> CartController::getInstallments(int optionId, bool hasLoading) {
     auto self = shared_from_this();
-    auto loading = loadPlans(optionId, hasLoading, false);
-    co_await loading;
+    try {
+        auto loading = loadPlans(optionId, hasLoading, false);
+        co_await loading;
+    } catch (const std::exception& error) {
+        // plansLoad says why.
+        qWarning().noquote() << "instalment plans load failed:" << error.what();
+    }
 }
 
 QCoro::Task<bool> CartController::chooseInstallmentOption(int id) {
@@ -210,8 +226,14 @@ QCoro::Task<bool> CartController::chooseInstallmentOption(int id) {
         co_return false;
     installmentOptionLoading = true;
     const auto ending = engine::finalStep([this] { installmentOptionLoading = false; });
-    auto loading = loadPlans(id, false, true);
-    const bool kept = co_await loading;
+    bool kept = false;
+    try {
+        auto loading = loadPlans(id, false, true);
+        kept = co_await loading;
+    } catch (const std::exception& error) {
+        // plansLoad says why; the option before stays.
+        qWarning().noquote() << "instalment plan of option" << id << "failed:" << error.what();
+    }
     co_return kept&& installmentOptionId.value() == id;
 }
 
@@ -271,7 +293,7 @@ QCoro::Task<CartController::Outcome> CartController::reloadAfterChange(bool with
         auto cart = getCart(true);
         co_await cart;
         if (withPlans) {
-            auto plans = getInstallments(installmentOptionId.value());
+            auto plans = loadPlans(installmentOptionId.value(), true, false);
             co_await plans;
         }
     } catch (...) {
@@ -281,11 +303,23 @@ QCoro::Task<CartController::Outcome> CartController::reloadAfterChange(bool with
     co_return Outcome{error};
 }
 
+bool CartController::settleChange(const char* what, bool done, const std::exception_ptr& error) {
+    if (!error) {
+        changeFailure = QString();
+        return done;
+    }
+    logFailure(what, error);
+    changeFailure = failureMessage(error);
+    return false;
+}
+
 QCoro::Task<bool> CartController::addToCartNew(qint64 id, int code) {
     auto self = shared_from_this();
     auto flight = m_requests.enter(itemKey("add", code, id));
-    if (!flight)
+    if (!flight) {
+        changeFailure = QString();
         co_return false;
+    }
     const QString type = CartKind::typeName(code);
     engine::showBusy();
     bool added = false;
@@ -341,16 +375,16 @@ QCoro::Task<bool> CartController::addToCartNew(qint64 id, int code) {
             engine::detach(this, resolving(std::static_pointer_cast<CartController>(self), id, code, alert));
         }
     }
-    if (error)
-        std::rethrow_exception(error);
-    co_return added;
+    co_return settleChange("cart/add", added, error);
 }
 
 QCoro::Task<bool> CartController::removeFromCart(qint64 id, int code) {
     auto self = shared_from_this();
     auto flight = m_requests.enter(itemKey("remove", code, id));
-    if (!flight)
+    if (!flight) {
+        changeFailure = QString();
         co_return false;
+    }
     const QString type = CartKind::typeName(code);
     engine::showBusy();
     bool removed = false;
@@ -382,9 +416,7 @@ QCoro::Task<bool> CartController::removeFromCart(qint64 id, int code) {
     error = ended.error;
     flight.reset();
     engine::hideBusy();
-    if (error)
-        std::rethrow_exception(error);
-    co_return removed;
+    co_return settleChange("cart/remove", removed, error);
 }
 
 QCoro::Task<bool> CartController::clearCart() {
@@ -429,7 +461,10 @@ QCoro::Task<bool> CartController::clearCart() {
     error = ended.error;
     flight.reset();
     engine::hideBusy();
-    if (error)
-        std::rethrow_exception(error);
+    if (error) {
+        // The cart shown is the one the reload brought, or says why it did not come.
+        logFailure("clearing the cart", error);
+        co_return false;
+    }
     co_return cleared;
 }

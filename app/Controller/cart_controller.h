@@ -58,6 +58,11 @@ public:
     QProperty<bool> installmentOptionLoading{false};
     // Asks the cart page to scroll its content to the end (the instalment block does, when it grows).
     QProperty<int> scrollToEndRequests{0};
+    // Why the last add to the cart or removal from it did not go through (a translation key: the
+    // client's text of a lost connection or a time-out, else "Something went wrong"), the cart's
+    // reload after it included; empty when it did or nothing was sent. Written as the operation ends,
+    // so its caller reads its own.
+    QProperty<QString> changeFailure;
 
     // --- Checkout state ---
 
@@ -100,6 +105,15 @@ public:
     // The last payment page was left without reaching its success address: the checkout says that
     // the payment did not go through until the next payment starts or the checkout opens again.
     QProperty<bool> paymentNotTaken{false};
+    // Why the last payment request (an order, an instalment payment, a friends-coupon order) did not
+    // go through (a translation key); empty when the server answered it or nothing was sent.
+    QProperty<QString> paymentFailure;
+    // Why the last code check did not reach the server (a translation key); empty when it was
+    // answered, accepted or refused.
+    QProperty<QString> couponFailure;
+    // The instalment payment's balance and coins (loadWallet): loading while they load, failed with
+    // why when one of them did.
+    engine::LoadStep walletLoad;
 
     // --- Cart operations ---
 
@@ -110,19 +124,22 @@ public:
     // the server puts in force comes with them); cartLoad ends with them.
     [[nodiscard]] QCoro::Task<> openCart();
     // Loads the plans for option `optionId` (0 or less: none); `hasLoading` shows their loading
-    // state. The option the server puts in force with them becomes the chosen one.
+    // state. The option the server puts in force with them becomes the chosen one. A load that did
+    // not go through fails plansLoad with why.
     [[nodiscard]] QCoro::Task<> getInstallments(int optionId, bool hasLoading = true);
     // The student picks the option of `id`: its plan is loaded without the loading state, under
     // installmentOptionLoading, and the option is taken only with it. True when it was taken; a
-    // pick while another one loads sends nothing and answers false.
+    // pick while another one loads, or one that did not go through, answers false.
     [[nodiscard]] QCoro::Task<bool> chooseInstallmentOption(int id);
     // Adds or removes the item of `id` and item code `code` (the codes of CartKind), then reloads the
     // cart and the plans; the busy overlay shows meanwhile. True when the server took the change. A
-    // second call for the same item while one runs sends nothing and answers false.
+    // second call for the same item while one runs sends nothing and answers false. False too when
+    // a request did not go through, and changeFailure says why.
     [[nodiscard]] QCoro::Task<bool> addToCartNew(qint64 id, int code);
     [[nodiscard]] QCoro::Task<bool> removeFromCart(qint64 id, int code);
     // Empties the cart (closing the confirmation sheet it is started from), clears every in-cart mark
-    // the client holds and reloads the cart. True when the server emptied it.
+    // the client holds and reloads the cart. True when the server emptied it; a request that did not
+    // go through is logged.
     [[nodiscard]] QCoro::Task<bool> clearCart();
     // The cart as it stands holds nothing: no debt and no item.
     bool cartIsEmpty() const;
@@ -166,18 +183,22 @@ public:
 
     [[nodiscard]] QCoro::Task<> getMyBalance();
     [[nodiscard]] QCoro::Task<> getMyCoins();
+    // The balance, then the coins, for the instalment payment, under balanceLoading and walletLoad.
+    [[nodiscard]] QCoro::Task<> loadWallet();
     // The coupons usable with the chosen option; `withFriendCoupon` is 0 or 1.
     [[nodiscard]] QCoro::Task<> getMyCoupons(int withFriendCoupon);
     // Checks the code in couponController; true when the server accepted it (couponId and
     // selectedCoupon then hold it). The same code for the same option as the last answer is not
     // asked again: that answer is given (a refusal shows its message again). A check asked for while
-    // one runs waits for it, and so meets its answer.
+    // one runs waits for it, and so meets its answer. False, with couponFailure, when the check did
+    // not go through.
     [[nodiscard]] QCoro::Task<bool> couponByCode();
     // A code check runs. Observable.
     bool isCheckingCoupon();
     // The next check asks the server whatever it answered before (a checkout that opens, an order).
     void forgetCouponAnswer();
-    // Places the order from the amounts held, then opens the payment page or the paid dialog.
+    // Places the order from the amounts held, then opens the payment page or the paid dialog. The
+    // three payments say in paymentFailure why one did not go through.
     [[nodiscard]] QCoro::Task<> createOrder();
     // Pays the due payments of `paymentIds`, in that order.
     [[nodiscard]] QCoro::Task<> installmentPay(QList<qint64> paymentIds);
@@ -218,6 +239,10 @@ private:
         std::exception_ptr error; // a task cannot hold a bare exception_ptr
     };
     [[nodiscard]] QCoro::Task<Outcome> reloadAfterChange(bool withPlans, std::exception_ptr error);
+    // Ends a change of the cart: logs a failure and says it in changeFailure.
+    bool settleChange(const char* what, bool done, const std::exception_ptr& error);
+    // A payment's request that did not go through: logged, and said in paymentFailure.
+    void paymentFailed(const char* what, const std::exception& error);
     // After a payment: the checkout of the cart's order takes its plan's first payment as its amount
     // (a coupon worked out on another amount is dropped), and no balance or coins beyond what was
     // just read stay applied.

@@ -57,7 +57,8 @@ public:
     QProperty<models::lecture_details::LectureDetailsModel> lectureData;
 
     // Paged catalogue lists of the chosen levels (25 a page; the page number goes as "offset").
-    // `fromfav` reloads without the loading state.
+    // `fromfav` reloads without the loading state. A load that did not go through is logged and
+    // says why in courseListError (packageListError).
     [[nodiscard]] QCoro::Task<> getCourses(int page, bool fromfav = false);
     [[nodiscard]] QCoro::Task<> getPackages(int page);
     // Pages of each list that arrived for the current levels (page 0 counts): the number of the next

@@ -116,16 +116,15 @@ QCoro::Task<> CourseController::getCourses(int page, bool fromfav) {
                 coursePagesLoaded = page + 1;
             }
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
         error = std::current_exception();
+        qWarning().noquote() << "course list load failed:" << e.what();
     }
     // A page of levels left behind says nothing of the list shown now.
     if (generation == list.generation)
         courseListError = error ? failureMessage(error) : failure;
     list.settle(generation, further);
     finishPage(visible, further);
-    if (error)
-        std::rethrow_exception(error);
 }
 
 QCoro::Task<> CourseController::getPackages(int page) {
@@ -163,13 +162,12 @@ QCoro::Task<> CourseController::getPackages(int page) {
                 packagePagesLoaded = page + 1;
             }
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
         error = std::current_exception();
+        qWarning().noquote() << "package list load failed:" << e.what();
     }
     if (generation == list.generation)
         packageListError = error ? failureMessage(error) : failure;
     list.settle(generation, further);
     finishPage(true, further);
-    if (error)
-        std::rethrow_exception(error);
 }

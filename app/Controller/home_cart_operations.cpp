@@ -125,8 +125,10 @@ QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptio
     auto self = shared_from_this();
     const QString key = requestKey("add", cartTypeText(type), QString::number(id));
     auto flight = m_requests.enter(key);
-    if (!flight)
+    if (!flight) {
+        changeFailure = QString();
         co_return false;
+    }
     // The baskets leave their choice in the app-wide lists; the add takes it over. A repeat after the
     // conflict sheet brings the choice of the add it repeats.
     if (!options.alert) {
@@ -135,12 +137,13 @@ QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptio
     }
     engine::showBusy();
     bool added = false;
-    std::exception_ptr error;
+    QString failure;
     try {
         auto adding = addOne(id, type, std::move(options), true);
         added = co_await adding;
-    } catch (...) {
-        error = std::current_exception();
+    } catch (const std::exception& error) {
+        failure = failureMessage(std::current_exception());
+        qWarning().noquote() << "cart/add of" << key << "failed:" << error.what();
     }
     flight.reset();
     engine::hideBusy();
@@ -148,9 +151,7 @@ QCoro::Task<bool> HomeController::addToCartNew(qint64 id, int type, CartAddOptio
     // carries another item's add-ons; the conflict sheet's repeat carries its own copy.
     addonsListAddToCart = QList<models::course_details::AddOn>();
     addonsSubCourseToAddCart = false;
-    if (error) {
-        std::rethrow_exception(error);
-    }
+    changeFailure = failure;
     co_return added;
 }
 
@@ -322,14 +323,30 @@ QCoro::Task<bool> HomeController::removeFromCart(qint64 id, int type, CartRemove
     const QString typeText = cartTypeText(type);
     const QString key = requestKey("remove", typeText, QString::number(id));
     auto flight = m_requests.enter(key);
-    if (!flight)
+    if (!flight) {
+        changeFailure = QString();
         co_return false;
+    }
     engine::showBusy();
+    QString failure;
     bool removed = false;
-    const auto ending = engine::finalStep([&flight] {
-        flight.reset();
-        engine::hideBusy();
-    });
+    try {
+        auto removing = removeOne(id, type, options);
+        removed = co_await removing;
+    } catch (const std::exception& error) {
+        failure = failureMessage(std::current_exception());
+        qWarning().noquote() << "cart/remove of" << key << "failed:" << error.what();
+    }
+    flight.reset();
+    engine::hideBusy();
+    changeFailure = failure;
+    co_return removed;
+}
+
+QCoro::Task<bool> HomeController::removeOne(qint64 id, int type, CartRemoveOptions options) {
+    auto self = shared_from_this();
+    const QString typeText = cartTypeText(type);
+    bool removed = false;
     auto request = network.postwithtoken(QStringLiteral("cart/remove"), removeBody(typeText, id));
     const ApiResponse reply = co_await request;
     if (reply.isHandled())
@@ -388,14 +405,29 @@ QCoro::Task<bool> HomeController::favorites(QString id, QString type, int favori
     auto self = shared_from_this();
     const QString key = requestKey("favorite", type, id);
     auto flight = m_requests.enter(key);
-    if (!flight)
+    if (!flight) {
+        changeFailure = QString();
         co_return false;
+    }
     engine::showBusy();
-    const auto ending = engine::finalStep([this, &flight] {
-        flight.reset();
-        engine::detach(this, getHome(true)); // a silent reload
-        engine::hideBusy();
-    });
+    QString failure;
+    bool toggled = false;
+    try {
+        auto toggling = toggleFavorite(id, type, favoriteValue);
+        toggled = co_await toggling;
+    } catch (const std::exception& error) {
+        failure = failureMessage(std::current_exception());
+        qWarning().noquote() << "favorites of" << key << "failed:" << error.what();
+    }
+    flight.reset();
+    engine::detach(this, getHome(true)); // a silent reload
+    engine::hideBusy();
+    changeFailure = failure;
+    co_return toggled;
+}
+
+QCoro::Task<bool> HomeController::toggleFavorite(QString id, QString type, int favoriteValue) {
+    auto self = shared_from_this();
     bool whole = false;
     const qint64 number = id.toLongLong(&whole);
     if (!whole)

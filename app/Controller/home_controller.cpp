@@ -136,14 +136,19 @@ QCoro::Task<> HomeController::getHome(bool fromCartFav) {
             auto profile = drawer->myprofile();
             co_await profile;
         }
-        auto request = network.getwithToken(QStringLiteral("home?") + levelQuery());
-        const ApiResponse reply = co_await request;
-        if (reply) {
-            homeRedirectDone = false;
-            if (succeeded(reply) && claim(HomeLoad, ticket)) {
-                homeData = models::home::Home::fromJson(dataOf(reply));
-                m_homeReceived = true;
+        try {
+            auto request = network.getwithToken(QStringLiteral("home?") + levelQuery());
+            const ApiResponse reply = co_await request;
+            if (reply) {
+                homeRedirectDone = false;
+                if (succeeded(reply) && claim(HomeLoad, ticket)) {
+                    homeData = models::home::Home::fromJson(dataOf(reply));
+                    m_homeReceived = true;
+                }
             }
+        } catch (const std::exception& error) {
+            // The home keeps what it shows; the REST client has said what went wrong.
+            qWarning().noquote() << "home load failed:" << error.what();
         }
     }
 }
@@ -205,15 +210,14 @@ QCoro::Task<> HomeController::getTeachers() {
         if (succeeded(reply) && claim(TeachersLoad, ticket))
             teachers =
                 models::readList<models::teachers::Teachers>(dataOf(reply), QStringLiteral("Teachers"));
-    } catch (...) {
+    } catch (const std::exception& e) {
         error = std::current_exception();
+        qWarning().noquote() << "teachers load failed:" << e.what();
     }
     // Only the latest load speaks for the list.
     if (ticket == m_issued[TeachersLoad])
         teachersError = error ? failureMessage(error) : failure;
     ended(TeachersLoad);
-    if (error)
-        std::rethrow_exception(error);
 }
 
 QCoro::Task<> HomeController::getTeacherDetails(qint64 id, bool fromCartFav) {
@@ -243,9 +247,12 @@ QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {
     {
         engine::showBusy();
         const auto ending = engine::finalStep([] { engine::hideBusy(); });
-        auto request =
-            network.getwithToken(QStringLiteral("teachers/follow/") + pathSegment(QString::number(id)));
-        const ApiResponse reply = co_await request;
+        auto request = RequestSender::outcomeOf(
+            network.getwithToken(QStringLiteral("teachers/follow/") + pathSegment(QString::number(id))));
+        const RequestSender::Outcome outcome = co_await request;
+        const ApiResponse& reply = outcome.reply;
+        if (!outcome.failure.isEmpty())
+            qWarning().noquote() << "follow of teacher" << id << "not taken:" << outcome.failure;
         toggled = succeeded(reply);
         // Only a follow the server took changes anything shown.
         if (toggled && fromFav) {
@@ -262,8 +269,12 @@ QCoro::Task<> HomeController::guestCreate() {
     auto self = shared_from_this();
     const QVariant stored = m_storage->getFromDisk(QStringLiteral("guestToken"));
     if (stored.isNull() && sessionToken.value().isEmpty()) {
-        auto request = network.postwithtoken(QStringLiteral("guest/create"), fcmBody(guestSessionToken));
-        const ApiResponse reply = co_await request;
+        auto request = RequestSender::outcomeOf(
+            network.postwithtoken(QStringLiteral("guest/create"), fcmBody(guestSessionToken)));
+        const RequestSender::Outcome outcome = co_await request;
+        const ApiResponse& reply = outcome.reply;
+        if (!outcome.failure.isEmpty())
+            qWarning().noquote() << "guest token not created:" << outcome.failure;
         if (succeeded(reply)) {
             const QString token = tokenOf(reply);
             if (!token.isEmpty()) {
@@ -295,13 +306,18 @@ QCoro::Task<> HomeController::getFavorites(bool withoutloader) {
     }
 }
 
-QCoro::Task<bool> HomeController::liveStoryStoppedApi(qint64 storyId) {
+QCoro::Task<std::optional<bool>> HomeController::liveStoryStoppedApi(qint64 storyId) {
     auto self = shared_from_this();
     engine::showBusy();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    auto request = network.getwithToken(storyStoppedPath(storyId));
-    const ApiResponse reply = co_await request;
-    co_return succeeded(reply);
+    try {
+        auto request = network.getwithToken(storyStoppedPath(storyId));
+        const ApiResponse reply = co_await request;
+        co_return succeeded(reply);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "live story stop report failed:" << error.what();
+    }
+    co_return std::nullopt;
 }
 
 std::optional<bool> HomeController::getNextStory(const models::home::Storys& story) {

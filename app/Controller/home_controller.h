@@ -82,6 +82,11 @@ public:
     QProperty<bool> sectionsLoading{true};
     QProperty<bool> favoritesLoaded{false};
     QProperty<models::favorite::Favorite> favoriteData;
+    // Why the last add to the cart, removal from it or favourite toggle did not reach the server (a
+    // translation key: the client's text of a lost connection or a time-out, else "Something went
+    // wrong"); empty when the server answered it, taken or refused, or nothing was sent. Written as
+    // the operation ends, so its caller reads its own.
+    QProperty<QString> changeFailure;
     // The story the story viewer shows.
     models::home::Storys currentStory;
 
@@ -93,21 +98,27 @@ public:
     // "first_category_id=…&second_category_id=…&third_category_id=…" of the chosen levels.
     static QString levelQuery();
 
-    // The home record for the chosen levels; `fromCartFav` reloads silently (no placeholders).
+    // The home record for the chosen levels; `fromCartFav` reloads silently (no placeholders). A
+    // load that did not go through is logged and keeps the record held.
     [[nodiscard]] QCoro::Task<> getHome(bool fromCartFav = false);
-    // The three-level category tree, then the level indices of the stored choice.
+    // The three-level category tree, then the level indices of the stored choice. A transport
+    // failure reaches the caller: the start-up stops on it.
     [[nodiscard]] QCoro::Task<> getSections();
     void initLevelsIndex();
+    // A load that did not go through says why in teachersError.
     [[nodiscard]] QCoro::Task<> getTeachers();
     [[nodiscard]] QCoro::Task<> getTeacherDetails(qint64 id, bool fromCartFav = false);
     // The server toggles the follow; from the favourites page the teacher leaves the favourites.
-    // True when the server said "success": only then has the follow changed.
+    // True when the server said "success": only then has the follow changed. False, logged, when
+    // the request did not go through.
     [[nodiscard]] QCoro::Task<bool> followingTeacher(qint64 id, bool fromFav = false);
-    // A guest token for a guest without one; the new token is used from the next request on.
+    // A guest token for a guest without one; the new token is used from the next request on. A
+    // request that did not go through is logged; the guest stays without one.
     [[nodiscard]] QCoro::Task<> guestCreate();
     [[nodiscard]] QCoro::Task<> getFavorites(bool withoutloader = false);
-    // Tells the server that a live story stopped; true when it said "success".
-    [[nodiscard]] QCoro::Task<bool> liveStoryStoppedApi(qint64 storyId);
+    // Tells the server that a live story stopped; true when it said "success", false when it
+    // refused, nothing (logged) when the request did not go through.
+    [[nodiscard]] QCoro::Task<std::optional<bool>> liveStoryStoppedApi(qint64 storyId);
     // Steps through the stories of homeData. `story` must be an element of that list (by identity);
     // nothing when it is not.
     std::optional<bool> getNextStory(const models::home::Storys& story);
@@ -117,13 +128,15 @@ public:
     // 6 sub-course attendance; anything else is sent as a lecture.
     static QString cartTypeText(int type);
     // Sends the item to the cart and marks every copy the controller (and CourseController) holds;
-    // true when the server took it.
+    // true when the server took it. False when it did not, and then changeFailure says whether the
+    // request went through.
     [[nodiscard]] QCoro::Task<bool> addToCartNew(qint64 id, int type, CartAddOptions options = {});
     [[nodiscard]] QCoro::Task<bool> removeFromCart(qint64 id, int type, CartRemoveOptions options = {});
     // The cart was emptied: every in-cart mark of the home, favourites and teacher records goes to 0.
     void clearCartMarks();
     // Toggles a favourite on the server ("course", "sub_course", "lecture") and writes
-    // `favoriteValue` into the course copies; true when the server said "success".
+    // `favoriteValue` into the course copies; true when the server said "success". False when it
+    // did not, and then changeFailure says whether the request went through.
     [[nodiscard]] QCoro::Task<bool> favorites(QString id, QString type, int favoriteValue = 0);
 
     // The category-level filter: a change of one level, committed and reloaded when complete.
@@ -153,6 +166,10 @@ private:
     // Only the outermost add opens the added-to-cart dialog.
     [[nodiscard]] QCoro::Task<bool> addOne(qint64 id, int type, CartAddOptions options, bool outermost);
     void openContinueShopping();
+    // The request and the marks of a removal and of a favourite toggle; a failure reaches the
+    // public operation, which says it.
+    [[nodiscard]] QCoro::Task<bool> removeOne(qint64 id, int type, CartRemoveOptions options);
+    [[nodiscard]] QCoro::Task<bool> toggleFavorite(QString id, QString type, int favoriteValue);
     // The cart and favourite requests running now, by operation, type and id: a second identical
     // one is not sent.
     engine::InFlightKeys m_requests;

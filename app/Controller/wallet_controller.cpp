@@ -40,6 +40,7 @@ void openSheet(const models::FriendsCoupons& coupon, bool hideUse) {
 
 QCoro::Task<> WalletController::CreateFriendCoupons(bool fromCart) {
     auto self = shared_from_this();
+    createFailure = QString();
     auto flight = m_creating.enter();
     if (!flight)
         co_return;
@@ -77,17 +78,21 @@ QCoro::Task<> WalletController::CreateFriendCoupons(bool fromCart) {
         cart->couponsLoading = true;
         const auto lowered = engine::finalStep([cart] { cart->couponsLoading = false; });
         auto reload = cart->getMyCoupons(1);
-        if (!failure) {
+        try {
             co_await reload;
-        } else {
-            // The creation's failure is the one to pass on.
-            try {
-                co_await reload;
-            } catch (const std::exception& error) {
-                qInfo().noquote() << "user/my_coupons:" << error.what();
-            }
+        } catch (const std::exception& error) {
+            qInfo().noquote() << "user/my_coupons:" << error.what();
+            // The creation's failure, if any, is the one to say.
+            if (!failure)
+                failure = std::current_exception();
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "coupon/create_friends_coupon failed:" << error.what();
+        }
+        createFailure = failureMessage(failure);
+    }
 }

@@ -26,8 +26,12 @@ public:
 
     // Creates a friends coupon under the busy overlay and opens its sheet; `fromCart` (the checkout's
     // dialog) closes the dialog first and lets the sheet apply the coupon. However it ends, the
-    // checkout's coupons are loaded again. A second call while one runs sends nothing.
+    // checkout's coupons are loaded again. A second call while one runs sends nothing. A request that
+    // did not go through says why in createFailure.
     [[nodiscard]] QCoro::Task<> CreateFriendCoupons(bool fromCart = false);
+    // Why the last creation did not go through (a translation key); empty when it was answered or
+    // nothing was sent.
+    QProperty<QString> createFailure;
     bool isCreating() const { return m_creating.running(); }
     QBindable<bool> bindableCreating() { return m_creating.bindableRunning(); }
 

@@ -153,9 +153,10 @@ void installHome() {
     KitPages& kit = kitPages();
     kit.searchBar = [] { return static_cast<QWidget*>(new SearchBar); };
     kit.lockedCourses = lockedCourses;
-    kit.reportStoryStopped = [](qint64 storyId) -> QCoro::Task<> {
+    kit.reportStoryStopped = [](qint64 storyId) -> QCoro::Task<bool> {
         auto report = engine::registry().find<HomeController>()->liveStoryStoppedApi(storyId);
-        co_await report;
+        const std::optional<bool> stopped = co_await report;
+        co_return stopped.has_value();
     };
 }
 

@@ -8,7 +8,6 @@
 #include "engine/observable/rebuild.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
-#include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/kit_support.h"
@@ -154,16 +153,14 @@ void CartTermsDialogWidget::agree() {
 
 QCoro::Task<> CartTermsDialogWidget::pay(std::shared_ptr<CartController> cart, bool isLockedOrder,
                                          qint64 orderId) {
-    try {
-        if (isLockedOrder) {
-            auto paying = cart->withdrawFriendCoupon(orderId, cart->balanceUse.value());
-            co_await paying;
-        } else {
-            auto ordering = cart->createOrder();
-            co_await ordering;
-        }
-    } catch (const std::exception&) {
-        // The order did not go through: say why; the checkout stays as it was.
-        engine::showSnackBar(Translation::translate(failureMessage(std::current_exception())), true);
+    if (isLockedOrder) {
+        auto paying = cart->withdrawFriendCoupon(orderId, cart->balanceUse.value());
+        co_await paying;
+    } else {
+        auto ordering = cart->createOrder();
+        co_await ordering;
     }
+    // The order did not go through: say why; the checkout stays as it was.
+    if (const QString failure = cart->paymentFailure.value(); !failure.isEmpty())
+        engine::showSnackBar(Translation::translate(failure), true);
 }

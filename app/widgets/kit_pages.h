@@ -61,8 +61,8 @@ struct KitPages {
     std::function<QCoro::Task<>(qint64 courseId)> lockedCourses;
     // The binding of "/Search" and "/SearchAdv": registers the subscriptions and cart controllers.
     engine::Binding searchBinding;
-    // Sends the stop report of a story; a transport failure throws.
-    std::function<QCoro::Task<>(qint64 storyId)> reportStoryStopped;
+    // Sends the stop report of a story; true when the server answered it, taken or refused.
+    std::function<QCoro::Task<bool>(qint64 storyId)> reportStoryStopped;
     // The teacher's details pages that the teacher's search rows open, each for the item's id.
     std::function<void(qint64 courseId)> openTeacherCourse;
     std::function<void(qint64 subCourseId)> openTeacherSubCourse;

@@ -98,7 +98,9 @@ QWidget* subscribeDialog(qint64 classId, qint64 courseId, qint64 subCourseId) {
                                                 qint64 subCourseId) {
     if (const auto& stopped = kitPages().reportStoryStopped) {
         auto report = stopped(storyId);
-        co_await report;
+        const bool reported = co_await report;
+        if (!reported)
+            co_return;
     }
     auto dialog = engine::navigator().showDialog(
         [classId, courseId, subCourseId] { return subscribeDialog(classId, courseId, subCourseId); });

@@ -26,8 +26,7 @@ inline constexpr auto loadingAnimationPath = ":/assets/images/ZEPH loading.gif";
 
 // Stops a hosted-video story for a non-subscriber: reports the stop (KitPages::reportStoryStopped),
 // then shows the dialog that leads to the lecture or the course (KitPages::openCourseDetails), and
-// runs `onClose` when the dialog closes. A transport
-// failure of the report reaches the caller and shows no dialog.
+// runs `onClose` when the dialog closes. A report that did not reach the server shows no dialog.
 [[nodiscard]] QCoro::Task<> showSubscribeDialog(qint64 classId, qint64 courseId,
                                                 std::function<void()> onClose, qint64 storyId,
                                                 qint64 subCourseId);

@@ -276,8 +276,8 @@ private slots:
         // A link that is no text is an unreadable reply.
         f.server.on(QStringLiteral("order/withdraw_friend_coupon"),
                     ScriptedReply::json(200, ok("{\"payment_link\":5}")));
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 await(f.cart->withdrawFriendCoupon(66, QStringLiteral("0"))));
+        await(f.cart->withdrawFriendCoupon(66, QStringLiteral("0")));
+        QCOMPARE(f.cart->paymentFailure.value(), QStringLiteral("Something went wrong"));
         QVERIFY(!engine::isBusy());
     }
 
@@ -405,22 +405,27 @@ private slots:
     void theCouponCheckAnswersEachStatus_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("throws");
+        QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("snack");
         QTest::addColumn<QStringList>("views");
-        QTest::newRow("an unknown code") << 300 << QByteArray("{\"success\":false,\"message\":\"Expired\"}")
-                                         << false << "Expired" << QStringList{};
-        QTest::newRow("a friends coupon just used")
-            << 426 << QByteArray("{}") << false << "" << QStringList{"sorry"};
-        QTest::newRow("a server error") << 500 << QByteArray("oops") << false << "" << QStringList{};
-        QTest::newRow("another success status") << 204 << QByteArray("{}") << true << "" << QStringList{};
+        QTest::newRow("an unknown code")
+            << 300 << QByteArray("{\"success\":false,\"message\":\"Expired\"}") << ""
+            << "Expired" << QStringList{};
+        QTest::newRow("a friends coupon just used") << 426 << QByteArray("{}") << ""
+                                                    << "" << QStringList{"sorry"};
+        QTest::newRow("a server error") << 500 << QByteArray("oops") << ""
+                                        << "" << QStringList{};
+        QTest::newRow("another success status")
+            << 204 << QByteArray("{}") << "Something went wrong" // no body comes with it: an unreadable reply
+            << "" << QStringList{};
         QTest::newRow("an unknown code without its message")
-            << 300 << QByteArray("{\"message\":3}") << true << "" << QStringList{};
+            << 300 << QByteArray("{\"message\":3}") << "Something went wrong"
+            << "" << QStringList{};
     }
     void theCouponCheckAnswersEachStatus() {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        QFETCH(bool, throws);
+        QFETCH(QString, failure);
         QFETCH(QString, snack);
         QFETCH(QStringList, views);
         CartFixture f;
@@ -430,10 +435,9 @@ private slots:
         opened.install();
         f.cart->couponController = QStringLiteral("X");
         f.server.on(QStringLiteral("coupon/check_by_code"), ScriptedReply::json(status, body));
-        if (throws)
-            QVERIFY_THROWS_EXCEPTION(std::exception, await(f.cart->couponByCode()));
-        else
-            QVERIFY(!await(f.cart->couponByCode()));
+        f.cart->couponFailure = QStringLiteral("stale");
+        QVERIFY(!await(f.cart->couponByCode()));
+        QCOMPARE(f.cart->couponFailure.value(), failure);
         QTRY_COMPARE(opened.views, views);
         QCOMPARE(engine::currentSnackBar(), snack);
         QCOMPARE(f.cart->couponId.value(), QStringLiteral("0.00"));

@@ -165,26 +165,27 @@ private slots:
     }
 
     // A refusal, an unreadable count and a lost connection all end with the cart and plans shown as
-    // the server has them and the overlay gone; only the failures reach the caller.
+    // the server has them and the overlay gone; only the failures are said to the caller.
     void aChangeThatFailsStillReloadsAndClosesTheOverlay_data() {
         QTest::addColumn<bool>("remove");
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<bool>("throws");
+        QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("count");
         const QByteArray textCount =
             CartFixture::envelope("{\"cart_count\":\"3\",\"add_package_id\":null,"
                                   "\"remove_package_id\":null,\"add_package_courses_ids\""
                                   ":[],\"remove_package_courses_ids\":[]}");
-        QTest::newRow("add refused") << false << CartFixture::envelope("null", false) << false << 5;
-        QTest::newRow("remove refused") << true << CartFixture::envelope("null", false) << false << 5;
-        QTest::newRow("add with a count that is text") << false << textCount << true << 6;
-        QTest::newRow("remove with a count that is text") << true << textCount << true << 4;
-        QTest::newRow("add, not JSON") << false << QByteArray("<html>") << true << 5;
+        const QString unread = QStringLiteral("Something went wrong");
+        QTest::newRow("add refused") << false << CartFixture::envelope("null", false) << "" << 5;
+        QTest::newRow("remove refused") << true << CartFixture::envelope("null", false) << "" << 5;
+        QTest::newRow("add with a count that is text") << false << textCount << unread << 6;
+        QTest::newRow("remove with a count that is text") << true << textCount << unread << 4;
+        QTest::newRow("add, not JSON") << false << QByteArray("<html>") << unread << 5;
     }
     void aChangeThatFailsStillReloadsAndClosesTheOverlay() {
         QFETCH(bool, remove);
         QFETCH(QByteArray, reply);
-        QFETCH(bool, throws);
+        QFETCH(QString, failure);
         QFETCH(int, count);
         CartFixture f;
         f.signInAsStudent();
@@ -199,10 +200,9 @@ private slots:
         const auto change = [&] {
             return remove ? await(f.cart->removeFromCart(7, 2)) : await(f.cart->addToCartNew(7, 2));
         };
-        if (throws)
-            QVERIFY_THROWS_EXCEPTION(std::exception, change());
-        else
-            QVERIFY(!change());
+        f.cart->changeFailure = QStringLiteral("stale");
+        QVERIFY(!change());
+        QCOMPARE(f.cart->changeFailure.value(), failure);
         QCOMPARE(f.pathsSince(seen).mid(1), (QStringList{"carts", "installments?installment_option_id=31"}));
         QCOMPARE(cartCount.value(), count);
         QVERIFY(!engine::isBusy());

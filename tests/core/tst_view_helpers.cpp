@@ -94,9 +94,9 @@ private slots:
         QFETCH(qint64, subCourse);
         QFETCH(qint64, klass);
         QList<qint64> reported;
-        kitPages().reportStoryStopped = [&reported](qint64 story) -> QCoro::Task<> {
+        kitPages().reportStoryStopped = [&reported](qint64 story) -> QCoro::Task<bool> {
             reported << story;
-            co_return;
+            co_return true;
         };
         auto opened = std::make_shared<Opened>();
         kitPages().openCourseDetails = [opened](qint64 course, qint64 sub, qint64 c) {
@@ -128,14 +128,11 @@ private slots:
     }
 
     void failedStopReportShowsNoDialog() {
-        kitPages().reportStoryStopped = [](qint64) -> QCoro::Task<> {
-            throw std::runtime_error("connection refused");
-            co_return;
-        };
+        kitPages().reportStoryStopped = [](qint64) -> QCoro::Task<bool> { co_return false; };
         int closed = 0;
         QCOMPARE(QCoro::waitFor(failureOf(showSubscribeDialog(
                      5, 7, [&closed] { ++closed; }, 9, 3))),
-                 QStringLiteral("connection refused"));
+                 QString());
         QVERIFY(!engine::navigator().isOverlayOpen());
         QCOMPARE(closed, 0);
     }

@@ -212,16 +212,17 @@ private slots:
     }
 
     // The opener hears of an add the server answered, taken or refused; after a failed request the
-    // basket stays open and its opener as it was.
+    // basket stays open, its opener as it was, and the snack bar says why.
     void theOpenerHearsOfAnAnsweredAddOnly_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("heard");
         QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("snack"); // the server's own message of a refusal
         for (const char* kind : {"add-ons", "attendance"}) {
-            QTest::addRow("%s taken", kind) << kind << "taken" << 1 << false;
-            QTest::addRow("%s refused", kind) << kind << "refused" << 1 << true;
-            QTest::addRow("%s failed", kind) << kind << "failed" << 0 << true;
+            QTest::addRow("%s taken", kind) << kind << "taken" << 1 << false << "";
+            QTest::addRow("%s refused", kind) << kind << "refused" << 1 << true << "m";
+            QTest::addRow("%s failed", kind) << kind << "failed" << 0 << true << "No Internet connection";
         }
     }
     void theOpenerHearsOfAnAnsweredAddOnly() {
@@ -229,6 +230,7 @@ private slots:
         QFETCH(QString, reply);
         QFETCH(int, heard);
         QFETCH(bool, open);
+        QFETCH(QString, snack);
         HomeOpsFixture f;
         f.signInAsStudent();
         f.seedCopies(0);
@@ -248,6 +250,7 @@ private slots:
         QTRY_VERIFY(!open || confirm->isEnabled());
         QTRY_COMPARE(calls, heard);
         QTRY_COMPARE(f.top<AddationBasket>() || f.top<AttendensBasket>(), open);
+        QCOMPARE(engine::currentSnackBar(), snack);
     }
 };
 

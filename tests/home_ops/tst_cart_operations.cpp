@@ -253,9 +253,9 @@ private slots:
         f.server.on(remove ? QStringLiteral("cart/remove") : QStringLiteral("cart/add"),
                     ScriptedReply::json(200, "{\"success\":true,\"message\":\"\",\"data\":" + data + "}"));
         CartAddOptions o = place(QStringLiteral("fromFav,fromTeach,fromdet,fromseeAll"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, remove
-                                                     ? await(f.home->removeFromCart(HomeOpsFixture::id, 1))
-                                                     : await(f.home->addToCartNew(HomeOpsFixture::id, 1, o)));
+        QVERIFY(!(remove ? await(f.home->removeFromCart(HomeOpsFixture::id, 1))
+                         : await(f.home->addToCartNew(HomeOpsFixture::id, 1, o))));
+        QCOMPARE(f.home->changeFailure.value(), QStringLiteral("Something went wrong"));
         QCOMPARE(f.changedFrom(start), QStringList{});
         QCOMPARE(cartCount.value(), 5);
         QVERIFY(!engine::isBusy());
@@ -268,7 +268,10 @@ private slots:
         f.signInAsStudent();
         f.seedCopies(0);
         f.server.on(QStringLiteral("cart/add"), HomeOpsFixture::cartReply(3, {}, false));
+        f.home->changeFailure = QStringLiteral("stale");
         QVERIFY(!await(f.home->addToCartNew(HomeOpsFixture::id, 1, place(QStringLiteral("fromFav")))));
+        // The server answered: nothing failed.
+        QCOMPARE(f.home->changeFailure.value(), QString());
         QCOMPARE(f.changedFrom(0), QStringList{});
         QCOMPARE(cartCount.value(), 0);
         QVERIFY(!engine::navigator().isOverlayOpen());
@@ -315,7 +318,7 @@ private slots:
         QCOMPARE(engine::navigator().depth(), 2);
     }
 
-    void failedAddOnReachesTheCaller() {
+    void failedAddOnIsSaidToTheCaller() {
         HomeOpsFixture f;
         f.signInAsStudent();
         f.seedCopies(0);
@@ -324,7 +327,8 @@ private slots:
                     QList<ScriptedReply>{HomeOpsFixture::cartReply(1), ScriptedReply::dropped(),
                                          ScriptedReply::dropped(), HomeOpsFixture::cartReply(3)});
         addonsListAddToCart = {addOn(41, HomeOpsFixture::id), addOn(0, HomeOpsFixture::id)};
-        QVERIFY_THROWS_EXCEPTION(ApiException, await(f.home->addToCartNew(HomeOpsFixture::id, 1)));
+        QVERIFY(!await(f.home->addToCartNew(HomeOpsFixture::id, 1)));
+        QCOMPARE(f.home->changeFailure.value(), noInternetMessage);
         // The course itself is in the cart; the add-on after the failed one was not sent.
         QCOMPARE(f.changedFrom(0), QStringList{"home"});
         QCOMPARE(cartCount.value(), 1);

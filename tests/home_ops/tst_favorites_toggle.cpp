@@ -88,8 +88,8 @@ private slots:
         HomeOpsFixture f;
         f.signInAsStudent();
         f.seedCopies(1);
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-                                 await(f.home->favorites(QStringLiteral("7a"), QStringLiteral("course"), 0)));
+        QVERIFY(!await(f.home->favorites(QStringLiteral("7a"), QStringLiteral("course"), 0)));
+        QCOMPARE(f.home->changeFailure.value(), QStringLiteral("Something went wrong"));
         QVERIFY(f.server.requestsTo(QStringLiteral("favorites")).isEmpty());
         QCOMPARE(f.home->favoriteData.value().courses.size(), 1);
         QVERIFY(!engine::isBusy());
@@ -98,13 +98,15 @@ private slots:
         QCOMPARE(f.paths(), QStringList{"home"});
     }
 
-    void transportFailureReachesTheCaller() {
+    // A toggle that did not reach the server answers false and says why; one it answered says nothing.
+    void transportFailureIsSaidToTheCaller() {
         HomeOpsFixture f;
         f.signInAsStudent();
         f.seedCopies(1);
+        f.home->changeFailure = QStringLiteral("stale");
         f.goOffline();
-        QVERIFY_THROWS_EXCEPTION(ApiException,
-                                 await(f.home->favorites(QStringLiteral("7"), QStringLiteral("course"), 0)));
+        QVERIFY(!await(f.home->favorites(QStringLiteral("7"), QStringLiteral("course"), 0)));
+        QCOMPARE(f.home->changeFailure.value(), noInternetMessage);
         QCOMPARE(f.home->favoriteData.value().courses.size(), 1);
         QCOMPARE(f.home->homeData.value().courses.first().isFavorite, std::optional<qint64>(1));
         QVERIFY(!engine::isBusy());

@@ -169,7 +169,7 @@ private slots:
     void closeTakenByTheServer() {
         Fixture f;
         f.server.on(closePath, envelope(true, QStringLiteral("closed")));
-        QVERIFY(await(f.live->stopLiveApi(42)));
+        QCOMPARE(await(f.live->stopLiveApi(42)), std::optional<bool>(true));
         QCOMPARE(f.sent(), 1);
         const auto request = f.server.requestsTo(closePath).first();
         QCOMPARE(request.queryValue(QStringLiteral("video_id")), QStringLiteral("42"));
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QString, shown);
         Fixture f;
         f.server.on(closePath, envelope(false, message));
-        QVERIFY(!await(f.live->stopLiveApi(42)));
+        QCOMPARE(await(f.live->stopLiveApi(42)), std::optional<bool>(false));
         QCOMPARE(f.sent(), 1);
         QCOMPARE(engine::currentSnackBar(), shown);
         QVERIFY(!engine::isBusy());
@@ -201,22 +201,16 @@ private slots:
         // The first attempt's connection drops (the transport sends it twice); the next is answered.
         f.server.on(closePath,
                     {ScriptedReply::dropped(), ScriptedReply::dropped(), envelope(true, "closed")});
-        QVERIFY(await(f.live->stopLiveApi(42)));
+        QCOMPARE(await(f.live->stopLiveApi(42)), std::optional<bool>(true));
         QCOMPARE(f.sent(), 3);
         QVERIFY(!engine::isBusy());
     }
 
-    void aCloseLostEveryTimeIsReportedAndPassedOn() {
+    void aCloseLostEveryTimeIsReportedAndAnsweredWithNothing() {
         Fixture f;
         f.goOffline();
         f.live->closeAttempts = 3;
-        bool failed = false;
-        try {
-            await(f.live->stopLiveApi(42));
-        } catch (const ApiException&) {
-            failed = true;
-        }
-        QVERIFY(failed);
+        QCOMPARE(await(f.live->stopLiveApi(42)), std::optional<bool>());
         QCOMPARE(engine::currentSnackBar(), Translation::translate(noInternetMessage));
         QVERIFY(!engine::isBusy());
     }
@@ -225,8 +219,8 @@ private slots:
         Fixture f;
         f.server.on(closePath, envelope(true, "closed").delayedBy(200ms));
         auto first = f.live->stopLiveApi(42);
-        QVERIFY(!await(f.live->stopLiveApi(42)));
-        QVERIFY(await(std::move(first)));
+        QCOMPARE(await(f.live->stopLiveApi(42)), std::optional<bool>(false));
+        QCOMPARE(await(std::move(first)), std::optional<bool>(true));
         QCOMPARE(f.sent(), 1);
     }
 };

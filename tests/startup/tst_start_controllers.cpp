@@ -7,6 +7,7 @@
 #include "Controller/keep_registered.h"
 #include "Controller/main_controller.h"
 #include "Controller/my_drawer_controller.h"
+#include "engine/overlay/overlays.h"
 #include "router/app_wiring.h"
 #include "services/network_service/status_hooks.h"
 
@@ -147,10 +148,35 @@ private slots:
         StartupFixture f;
         f.goOffline();
         const auto home = registerOrKeep<HomeController>();
-        QVERIFY_THROWS_EXCEPTION(ApiException, await(home->getHome()));
+        await(home->getHome());
+        QVERIFY(!home->homeData.value().cartCount);
         QVERIFY(!home->homeLoading.value());
         QVERIFY(!home->storiesLoading.value());
         QCOMPARE(cartCount.value(), 0);
+    }
+
+    // The stop report of a live story answers what the server said, and nothing when it never
+    // reached the server.
+    void aStoryStopReportAnswersWhatCameOfIt_data() {
+        QTest::addColumn<QString>("reply"); // empty: no connection
+        QTest::addColumn<std::optional<bool>>("stopped");
+        QTest::newRow("taken") << "true" << std::optional<bool>(true);
+        QTest::newRow("refused") << "false" << std::optional<bool>(false);
+        QTest::newRow("no connection") << "" << std::optional<bool>();
+    }
+    void aStoryStopReportAnswersWhatCameOfIt() {
+        QFETCH(QString, reply);
+        QFETCH(std::optional<bool>, stopped);
+        StartupFixture f;
+        if (reply.isEmpty())
+            f.goOffline();
+        else
+            f.server.on(QStringLiteral("live_story_stopped"),
+                        ScriptedReply::json(200, "{\"success\":" + reply.toUtf8() +
+                                                     ",\"message\":\"\",\"data\":null}"));
+        const auto home = registerOrKeep<HomeController>();
+        QCOMPARE(await(home->liveStoryStoppedApi(5)), stopped);
+        QVERIFY(!engine::isBusy());
     }
 
     void levelIndicesFollowTheStoredChoice_data() {

@@ -268,10 +268,9 @@ private slots:
     // moves on.
     void failedStopReportLeavesTheStoryBlack() {
         int reports = 0;
-        kitPages().reportStoryStopped = [&reports](qint64) -> QCoro::Task<> {
+        kitPages().reportStoryStopped = [&reports](qint64) -> QCoro::Task<bool> {
             ++reports;
-            throw std::runtime_error("connection refused");
-            co_return;
+            co_return false;
         };
         StoryPage* p = open({story(1, {.live = 1}), story(2)}, 0);
         QTRY_VERIFY(vimeo(p)->isTimeUp());

@@ -99,7 +99,7 @@ QString ZephLiveStreamingController::formatDuration(std::chrono::seconds duratio
     return two(total / 3600) + u':' + two(total / 60 % 60) + u':' + two(total % 60);
 }
 
-QCoro::Task<bool> ZephLiveStreamingController::stopLiveApi(qint64 videoId) {
+QCoro::Task<std::optional<bool>> ZephLiveStreamingController::stopLiveApi(qint64 videoId) {
     auto self = shared_from_this();
     auto flight = m_closing.enter();
     if (!flight)
@@ -130,7 +130,8 @@ QCoro::Task<bool> ZephLiveStreamingController::stopLiveApi(qint64 videoId) {
         }
         if (attempt >= closeAttempts) {
             engine::showSnackBar(Translation::translate(failureMessage(failure)));
-            std::rethrow_exception(failure);
+            qWarning().noquote() << "live stream: closing live video" << videoId << "failed";
+            co_return std::nullopt;
         }
         qWarning().noquote() << "live stream: closing live video" << videoId << "failed, trying again";
         auto pause = QCoro::sleepFor(closeRetryDelay);

@@ -63,9 +63,9 @@ public:
     // Tells the server that the live video has ended, under the busy overlay, in one attempt per
     // try: a refusal is reported (the server's message, or ours when it gave none) and not tried
     // again; a request that got no answer is tried again up to closeAttempts times, and after the
-    // last one reported with a snack bar and passed on. True when the server took it; false for a
-    // refusal, a reply the status policy took over, and a second call while one runs.
-    [[nodiscard]] QCoro::Task<bool> stopLiveApi(qint64 videoId);
+    // last one reported with a snack bar, and answered with nothing. True when the server took it;
+    // false for a refusal, a reply the status policy took over, and a second call while one runs.
+    [[nodiscard]] QCoro::Task<std::optional<bool>> stopLiveApi(qint64 videoId);
 
 private:
     [[nodiscard]] QCoro::Task<> reachZero(int run, std::function<QCoro::Task<>()> atZero);

@@ -291,17 +291,12 @@ void setCappedText(QLabel* label, const QString& text, int width) {
 
 [[nodiscard]] QCoro::Task<bool> toggleInCart(qint64 id, int type, bool inCart, CartAddOptions options) {
     const auto home = engine::registry().find<HomeController>();
-    try {
-        if (inCart) {
-            auto remove = home->removeFromCart(id, type);
-            co_return co_await remove;
-        }
-        auto add = home->addToCartNew(id, type, std::move(options));
-        co_return co_await add;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "cart:" << error.what();
+    if (inCart) {
+        auto remove = home->removeFromCart(id, type);
+        co_return co_await remove;
     }
-    co_return false;
+    auto add = home->addToCartNew(id, type, std::move(options));
+    co_return co_await add;
 }
 
 [[nodiscard]] QCoro::Task<bool> toggleCartOf(QWidget* card, QWidget* button, bool& running, qint64 id,

@@ -316,15 +316,11 @@ QCoro::Task<> CourseWidget::heartTap() {
     m_heartRunning = true;
     m_heartButton->setEnabled(false);
     const int value = m_data.isFavorite.value_or(0) == 0 ? 1 : 0;
-    bool failed = false;
-    try {
-        auto toggle =
-            controller->favorites(QString::number(m_data.id.value_or(0)), QStringLiteral("course"), value);
-        co_await toggle;
-    } catch (const std::exception& error) {
-        failed = true;
-        qInfo().noquote() << "favourite:" << error.what();
-    }
+    auto toggle =
+        controller->favorites(QString::number(m_data.id.value_or(0)), QStringLiteral("course"), value);
+    co_await toggle;
+    // A toggle the server answered redraws, taken or refused; one that did not reach it changes nothing.
+    const bool failed = !controller->changeFailure.value().isEmpty();
     if (!self)
         co_return;
     m_heartRunning = false;

@@ -140,13 +140,8 @@ QCoro::Task<> TeacherBox::followTap() {
     QPointer<TeacherBox> self(this);
     m_followRunning = true;
     m_follow->setEnabled(false);
-    bool done = false;
-    try {
-        auto follow = home->followingTeacher(m_teacher.id.value_or(0));
-        done = co_await follow;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "follow:" << error.what();
-    }
+    auto follow = home->followingTeacher(m_teacher.id.value_or(0));
+    const bool done = co_await follow;
     if (!self)
         co_return;
     m_followRunning = false;

@@ -6,7 +6,6 @@
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
-#include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/cart/basket_rows.h"
 #include "widgets/kit_support.h"
@@ -104,16 +103,12 @@ QCoro::Task<> AddationBasket::confirm() {
     const qint64 courseId = m_courseId;
     const std::function<void()> callback = m_callback;
     const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
-    bool failed = true;
-    try {
-        auto adding = home->addToCartNew(courseId, CartKind::course, options);
-        co_await adding;
-        failed = false;
-    } catch (const ApiException& e) {
-        engine::showSnackBar(e.toString());
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("add-on basket: ") + QString::fromUtf8(e.what());
-    }
+    auto adding = home->addToCartNew(courseId, CartKind::course, options);
+    co_await adding;
+    const QString failure = home->changeFailure.value();
+    const bool failed = !failure.isEmpty();
+    if (failed)
+        engine::showSnackBar(Translation::translate(failure));
     if (self)
         self->m_confirm->setEnabled(true);
     // A failed add leaves the basket open and its opener as it was.

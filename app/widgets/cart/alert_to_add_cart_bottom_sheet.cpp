@@ -5,7 +5,6 @@
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
-#include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/confirm_sheet.h"
 #include "widgets/kit_support.h"
@@ -52,26 +51,19 @@ QCoro::Task<bool> AlertToAddCartBottomSheet::clearCartThenAdd(qint64 id, int typ
     const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     options.alert = true;
     const bool fromFavourites = options.fromFav;
-    bool added = false;
-    try {
-        auto adding = home->addToCartNew(id, type, options);
-        added = co_await adding;
-    } catch (const ApiException& e) {
-        engine::showSnackBar(e.toString());
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("cart/add after the alert: ") + QString::fromUtf8(e.what());
-    }
+    auto adding = home->addToCartNew(id, type, options);
+    const bool added = co_await adding;
+    if (const QString failure = home->changeFailure.value(); !failure.isEmpty())
+        engine::showSnackBar(Translation::translate(failure));
     if (added && fromFavourites) {
         auto favourites = home->getFavorites(true);
         co_await favourites;
     }
     if (type == 1) {
-        try {
-            auto details = registerOrKeep<CourseController>()->getCourseDetails(id);
-            co_await details;
-        } catch (const std::exception& e) {
-            qDebug().noquote() << QStringLiteral("course after the alert: ") + QString::fromUtf8(e.what());
-        }
+        // The course page follows the cart as the server now has it; a failed load fails that page's
+        // own load state.
+        auto details = registerOrKeep<CourseController>()->getCourseDetails(id);
+        engine::detach(nullptr, std::move(details));
     }
     co_return added;
 }

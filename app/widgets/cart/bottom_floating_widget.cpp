@@ -373,19 +373,14 @@ QCoro::Task<bool> BottomFloatingWidget::sendCart(int kind, qint64 id, bool inCar
     if (m_cart)
         m_cart->setEnabled(false);
     bool done = false;
-    bool failed = false;
-    try {
-        if (inCart) {
-            auto removing = home->removeFromCart(id, kind);
-            done = co_await removing;
-        } else {
-            auto adding = home->addToCartNew(id, kind, options);
-            done = co_await adding;
-        }
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "cart of" << CartKind::typeName(kind) << error.what();
-        failed = true;
+    if (inCart) {
+        auto removing = home->removeFromCart(id, kind);
+        done = co_await removing;
+    } else {
+        auto adding = home->addToCartNew(id, kind, options);
+        done = co_await adding;
     }
+    const bool failed = !home->changeFailure.value().isEmpty();
     if (!self)
         co_return done;
     m_running = false;
@@ -412,14 +407,12 @@ QCoro::Task<> BottomFloatingWidget::heartTap() {
     const BarItem item = itemOf(m_options);
     const bool favourite = m_isFavorite.value();
     m_running = true;
-    bool took = false;
-    try {
-        // The other copies of the item take the state the heart turns to.
-        auto toggling = registerOrKeep<HomeController>()->favorites(
-            QString::number(item.id), favouritesType(item.variant), favourite ? 0 : 1);
-        took = co_await toggling;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "favourite:" << error.what();
+    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    // The other copies of the item take the state the heart turns to.
+    auto toggling =
+        home->favorites(QString::number(item.id), favouritesType(item.variant), favourite ? 0 : 1);
+    const bool took = co_await toggling;
+    if (!home->changeFailure.value().isEmpty()) {
         if (self)
             m_running = false;
         co_return;

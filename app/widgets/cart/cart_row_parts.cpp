@@ -157,19 +157,15 @@ QCoro::Task<bool> change(QWidget* control, bool add, qint64 id, int code) {
     const std::shared_ptr<CartController> cart = engine::registry().find<CartController>();
     if (guarded)
         guarded->setEnabled(false);
-    bool ended = true;
-    try {
-        if (add) {
-            auto adding = cart->addToCartNew(id, code);
-            co_await adding;
-        } else {
-            auto removing = cart->removeFromCart(id, code);
-            co_await removing;
-        }
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "cart change:" << error.what();
-        ended = false;
+    if (add) {
+        auto adding = cart->addToCartNew(id, code);
+        co_await adding;
+    } else {
+        auto removing = cart->removeFromCart(id, code);
+        co_await removing;
     }
+    // Answered, taken or refused: the cart that came back is drawn.
+    const bool ended = cart->changeFailure.value().isEmpty();
     if (guarded)
         guarded->setEnabled(true);
     co_return ended;

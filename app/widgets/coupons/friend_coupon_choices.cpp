@@ -8,7 +8,6 @@
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/overlay/overlays.h"
-#include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/tap_frame.h"
@@ -48,12 +47,10 @@ TapFrame* choice(const QString& titleKey, const QString& descriptionKey, QWidget
 }
 
 [[nodiscard]] QCoro::Task<> createFromCart(std::shared_ptr<WalletController> wallet) {
-    try {
-        auto creating = wallet->CreateFriendCoupons(true);
-        co_await creating;
-    } catch (const std::exception&) {
-        engine::showSnackBar(Translation::translate(failureMessage(std::current_exception())));
-    }
+    auto creating = wallet->CreateFriendCoupons(true);
+    co_await creating;
+    if (const QString failure = wallet->createFailure.value(); !failure.isEmpty())
+        engine::showSnackBar(Translation::translate(failure));
 }
 
 } // namespace
@@ -173,23 +170,21 @@ void WriteCodeCoupon::check() {
     cart->isValidCoupon = false;
     cart->couponUse = QStringLiteral("0.00");
     cart->couponText = cart->couponController.value();
-    engine::detach(
-        this, [](QPointer<WriteCodeCoupon> self, std::shared_ptr<CartController> cart) -> QCoro::Task<> {
-            bool valid = false;
-            try {
-                auto checking = cart->couponByCode();
-                valid = co_await checking;
-                cart->isValidCoupon = valid;
-            } catch (const std::exception&) {
-                engine::showSnackBar(Translation::translate(failureMessage(std::current_exception())));
-            }
-            if (!self)
-                co_return;
-            self->m_checking = false;
-            self->updateButton();
-            if (valid)
-                closeSheet(self);
-        }(self, cart));
+    engine::detach(this,
+                   [](QPointer<WriteCodeCoupon> self, std::shared_ptr<CartController> cart) -> QCoro::Task<> {
+                       auto checking = cart->couponByCode();
+                       const bool valid = co_await checking;
+                       if (const QString failure = cart->couponFailure.value(); !failure.isEmpty())
+                           engine::showSnackBar(Translation::translate(failure));
+                       else
+                           cart->isValidCoupon = valid;
+                       if (!self)
+                           co_return;
+                       self->m_checking = false;
+                       self->updateButton();
+                       if (valid)
+                           closeSheet(self);
+                   }(self, cart));
 }
 
 SorryFriendCoupon::SorryFriendCoupon(QWidget* parent)

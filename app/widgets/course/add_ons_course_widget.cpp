@@ -163,18 +163,15 @@ QCoro::Task<> AddOnsCourseWidget::cartTap() {
     {
         const card_parts::ToggleHold hold(this, m_running, m_toggle);
         bool done = false;
-        try {
-            if (inCart) {
-                auto removing = home->removeFromCart(id, kind);
-                done = co_await removing;
-            } else {
-                auto adding = home->addToCartNew(id, kind);
-                done = co_await adding;
-            }
-        } catch (const std::exception& error) {
-            qInfo().noquote() << "service cart:" << error.what();
-            co_return;
+        if (inCart) {
+            auto removing = home->removeFromCart(id, kind);
+            done = co_await removing;
+        } else {
+            auto adding = home->addToCartNew(id, kind);
+            done = co_await adding;
         }
+        if (!home->changeFailure.value().isEmpty())
+            co_return;
         // A service of its own id is marked by HomeController; the attendance offer only here, and
         // only when the server took the change.
         if (attendance && done)

@@ -236,30 +236,27 @@ QCoro::Task<> LectureItem::cartTap() {
     bool removed = false;
     {
         const card_parts::ToggleHold hold(this, m_running, m_toggle);
-        try {
-            // HomeController marks the lecture in the course page's record when the server took it.
-            if (inCart) {
-                CartRemoveOptions options;
-                if (numbered) {
-                    options.isService = m_inputs.service;
-                    options.subCourseId = m_inputs.groupPosition;
-                }
-                auto removing = home->removeFromCart(id, CartKind::lecture, options);
-                removed = co_await removing;
-            } else {
-                CartAddOptions options;
-                options.fromFav = m_inputs.fromFav;
-                if (numbered) {
-                    options.isService = m_inputs.service;
-                    options.subCourseId = m_inputs.groupPosition;
-                }
-                auto adding = home->addToCartNew(id, CartKind::lecture, options);
-                co_await adding;
+        // HomeController marks the lecture in the course page's record when the server took it.
+        if (inCart) {
+            CartRemoveOptions options;
+            if (numbered) {
+                options.isService = m_inputs.service;
+                options.subCourseId = m_inputs.groupPosition;
             }
-        } catch (const std::exception& error) {
-            qInfo().noquote() << "lecture cart:" << error.what();
-            co_return; // the flag stays as it was; nothing redraws
+            auto removing = home->removeFromCart(id, CartKind::lecture, options);
+            removed = co_await removing;
+        } else {
+            CartAddOptions options;
+            options.fromFav = m_inputs.fromFav;
+            if (numbered) {
+                options.isService = m_inputs.service;
+                options.subCourseId = m_inputs.groupPosition;
+            }
+            auto adding = home->addToCartNew(id, CartKind::lecture, options);
+            co_await adding;
         }
+        if (!home->changeFailure.value().isEmpty())
+            co_return; // the flag stays as it was; nothing redraws
     }
     // A refused removal leaves the lecture in the cart: the card says so until its page reloads.
     if (self && inCart && removed) {
@@ -283,14 +280,11 @@ QCoro::Task<> LectureItem::heartTap() {
     const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
     {
         const card_parts::ToggleHold hold(this, m_heartRunning, m_heart);
-        try {
-            // The value the course copies take: the heart shows a favourite until it is flipped.
-            auto toggle = home->favorites(id, QStringLiteral("lecture"), m_pressed ? 1 : 0);
-            co_await toggle;
-        } catch (const std::exception& error) {
-            qInfo().noquote() << "lecture favourite:" << error.what();
+        // The value the course copies take: the heart shows a favourite until it is flipped.
+        auto toggle = home->favorites(id, QStringLiteral("lecture"), m_pressed ? 1 : 0);
+        co_await toggle;
+        if (!home->changeFailure.value().isEmpty())
             co_return; // the heart stays as it was
-        }
     }
     if (self && m_heartInput) {
         m_pressed = !m_pressed;

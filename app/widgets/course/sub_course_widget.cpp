@@ -165,21 +165,18 @@ QCoro::Task<> SubCourseWidget::cartTap() {
     const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
     {
         const card_parts::ToggleHold hold(this, m_running, m_toggle);
-        try {
-            // HomeController marks the term in the course page's record when the server took it.
-            if (sub.inCart.value_or(0) != 0) {
-                auto removing = home->removeFromCart(id, CartKind::subCourse);
-                co_await removing;
-            } else {
-                CartAddOptions options;
-                options.sub = sub;
-                auto adding = home->addToCartNew(id, CartKind::subCourse, options);
-                co_await adding;
-            }
-        } catch (const std::exception& error) {
-            qInfo().noquote() << "term cart:" << error.what();
-            co_return;
+        // HomeController marks the term in the course page's record when the server took it.
+        if (sub.inCart.value_or(0) != 0) {
+            auto removing = home->removeFromCart(id, CartKind::subCourse);
+            co_await removing;
+        } else {
+            CartAddOptions options;
+            options.sub = sub;
+            auto adding = home->addToCartNew(id, CartKind::subCourse, options);
+            co_await adding;
         }
+        if (!home->changeFailure.value().isEmpty())
+            co_return;
     }
     card_parts::runHook(changed);
 }

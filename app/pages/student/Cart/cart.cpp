@@ -373,12 +373,8 @@ DeleteCartWidgetConfirmation::DeleteCartWidgetConfirmation(QWidget* parent)
         m_clear->setEnabled(false);
         const auto cart = engine::registry().find<CartController>();
         engine::detach(cart.get(), [](std::shared_ptr<CartController> cart) -> QCoro::Task<> {
-            try {
-                auto clearing = cart->clearCart();
-                co_await clearing;
-            } catch (const std::exception& error) {
-                qInfo().noquote() << "clearing the cart:" << error.what();
-            }
+            auto clearing = cart->clearCart();
+            co_await clearing;
         }(cart));
     });
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { closeSheet(this); });

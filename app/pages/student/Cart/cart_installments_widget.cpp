@@ -146,13 +146,8 @@ QCoro::Task<> CartInstallmentsWidget::choose(int position) {
         const int id = int(m_plan.installmentOptions[position].id.value_or(0));
         m_asked = position;
         // The option is taken only with its plan; else the one before stays, and the block says why.
-        bool taken = false;
-        try {
-            auto choosing = cart->chooseInstallmentOption(id);
-            taken = co_await choosing;
-        } catch (const std::exception& error) {
-            qInfo().noquote() << "instalment plan of option" << id << error.what();
-        }
+        auto choosing = cart->chooseInstallmentOption(id);
+        const bool taken = co_await choosing;
         if (self)
             m_asked = -1;
         if (!taken)

@@ -2,14 +2,12 @@
 
 #include "Controller/cart_controller.h"
 #include "engine/async/detach.h"
-#include "engine/async/final_step.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "pages/student/Cart/use_balance_widget.h"
-#include "services/network_service/api_exception.h"
 #include "utils/checkout_amounts.h"
 #include "utils/translation.h"
 #include "widgets/app_loading.h"
@@ -252,19 +250,11 @@ QCoro::Task<> InstallmentPay::load() {
     QPointer<InstallmentPay> self(this);
     const std::shared_ptr<CartController> cart = m_cart;
     m_failure = QString();
-    cart->balanceLoading = true;
-    const auto ending = engine::finalStep([cart] { cart->balanceLoading = false; });
-    QString failure;
-    try {
-        auto balance = cart->getMyBalance();
-        co_await balance;
-        auto coins = cart->getMyCoins();
-        co_await coins;
-    } catch (const std::exception&) {
-        failure = failureMessage(std::current_exception());
-    }
-    if (self && !failure.isEmpty())
-        m_failure = failure;
+    auto loading = cart->loadWallet();
+    co_await loading;
+    const engine::LoadState state = cart->walletLoad.state.value();
+    if (self && state.isFailed())
+        m_failure = state.failure;
 }
 
 void InstallmentPay::retry() {
@@ -278,12 +268,10 @@ QCoro::Task<> InstallmentPay::pay() {
     if (!m_argumentsRead || cart->isPaying())
         co_return;
     const QList<qint64> ids = m_paymentIds;
-    try {
-        auto paying = cart->installmentPay(ids);
-        co_await paying;
-    } catch (const std::exception&) {
-        engine::showSnackBar(Translation::translate(failureMessage(std::current_exception())), true);
-    }
+    auto paying = cart->installmentPay(ids);
+    co_await paying;
+    if (const QString failure = cart->paymentFailure.value(); !failure.isEmpty())
+        engine::showSnackBar(Translation::translate(failure), true);
 }
 
 void InstallmentPay::buildPanel(QWidget* container) {

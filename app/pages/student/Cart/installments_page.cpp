@@ -252,20 +252,13 @@ QCoro::Task<> InstallmentsPage::load() {
     QPointer<InstallmentsPage> self(this);
     const std::shared_ptr<CartController> cart = m_cart;
     m_loading = true;
-    bool failed = false;
-    try {
-        auto loading = cart->getInstallments(0);
-        co_await loading;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "instalment plans:" << error.what();
-        failed = true;
-    }
+    auto loading = cart->getInstallments(0);
+    co_await loading;
     if (!self)
         co_return;
     m_loading = false;
     // The option is taken only together with a plan that came.
-    if (failed || cart->plansLoad.state.value().isFailed() ||
-        cart->installments.value().installmentOptions.isEmpty())
+    if (cart->plansLoad.state.value().isFailed() || cart->installments.value().installmentOptions.isEmpty())
         co_return;
     chosen = chosenOption(*cart);
 }
@@ -373,13 +366,8 @@ QCoro::Task<> InstallmentsPage::choose() {
         co_return;
     }
     const int id = picked.toInt();
-    bool taken = false;
-    try {
-        auto choosing = cart->chooseInstallmentOption(id);
-        taken = co_await choosing;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "instalment plan of option" << id << error.what();
-    }
+    auto choosing = cart->chooseInstallmentOption(id);
+    const bool taken = co_await choosing;
     // The option is taken only with its plan.
     if (self && taken)
         chosen = chosenOption(*cart);

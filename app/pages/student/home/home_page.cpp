@@ -49,24 +49,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <optional>
 #include <tuple>
 
 namespace {
-
-// Runs a load whose failure the page does not show (the REST client has already said what went
-// wrong); a failure is only logged.
-[[nodiscard]] QCoro::Task<> quietly(QCoro::Task<> task) {
-    try {
-        auto running = std::move(task);
-        co_await running;
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "home load failed:" << error.what();
-    } catch (...) {
-        qWarning().noquote() << "home load failed";
-    }
-}
 
 // The home's list. When the focused control goes away or is switched off (the cart button just
 // pressed, while its request runs; a section rebuilt on its own), the focus goes on to the next
@@ -277,13 +263,13 @@ void HomePage::showEvent(QShowEvent* event) {
 }
 
 void HomePage::startUp() {
-    engine::detach(this, quietly(initdata()));
+    engine::detach(this, initdata());
     m_home->homeLoading = true;
-    engine::detach(this, quietly(m_home->getHome()));
+    engine::detach(this, m_home->getHome());
     // The start-up's tree serves the first page; one emptied since (a void choice, the category
     // entry) is loaded again.
     if (m_home->sections.value().isEmpty())
-        engine::detach(this, quietly(m_home->getSections()));
+        engine::detach(this, m_home->getSections());
 }
 
 QCoro::Task<> HomePage::initdata() {
@@ -300,8 +286,8 @@ QCoro::Task<> HomePage::initdata() {
 
 QCoro::Task<> HomePage::_onRefresh() {
     const std::shared_ptr<HomeController> home = m_home;
-    engine::detach(this, quietly(home->getHome()));
-    engine::detach(this, quietly(home->getSections()));
+    engine::detach(this, home->getHome());
+    engine::detach(this, home->getSections());
     auto init = initdata();
     co_await init;
 }
@@ -313,7 +299,7 @@ QCoro::Task<> HomePage::runRefresh() {
     QPointer<HomePage> self(this);
     m_refreshing = true;
     m_refreshIndicator->show();
-    auto refreshing = quietly(_onRefresh());
+    auto refreshing = _onRefresh();
     co_await refreshing;
     if (!self)
         co_return;
@@ -328,7 +314,7 @@ QCoro::Task<> HomePage::retryHome() {
     const std::shared_ptr<HomeController> home = m_home;
     m_retrying = true;
     m_retry->setEnabled(false);
-    auto loading = quietly(home->getHome());
+    auto loading = home->getHome();
     co_await loading;
     if (!self)
         co_return;

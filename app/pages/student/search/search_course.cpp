@@ -25,12 +25,8 @@ QString firstMediaUrl(const QList<models::search::Media>& media) {
     const auto& load = kitPages().lockedCourses;
     if (!load)
         co_return;
-    try {
-        auto locked = load(courseId);
-        co_await locked;
-    } catch (const std::exception& e) {
-        qWarning().noquote() << QStringLiteral("locked courses: ") + QString::fromUtf8(e.what());
-    }
+    auto locked = load(courseId);
+    co_await locked;
 }
 
 } // namespace

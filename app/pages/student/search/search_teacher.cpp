@@ -64,13 +64,8 @@ void SearchTeacher::follow() {
 QCoro::Task<> SearchTeacher::followTask(QPointer<SearchTeacher> row, std::shared_ptr<HomeController> home,
                                         qint64 id, bool fromFav) {
     row->m_following = true;
-    bool done = false;
-    try {
-        auto following = home->followingTeacher(id, fromFav);
-        done = co_await following; // refused: the button stays as it is
-    } catch (const std::exception& e) {
-        qWarning().noquote() << QStringLiteral("follow failed: ") + QString::fromUtf8(e.what());
-    }
+    auto following = home->followingTeacher(id, fromFav);
+    const bool done = co_await following; // refused or not sent: the button stays as it is
     if (!row)
         co_return;
     row->m_following = false;

@@ -117,15 +117,11 @@ QString defaultTitle(SeeAll::Kind kind) {
     return QStringLiteral("Teachers' Guide");
 }
 
-// Runs a load the page does not wait for; a failure is the controller's to report (it has
-// cleared its flags), the page only redraws.
+// Runs a load the page does not wait for; a failure is the controller's to say (it has cleared
+// its flags and keeps why), the page only redraws.
 [[nodiscard]] QCoro::Task<> settle(QCoro::Task<> load, QPointer<SeeAll> page, std::function<void()> after) {
-    try {
-        auto loading = std::move(load);
-        co_await loading;
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("see all: ") + QString::fromUtf8(e.what());
-    }
+    auto loading = std::move(load);
+    co_await loading;
     if (page && after)
         after();
 }

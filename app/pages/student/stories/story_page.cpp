@@ -40,13 +40,9 @@ bool sameStory(const models::home::Storys& a, const models::home::Storys& b) {
 
 [[nodiscard]] QCoro::Task<> subscribe(qint64 classId, qint64 courseId, std::function<void()> onClose,
                                       qint64 storyId, qint64 subCourseId) {
-    try {
-        auto dialog = showSubscribeDialog(classId, courseId, std::move(onClose), storyId, subCourseId);
-        co_await dialog;
-    } catch (const std::exception& e) {
-        // No dialog then: the story stays black until the user moves on.
-        qDebug().noquote() << QStringLiteral("live story stop: ") + QString::fromUtf8(e.what());
-    }
+    // A report that did not go through shows no dialog: the story stays black until the user moves on.
+    auto dialog = showSubscribeDialog(classId, courseId, std::move(onClose), storyId, subCourseId);
+    co_await dialog;
 }
 
 QPixmap tintedIcon(const QString& path, int side, const QColor& colour) {

@@ -254,7 +254,7 @@ void StreamScreen::stopBroadcaster() {
     const auto attempt = [](const char* what, const std::function<void()>& call) {
         try {
             call();
-        } catch (const std::exception& e) {
+        } catch (const engine::BroadcastError& e) {
             qWarning().noquote() << "live stream:" << what << "failed:" << e.what();
         }
     };
@@ -280,12 +280,10 @@ QCoro::Task<> StreamScreen::stopStreamingTask() {
     liveController->cancelTimers();
     const std::shared_ptr<ZephLiveStreamingController> live = liveController;
     m_closeSent = true;
-    try {
-        auto closing = live->stopLiveApi(videoId);
-        co_await closing; // a refusal closes the page all the same
-    } catch (const std::exception& e) {
+    auto closing = live->stopLiveApi(videoId);
+    const std::optional<bool> closed = co_await closing; // a refusal closes the page all the same
+    if (!closed) {
         // The controller said so; the page stays for another stop.
-        qWarning().noquote() << "live stream: the live video could not be closed:" << e.what();
         if (guard) {
             m_closeSent = false;
             m_stopping = false;
