@@ -57,6 +57,12 @@ public:
     // The folder made at registration: "my_app" in the platform's temporary directory.
     static QString tempFolderPath();
 
+    // Sets `currentRoleId` from the typed store's "role_id" (0 when none is stored).
+    static void refreshCurrentRoleId();
+    // Before the process ends: every reply still to come is dropped (a request on its way opens
+    // nothing any more), then both stores are written.
+    [[nodiscard]] static QCoro::Task<> prepareToQuit();
+
 protected:
     void onInit() override;
 

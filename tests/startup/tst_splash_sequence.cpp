@@ -216,6 +216,22 @@ private slots:
         QCOMPARE(f.requestedPaths().first(), QStringLiteral("version/is_live"));
     }
 
+    // The tree is a step of its own: without it the start ends there, and a retry goes on.
+    void aTreeThatDoesNotComeShowsTheErrorAndRetries() {
+        StartupFixture f;
+        f.scriptStartup();
+        f.server.on(QStringLiteral("sections"),
+                    ScriptedReply::json(200, R"({"success":true,"message":"","data":{"id":1}})"));
+        openSplash();
+        QTRY_VERIFY_WITH_TIMEOUT(failureLabel() && failureLabel()->isVisible(), 10000);
+        QVERIFY(!failureLabel()->text().isEmpty());
+        QCOMPARE(f.route(), QStringLiteral("/Splash"));
+
+        f.server.on(QStringLiteral("sections"), ScriptedReply::json(200, StartupFixture::sectionsReply()));
+        retryButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.route(), QStringLiteral("/InitialSettings"), 10000);
+    }
+
     void refusedAvailabilityShowsTheServersMessage() {
         StartupFixture f;
         f.scriptStartup();

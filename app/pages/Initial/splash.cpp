@@ -14,10 +14,6 @@
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
-#include "services/connection_manager_controller.h"
-#include "services/local_storage_service.h"
-#include "services/network_service/network_service.h"
-#include "services/service_locator.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
@@ -85,8 +81,7 @@ Drawing* brandLine(const QString& text, const QString& asset, double size, QWidg
 } // namespace
 
 Splash::Splash(QWidget* parent)
-    : QWidget(parent)
-    , m_storage(locator.get<LocalStorageService>()) {
+    : QWidget(parent) {
     setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("Splash"));
     setAccessibleName(Translation::translate(QStringLiteral("Splash")));
@@ -97,7 +92,7 @@ Splash::Splash(QWidget* parent)
     m_drawer = registerOrKeep<MyDrawerController>();
     registerOrKeep<ProfileController>();
     m_main = registerOrKeep<MainController>();
-    m_connection = engine::registry().find<ConnectionManagerController>();
+    m_controllers = startupControllers(m_home, m_drawer, m_main);
     engine::startupMark("splash: views");
 
     setAutoFillBackground(true);
@@ -184,7 +179,7 @@ void Splash::start() {
         m_failure->hide();
         m_retry->hide();
     }
-    const StartupControllers controllers{m_storage, m_home, m_drawer, m_main, m_connection};
+    const StartupControllers controllers = m_controllers;
     QPointer<Splash> page(this);
     // The server ended the session (the sequence clears the flag): the page that follows says so too.
     const bool sessionEnded = after403Res.value();
@@ -211,6 +206,6 @@ void Splash::start() {
             }
             engine::detach(nullptr, engine::navigator().clearAndOpen(route)); // the splash is gone after this
             if (sessionEnded)
-                engine::showSnackBar(NetworkService::sessionEndedMessage(), true);
+                engine::showSnackBar(sessionEndedText(), true);
         }(page, controllers, sessionEnded));
 }
