@@ -15,7 +15,6 @@
 #include "net/net_functions.h"
 #include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
-#include "services/net_library.h"
 #include "services/network_service/api_exception.h"
 #include "services/network_service/network_service.h"
 #include "services/selection_store.h"

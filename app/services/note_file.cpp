@@ -1,7 +1,6 @@
 #include "services/note_file.h"
 
 #include "net/net_functions.h"
-#include "services/net_library.h"
 #include "utils/translation.h"
 
 #include <QDebug>
