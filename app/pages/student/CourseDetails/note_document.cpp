@@ -1,7 +1,7 @@
 #include "pages/student/CourseDetails/note_document.h"
 
 #include "pages/pdf_document_view.h"
-#include "services/note_file.h"
+#include "utils/note_paths.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/theme.h"
