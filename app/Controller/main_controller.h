@@ -41,6 +41,9 @@ public:
     QProperty<models::NumberHistory> numberHistory;
     // The file the teacher picked in the lecture form.
     QProperty<QString> pickedFilePath;
+    // Why the last start-up did not reach its page (startUp), as the start-up page shows it; empty
+    // while one runs and once one came through.
+    QProperty<QString> startupFailure;
 
     // True when isRequired is the number 0 or the number 1.
     bool updatePending() const;

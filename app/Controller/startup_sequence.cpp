@@ -176,3 +176,22 @@ QString startupFailureText(const std::exception_ptr& error) {
         return QStringLiteral("Unknown error");
     }
 }
+
+QCoro::Task<std::optional<QString>> startUp(StartupControllers controllers) {
+    const std::shared_ptr<MainController> main = controllers.main;
+    main->startupFailure = QString();
+    std::exception_ptr error;
+    QString route;
+    try {
+        auto sequence = runStartupSequence(std::move(controllers));
+        route = co_await sequence;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error)
+        co_return route;
+    const QString text = startupFailureText(error);
+    qWarning().noquote() << QStringLiteral("Start-up failed: ") + text;
+    main->startupFailure = text;
+    co_return std::nullopt;
+}

@@ -53,3 +53,7 @@ QString sessionEndedText();
 
 // The text to show for a failure of the sequence.
 QString startupFailureText(const std::exception_ptr& error);
+
+// The sequence as the start-up page runs it, raising nothing: the route to open, or nothing when a
+// step failed, whose text is then the MainController's `startupFailure`.
+[[nodiscard]] QCoro::Task<std::optional<QString>> startUp(StartupControllers controllers);

@@ -187,24 +187,18 @@ void Splash::start() {
     engine::detach(
         nullptr,
         [](QPointer<Splash> page, StartupControllers controllers, bool sessionEnded) -> QCoro::Task<> {
-            QString route;
-            std::exception_ptr error;
-            try {
-                auto sequence = runStartupSequence(std::move(controllers));
-                route = co_await sequence;
-            } catch (...) {
-                error = std::current_exception();
-            }
+            const std::shared_ptr<MainController> main = controllers.main;
+            auto sequence = startUp(std::move(controllers));
+            const std::optional<QString> route = co_await sequence;
             if (!page)
                 co_return;
             page->m_running = false;
-            if (error) {
-                const QString text = startupFailureText(error);
-                qWarning().noquote() << QStringLiteral("Start-up failed: ") + text;
-                page->showFailure(text);
+            if (!route) {
+                page->showFailure(main->startupFailure.value());
                 co_return;
             }
-            engine::detach(nullptr, engine::navigator().clearAndOpen(route)); // the splash is gone after this
+            engine::detach(nullptr,
+                           engine::navigator().clearAndOpen(*route)); // the splash is gone after this
             if (sessionEnded)
                 engine::showSnackBar(sessionEndedText(), true);
         }(page, controllers, sessionEnded));
