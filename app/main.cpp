@@ -13,9 +13,9 @@
 #include "engine/store/platform_credential_store.h"
 #include "engine/window/window_manager.h"
 #include "my_app.h"
+#include "net/net_face.h"
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
-#include "services/net_library.h"
 #include "services/service_locator.h"
 #include "widgets/view_helpers.h"
 

@@ -213,11 +213,14 @@ QCoro::Task<bool> ChatController::send(qint64 lectureId, QString text, std::opti
     JsonBody body{{QStringLiteral("lecture_id"), lectureId}, {QStringLiteral("message"), text}};
     if (studentId)
         body.append({QStringLiteral("student_id"), *studentId});
-    auto request = network.postwithtoken(QStringLiteral("user/send_message"), std::move(body));
-    const ApiResponse reply = co_await request;
-    if (!reply || !succeeded(reply)) {
+    auto request =
+        RequestSender::outcomeOf(network.postwithtoken(QStringLiteral("user/send_message"), std::move(body)));
+    const RequestSender::Outcome outcome = co_await request;
+    const ApiResponse& reply = outcome.reply;
+    if (!outcome.failure.isEmpty())
+        qDebug().noquote() << QStringLiteral("conversation: the message was not sent: ") + outcome.failure;
+    if (!reply || !succeeded(reply))
         co_return false;
-    }
     const models::JsonValue& data = dataOf(reply);
     Messages sent;
     if (data.isObject()) {

@@ -44,8 +44,8 @@ public:
     [[nodiscard]] QCoro::Task<> getChatRefresh(qint64 lectureId);
     [[nodiscard]] QCoro::Task<> getChatTeacherRefresh(qint64 lectureId, qint64 studentId);
     // Sends `text` as it is; true once the server took it, and the message as the server wrote it
-    // is at the front. One send at a time (false without a request while one runs). A transport
-    // failure is raised.
+    // is at the front. One send at a time (false without a request while one runs). False too when it
+    // was refused or the connection failed; nothing is raised.
     [[nodiscard]] QCoro::Task<bool> addMessage(qint64 lectureId, QString text);
     [[nodiscard]] QCoro::Task<bool> addMessageTeacher(qint64 lectureId, QString text, qint64 studentId);
     // The server flips the message's pin; failures are ignored. One request per message at a time.

@@ -163,10 +163,18 @@ QCoro::Task<> HomeController::getSections() {
         ended(SectionsLoad);
         initLevelsIndex();
     });
-    auto request = network.get(QStringLiteral("sections"));
-    const ApiResponse reply = co_await request;
-    if (succeeded(reply) && claim(SectionsLoad, ticket))
-        sections = models::readList<models::sections::Sections>(dataOf(reply), QStringLiteral("Sections"));
+    m_sectionsFailure = nullptr;
+    try {
+        auto request = network.get(QStringLiteral("sections"));
+        const ApiResponse reply = co_await request;
+        if (succeeded(reply) && claim(SectionsLoad, ticket))
+            sections =
+                models::readList<models::sections::Sections>(dataOf(reply), QStringLiteral("Sections"));
+    } catch (const std::exception& error) {
+        // No answer, or a tree that does not read: the pages keep their empty tree.
+        qDebug().noquote() << QStringLiteral("sections: ") + QString::fromUtf8(error.what());
+        m_sectionsFailure = std::current_exception();
+    }
 }
 
 void HomeController::initLevelsIndex() {

@@ -7,6 +7,7 @@
 #include "models/favorite.h"
 #include "models/home.h"
 #include "models/sections.h"
+#include "models/selected_sections.h"
 #include "models/sub_course_details.h"
 #include "models/teachers.h"
 #include "models/teachers_details.h"
@@ -18,6 +19,7 @@
 #include <QCoro/QCoroTask>
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -95,15 +97,25 @@ public:
     int getTempSecondLevelIndex() const { return tempSecondLevelIndex; }
     void setTempSecondLevelIndex(int index) { tempSecondLevelIndex = index; }
 
+    // The level choice stored under `key` ("sectionData", "unvData", "subjectData"); none() when none
+    // is stored, nothing when what is stored does not read.
+    std::optional<models::SelectedSections> storedChoice(const QString& key) const;
+    // The three levels chosen become the app-wide choice and are stored.
+    void storeChoice(const models::SelectedSections& first, const models::SelectedSections& second,
+                     const models::SelectedSections& third);
+
     // "first_category_id=…&second_category_id=…&third_category_id=…" of the chosen levels.
     static QString levelQuery();
 
     // The home record for the chosen levels; `fromCartFav` reloads silently (no placeholders). A
     // load that did not go through is logged and keeps the record held.
     [[nodiscard]] QCoro::Task<> getHome(bool fromCartFav = false);
-    // The three-level category tree, then the level indices of the stored choice. A transport
-    // failure reaches the caller: the start-up stops on it.
+    // The three-level category tree, then the level indices of the stored choice. A load that got no
+    // answer, or a tree that does not read, raises nothing: `sectionsFailure()` holds why.
     [[nodiscard]] QCoro::Task<> getSections();
+    // Why the last tree load did not come in, for the start-up sequence that ends with it; null
+    // after an answer (a refusal too: the REST client has said why).
+    std::exception_ptr sectionsFailure() const { return m_sectionsFailure; }
     void initLevelsIndex();
     // A load that did not go through says why in teachersError.
     [[nodiscard]] QCoro::Task<> getTeachers();
@@ -158,6 +170,7 @@ private:
     quint64 issue(Load kind) { return ++m_issued[kind]; }
     bool claim(Load kind, quint64 ticket);
     std::array<quint64, LoadKinds> m_issued{};
+    std::exception_ptr m_sectionsFailure;
     std::array<quint64, LoadKinds> m_applied{};
     std::array<int, LoadKinds> m_running{};
     bool m_homeReceived = false;

@@ -42,15 +42,30 @@ void HomeController::commitLevels() {
     const Sections& first = tree[firstLevelIndex];
     const DCategory& second = first.secondCategories[secondLevelIndex];
     const QList<DCategory> thirds = thirdsOf(second);
-    sectionData = selectionOf(first);
-    unvData = selectionOf(second);
     // A second level without third levels: no third choice, sent as id 0 like a first start.
-    subjectData = thirdLevelIndex >= 0 && thirdLevelIndex < thirds.size()
-                      ? selectionOf(thirds[thirdLevelIndex])
-                      : models::SelectedSections::none();
+    storeChoice(selectionOf(first), selectionOf(second),
+                thirdLevelIndex >= 0 && thirdLevelIndex < thirds.size() ? selectionOf(thirds[thirdLevelIndex])
+                                                                        : models::SelectedSections::none());
+}
+
+void HomeController::storeChoice(const models::SelectedSections& first,
+                                 const models::SelectedSections& second,
+                                 const models::SelectedSections& third) {
+    sectionData = first;
+    unvData = second;
+    subjectData = third;
     selection_store::store(*m_storage, QStringLiteral("sectionData"), sectionData);
     selection_store::store(*m_storage, QStringLiteral("unvData"), unvData);
     selection_store::store(*m_storage, QStringLiteral("subjectData"), subjectData);
+}
+
+std::optional<models::SelectedSections> HomeController::storedChoice(const QString& key) const {
+    try {
+        return selection_store::read(*m_storage, key);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << QStringLiteral("stored choice: ") + QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
 }
 
 void HomeController::reloadForLevels() {

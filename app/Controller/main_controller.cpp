@@ -1,12 +1,14 @@
 #include "Controller/main_controller.h"
 
 #include "constants/app_state.h"
+#include "engine/store/key_value_store.h"
 #include "models/read_rules.h"
 #include "services/local_storage_service.h"
 #include "services/network_service/api_path.h"
 #include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 #include "services/service_locator.h"
+#include "utils/translation.h"
 
 #include <QDebug>
 #include <QDir>
@@ -117,4 +119,28 @@ QCoro::Task<> MainController::generateDeviceNumber() {
         co_return;
     deviceNumber = models::textFormOf(dataOf(reply));
     m_storage->saveToDisk(QStringLiteral("device_number"), deviceNumber); // not awaited: applied at once
+}
+
+void MainController::refreshCurrentRoleId() {
+    QVariant stored;
+    if (locator.isRegistered<LocalStorageService>())
+        stored = locator.get<LocalStorageService>()->getFromDisk(QStringLiteral("role_id"));
+    currentRoleId = stored.isNull() ? 0 : stored.toInt();
+}
+
+QCoro::Task<> MainController::prepareToQuit() {
+    NetworkService::dropRepliesFromNowOn();
+    // Whatever is still waiting for the disk is written before the process ends.
+    if (locator.isRegistered<LocalStorageService>()) {
+        auto flushing = locator.get<LocalStorageService>()->flush();
+        const bool flushed = co_await flushing;
+        if (!flushed)
+            qInfo().noquote() << "the typed store could not be written before quitting";
+    }
+    if (engine::KeyValueStore* second = languageStore()) {
+        auto flushing = second->flush();
+        const bool flushed = co_await flushing;
+        if (!flushed)
+            qInfo().noquote() << "the language store could not be written before quitting";
+    }
 }

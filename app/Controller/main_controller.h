@@ -41,6 +41,9 @@ public:
     QProperty<models::NumberHistory> numberHistory;
     // The file the teacher picked in the lecture form.
     QProperty<QString> pickedFilePath;
+    // Why the last start-up did not reach its page (startUp), as the start-up page shows it; empty
+    // while one runs and once one came through.
+    QProperty<QString> startupFailure;
 
     // True when isRequired is the number 0 or the number 1.
     bool updatePending() const;
@@ -56,6 +59,12 @@ public:
 
     // The folder made at registration: "my_app" in the platform's temporary directory.
     static QString tempFolderPath();
+
+    // Sets `currentRoleId` from the typed store's "role_id" (0 when none is stored).
+    static void refreshCurrentRoleId();
+    // Before the process ends: every reply still to come is dropped (a request on its way opens
+    // nothing any more), then both stores are written.
+    [[nodiscard]] static QCoro::Task<> prepareToQuit();
 
 protected:
     void onInit() override;

@@ -3,6 +3,7 @@
 #include "Controller/home_controller.h"
 #include "app_controller.h"
 #include "constants/app_state.h"
+#include "engine/async/detach.h"
 #include "engine/async/final_step.h"
 #include "engine/registry/registry.h"
 #include "engine/store/key_value_store.h"
@@ -124,13 +125,30 @@ QCoro::Task<> MyDrawerController::changeLanguage() {
                 engine::registry().find<AppController>()->setLang(Translation::getLocaleFromLanguage(lang));
         }
     });
+    QString failure;
     if (sessionToken.value().isEmpty()) {
         const QVariant guestToken = m_storage->getFromDisk(QStringLiteral("guestToken"));
         JsonBody body = fcmBody(guestToken.toString());
-        auto request = network.postwithtoken(QStringLiteral("guest/change_language"), std::move(body));
-        co_await request;
+        auto request = RequestSender::outcomeOf(
+            network.postwithtoken(QStringLiteral("guest/change_language"), std::move(body)));
+        const RequestSender::Outcome outcome = co_await request;
+        failure = outcome.failure;
     } else {
-        auto request = network.getwithToken(QStringLiteral("change_language"));
-        co_await request;
+        auto request = RequestSender::outcomeOf(network.getwithToken(QStringLiteral("change_language")));
+        const RequestSender::Outcome outcome = co_await request;
+        failure = outcome.failure;
     }
+    if (!failure.isEmpty())
+        qDebug().noquote() << QStringLiteral("change_language: ") + failure;
+}
+
+QCoro::Task<> MyDrawerController::chooseLanguage(QString code) {
+    auto self = shared_from_this();
+    Translation::changeLocale(code);
+    if (engine::registry().isRegistered<AppController>())
+        engine::detach(this, engine::registry().find<AppController>()->setAppLanguage(code));
+    m_storage->saveToDisk(QStringLiteral("lang"), code);
+    engine::detach(this, LocalStorge::saveLanguageToDisk(code));
+    auto telling = changeLanguage();
+    co_await telling;
 }

@@ -34,8 +34,11 @@ public:
     // failure is logged and the call completes; the text held stays.
     [[nodiscard]] QCoro::Task<> terms();
     // Tells the server the language now in the second store, then sets the application's locale
-    // from it; a failure of the request is raised after that.
+    // from it; a refusal or a lost connection is logged, never raised.
     [[nodiscard]] QCoro::Task<> changeLanguage();
+    // The language chosen ("en" or "ar"): the texts switch at once, both stores keep it, and the
+    // server is told.
+    [[nodiscard]] QCoro::Task<> chooseLanguage(QString code);
 
     void onInit() override;
 

@@ -9,14 +9,16 @@
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
+#include "engine/registry/registry.h"
 #include "engine/store/credential_store.h"
 #include "models/read_rules.h"
 #include "net/net_face.h"
 #include "services/connection_manager_controller.h"
 #include "services/local_storage_service.h"
-#include "services/net_library.h"
 #include "services/network_service/api_exception.h"
+#include "services/network_service/network_service.h"
 #include "services/selection_store.h"
+#include "services/service_locator.h"
 #include "utils/helper.h"
 
 #include <QDebug>
@@ -71,6 +73,17 @@ std::optional<QString> liveLinkRejection(const QString& link, const QString& cur
     if (isLoopbackHttp(url) && isLoopbackHttp(QUrl(currentBase)))
         return std::nullopt;
     return QStringLiteral("it is not an https address");
+}
+
+StartupControllers startupControllers(std::shared_ptr<HomeController> home,
+                                      std::shared_ptr<MyDrawerController> drawer,
+                                      std::shared_ptr<MainController> main) {
+    return StartupControllers{locator.get<LocalStorageService>(), std::move(home), std::move(drawer),
+                              std::move(main), engine::registry().find<ConnectionManagerController>()};
+}
+
+QString sessionEndedText() {
+    return NetworkService::sessionEndedMessage();
 }
 
 [[nodiscard]] QCoro::Task<QString> runStartupSequence(StartupControllers c) {
@@ -133,6 +146,8 @@ std::optional<QString> liveLinkRejection(const QString& link, const QString& cur
     // 12-14.
     auto tree = c.home->getSections();
     co_await tree;
+    if (const std::exception_ptr failure = c.home->sectionsFailure())
+        std::rethrow_exception(failure);
     auto history = c.main->getNumbersHistory();
     co_await history;
     c.drawer->onInit();
@@ -141,7 +156,7 @@ std::optional<QString> liveLinkRejection(const QString& link, const QString& cur
     const bool updatePending = c.main->updatePending();
     if (!updatePending)
         after403Res = false;
-    const bool complete = selection_store::choiceComplete(sectionData, unvData, subjectData);
+    const bool complete = models::choiceComplete(sectionData, unvData, subjectData);
     const QString route = startupRoute(updatePending, complete, currentRoleId);
     if (route == RouteName::initialSettings)
         qDebug().noquote() << QStringLiteral("role_id") + QString::number(currentRoleId.value());
@@ -160,4 +175,23 @@ QString startupFailureText(const std::exception_ptr& error) {
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
+}
+
+QCoro::Task<std::optional<QString>> startUp(StartupControllers controllers) {
+    const std::shared_ptr<MainController> main = controllers.main;
+    main->startupFailure = QString();
+    std::exception_ptr error;
+    QString route;
+    try {
+        auto sequence = runStartupSequence(std::move(controllers));
+        route = co_await sequence;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error)
+        co_return route;
+    const QString text = startupFailureText(error);
+    qWarning().noquote() << QStringLiteral("Start-up failed: ") + text;
+    main->startupFailure = text;
+    co_return std::nullopt;
 }

@@ -37,6 +37,15 @@ struct StartupControllers {
     std::shared_ptr<ConnectionManagerController> connection;
 };
 
+// The controllers as the start-up page holds them: the ones it registered, with the process's typed
+// store and connection monitor.
+StartupControllers startupControllers(std::shared_ptr<HomeController> home,
+                                      std::shared_ptr<MyDrawerController> drawer,
+                                      std::shared_ptr<MainController> main);
+
+// What the page that follows the start says when the server had ended the session.
+QString sessionEndedText();
+
 // The start-up sequence: availability and API base, version gate, session restore, device number,
 // the later controllers, category tree and number history. Completes with the route to open; a
 // failing step ends it with that step's error.
@@ -44,3 +53,7 @@ struct StartupControllers {
 
 // The text to show for a failure of the sequence.
 QString startupFailureText(const std::exception_ptr& error);
+
+// The sequence as the start-up page runs it, raising nothing: the route to open, or nothing when a
+// step failed, whose text is then the MainController's `startupFailure`.
+[[nodiscard]] QCoro::Task<std::optional<QString>> startUp(StartupControllers controllers);

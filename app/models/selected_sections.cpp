@@ -33,4 +33,11 @@ SelectedSections readStoredSelectedSections(const engine::KeyValueStore& store, 
     return SelectedSections::fromJson(parseJsonOrFail(stored.toString().toUtf8(), record));
 }
 
+bool choiceComplete(const SelectedSections& first, const SelectedSections& second,
+                    const SelectedSections& third) {
+    // A second level without third levels is committed with an empty third, id 0.
+    return !first.title.translated().isEmpty() && !second.title.translated().isEmpty() &&
+           (!third.title.translated().isEmpty() || third.id.value_or(0) == 0);
+}
+
 } // namespace models

@@ -25,6 +25,11 @@ struct SelectedSections {
     friend bool operator==(const SelectedSections&, const SelectedSections&) = default;
 };
 
+// True when each of the three levels has a title in the current language, or the first two have and
+// the third is empty with id 0 (the second level has no third levels).
+bool choiceComplete(const SelectedSections& first, const SelectedSections& second,
+                    const SelectedSections& third);
+
 // The store keys of the three levels.
 inline constexpr char kSectionDataKey[] = "sectionData";
 inline constexpr char kUnvDataKey[] = "unvData";

@@ -147,3 +147,12 @@ struct NetFunctions {
 inline constexpr int NetAbi = 3;
 inline constexpr auto NetSymbol = "vaskNet";
 using NetEntryPoint = const NetFunctions* (*)();
+
+// App's side (services/net_library.cpp). The VaskNet library's functions, loaded from App's own
+// folder on first use (null, with one console line, when it cannot be loaded); later calls give the
+// same answer without trying again.
+const NetFunctions* netLibrary();
+
+// Loads the library from `folder` instead, and netLibrary() answers with the outcome from then on.
+// For tests: a folder without the library gives the program's failure path.
+const NetFunctions* loadNetLibraryFrom(const QString& folder);

@@ -3,7 +3,6 @@
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "net/net_face.h"
-#include "services/net_library.h"
 #include "utils/translation.h"
 
 #include <QDebug>

@@ -1,5 +1,3 @@
-#include "services/net_library.h"
-
 #include "net/net_face.h"
 
 #include "engine/host/own_library.h"

@@ -1,14 +1,11 @@
 #include "services/note_file.h"
 
 #include "net/net_face.h"
-#include "services/net_library.h"
 #include "utils/translation.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -37,9 +34,7 @@ NoteFileException::NoteFileException(QString message)
     : std::runtime_error(noteFailure)
     , m_message(std::move(message)) {}
 
-QString noteFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/notes/");
-}
+static_assert(maxNoteFileBytes == maxReplyBytes, "a note's file is as long as a download reads at most");
 
 QCoro::Task<QString> createFileOfPdfUrl(const models::lecture_details::Note& note) {
     // Read before the first suspension: the caller's note need not outlive it.
@@ -84,17 +79,10 @@ QCoro::Task<QString> createFileOfPdfUrl(const models::lecture_details::Note& not
     const QString folder = noteFolder();
     if (!QDir().mkpath(folder))
         fail(id, QStringLiteral("cannot make the notes folder"), "The note cannot be downloaded");
-    const QString path = folder + QStringLiteral("note-%1.pdf").arg(*id);
+    const QString path = notePath(*id);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(reply.body) != reply.body.size() || !file.commit())
         fail(id, QStringLiteral("cannot write the file: ") + file.errorString(),
              "The note cannot be downloaded");
     co_return path;
-}
-
-QByteArray readPdfFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxReplyBytes)
-        return {};
-    return file.readAll();
 }

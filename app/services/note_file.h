@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/lecture_details.h"
+#include "utils/note_paths.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,17 +22,11 @@ private:
     QString m_message;
 };
 
-// Downloads the note's PDF with a plain GET (none of the API's headers) into the application's cache
-// folder ("notes/" under it), in a file named after the note's id alone, and returns its path. Only
+// Downloads the note's PDF with a plain GET (none of the API's headers) into its file (notePath of
+// utils/note_paths.h), and returns that path. Only
 // an https address, or http to this machine, is fetched; the file is replaced, whole, only by a reply
 // of status 200 whose body is a PDF. Throws NoteFileException otherwise.
 [[nodiscard]] QCoro::Task<QString> createFileOfPdfUrl(const models::lecture_details::Note& note);
-
-// The folder the notes are kept in.
-QString noteFolder();
-
-// The whole file at `path`; empty when it cannot be read or is longer than any note downloaded.
-QByteArray readPdfFile(const QString& path);
 
 // How long the download waits for the first byte, and then between bytes.
 inline constexpr std::chrono::milliseconds noteWait = std::chrono::seconds(30);

@@ -19,11 +19,4 @@ models::SelectedSections read(const LocalStorageService& storage, const QString&
         models::parseJsonOrFail(stored.toString().toUtf8(), QStringLiteral("SelectedSections")));
 }
 
-bool choiceComplete(const models::SelectedSections& first, const models::SelectedSections& second,
-                    const models::SelectedSections& third) {
-    // A second level without third levels is committed with an empty third, id 0.
-    return !first.title.translated().isEmpty() && !second.title.translated().isEmpty() &&
-           (!third.title.translated().isEmpty() || third.id.value_or(0) == 0);
-}
-
 } // namespace selection_store

@@ -14,9 +14,5 @@ void store(LocalStorageService& storage, const QString& key, const models::Selec
 // What store() wrote; SelectedSections::none() when nothing is stored. Throws models::ReadError
 // when the stored value is not the JSON text of a selection.
 models::SelectedSections read(const LocalStorageService& storage, const QString& key);
-// True when each of the three levels has a title in the current language, or the first two have and
-// the third is empty with id 0 (the second level has no third levels).
-bool choiceComplete(const models::SelectedSections& first, const models::SelectedSections& second,
-                    const models::SelectedSections& third);
 
 } // namespace selection_store

@@ -2,7 +2,6 @@
 
 #include "engine/observable/observable.h"
 #include "net/net_face.h"
-#include "services/net_library.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"

@@ -1,11 +1,8 @@
 #include "widgets/are_you_sure_exit_bottom_sheet.h"
 
+#include "Controller/main_controller.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
-#include "engine/store/key_value_store.h"
-#include "services/local_storage_service.h"
-#include "services/network_service/network_service.h"
-#include "services/service_locator.h"
 #include "utils/translation.h"
 #include "widgets/confirm_sheet.h"
 #include "widgets/kit_pages.h"
@@ -21,20 +18,8 @@
 
 [[nodiscard]] QCoro::Task<> quitApplication() {
     // A request still on its way (an order) must not go on to open its page while the process ends.
-    NetworkService::dropRepliesFromNowOn();
-    // Whatever is still waiting for the disk is written before the process ends.
-    if (locator.isRegistered<LocalStorageService>()) {
-        auto flushing = locator.get<LocalStorageService>()->flush();
-        const bool flushed = co_await flushing;
-        if (!flushed)
-            qInfo().noquote() << "the typed store could not be written before quitting";
-    }
-    if (engine::KeyValueStore* second = languageStore()) {
-        auto flushing = second->flush();
-        const bool flushed = co_await flushing;
-        if (!flushed)
-            qInfo().noquote() << "the language store could not be written before quitting";
-    }
+    auto preparing = MainController::prepareToQuit();
+    co_await preparing;
     if (const auto& end = kitPages().endProcess)
         end(0);
     else

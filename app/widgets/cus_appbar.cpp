@@ -1,12 +1,11 @@
 #include "widgets/cus_appbar.h"
 
+#include "Controller/main_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/async/final_step.h"
 #include "engine/navigation/navigator.h"
-#include "services/local_storage_service.h"
-#include "services/service_locator.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/kit_pages.h"
@@ -17,13 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-void refreshCurrentRoleId() {
-    QVariant stored;
-    if (locator.isRegistered<LocalStorageService>())
-        stored = locator.get<LocalStorageService>()->getFromDisk(QStringLiteral("role_id"));
-    currentRoleId = stored.isNull() ? 0 : stored.toInt();
-}
 
 void replaceByRolesHome(bool linked) {
     if (!linked)
@@ -131,7 +123,7 @@ CusAppbar::~CusAppbar() {
 
 void CusAppbar::goBack() {
     auto& navigator = engine::navigator();
-    refreshCurrentRoleId();
+    MainController::refreshCurrentRoleId();
     // Going back may dispose of this bar, which clears the flag.
     const bool linked = openedFromLink;
     const auto leave = engine::finalStep([linked] { replaceByRolesHome(linked); });

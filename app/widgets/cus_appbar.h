@@ -62,9 +62,6 @@ private:
     QWidget* m_divider = nullptr;
 };
 
-// Sets `currentRoleId` from the typed store's "role_id" (0 when none is stored).
-void refreshCurrentRoleId();
-
 // For a page that was opened from a link (`linked`, read before the page went away): replaces the page
 // now on top by the home of `currentRoleId`, the teacher's or the student's; other roles change nothing.
 void replaceByRolesHome(bool linked);

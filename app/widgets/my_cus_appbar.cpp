@@ -1,5 +1,6 @@
 #include "widgets/my_cus_appbar.h"
 
+#include "Controller/main_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
@@ -42,7 +43,7 @@ MyCusAppbar::MyCusAppbar(QList<CrumbTarget> crumbTargets, const QStringList& cru
     const auto [layout, row, back] = barTop(this);
     m_back = back;
     connect(m_back, &QAbstractButton::clicked, this, [] {
-        refreshCurrentRoleId();
+        MainController::refreshCurrentRoleId();
         engine::navigator().back();
     });
 

@@ -289,10 +289,10 @@ private slots:
         bool raised = false;
         try {
             accepted = await(std::move(sending));
-        } catch (const ApiException&) {
+        } catch (const std::exception&) {
             raised = true;
         }
-        QCOMPARE(raised, ending == u"offline");
+        QVERIFY(!raised); // a lost connection is "not sent", as a refusal is
         QCOMPARE(accepted, ending == u"accepted");
         if (ending != u"accepted") {
             QCOMPARE(f.ids(), (QList<int>{5, 4}));

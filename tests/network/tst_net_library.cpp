@@ -4,7 +4,6 @@
 
 #include "Controller/startup_sequence.h"
 #include "net/net_face.h"
-#include "services/net_library.h"
 #include "widgets/app_image.h"
 
 #include <QBuffer>

@@ -6,7 +6,6 @@
 #include "support/scripted_server.h"
 
 #include "net/net_face.h"
-#include "services/net_library.h"
 
 #include <QApplication>
 #include <QProcess>

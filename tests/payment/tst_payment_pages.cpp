@@ -556,7 +556,7 @@ private slots:
         QVERIFY(!purchase->buying.value());
         QVERIFY(!purchase->buyButton());
         QVERIFY(store->openTransactions().isEmpty()); // completed
-        QCOMPARE(f.storage->getFromDisk(AppPurchase::purchasesKey).toStringList(),
+        QCOMPARE(f.storage->getFromDisk(DeliveredPackages::key).toStringList(),
                  QStringList{QStringLiteral("com.marlo.zeph.package.aa")});
         QVERIFY(ConsumableStore::load().isEmpty());
 

@@ -5,7 +5,9 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
+#include "Controller/keep_registered.h"
 #include "Controller/main_controller.h"
+#include "Controller/my_drawer_controller.h"
 #include "Controller/startup_sequence.h"
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
 #include "pages/Initial/splash.h"
@@ -214,6 +216,50 @@ private slots:
         retryButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(f.route(), QStringLiteral("/InitialSettings"), 10000);
         QCOMPARE(f.requestedPaths().first(), QStringLiteral("version/is_live"));
+    }
+
+    // The tree is a step of its own: without it the start ends there, and a retry goes on.
+    void aTreeThatDoesNotComeShowsTheErrorAndRetries() {
+        StartupFixture f;
+        f.scriptStartup();
+        f.server.on(QStringLiteral("sections"),
+                    ScriptedReply::json(200, R"({"success":true,"message":"","data":{"id":1}})"));
+        openSplash();
+        QTRY_VERIFY_WITH_TIMEOUT(failureLabel() && failureLabel()->isVisible(), 10000);
+        QVERIFY(!failureLabel()->text().isEmpty());
+        QCOMPARE(f.route(), QStringLiteral("/Splash"));
+
+        f.server.on(QStringLiteral("sections"), ScriptedReply::json(200, StartupFixture::sectionsReply()));
+        retryButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.route(), QStringLiteral("/InitialSettings"), 10000);
+    }
+
+    // The page runs the sequence through an operation that raises nothing: a failed step gives no
+    // route and leaves why for the page; a start that goes through clears it.
+    void aFailedStartGivesNoRouteAndSaysWhy() {
+        StartupFixture f;
+        f.scriptStartup();
+        const QString reachable = apiBaseUrl;
+        f.goOffline();
+        const auto main = registerOrKeep<MainController>();
+        const StartupControllers controllers =
+            startupControllers(registerOrKeep<HomeController>(), registerOrKeep<MyDrawerController>(), main);
+        bool threw = false;
+        std::optional<QString> route;
+        try {
+            route = testing::await(startUp(controllers));
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        QVERIFY(!threw);
+        QVERIFY(!route);
+        QVERIFY2(main->startupFailure.value().contains(QStringLiteral("No Internet connection")),
+                 qPrintable(main->startupFailure.value()));
+
+        apiBaseUrl = reachable;
+        route = testing::await(startUp(controllers));
+        QCOMPARE(route, std::optional<QString>(QStringLiteral("/InitialSettings")));
+        QVERIFY(main->startupFailure.value().isEmpty());
     }
 
     void refusedAvailabilityShowsTheServersMessage() {

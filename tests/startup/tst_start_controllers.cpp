@@ -207,6 +207,41 @@ private slots:
         QVERIFY(!home->sectionsLoading.value());
     }
 
+    void aTreeThatDoesNotComeRaisesNothing_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("offline") << "offline";
+        QTest::newRow("a tree that does not read") << "unreadable";
+    }
+    // The pages keep an empty tree and nothing reaches them; the start-up reads why. One that
+    // comes afterwards clears it.
+    void aTreeThatDoesNotComeRaisesNothing() {
+        QFETCH(QString, failing);
+        StartupFixture f;
+        const QString reachable = apiBaseUrl;
+        if (failing == u"offline")
+            f.goOffline();
+        else
+            f.server.on(QStringLiteral("sections"),
+                        ScriptedReply::json(200, R"({"success":true,"message":"","data":{"id":1}})"));
+        const auto home = registerOrKeep<HomeController>();
+        bool threw = false;
+        try {
+            await(home->getSections());
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        QVERIFY(!threw);
+        QVERIFY(home->sectionsFailure());
+        QVERIFY(home->sections.value().isEmpty());
+        QVERIFY(!home->sectionsLoading.value());
+
+        apiBaseUrl = reachable;
+        f.server.on(QStringLiteral("sections"), ScriptedReply::json(200, StartupFixture::sectionsReply()));
+        await(home->getSections());
+        QVERIFY(!home->sectionsFailure());
+        QCOMPARE(home->sections.value().size(), 2);
+    }
+
     void status410EmptiesTheTree() {
         StartupFixture f;
         f.server.on(QStringLiteral("sections"), ScriptedReply::json(200, StartupFixture::sectionsReply()));

@@ -312,25 +312,32 @@ private slots:
         QTest::addColumn<ScriptedReply>("reply");
         QTest::addColumn<QString>("courseIdSent");
         QTest::addColumn<QStringList>("institutes");
+        QTest::addColumn<bool>("answered");
         QTest::newRow("a new course: the teacher's institutes in reply order")
-            << true << answer(institutes()) << QString()
-            << QStringList{"Kuwait University", "Gulf Institute"};
-        QTest::newRow("an edit names its course") << false << answer(institutes()) << QStringLiteral("101")
-                                                  << QStringList{"Kuwait University", "Gulf Institute"};
+            << true << answer(institutes()) << QString() << QStringList{"Kuwait University", "Gulf Institute"}
+            << true;
+        QTest::newRow("an edit names its course")
+            << false << answer(institutes()) << QStringLiteral("101")
+            << QStringList{"Kuwait University", "Gulf Institute"} << true;
         QTest::newRow("refused: none")
-            << true << answer(QJsonValue(), false, "No") << QString() << QStringList{};
+            << true << answer(QJsonValue(), false, "No") << QString() << QStringList{} << true;
+        QTest::newRow("no answer: none, and nothing raised")
+            << true << ScriptedReply::dropped() << QString() << QStringList{} << false;
     }
     void theCategoriesComeForTheForm() {
         QFETCH(bool, isNew);
         QFETCH(ScriptedReply, reply);
         QFETCH(QString, courseIdSent);
         QFETCH(QStringList, institutes);
+        QFETCH(bool, answered);
         Fixture f;
         f.form->categories = QList<models::categories::Categories>{models::categories::Categories{}};
         f.server.on(QStringLiteral("teacher/current_categories"), reply);
-        await(f.form->getCategories(isNew, 101));
+        QCOMPARE(await(f.form->getCategories(isNew, 101)), answered);
         const auto requests = f.server.requestsTo(QStringLiteral("teacher/current_categories"));
-        QCOMPARE(requests.size(), 1);
+        QVERIFY(!requests.isEmpty());
+        if (answered)
+            QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().queryValue(QStringLiteral("course_id")), courseIdSent);
         QStringList names;
         for (const auto& institute : f.form->categories.value())

@@ -183,6 +183,65 @@ private slots:
         QVERIFY2(f.server.unexpected().isEmpty(), qPrintable(f.server.unexpected().join(u'\n')));
     }
 
+    void aListPageThatDoesNotComeChangesNothing_data() {
+        QTest::addColumn<bool>("activeClasses");
+        QTest::addColumn<QString>("reply");
+        for (const bool active : {false, true})
+            for (const char* reply : {"offline", "refused", "without its list"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(active ? "paid classes" : "courses", reply)))
+                    << active << QString::fromLatin1(reply);
+    }
+    // The see-all list keeps the rows it shows; the flags go down and nothing is raised to the page.
+    void aListPageThatDoesNotComeChangesNothing() {
+        QFETCH(bool, activeClasses);
+        QFETCH(QString, reply);
+        Fixture f;
+        const QString path =
+            activeClasses ? QStringLiteral("teacher/active_classes") : QStringLiteral("teacher/courses");
+        const QJsonObject first =
+            activeClasses ? QJsonObject{{"active_classes", QJsonArray{QJsonObject{{"id", 3}}}}, {"total", 4}}
+                          : page({1, 2}, 4);
+        f.server.on(path, ScriptedReply::json(200, envelope(first)));
+        const auto load = [&](int at) {
+            return activeClasses ? f.teacher->getActiveCourses(at) : f.teacher->getCourses(at);
+        };
+        const auto held = [&] {
+            return activeClasses ? f.teacher->allActiveCourses.value()
+                                       .activeClasses.value_or(QList<models::home_teacher::ActiveClass>())
+                                       .size()
+                                 : f.teacher->allCourses.value()
+                                       .courses.value_or(QList<models::courses::Courses>())
+                                       .size();
+        };
+        await(load(0));
+        const qsizetype before = held();
+        QVERIFY(before > 0);
+
+        if (reply == u"offline")
+            f.goOffline();
+        else
+            f.server.on(path, ScriptedReply::json(200, envelope(reply == u"refused"
+                                                                    ? QJsonValue(QJsonValue::Undefined)
+                                                                    : QJsonValue(QJsonObject{}),
+                                                                reply != u"refused")));
+        for (const int at : {1, 0}) {
+            bool threw = false;
+            try {
+                await(load(at));
+            } catch (const std::exception&) {
+                threw = true;
+            }
+            QVERIFY(!threw);
+            QCOMPARE(held(), before);
+            QCOMPARE(activeClasses ? f.teacher->activeClassPagesLoaded.value()
+                                   : f.teacher->coursePagesLoaded.value(),
+                     1);
+            QVERIFY(!f.teacher->isLoading.value());
+            QVERIFY(!f.teacher->isLoadingMore.value());
+        }
+    }
+
     void thePagesOfTheCoursesList() {
         Fixture f;
         f.server.on(QStringLiteral("teacher/courses"),
@@ -222,11 +281,11 @@ private slots:
 
         bool threw = false;
         try {
-            await(f.teacher->getCourses(3)); // a page without its total
-        } catch (const std::runtime_error&) {
+            await(f.teacher->getCourses(3)); // a page without its total: not taken, nothing raised
+        } catch (const std::exception&) {
             threw = true;
         }
-        QVERIFY(threw);
+        QVERIFY(!threw);
         QCOMPARE(ids(), (QList<qint64>{1, 2, 3, 4}));
         QCOMPARE(f.teacher->coursePagesLoaded.value(), 3); // the counter waits for a page that arrived
         QVERIFY(!f.teacher->isLoadingMore.value());

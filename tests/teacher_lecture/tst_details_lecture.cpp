@@ -592,6 +592,37 @@ private slots:
         QCOMPARE(engine::currentSnackBar(), QString());
     }
 
+    void theQuietReloadsWaitForAFirstLoadThatCameThrough_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("without its data") << "no data";
+        QTest::newRow("offline") << "offline";
+    }
+    // A first load that did not come shows the failure view and nothing polls behind it; its retry
+    // that comes through starts the reloads.
+    void theQuietReloadsWaitForAFirstLoadThatCameThrough() {
+        QFETCH(QString, failing);
+        testing::LectureFixture f;
+        const QString path = QStringLiteral("teacher/class/details");
+        const QString reachable = apiBaseUrl;
+        if (failing == u"offline")
+            f.goOffline();
+        else
+            f.server.on(path, ScriptedReply::json(200, failing == u"refused"
+                                                           ? R"({"success":false,"message":"Not now"})"
+                                                           : R"({"success":true,"message":"","data":[]})"));
+        DetailsLecture* page = f.openLecture();
+        QVERIFY(page);
+        QTRY_VERIFY(f.course->treeLoad.value().isFailed());
+        QVERIFY(!page->pollTimer());
+
+        apiBaseUrl = reachable;
+        f.server.on(path, ScriptedReply::json(200, R"({"success":true,"message":"","data":{}})"));
+        engine::detach(page, page->load());
+        QTRY_VERIFY(page->pollTimer());
+        QVERIFY(page->pollTimer()->isActive());
+    }
+
     // At most one quiet reload at a time, and one that failed does not end them.
     void quietReloadsNeverOverlapAndOutliveAFailure() {
         testing::LectureFixture f;

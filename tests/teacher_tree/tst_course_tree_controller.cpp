@@ -260,7 +260,6 @@ private slots:
         QTest::addColumn<QString>("loader");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("failing");
-        QTest::addColumn<QString>("raised");
         for (const char* loader : {"course", "term", "lecture", "current courses", "current course"}) {
             const QString path = QString::fromLatin1(loader) == u"course"    ? "teacher/sub_courses"
                                  : QString::fromLatin1(loader) == u"term"    ? "teacher/classes"
@@ -269,22 +268,20 @@ private slots:
                                      ? "teacher/current_courses"
                                      : "teacher/course/details";
             QTest::newRow(qPrintable(QStringLiteral("%1, refused").arg(loader)))
-                << loader << path << "refused" << QString();
+                << loader << path << "refused";
             QTest::newRow(qPrintable(QStringLiteral("%1, without data").arg(loader)))
-                << loader << path << "no data"
-                << "data";
+                << loader << path << "no data";
             QTest::newRow(qPrintable(QStringLiteral("%1, offline").arg(loader)))
-                << loader << path << "offline"
-                << "transport";
+                << loader << path << "offline";
         }
     }
-    // The record and cards stay, the placeholder ends and the page can offer a retry; a current
-    // item's load that succeeds leaves the placeholder to the list load after it.
+    // The record and cards stay, the placeholder ends and the page can offer a retry, and nothing is
+    // raised to the page; a current item's load that succeeds leaves the placeholder to the list load
+    // after it.
     void aLoadThatFailsKeepsWhatIsHeld() {
         QFETCH(QString, loader);
         QFETCH(QString, path);
         QFETCH(QString, failing);
-        QFETCH(QString, raised);
         Fixture f;
         const auto run = [&] {
             if (loader == u"course")
@@ -325,10 +322,11 @@ private slots:
         else
             f.server.on(path, answer(QJsonValue::Undefined, failing != u"refused", "Not now"));
         const TreeFollower follower(*f.tree);
-        QCOMPARE(Fixture::failure(run()), raised);
+        QCOMPARE(Fixture::failure(run()), QString());
         QCOMPARE(held(), before);
         QVERIFY(!f.tree->treeLoad.value().isLoading());
         QVERIFY(f.tree->treeLoad.value().isFailed());
+        QCOMPARE(f.tree->treeLoad.value().failure, QStringLiteral("Something went wrong"));
         QCOMPARE(follower.changes(), 0);
 
         // A retry that goes through clears the failure.

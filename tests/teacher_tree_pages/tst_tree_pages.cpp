@@ -134,6 +134,58 @@ private slots:
         QCOMPARE(p.list->count(), p.rows);
     }
 
+    void anItemThatDoesNotComeAsksForNoList_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("failing");
+        for (const char* failing : {"refused", "offline"}) {
+            QTest::newRow(qPrintable(QStringLiteral("course, %1").arg(failing)))
+                << int(CoursePage) << failing;
+            QTest::newRow(qPrintable(QStringLiteral("term, %1").arg(failing))) << int(TermPage) << failing;
+        }
+    }
+    // The page shows why with its retry, and sends for no list of an item it does not have; the retry
+    // asks for both.
+    void anItemThatDoesNotComeAsksForNoList() {
+        QFETCH(int, kind);
+        QFETCH(QString, failing);
+        Fixture t;
+        const QString item = kind == CoursePage ? QStringLiteral("teacher/course/details")
+                                                : QStringLiteral("teacher/sub_course/details");
+        const QString list =
+            kind == CoursePage ? QStringLiteral("teacher/sub_courses") : QStringLiteral("teacher/classes");
+        const QString reachable = apiBaseUrl;
+        if (failing == u"offline")
+            t.f.goOffline();
+        else
+            t.f.server.on(item,
+                          testing::ScriptedReply::json(200, R"({"success":false,"message":"Not now"})"));
+        t.controller->treeLoad = engine::LoadState::loading();
+        if (kind == CoursePage)
+            kitPages().openTeacherCourse(31);
+        else
+            kitPages().openTeacherSubCourse(71);
+        QTRY_VERIFY(kind == CoursePage ? t.current<DetailsCourse>() != nullptr
+                                       : t.current<DetailsSubCourse>() != nullptr);
+        QWidget* page = engine::navigator().currentPage();
+        const QString prefix =
+            kind == CoursePage ? QStringLiteral("detailsCourse") : QStringLiteral("detailsSubCourse");
+        auto* failure = page->findChild<QWidget*>(prefix + QStringLiteral("Failure"));
+        QTRY_VERIFY(visibleIn(page, failure));
+        if (failing == u"refused")
+            QCOMPARE(t.f.server.requestsTo(item).size(), 1);
+        QVERIFY(t.f.server.requestsTo(list).isEmpty());
+
+        apiBaseUrl = reachable;
+        t.f.server.on(
+            item, testing::ScriptedReply::json(200, envelope(kind == CoursePage ? t.courses.first().toJson()
+                                                                                : t.terms.first().toJson())));
+        page->findChild<QAbstractButton*>(prefix + QStringLiteral("Retry"))->click();
+        engine::DragList* rows = kind == CoursePage ? t.current<DetailsCourse>()->termsList()
+                                                    : t.current<DetailsSubCourse>()->lecturesList();
+        QTRY_VERIFY(visibleIn(page, rows));
+        QCOMPARE(t.f.server.requestsTo(list).size(), 1);
+    }
+
     void durationsAndShortTitlesAsTheCrumbsAndCountersShowThem_data() {
         QTest::addColumn<QString>("duration"); // "-": none
         QTest::addColumn<bool>("spaced");      // the term page's form

@@ -11,6 +11,8 @@
 #include "services/network_service/network_service.h"
 #include "utils/translation.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -147,19 +149,25 @@ QCoro::Task<> CourseTeacherController::load(Level level, QString path, LoadFlags
             else if (flags.lowerOnSuccess)
                 treeLoad = engine::LoadState::loaded();
         });
-        auto request = network.getwithToken(path);
-        const ApiResponse reply = co_await request;
+        auto request = RequestSender::outcomeOf(network.getwithToken(path));
+        const RequestSender::Outcome outcome = co_await request;
         if (ticket != m_loadTickets[level])
             co_return;
+        const ApiResponse& reply = outcome.reply;
+        if (!outcome.failure.isEmpty()) {
+            // The REST client has shown why; the page shows its failure view.
+            qInfo().noquote() << path + QStringLiteral(" did not load: ") + outcome.failure;
+            co_return;
+        }
         if (!reply) {
             done = true; // a status handler took it over and opens another page
             co_return;
         }
-        if (!succeeded(reply))
-            co_return; // the REST client has shown why
         const models::JsonValue& data = dataOf(reply);
-        if (listData ? !data.isArray() : !data.isObject())
-            throw std::runtime_error(path.toStdString() + " came without its data");
+        if (listData ? !data.isArray() : !data.isObject()) {
+            qInfo().noquote() << path + QStringLiteral(" came without its data");
+            co_return;
+        }
         apply(data);
         done = true;
     }

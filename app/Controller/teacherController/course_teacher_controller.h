@@ -94,8 +94,8 @@ public:
     QList<qint64> courseIds() const;
 
     // Loaders. The two current-item loaders leave treeLoad loading when they succeed: the list loader
-    // that the pages run next ends it. A failed load keeps the records held, fails treeLoad and
-    // notifies nothing; a failure of the transport reaches the caller. Of two
+    // that the pages run next ends it. A failed load (a refusal, a lost connection, a reply without
+    // its data) keeps the records held, fails treeLoad and notifies nothing; none throws. Of two
     // loads of one level the one asked for last decides: an older reply arriving later is dropped.
     [[nodiscard]] QCoro::Task<> currentCourseDetails(qint64 courseId);
     [[nodiscard]] QCoro::Task<> currentSubCourseDetails(qint64 subCourseId);

@@ -6,6 +6,7 @@
 #include "services/network_service/network_service.h"
 
 #include <QDate>
+#include <QDebug>
 #include <QSet>
 
 #include <stdexcept>
@@ -118,15 +119,21 @@ QCoro::Task<> HomeTeacherController::loadPage(ListPaging& list, int page, PageAp
             list.turns->settle(at);
             flag = false;
         });
-        auto request = network.getwithToken(pagePath(list.route, page));
-        const ApiResponse reply = co_await request;
+        auto request = RequestSender::outcomeOf(network.getwithToken(pagePath(list.route, page)));
+        const RequestSender::Outcome outcome = co_await request;
+        const ApiResponse& reply = outcome.reply;
+        if (!outcome.failure.isEmpty()) {
+            // The REST client has shown why; the list stays as it is.
+            qInfo().noquote() << list.route + QStringLiteral(" did not load: ") + outcome.failure;
+            co_return;
+        }
         if (!reply || !list.turns->accepts(*asked))
             co_return;
-        if (!succeeded(reply))
+        if (!wholePage(reply, list.rowsKey, list.totalKey)) {
+            qInfo().noquote() << QStringLiteral("a page of ") + list.route +
+                                     QStringLiteral(" came without its list or total");
             co_return;
-        if (!wholePage(reply, list.rowsKey, list.totalKey))
-            throw std::runtime_error("a page of " + list.route.toStdString() +
-                                     " came without its list or total");
+        }
         // The counter moves once a page is in.
         if (apply(dataOf(reply), *asked))
             *list.pagesLoaded = list.turns->pagesLoaded();

@@ -47,6 +47,8 @@ public:
     // The home record of another year, for the income chart.
     [[nodiscard]] QCoro::Task<> getChart(int year);
     // Page 0 replaces the list, a later page appends what is not held yet; one further page at a time.
+    // A page that does not come (a refusal, a lost connection, no list or total) changes nothing and
+    // throws nothing.
     [[nodiscard]] QCoro::Task<> getCourses(int page);
     [[nodiscard]] QCoro::Task<> getActiveCourses(int page);
 

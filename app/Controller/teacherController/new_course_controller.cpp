@@ -12,6 +12,8 @@
 #include "services/network_service/network_service.h"
 #include "utils/upload_value.h"
 
+#include <QDebug>
+
 #include <exception>
 
 using models::categories::Categories;
@@ -52,23 +54,31 @@ NewCourseController::NewCourseController() {
 
 NewCourseController::~NewCourseController() = default;
 
-QCoro::Task<> NewCourseController::getCategories(bool isNew, std::optional<qint64> id) {
+QCoro::Task<bool> NewCourseController::getCategories(bool isNew, std::optional<qint64> id) {
     auto self = shared_from_this();
     categories = QList<Categories>();
     const QString path = isNew || !id ? QStringLiteral("teacher/current_categories")
                                       : withQuery(QStringLiteral("teacher/current_categories"),
                                                   {{QStringLiteral("course_id"), QString::number(*id)}});
-    auto request = network.getwithToken(path);
-    const ApiResponse reply = co_await request;
+    ApiResponse reply;
+    try {
+        auto request = network.getwithToken(path);
+        reply = co_await request;
+    } catch (const std::exception& error) {
+        // No answer: the REST client has shown why.
+        qInfo().noquote() << "the teacher's categories did not load:" << error.what();
+        co_return false;
+    }
     if (!reply || !envelope::succeeded(reply))
-        co_return; // the REST client has shown why
+        co_return true; // the REST client has shown why
     const models::JsonValue& data = envelope::dataOf(reply);
     if (!data.isArray())
-        co_return;
+        co_return true;
     QList<Categories> read;
     for (const models::JsonValue& row : data.array())
         read.append(Categories::fromJson(row));
     categories = read;
+    co_return true;
 }
 
 void NewCourseController::clearCourseData() {

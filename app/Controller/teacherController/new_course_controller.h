@@ -73,7 +73,9 @@ public:
     QProperty<QString> intro;
 
     // Course form.
-    [[nodiscard]] QCoro::Task<> getCategories(bool isNew, std::optional<qint64> id = {});
+    // The institutes and majors the teacher may choose; none after a refusal. False when no answer
+    // came (the connection failed), which it does not raise.
+    [[nodiscard]] QCoro::Task<bool> getCategories(bool isNew, std::optional<qint64> id = {});
     void clearCourseData();
     void fillCourseData(const models::courses::Courses& course);
     bool newCourseValidate() const;

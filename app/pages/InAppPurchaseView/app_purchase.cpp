@@ -4,8 +4,6 @@
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
-#include "services/local_storage_service.h"
-#include "services/service_locator.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
@@ -40,14 +38,6 @@ constexpr std::array packages{
 
 QString translated(const char* key) {
     return Translation::translate(QString::fromUtf8(key));
-}
-
-std::shared_ptr<LocalStorageService> storage() {
-    return locator.get<LocalStorageService>();
-}
-
-QStringList storedList(const QString& key) {
-    return storage()->getFromDisk(key).toStringList();
 }
 
 QLabel* line(const QString& text, double size, const QColor& colour, QWidget* parent,
@@ -87,29 +77,12 @@ std::shared_ptr<engine::store::Store> purchaseStore() {
     return engine::store::current();
 }
 
-QStringList ConsumableStore::load() {
-    return storedList(QStringLiteral("consumables"));
-}
-
-QCoro::Task<> ConsumableStore::save(QString id) {
-    // Everything runs on the one event loop and the store's reads see its writes at once: each save
-    // reads the list that every save started before it has already written.
-    const std::shared_ptr<LocalStorageService> store = storage();
-    QStringList list = load();
-    list.append(id);
-    store->saveToDisk(QStringLiteral("consumables"), list);
-    auto writing = store->flush();
-    co_await writing;
-}
-
-const QString AppPurchase::purchasesKey = QStringLiteral("purchases");
-
 AppPurchase::AppPurchase(QString itemName, QWidget* parent)
     : QWidget(parent)
     , m_itemName(std::move(itemName))
     , m_productId(storeProductOf(m_itemName)) {
     setObjectName(QStringLiteral("AppPurchase"));
-    delivered = storedList(purchasesKey);
+    delivered = DeliveredPackages::load();
     engine::rebuild(this, [this](QWidget* container) { build(container); });
     if (!m_productId) {
         qInfo().noquote() << "store purchase: no product for the item" << m_itemName;
@@ -218,16 +191,9 @@ QCoro::Task<> AppPurchase::deliver(PurchaseDetails purchase) {
         co_return;
     }
     // Kept at once, before anything else can happen to the page: a restart still knows it.
-    QStringList list = storedList(purchasesKey);
-    if (!list.contains(purchase.productID))
-        list.append(purchase.productID);
-    const std::shared_ptr<LocalStorageService> store = storage();
-    store->saveToDisk(purchasesKey, list);
-    delivered = list;
-    auto writing = store->flush();
-    const bool written = co_await writing;
-    if (!written)
-        qWarning().noquote() << "store purchase: the delivered package could not be written to disk";
+    auto keeping = DeliveredPackages::keep(purchase.productID);
+    delivered = DeliveredPackages::load();
+    co_await keeping;
 }
 
 void AppPurchase::build(QWidget* container) {

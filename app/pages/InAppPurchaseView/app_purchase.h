@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/purchase_records.h"
 #include "engine/purchase/store.h"
 
 #include <QList>
@@ -25,14 +26,6 @@ QList<engine::store::ProductDetails> packageCatalogue();
 // The process's store: the one set, or else the local stand-in over packageCatalogue(), set now.
 std::shared_ptr<engine::store::Store> purchaseStore();
 
-// The identifiers of delivered consumable purchases, under "consumables" of the typed key-value
-// store. Saves run one after the other, each appending to what the one before wrote.
-class ConsumableStore {
-public:
-    static QStringList load();
-    [[nodiscard]] static QCoro::Task<> save(QString id);
-};
-
 // The store's questions while the purchase page is open: go on after a storefront change, and no
 // price-consent sheet of the store's own.
 class ExamplePaymentQueueDelegate : public engine::store::PaymentQueueDelegate {
@@ -42,8 +35,8 @@ public:
 };
 
 // The body of the store purchase page: the product of the cart's first item, what it costs and its
-// Buy button. Nothing is bought until the student presses Buy; a delivered package is kept (the key
-// "purchases" of the typed store) and shows as bought on every later opening.
+// Buy button. Nothing is bought until the student presses Buy; a delivered package is kept
+// (`DeliveredPackages`) and shows as bought on every later opening.
 class AppPurchase : public QWidget {
     Q_OBJECT
 
@@ -70,9 +63,6 @@ public:
     QAbstractButton* buyButton() const { return m_buy; }
     // Starts the purchase of the product shown: the Buy button's press.
     void buy();
-
-    // The typed store's key of the delivered packages.
-    static const QString purchasesKey;
 
 private:
     [[nodiscard]] QCoro::Task<> loadStore();

@@ -11,10 +11,6 @@
 #include "engine/observable/observable.h"
 #include "engine/registry/registry.h"
 #include "engine/store/key_value_store.h"
-#include "services/local_storage_service.h"
-#include "services/local_storge.h"
-#include "services/selection_store.h"
-#include "services/service_locator.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
@@ -108,7 +104,6 @@ InitialSettings::InitialSettings(bool fromProfile_, int startStep, QWidget* pare
     : QWidget(parent)
     , fromProfile(fromProfile_)
     , m_home(engine::registry().find<HomeController>())
-    , m_storage(locator.get<LocalStorageService>())
     , m_drawer(engine::registry().find<MyDrawerController>()) {
     setObjectName(QStringLiteral("InitialSettings"));
     setAccessibleName(Translation::translate(QStringLiteral("InitialSettings")));
@@ -235,15 +230,11 @@ InitialSettings::~InitialSettings() = default;
 QCoro::Task<> InitialSettings::loadTree() {
     QPointer<InitialSettings> page(this);
     auto home = m_home;
-    try {
-        // The start-up's tree serves the wizard; one emptied since (a void choice, the category
-        // entry) is loaded again.
-        if (home->sections.value().isEmpty()) {
-            auto tree = home->getSections();
-            co_await tree;
-        }
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("sections: ") + QString::fromUtf8(e.what());
+    // The start-up's tree serves the wizard; one emptied since (a void choice, the category entry)
+    // is loaded again.
+    if (home->sections.value().isEmpty()) {
+        auto tree = home->getSections();
+        co_await tree;
     }
     if (page)
         page->restoreChoice();
@@ -253,14 +244,13 @@ void InitialSettings::restoreChoice() {
     if (pageIndex == 0)
         return;
     const QList<Sections>& tree = m_home->sections.value();
-    try {
-        sectionDataTemp = selection_store::read(*m_storage, QStringLiteral("sectionData"));
-        if (pageIndex == 2)
-            unvDataTemp = selection_store::read(*m_storage, QStringLiteral("unvData"));
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("stored choice: ") + QString::fromUtf8(e.what());
+    const std::optional<models::SelectedSections> first = m_home->storedChoice(QStringLiteral("sectionData"));
+    const std::optional<models::SelectedSections> second =
+        pageIndex == 2 ? m_home->storedChoice(QStringLiteral("unvData")) : std::optional(unvDataTemp);
+    if (!first || !second)
         return;
-    }
+    sectionDataTemp = *first;
+    unvDataTemp = *second;
     for (int i = 0; i < tree.size(); ++i)
         if (tree[i].id == sectionDataTemp.id)
             firstIndex = i;
@@ -404,13 +394,7 @@ void InitialSettings::goBack() {
 }
 
 void InitialSettings::commit() {
-    sectionData = sectionDataTemp;
-    unvData = unvDataTemp;
-    subjectData = subjectDataTemp;
-    // Not awaited: the store applies the writes at once.
-    selection_store::store(*m_storage, QStringLiteral("sectionData"), sectionData);
-    selection_store::store(*m_storage, QStringLiteral("unvData"), unvData);
-    selection_store::store(*m_storage, QStringLiteral("subjectData"), subjectData);
+    m_home->storeChoice(sectionDataTemp, unvDataTemp, subjectDataTemp);
     if (fromProfile)
         engine::navigator().backUntil(RouteName::basicInformation);
     else
@@ -419,20 +403,8 @@ void InitialSettings::commit() {
 }
 
 QCoro::Task<> InitialSettings::chooseLanguage(int index) {
-    QPointer<InitialSettings> page(this);
     auto drawer = m_drawer;
-    auto storage = m_storage;
-    const QString code = index == 0 ? QStringLiteral("en") : QStringLiteral("ar");
     languageIndex = index == 0 ? 0 : 1;
-    Translation::changeLocale(code);
-    if (engine::registry().isRegistered<AppController>())
-        engine::detach(this, engine::registry().find<AppController>()->setAppLanguage(code));
-    storage->saveToDisk(QStringLiteral("lang"), code);
-    engine::detach(this, LocalStorge::saveLanguageToDisk(code));
-    try {
-        auto telling = drawer->changeLanguage();
-        co_await telling;
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("change_language: ") + QString::fromUtf8(e.what());
-    }
+    auto choosing = drawer->chooseLanguage(index == 0 ? QStringLiteral("en") : QStringLiteral("ar"));
+    co_await choosing;
 }

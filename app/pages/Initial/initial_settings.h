@@ -12,7 +12,6 @@
 #include <vector>
 
 class HomeController;
-class LocalStorageService;
 class MyDrawerController;
 class QComboBox;
 class QPushButton;
@@ -56,7 +55,6 @@ private:
     void followLanguage();
 
     std::shared_ptr<HomeController> m_home;
-    std::shared_ptr<LocalStorageService> m_storage;
     std::shared_ptr<MyDrawerController> m_drawer;
     QComboBox* m_language = nullptr;
     QPushButton* m_back = nullptr;

@@ -14,10 +14,6 @@
 #include "engine/navigation/navigator.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
-#include "services/connection_manager_controller.h"
-#include "services/local_storage_service.h"
-#include "services/network_service/network_service.h"
-#include "services/service_locator.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
@@ -85,8 +81,7 @@ Drawing* brandLine(const QString& text, const QString& asset, double size, QWidg
 } // namespace
 
 Splash::Splash(QWidget* parent)
-    : QWidget(parent)
-    , m_storage(locator.get<LocalStorageService>()) {
+    : QWidget(parent) {
     setLayoutDirection(kitDirection());
     setObjectName(QStringLiteral("Splash"));
     setAccessibleName(Translation::translate(QStringLiteral("Splash")));
@@ -97,7 +92,7 @@ Splash::Splash(QWidget* parent)
     m_drawer = registerOrKeep<MyDrawerController>();
     registerOrKeep<ProfileController>();
     m_main = registerOrKeep<MainController>();
-    m_connection = engine::registry().find<ConnectionManagerController>();
+    m_controllers = startupControllers(m_home, m_drawer, m_main);
     engine::startupMark("splash: views");
 
     setAutoFillBackground(true);
@@ -184,7 +179,7 @@ void Splash::start() {
         m_failure->hide();
         m_retry->hide();
     }
-    const StartupControllers controllers{m_storage, m_home, m_drawer, m_main, m_connection};
+    const StartupControllers controllers = m_controllers;
     QPointer<Splash> page(this);
     // The server ended the session (the sequence clears the flag): the page that follows says so too.
     const bool sessionEnded = after403Res.value();
@@ -192,25 +187,19 @@ void Splash::start() {
     engine::detach(
         nullptr,
         [](QPointer<Splash> page, StartupControllers controllers, bool sessionEnded) -> QCoro::Task<> {
-            QString route;
-            std::exception_ptr error;
-            try {
-                auto sequence = runStartupSequence(std::move(controllers));
-                route = co_await sequence;
-            } catch (...) {
-                error = std::current_exception();
-            }
+            const std::shared_ptr<MainController> main = controllers.main;
+            auto sequence = startUp(std::move(controllers));
+            const std::optional<QString> route = co_await sequence;
             if (!page)
                 co_return;
             page->m_running = false;
-            if (error) {
-                const QString text = startupFailureText(error);
-                qWarning().noquote() << QStringLiteral("Start-up failed: ") + text;
-                page->showFailure(text);
+            if (!route) {
+                page->showFailure(main->startupFailure.value());
                 co_return;
             }
-            engine::detach(nullptr, engine::navigator().clearAndOpen(route)); // the splash is gone after this
+            engine::detach(nullptr,
+                           engine::navigator().clearAndOpen(*route)); // the splash is gone after this
             if (sessionEnded)
-                engine::showSnackBar(NetworkService::sessionEndedMessage(), true);
+                engine::showSnackBar(sessionEndedText(), true);
         }(page, controllers, sessionEnded));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controller/startup_sequence.h"
+
 #include <QPointer>
 #include <QSizeF>
 #include <QWidget>
@@ -9,11 +11,6 @@
 class QLabel;
 class QPushButton;
 class QTimer;
-class ConnectionManagerController;
-class HomeController;
-class LocalStorageService;
-class MainController;
-class MyDrawerController;
 
 // The first page: the logo, and one second after it is shown the start-up sequence, which ends by
 // replacing the stack with the page the session needs. When a step fails the page says what went
@@ -43,11 +40,11 @@ private:
     void showFailure(const QString& text);
     void buildFailureViews();
 
-    std::shared_ptr<LocalStorageService> m_storage;
     std::shared_ptr<HomeController> m_home;
     std::shared_ptr<MyDrawerController> m_drawer;
     std::shared_ptr<MainController> m_main;
-    std::shared_ptr<ConnectionManagerController> m_connection;
+    // With the process's store and connection monitor.
+    StartupControllers m_controllers;
 
     QTimer* m_timer = nullptr;
     QLabel* m_failure = nullptr;

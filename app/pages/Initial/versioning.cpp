@@ -7,7 +7,7 @@
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
-#include "services/selection_store.h"
+#include "models/selected_sections.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
@@ -115,7 +115,7 @@ void Versioning::downloadNow() {
 }
 
 void Versioning::skip() {
-    if (selection_store::choiceComplete(sectionData, unvData, subjectData)) {
+    if (models::choiceComplete(sectionData, unvData, subjectData)) {
         engine::detach(nullptr, engine::navigator().clearAndOpen(
                                     currentRoleId == 2 ? RouteName::homePageTeacher : RouteName::home));
         return;

@@ -19,7 +19,6 @@
 #include "widgets/theme.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -102,17 +101,6 @@ protected:
 private:
     QVariantAnimation* m_turn;
 };
-
-// Runs a load the page does not wait for. A failure is the controller's to tell (the REST client
-// has shown it, the flags are down); the page only notes it.
-[[nodiscard]] QCoro::Task<> quietly(QCoro::Task<> load) {
-    try {
-        auto running = std::move(load);
-        co_await running;
-    } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("teacher list: ") + QString::fromUtf8(e.what());
-    }
-}
 
 } // namespace
 
@@ -242,7 +230,8 @@ SeeAllTeacher::~SeeAllTeacher() {
 }
 
 QCoro::Task<> SeeAllTeacher::load(int page) {
-    return quietly(seeAllIsActive.value() ? m_home->getActiveCourses(page) : m_home->getCourses(page));
+    // A failure is the controller's to tell (the REST client has shown it, the flags are down).
+    return seeAllIsActive.value() ? m_home->getActiveCourses(page) : m_home->getCourses(page);
 }
 
 void SeeAllTeacher::showEvent(QShowEvent* event) {

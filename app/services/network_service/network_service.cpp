@@ -12,7 +12,6 @@
 #include "services/local_storage_service.h"
 #include "services/local_storge.h"
 #include "services/log_service.h"
-#include "services/net_library.h"
 #include "services/network_service/api_path.h"
 #include "services/network_service/envelope.h"
 #include "services/network_service/status_hooks.h"

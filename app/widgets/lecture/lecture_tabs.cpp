@@ -1,11 +1,12 @@
 #include "widgets/lecture/lecture_tabs.h"
+#include "utils/note_paths.h"
 
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
+#include "Controller/note_download.h"
 #include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
 #include "services/network_service/api_exception.h"
-#include "services/note_file.h"
 #include "utils/translation.h"
 #include "widgets/course/course_tab.h"
 #include "widgets/kit_support.h"
@@ -137,16 +138,8 @@ QCoro::Task<std::optional<QString>> fetchNote(NoteTicket ticket, models::lecture
     const quint64 mine = ++*ticket;
     BotToastOverride();
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
-    std::optional<QString> path;
-    QString failure;
-    try {
-        auto download = createFileOfPdfUrl(note);
-        path = co_await download;
-    } catch (const NoteFileException& error) {
-        failure = error.message();
-    } catch (...) {
-        failure = Translation::translate(failureMessage(std::current_exception()));
-    }
+    auto download = downloadNote(note);
+    const QString failure = co_await download;
     // A download no longer wanted says nothing either.
     if (!failure.isEmpty()) {
         if (*ticket == mine)
@@ -155,7 +148,7 @@ QCoro::Task<std::optional<QString>> fetchNote(NoteTicket ticket, models::lecture
     }
     if (*ticket != mine)
         co_return std::nullopt;
-    co_return path;
+    co_return notePath(note.id.value_or(0));
 }
 
 QCoro::Task<QString> loadLecture(std::shared_ptr<CourseController> course, qint64 id, bool hasLoader) {

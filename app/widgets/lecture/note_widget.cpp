@@ -1,13 +1,14 @@
 #include "widgets/lecture/note_widget.h"
+#include "utils/note_paths.h"
 
 #include "Controller/course_controller.h"
+#include "Controller/note_download.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
 #include "engine/share/share.h"
-#include "services/note_file.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
@@ -102,18 +103,17 @@ QCoro::Task<> NoteWidget::shareTap() {
     // Read now: the row may be rebuilt away while the file downloads.
     const models::lecture_details::Note note = m_note;
     const QPointer<NoteWidget> row(this);
-    QString path;
     {
         BotToastOverride();
         const auto ending = engine::finalStep([] { engine::hideBusy(); });
-        try {
-            auto download = createFileOfPdfUrl(note);
-            path = co_await download;
-        } catch (const NoteFileException& error) {
-            showCustomSnackBar(error.message());
+        auto download = downloadNote(note);
+        const QString failure = co_await download;
+        if (!failure.isEmpty()) {
+            showCustomSnackBar(failure);
             co_return;
         }
     }
+    const QString path = notePath(note.id.value_or(0));
 
     const QString name = note.name.translated();
     engine::ShareRequest request;

@@ -1,5 +1,7 @@
 #include "widgets/teacher/card_tab_widget.h"
+#include "utils/note_paths.h"
 
+#include "Controller/note_download.h"
 #include "Controller/teacherController/upload_worker.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
@@ -8,7 +10,6 @@
 #include "engine/overlay/overlays.h"
 #include "engine/share/share.h"
 #include "models/lecture_details.h"
-#include "services/note_file.h"
 #include "utils/helper.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
@@ -223,18 +224,17 @@ QCoro::Task<> CardTabWidget::downloadNote() {
     note.id = m_fields.elementId;
     note.url = m_fields.link;
     const QString title = m_fields.title;
-    QString path;
     {
         BotToastOverride();
         const auto ending = engine::finalStep([] { engine::hideBusy(); });
-        try {
-            auto download = createFileOfPdfUrl(note);
-            path = co_await download;
-        } catch (const NoteFileException& error) {
-            showCustomSnackBar(error.message());
+        auto download = ::downloadNote(note);
+        const QString failure = co_await download;
+        if (!failure.isEmpty()) {
+            showCustomSnackBar(failure);
             co_return;
         }
     }
+    const QString path = notePath(note.id.value_or(0));
     qInfo().noquote() << "File is saved to download folder.";
     engine::ShareRequest request;
     request.text = title;

@@ -2,6 +2,7 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/keep_registered.h"
+#include "Controller/main_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
@@ -322,7 +323,7 @@ void CourseDetails::backButtonClick() {
         navigator.back();
     }
     // This page may be gone from here on: only app-wide values are touched.
-    refreshCurrentRoleId();
+    MainController::refreshCurrentRoleId();
     replaceByRolesHome(linked);
     fromHome = false;
 }

@@ -1,7 +1,7 @@
 #include "pages/student/CourseDetails/note_document.h"
 
 #include "pdf/pdf_face.h"
-#include "services/note_file.h"
+#include "utils/note_paths.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/theme.h"

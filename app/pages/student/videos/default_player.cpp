@@ -1,14 +1,13 @@
 #include "pages/student/videos/default_player.h"
 
 #include "Controller/course_controller.h"
+#include "Controller/main_controller.h"
 #include "constants/app_state.h"
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "engine/registry/registry.h"
 #include "media/media_face.h"
 #include "pages/viewer_bar.h"
-#include "services/local_storage_service.h"
-#include "services/service_locator.h"
 #include "utils/parse_duration.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
@@ -330,10 +329,7 @@ void DefaultPlayer::start() {
         connect(m_player.get(), &NetworkVideoPlayer::durationChanged, this, [this] { showTime(); });
     }
     statusChanged();
-    if (locator.isRegistered<LocalStorageService>()) {
-        const QVariant role = locator.get<LocalStorageService>()->getFromDisk(QStringLiteral("role_id"));
-        currentRoleId = role.isNull() ? 0 : role.toInt();
-    }
+    MainController::refreshCurrentRoleId();
 }
 
 void DefaultPlayer::statusChanged() {

@@ -17,7 +17,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
-#include <QDebug>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -351,14 +350,8 @@ QCoro::Task<> ChatMessages::send(QString text) {
     auto sending = m_options.isTeacher
                        ? chat->addMessageTeacher(m_options.lectureId, text, m_options.studentId.value_or(0))
                        : chat->addMessage(m_options.lectureId, text);
-    bool accepted = false;
-    try {
-        accepted = co_await sending;
-    } catch (const std::exception& e) {
-        // The text stays in the field for another try.
-        qDebug().noquote() << QStringLiteral("conversation: the message was not sent: ") +
-                                  QString::fromUtf8(e.what());
-    }
+    // Not sent: the text stays in the field for another try.
+    const bool accepted = co_await sending;
     if (!self || !accepted)
         co_return;
     // Only what went out leaves the field: anything typed meanwhile stays.

@@ -111,10 +111,6 @@ void CurrentCourses::showState() {
 QCoro::Task<> CurrentCourses::load() {
     const std::shared_ptr<CourseTeacherController> controller = m_controller;
     // A failed load fails the controller's treeLoad, whose failure the page shows.
-    try {
-        auto courses = controller->getCurrentCourses(m_windowSize);
-        co_await courses;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "the teacher's current courses did not load:" << error.what();
-    }
+    auto courses = controller->getCurrentCourses(m_windowSize);
+    co_await courses;
 }

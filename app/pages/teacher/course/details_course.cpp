@@ -249,12 +249,10 @@ QCoro::Task<> DetailsCourse::load() {
     const std::shared_ptr<CourseTeacherController> controller = m_controller;
     const qint64 id = courseId();
     // A failed load fails the controller's treeLoad, whose failure the page shows.
-    try {
-        auto current = controller->currentCourseDetails(id);
-        co_await current;
-        auto terms = controller->CourseDetails(id);
-        co_await terms;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "the teacher's course did not load:" << error.what();
-    }
+    auto current = controller->currentCourseDetails(id);
+    co_await current;
+    if (controller->treeLoad.value().isFailed())
+        co_return;
+    auto terms = controller->CourseDetails(id);
+    co_await terms;
 }

@@ -611,14 +611,10 @@ QCoro::Task<> NewCourse::open() {
     QPointer<NewCourse> self(this);
     const std::shared_ptr<NewCourseController> controller = m_controller;
     controller->clearCourseData();
-    try {
-        auto loading =
-            m_isNew ? controller->getCategories(true) : controller->getCategories(false, m_course.id);
-        co_await loading;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "the teacher's categories did not load:" << error.what();
+    auto loading = m_isNew ? controller->getCategories(true) : controller->getCategories(false, m_course.id);
+    const bool answered = co_await loading;
+    if (!answered)
         co_return; // the form stays on its loading indicator
-    }
     if (!self)
         co_return;
     if (!m_isNew)

@@ -251,16 +251,10 @@ QCoro::Task<> DetailsLecture::load() {
     const QPointer<DetailsLecture> page(this);
     const std::shared_ptr<CourseTeacherController> course = m_course;
     const qint64 id = m_id;
-    bool loaded = false;
-    try {
-        auto loading = course->lectureDetails(id);
-        co_await loading;
-        loaded = true;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << QStringLiteral("lecture page: ") + QString::fromUtf8(error.what());
-    }
-    // Only a page still open starts its quiet reloads, and only once.
-    if (!loaded || !page || page->m_poll)
+    auto loading = course->lectureDetails(id);
+    co_await loading;
+    // Only a page still open starts its quiet reloads, once its first load came through, and once.
+    if (!page || !course->treeLoad.value().isLoaded() || page->m_poll)
         co_return;
     page->m_poll = new QTimer(page);
     page->m_poll->setObjectName(QStringLiteral("lecturePoll"));
@@ -277,25 +271,16 @@ QCoro::Task<> DetailsLecture::quietReload() {
         co_return;
     const std::shared_ptr<CourseTeacherController> course = m_course;
     const qint64 id = m_id;
-    try {
-        auto reloading = course->lectureDetails(id, false);
-        co_await reloading;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << QStringLiteral("lecture page, quiet reload: ") + QString::fromUtf8(error.what());
-    }
+    auto reloading = course->lectureDetails(id, false);
+    co_await reloading;
 }
 
 QCoro::Task<> DetailsLecture::onRefresh() {
     const std::shared_ptr<CourseTeacherController> course = m_course;
     const qint64 id = m_id;
     // The whole lecture carries its own record too: one read serves both.
-    try {
-        auto loading = course->lectureDetails(id);
-        co_await loading;
-    } catch (const std::exception& error) {
-        // The REST client has told the teacher why.
-        qInfo().noquote() << QStringLiteral("lecture page, refresh: ") + QString::fromUtf8(error.what());
-    }
+    auto loading = course->lectureDetails(id);
+    co_await loading;
 }
 
 void DetailsLecture::showExitPopup() {

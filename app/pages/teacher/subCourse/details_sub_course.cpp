@@ -217,12 +217,10 @@ QCoro::Task<> DetailsSubCourse::load() {
     const std::shared_ptr<CourseTeacherController> controller = m_controller;
     const qint64 id = subCourseId();
     // A failed load fails the controller's treeLoad, whose failure the page shows.
-    try {
-        auto current = controller->currentSubCourseDetails(id);
-        co_await current;
-        auto lectures = controller->SubCourseDetails(id);
-        co_await lectures;
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "the teacher's term did not load:" << error.what();
-    }
+    auto current = controller->currentSubCourseDetails(id);
+    co_await current;
+    if (controller->treeLoad.value().isFailed())
+        co_return;
+    auto lectures = controller->SubCourseDetails(id);
+    co_await lectures;
 }
