@@ -1,7 +1,6 @@
 #include "widgets/cart/alert_to_add_cart_bottom_sheet.h"
 
 #include "Controller/course_controller.h"
-#include "Controller/keep_registered.h"
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
@@ -67,7 +66,7 @@ QCoro::Task<bool> AlertToAddCartBottomSheet::clearCartThenAdd(qint64 id, int typ
     }
     if (type == 1) {
         try {
-            auto details = registerOrKeep<CourseController>()->getCourseDetails(id);
+            auto details = engine::registry().find<CourseController>()->getCourseDetails(id);
             co_await details;
         } catch (const std::exception& e) {
             qDebug().noquote() << QStringLiteral("course after the alert: ") + QString::fromUtf8(e.what());

@@ -1,9 +1,9 @@
 #include "widgets/lecture/lecture_tabs.h"
 
 #include "Controller/course_controller.h"
-#include "Controller/keep_registered.h"
 #include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
 #include "services/network_service/api_exception.h"
 #include "services/note_file.h"
 #include "utils/translation.h"
@@ -126,7 +126,7 @@ QWidget* tabContents(int tab, const models::lecture_details::LectureDetailsModel
         for (const models::Quizze& quiz : lecture.quizzes)
             column->addWidget(new QuisseWidget(lecture, quiz, quizzesTab, box));
     } else {
-        const auto course = registerOrKeep<CourseController>();
+        const auto course = engine::registry().find<CourseController>();
         for (const models::lecture_details::Other& other : lecture.others)
             column->addWidget(new OtherWidget(other, course, box));
     }
