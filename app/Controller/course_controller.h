@@ -4,6 +4,7 @@
 #include "Controller/sending_controller.h"
 #include "engine/async/in_flight.h"
 #include "engine/async/load_step.h"
+#include "engine/async/paged_list.h"
 #include "models/all_courses.h"
 #include "models/comment_model.h"
 #include "models/course_details.h"
@@ -56,17 +57,19 @@ public:
     QProperty<models::sub_course_details::SubCourseDetails> subCourseDetails;
     QProperty<models::lecture_details::LectureDetailsModel> lectureData;
 
-    // Paged catalogue lists of the chosen levels (25 a page; the page number goes as "offset").
-    // `fromfav` reloads without the loading state. A load that did not go through is logged and
-    // says why in courseListError (packageListError).
+    // Paged catalogue lists of the chosen levels (25 a page; the page number goes as "offset"), one
+    // page of a list on its way at a time; a page 0 load drops what older pages bring, and a later
+    // page appends the rows whose id the list does not hold yet. `fromfav` reloads without the
+    // loading state. A load that did not go through is logged and says why in courseListError
+    // (packageListError).
     [[nodiscard]] QCoro::Task<> getCourses(int page, bool fromfav = false);
     [[nodiscard]] QCoro::Task<> getPackages(int page);
     // Pages of each list that arrived for the current levels (page 0 counts): the number of the next
     // page to ask for. A page 0 load starts them at 0 again; a failed page leaves them.
     QProperty<int> coursePagesLoaded{0};
     QProperty<int> packagePagesLoaded{0};
-    // Whether the next course page may bring more: fewer courses than `total_courses`, or, without
-    // that total, the last page was not empty. Set again by every page 0 load.
+    // Whether the next page of each list may bring more: no page came back empty and, for the
+    // courses, the list holds fewer than `total_courses`. Set again by every page 0 load.
     QProperty<bool> hasMoreCourses{true};
     // Why the last page of each list failed (a translation key, or the server's own message of a
     // refusal); empty while a page loads and after one came through. The list keeps what it held.
@@ -161,24 +164,17 @@ private:
     [[nodiscard]] QCoro::Task<bool> loadPage(PageLoad load, PageKeep keep, PageRefused refused = {});
     // The page loads and the reports, one at a time for each item.
     engine::InFlightKeys m_pageLoads;
-    // One paged list: page 0 starts a new generation, and replies of an older one are dropped.
-    struct PagedList {
-        quint64 generation = 0;
-        bool firstPending = false; // page 0 of this generation is on its way
-        bool morePending = false;  // a further page of this generation is on its way
-
-        // Marks a page as on its way; false (nothing to send) for a further page while one of this
-        // list runs. A first page starts a new generation.
-        bool begin(bool further);
-        // The page of `sent` has ended; a page of an older generation changes nothing.
-        void settle(quint64 sent, bool further);
-    };
     // What every page load does at its end, after settling its list.
     void finishPage(bool visible, bool further);
     void beganLoad(bool visible, bool further);
     void endedLoad(bool visible, bool further);
-    PagedList m_courseList;
-    PagedList m_packageList;
+    // The catalogue's pages may come short before the last: without a total, only an empty page
+    // ends a list.
+    static constexpr int listPageSize = 25;
+    engine::PagedList<models::home::Course> m_coursePages{listPageSize,
+                                                          engine::PageTurns::EndWithoutTotal::EmptyPage};
+    engine::PagedList<models::home::Package> m_packagePages{listPageSize,
+                                                            engine::PageTurns::EndWithoutTotal::EmptyPage};
     int m_loadsRunning = 0;
     int m_furtherRunning = 0;
 };

@@ -15,43 +15,13 @@ using envelope::succeeded;
 
 namespace {
 
-constexpr int pageSize = 25;
-
 // The server counts "offset" in pages, not in entries.
-QString listPath(const QString& route, int page) {
+QString listPath(const QString& route, int page, int pageSize) {
     return route + u'?' + HomeController::levelQuery() + QStringLiteral("&limit=") +
            QString::number(pageSize) + QStringLiteral("&offset=") + QString::number(page);
 }
 
-bool moreCourses(const models::all_courses::AllCourses& list, qsizetype lastPageSize) {
-    if (list.totalCourses)
-        return list.courses.size() < *list.totalCourses;
-    return lastPageSize > 0;
-}
-
 } // namespace
-
-bool CourseController::PagedList::begin(bool further) {
-    if (further && (firstPending || morePending))
-        return false;
-    if (further) {
-        morePending = true;
-    } else {
-        ++generation;
-        firstPending = true;
-        morePending = false;
-    }
-    return true;
-}
-
-void CourseController::PagedList::settle(quint64 sent, bool further) {
-    if (sent != generation)
-        return;
-    if (further)
-        morePending = false;
-    else
-        firstPending = false;
-}
 
 void CourseController::finishPage(bool visible, bool further) {
     endedLoad(visible, further);
@@ -83,37 +53,33 @@ void CourseController::endedLoad(bool visible, bool further) {
 
 QCoro::Task<> CourseController::getCourses(int page, bool fromfav) {
     auto self = shared_from_this();
-    PagedList& list = m_courseList;
     const bool further = page > 0;
-    // One further page at a time, and none before the first page of these levels is in.
-    if (!list.begin(further))
+    // One page at a time, and no further one before the first page of these levels is in.
+    const std::optional<engine::PageTurns::Ask> asked =
+        further ? m_coursePages.further(page) : std::optional(m_coursePages.refresh());
+    if (!asked)
         co_return;
     if (!further) {
         coursePagesLoaded = 0;
         hasMoreCourses = true;
     }
-    const quint64 generation = list.generation;
     const bool visible = !fromfav;
     beganLoad(visible, further);
     courseListError = QString();
     std::exception_ptr error;
     QString failure;
     try {
-        auto request = network.getwithToken(listPath(QStringLiteral("courses"), page));
+        auto request = network.getwithToken(listPath(QStringLiteral("courses"), page, listPageSize));
         const ApiResponse reply = co_await request;
         failure = failureOf(reply);
-        if (succeeded(reply) && generation == list.generation) {
+        if (succeeded(reply) && m_coursePages.accepts(*asked)) {
             auto arrived = models::all_courses::AllCourses::fromJson(dataOf(reply));
-            if (!further) {
-                hasMoreCourses = moreCourses(arrived, arrived.courses.size());
-                allCourses = std::move(arrived);
-                coursePagesLoaded = 1;
-            } else {
-                models::all_courses::AllCourses held = allCourses.value();
-                held.courses.append(arrived.courses);
-                hasMoreCourses = moreCourses(held, arrived.courses.size());
+            // Page 0 brings the whole record; a later one its courses, the first page's total standing.
+            models::all_courses::AllCourses held = further ? allCourses.value() : arrived;
+            if (m_coursePages.take(*asked, held.courses, arrived.courses, arrived.totalCourses)) {
+                hasMoreCourses = !m_coursePages.atEnd();
                 allCourses = std::move(held);
-                coursePagesLoaded = page + 1;
+                coursePagesLoaded = m_coursePages.pagesLoaded();
             }
         }
     } catch (const std::exception& e) {
@@ -121,53 +87,48 @@ QCoro::Task<> CourseController::getCourses(int page, bool fromfav) {
         qWarning().noquote() << "course list load failed:" << e.what();
     }
     // A page of levels left behind says nothing of the list shown now.
-    if (generation == list.generation)
+    if (m_coursePages.isCurrent(*asked))
         courseListError = error ? failureMessage(error) : failure;
-    list.settle(generation, further);
+    m_coursePages.settle(*asked);
     finishPage(visible, further);
 }
 
 QCoro::Task<> CourseController::getPackages(int page) {
     auto self = shared_from_this();
-    PagedList& list = m_packageList;
     const bool further = page > 0;
-    if (!list.begin(further))
+    const std::optional<engine::PageTurns::Ask> asked =
+        further ? m_packagePages.further(page) : std::optional(m_packagePages.refresh());
+    if (!asked)
         co_return;
     if (!further) {
         packagePagesLoaded = 0;
         // Other levels may have more packages than the last ones had.
         hasMorePackages = true;
     }
-    const quint64 generation = list.generation;
     beganLoad(true, further);
     packageListError = QString();
     std::exception_ptr error;
     QString failure;
     try {
-        auto request = network.getwithToken(listPath(QStringLiteral("packages"), page));
+        auto request = network.getwithToken(listPath(QStringLiteral("packages"), page, listPageSize));
         const ApiResponse reply = co_await request;
         failure = failureOf(reply);
-        if (succeeded(reply) && generation == list.generation) {
-            QList<models::home::Package> arrived =
+        if (succeeded(reply) && m_packagePages.accepts(*asked)) {
+            const QList<models::home::Package> arrived =
                 models::readList<models::home::Package>(dataOf(reply), QStringLiteral("Package"));
-            if (!further) {
-                packages = std::move(arrived);
-                packagePagesLoaded = 1;
-            } else {
-                if (arrived.isEmpty())
-                    hasMorePackages = false;
-                QList<models::home::Package> held = packages.value();
-                held.append(arrived);
+            QList<models::home::Package> held = packages.value();
+            if (m_packagePages.take(*asked, held, arrived, std::nullopt)) {
+                hasMorePackages = !m_packagePages.atEnd();
                 packages = std::move(held);
-                packagePagesLoaded = page + 1;
+                packagePagesLoaded = m_packagePages.pagesLoaded();
             }
         }
     } catch (const std::exception& e) {
         error = std::current_exception();
         qWarning().noquote() << "package list load failed:" << e.what();
     }
-    if (generation == list.generation)
+    if (m_packagePages.isCurrent(*asked))
         packageListError = error ? failureMessage(error) : failure;
-    list.settle(generation, further);
+    m_packagePages.settle(*asked);
     finishPage(true, further);
 }

@@ -17,6 +17,9 @@ class SearchController : public SendingController {
     Q_OBJECT
 
 public:
+    // Reopening a search page shows the last result.
+    static constexpr bool livesForTheProcess = true;
+
     SearchController();
     ~SearchController() override;
 

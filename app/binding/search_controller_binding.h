@@ -4,5 +4,6 @@
 
 class SearchController;
 
-// Route "/SearchTeacherPage".
+// Route "/SearchTeacherPage". The controller lives for the process, so that reopening the page shows
+// the last result.
 class SearchControllerBinding : public LazyBinding<SearchController> {};

@@ -2,6 +2,7 @@
 
 #include "Controller/sign_in_controller.h"
 #include "binding/sign_in_binding.h"
+#include "binding/startup_binding.h"
 #include "pages/Auth/auth_routes.h"
 #include "pages/Initial/startup_routes.h"
 #include "pages/student/Cart/cart_routes.h"
@@ -40,5 +41,8 @@ const std::vector<engine::RouteEntry>& AppPages::routes() {
 }
 
 engine::Binding AppPages::initialBinding() {
-    return bindingOf<SignInBinding>();
+    return [] {
+        SignInBinding().dependencies();
+        StartupBinding().dependencies();
+    };
 }

@@ -252,6 +252,9 @@ void installQuiz() {
     controllerViews().quizPage = quizPageFor;
     kitPages().startQuiz = [](const models::lecture_details::LectureDetailsModel& lecture,
                               const models::Quizze& quiz) {
+        // One quiz controller serves every quiz of the lecture view that starts one; one already
+        // registered is kept.
+        engine::registry().lazyPut<QuizzeController>();
         const std::shared_ptr<QuizzeController> quizze = quiz_parts::registeredQuiz();
         engine::detach(quizze.get(), quizze->openQuiz(quiz, lecture));
     };

@@ -1,10 +1,10 @@
 #include "widgets/search_field.h"
 
-#include "Controller/keep_registered.h"
 #include "Controller/search_controller.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/back_keys.h"
 #include "engine/observable/observable.h"
+#include "engine/registry/registry.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/kit_support.h"
@@ -111,7 +111,7 @@ QTabBar* searchTabBar(const QStringList& keys, QWidget* parent) {
 }
 
 std::shared_ptr<SearchController> registeredSearchController() {
-    return registerOrKeep<SearchController>();
+    return engine::registry().find<SearchController>();
 }
 
 QWidget* searchRowText(const QString& text, double size, int weight, const QColor& colour, QWidget* parent) {

@@ -1,7 +1,6 @@
 #include "widgets/share_coupon_from_cart.h"
 
 #include "Controller/cart_controller.h"
-#include "Controller/keep_registered.h"
 #include "Controller/my_drawer_controller.h"
 #include "Controller/wallet_controller.h"
 #include "constants/app_state.h"
@@ -63,7 +62,7 @@ models::my_coupons::MyCoupons asCheckoutCoupon(const models::FriendsCoupons& cou
 ShareCouponFromCart::ShareCouponFromCart(models::FriendsCoupons coupon, bool hideUse, QWidget* parent)
     : QWidget(parent)
     , m_coupon(std::move(coupon))
-    , m_wallet(registerOrKeep<WalletController>())
+    , m_wallet(engine::registry().find<WalletController>())
     , m_drawer(registeredOrNull<MyDrawerController>())
     , m_cart(registeredOrNull<CartController>()) {
     setObjectName(QStringLiteral("ShareCouponFromCart"));

@@ -13,7 +13,8 @@ namespace engine {
 // dropped. The rows stay with their owner (a record in a QProperty, edited locally too); this
 // says which page to ask for, whether a reply is taken, and merges it in, each id once (a row the
 // server moved a page down would show twice otherwise). The list ends at the server's "total"
-// when the replies give one, else at a page shorter than a whole one; an empty page ends it too.
+// when the replies give one, else at a page shorter than a whole one (or, for a server whose pages
+// may come short before the last, only at an empty one); an empty page ends it too.
 //
 //     const auto asked = list.refresh();
 //     const auto ending = engine::finalStep([&] { list.settle(asked); });
@@ -27,8 +28,12 @@ public:
         quint64 generation = 0;
     };
 
-    explicit PageTurns(int pageSize)
-        : m_pageSize(pageSize) {}
+    // Where a list without the server's "total" ends.
+    enum class EndWithoutTotal { ShortPage, EmptyPage };
+
+    explicit PageTurns(int pageSize, EndWithoutTotal end = EndWithoutTotal::ShortPage)
+        : m_pageSize(pageSize)
+        , m_end(end) {}
 
     // Page 0 again: a new generation, which may start while a page of the older one is on its way.
     Ask refresh() {
@@ -51,8 +56,10 @@ public:
     }
     // The reply of `asked` is to be taken: it is of this generation and page 0 or the next page.
     bool accepts(const Ask& asked) const {
-        return asked.generation == m_generation && (asked.page == 0 || asked.page == m_pagesLoaded);
+        return isCurrent(asked) && (asked.page == 0 || asked.page == m_pagesLoaded);
     }
+    // `asked` is of this generation: what it brings (a failure too) is about the list shown now.
+    bool isCurrent(const Ask& asked) const { return asked.generation == m_generation; }
 
     int pagesLoaded() const { return m_pagesLoaded; }
     std::optional<qint64> total() const { return m_total; }
@@ -67,11 +74,13 @@ protected:
         if (asked.page == 0 || !m_total)
             m_total = total;
         m_pagesLoaded = asked.page + 1;
-        m_atEnd = arrived == 0 || (m_total ? held >= *m_total : arrived < m_pageSize);
+        const bool shortPage = m_end == EndWithoutTotal::ShortPage && arrived < m_pageSize;
+        m_atEnd = arrived == 0 || (m_total ? held >= *m_total : shortPage);
     }
 
 private:
     int m_pageSize;
+    EndWithoutTotal m_end;
     quint64 m_generation = 0;
     bool m_pending = false;
     int m_pagesLoaded = 0;

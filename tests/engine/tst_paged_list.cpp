@@ -42,6 +42,8 @@ class PagedListTable : public QObject {
 private slots:
     void aListPagesAsTheScriptSays_data() {
         QTest::addColumn<int>("pageSize");
+        // Without a total, a list whose pages may come short ends only at an empty page.
+        QTest::addColumn<bool>("shortPagesGoOn");
         QTest::addColumn<Script>("script");
         // What each step gave: "ask 1" (the page asked), "none" (nothing to ask), "taken",
         // "dropped".
@@ -51,49 +53,60 @@ private slots:
         QTest::addColumn<bool>("atEnd");
 
         QTest::newRow("a short page ends a list without a total")
-            << 3 << Script{refresh(), reply(0, {1, 2, 3}), further(), reply(1, {4}), further()}
+            << 3 << false << Script{refresh(), reply(0, {1, 2, 3}), further(), reply(1, {4}), further()}
             << QStringList{"ask 0", "taken", "ask 1", "taken", "none"} << QList<qint64>{1, 2, 3, 4} << 2
             << true;
         QTest::newRow("whole pages go on without a total")
-            << 2 << Script{refresh(), reply(0, {1, 2}), further(), reply(1, {3, 4}), further()}
+            << 2 << false << Script{refresh(), reply(0, {1, 2}), further(), reply(1, {3, 4}), further()}
             << QStringList{"ask 0", "taken", "ask 1", "taken", "ask 2"} << QList<qint64>{1, 2, 3, 4} << 2
             << false;
         QTest::newRow("the total reached ends it, a short page before it does not")
-            << 25 << Script{refresh(), reply(0, {1, 2}, 3), further(), reply(1, {3}, 3), further()}
+            << 25 << false << Script{refresh(), reply(0, {1, 2}, 3), further(), reply(1, {3}, 3), further()}
             << QStringList{"ask 0", "taken", "ask 1", "taken", "none"} << QList<qint64>{1, 2, 3} << 2 << true;
         QTest::newRow("the first page's total stands")
-            << 2 << Script{refresh(), reply(0, {1, 2}, 3), further(), reply(1, {3, 4}, 99)}
+            << 2 << false << Script{refresh(), reply(0, {1, 2}, 3), further(), reply(1, {3, 4}, 99)}
             << QStringList{"ask 0", "taken", "ask 1", "taken"} << QList<qint64>{1, 2, 3, 4} << 2 << true;
         QTest::newRow("an empty page ends it whatever the total says")
-            << 2 << Script{refresh(), reply(0, {1, 2}, 9), further(), reply(1, {}, 9), further()}
+            << 2 << false << Script{refresh(), reply(0, {1, 2}, 9), further(), reply(1, {}, 9), further()}
             << QStringList{"ask 0", "taken", "ask 1", "taken", "none"} << QList<qint64>{1, 2} << 2 << true;
         QTest::newRow("one page in flight per list")
-            << 2 << Script{refresh(), further(), reply(0, {1, 2}), further(), further(), reply(1, {3, 4})}
+            << 2 << false
+            << Script{refresh(), further(), reply(0, {1, 2}), further(), further(), reply(1, {3, 4})}
             << QStringList{"ask 0", "none", "taken", "ask 1", "none", "taken"} << QList<qint64>{1, 2, 3, 4}
             << 2 << false;
         QTest::newRow("a refresh during a page drops the older replies")
-            << 2 << Script{refresh(),        reply(0, {1, 2}), further(), refresh(),
-                           reply(1, {3, 4}), reply(2, {7}),    further()}
+            << 2 << false << Script{refresh(),        reply(0, {1, 2}), further(), refresh(),
+                                    reply(1, {3, 4}), reply(2, {7}),    further()}
             << QStringList{"ask 0", "taken", "ask 1", "ask 0", "dropped", "taken", "none"} << QList<qint64>{7}
             << 1 << true;
         QTest::newRow("a refresh overtaking a refresh")
-            << 2 << Script{refresh(), refresh(), reply(1, {5, 6}), reply(0, {1, 2})}
+            << 2 << false << Script{refresh(), refresh(), reply(1, {5, 6}), reply(0, {1, 2})}
             << QStringList{"ask 0", "ask 0", "taken", "dropped"} << QList<qint64>{5, 6} << 1 << false;
         QTest::newRow("duplicate ids are held once")
-            << 3 << Script{refresh(), reply(0, {1, 2, 3}), further(), reply(1, {3, 4, 4})}
+            << 3 << false << Script{refresh(), reply(0, {1, 2, 3}), further(), reply(1, {3, 4, 4})}
             << QStringList{"ask 0", "taken", "ask 1", "taken"} << QList<qint64>{1, 2, 3, 4} << 2 << false;
+        QTest::newRow("pages that may come short go on until an empty one")
+            << 3 << true << Script{refresh(), reply(0, {1, 2}), further(), reply(1, {3}),
+                                   further(), reply(2, {}),     further()}
+            << QStringList{"ask 0", "taken", "ask 1", "taken", "ask 2", "taken", "none"}
+            << QList<qint64>{1, 2, 3} << 3 << true;
+        QTest::newRow("pages that may come short still end at the total")
+            << 3 << true << Script{refresh(), reply(0, {1, 2}, 3), further(), reply(1, {3}, 3), further()}
+            << QStringList{"ask 0", "taken", "ask 1", "taken", "none"} << QList<qint64>{1, 2, 3} << 2 << true;
         QTest::newRow("a page that is not the next one is dropped")
-            << 2 << Script{refresh(), reply(0, {1, 2}), further(3), reply(1, {5, 6})}
+            << 2 << false << Script{refresh(), reply(0, {1, 2}), further(3), reply(1, {5, 6})}
             << QStringList{"ask 0", "taken", "ask 3", "dropped"} << QList<qint64>{1, 2} << 1 << false;
     }
     void aListPagesAsTheScriptSays() {
         QFETCH(int, pageSize);
+        QFETCH(bool, shortPagesGoOn);
         QFETCH(Script, script);
         QFETCH(QStringList, outcomes);
         QFETCH(QList<qint64>, held);
         QFETCH(int, pagesLoaded);
         QFETCH(bool, atEnd);
-        engine::PagedList<Row> list(pageSize);
+        engine::PagedList<Row> list(pageSize, shortPagesGoOn ? engine::PageTurns::EndWithoutTotal::EmptyPage
+                                                             : engine::PageTurns::EndWithoutTotal::ShortPage);
         QList<Row> rows;
         QList<engine::PageTurns::Ask> asks;
         QStringList seen;

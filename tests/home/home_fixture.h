@@ -5,6 +5,7 @@
 
 #include "Controller/home_controller.h"
 #include "Controller/my_drawer_controller.h"
+#include "Controller/search_controller.h"
 #include "pages/student/home/home_page.h"
 #include "pages/student/home/home_routes.h"
 #include "router/app_wiring.h"
@@ -101,6 +102,8 @@ public:
             engine::Registry::BindingScope scope(engine::registry(), 0);
             home = engine::registry().put(std::make_shared<HomeController>());
             drawer = engine::registry().put(std::make_shared<MyDrawerController>());
+            // The search bar's controller, which the start registers.
+            engine::registry().lazyPut<SearchController>(true);
         }
         serverIsLive = true;
         sectionData = models::SelectedSections{models::Name{}, 1};

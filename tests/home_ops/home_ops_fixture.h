@@ -2,9 +2,11 @@
 
 #include "../network/network_fixture.h"
 
+#include "Controller/cart_controller.h"
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
+#include "binding/cart_binding.h"
 #include "models/selected_sections.h"
 #include "router/app_wiring.h"
 
@@ -24,7 +26,9 @@ public:
         std::vector<engine::RouteEntry> routes;
         for (const char* name : {"/Splash", "/home", "/Cart", "/InitialSettings"}) {
             const QString route = QString::fromLatin1(name);
-            routes.push_back({route, [route] { return new StandIn(route); }, {}});
+            // The cart's stand-in keeps the cart route's binding.
+            routes.push_back({route, [route] { return new StandIn(route); },
+                              route == u"/Cart" ? bindingOf<CartPageBinding>() : engine::Binding()});
         }
         engine::navigator().setRoutes(std::move(routes));
         installAppWiring();

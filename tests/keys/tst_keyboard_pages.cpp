@@ -8,6 +8,7 @@
 #include "Controller/search_controller.h"
 #include "Controller/sign_in_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
+#include "binding/sign_in_binding.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/back_keys.h"
@@ -63,7 +64,8 @@ public:
             engine::Registry::BindingScope scope(engine::registry(), 0);
             home = engine::registry().put(std::make_shared<HomeController>());
             engine::registry().put(std::make_shared<MyDrawerController>());
-            registerSignInControllerLazily();
+            engine::registry().lazyPut<SearchController>(true); // as the start registers it
+            SignInBinding().dependencies();
         }
         sectionData = models::SelectedSections{models::Name{}, 1};
         unvData = models::SelectedSections{models::Name{}, 11};

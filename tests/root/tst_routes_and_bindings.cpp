@@ -96,7 +96,7 @@ private slots:
                                     std::make_shared<engine::MemoryCredentialStore>()));
         engine::registry().put(std::make_shared<ConnectionManagerController>());
         AppPages::initialBinding()();
-        std::unique_ptr<QWidget>(new Splash()); // registers the long-lived controllers, as at start
+        std::unique_ptr<QWidget>(new Splash()); // the first page, as at start
         const auto& routes = AppPages::routes();
         QCOMPARE(routes.size(), size_t(expected.size()));
         for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -116,6 +116,7 @@ private slots:
         QVERIFY((registers<SignInBinding, SignInController>()));
         QVERIFY((registers<CourseBinding, CourseController>()));
         QVERIFY((registers<CartBinding, CartController>()));
+        QVERIFY((registers<CartPageBinding, CartController, CourseController>()));
         QVERIFY((registers<NotificationBinding, NoificationController>()));
         QVERIFY((registers<NotificationControllerStuBinding, NoificationController>()));
         QVERIFY((registers<QuizzTeacherControllerBinding, QuizzTeacherController>()));

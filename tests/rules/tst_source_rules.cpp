@@ -167,6 +167,23 @@ QStringList callsOf(const QList<SourceFile>& files, const QString& name) {
     return found;
 }
 
+// Where a controller is registered: `registerOrKeep<T>()`, `lazyPut<T>(…)`, or the registry's `put`.
+QStringList registrationsOf(const QList<SourceFile>& files) {
+    static const QRegularExpression registration(
+        QStringLiteral("\\bregisterOrKeep\\s*<|\\blazyPut\\s*<|"
+                       "\\bregistry\\s*(?:\\(\\s*\\))?\\s*(?:\\.|->)\\s*put\\s*[<(]"));
+    QStringList found;
+    for (const SourceFile& file : files)
+        for (auto it = registration.globalMatch(file.text); it.hasNext();) {
+            const auto m = it.next();
+            found << QStringLiteral("%1:%2: %3 (a route's binding or the start registers controllers)")
+                         .arg(file.path)
+                         .arg(lineOf(file.text, m.capturedStart()))
+                         .arg(m.captured(0).simplified());
+        }
+    return found;
+}
+
 // Each finding on a line of its own (a failure message alone would be cut short).
 void report(const QStringList& found) {
     for (const QString& line : found)
@@ -251,6 +268,11 @@ private slots:
             << "app/Controller" << QStringList{"calls update()", "calls updates()", "calls updated()"};
         QTest::newRow("the base controller keeps no change counter")
             << "engine/registry" << QStringList{"calls update()", "calls updates()", "calls updated()"};
+        // Views find their controllers; the binding of the route that opens them, or the start, registers
+        // them.
+        QTest::newRow("pages register no controller") << "app/pages" << QStringList{"registers a controller"};
+        QTest::newRow("widgets register no controller")
+            << "app/widgets" << QStringList{"registers a controller"};
     }
     void layersIncludeOnlyWhatLiesBelow() {
         QFETCH(QString, folder);
@@ -262,6 +284,8 @@ private slots:
                 found << constructionsOutsideItsArea(files, entry.mid(QStringLiteral("constructs ").size()));
             else if (entry.startsWith(QLatin1String("calls ")))
                 found << callsOf(files, entry.mid(QStringLiteral("calls ").size()).chopped(2));
+            else if (entry == QLatin1String("registers a controller"))
+                found << registrationsOf(files);
         for (const SourceFile& file : files)
             for (const auto& [line, include] : includesOf(file.path)) {
                 if (include.endsWith(QLatin1String(".moc")))

@@ -187,6 +187,54 @@ private slots:
         QCOMPARE(f.offsets(QStringLiteral("courses")), (QList<int>{0, 1, 2}));
     }
 
+    // A row the server moved a page down (one came in above it) shows once, and an empty page ends
+    // a list whose total was not reached.
+    void laterPagesAddOnlyNewRowsAndAnEmptyPageEnds_data() {
+        QTest::addColumn<bool>("courses");
+        QTest::addColumn<QList<QByteArray>>("pages");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QList<int>>("offsets");
+        QTest::newRow("courses moved a page down")
+            << true << QList<QByteArray>{testing::coursesPage(1, 25, 40), testing::coursesPage(21, 20, 40)}
+            << 40 << QList<int>{0, 1};
+        QTest::newRow("packages moved a page down")
+            << false
+            << QList<QByteArray>{testing::packagesPage(1, 25), testing::packagesPage(21, 25),
+                                 testing::packagesPage(0, 0)}
+            << 45 << QList<int>{0, 1, 2};
+        QTest::newRow("courses, an empty page before the total")
+            << true << QList<QByteArray>{testing::coursesPage(1, 25, 60), testing::coursesPage(0, 0, 60)}
+            << 25 << QList<int>{0, 1};
+    }
+    void laterPagesAddOnlyNewRowsAndAnEmptyPageEnds() {
+        QFETCH(bool, courses);
+        QFETCH(QList<QByteArray>, pages);
+        QFETCH(int, shown);
+        QFETCH(QList<int>, offsets);
+        SeeAllFixture f;
+        const QString path = courses ? QStringLiteral("courses") : QStringLiteral("packages");
+        QList<ScriptedReply> replies;
+        for (const QByteArray& body : pages)
+            replies.append(reply(body));
+        f.server.on(path, replies);
+        SeeAll* page =
+            f.open(courses ? QStringLiteral("Courses") : QStringLiteral("Packages"), courses, !courses);
+        const auto controller = engine::registry().find<CourseController>();
+        const auto hasMore = [&] {
+            return courses ? controller->hasMoreCourses.value() : controller->hasMorePackages.value();
+        };
+        const auto cards = [&] {
+            return courses ? SeeAllFixture::cards<CourseWidget>(page)
+                           : SeeAllFixture::cards<PackageWidget>(page);
+        };
+        QVERIFY(askUntil(f, page, path, int(pages.size())));
+        QTRY_VERIFY(!hasMore() && !controller->loadingMore.value() && !controller->courseListLoading.value());
+        QTRY_COMPARE(cards(), shown);
+        SeeAllFixture::reachEnd(page);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.offsets(path), offsets);
+    }
+
     void aFirstPageLoadStartsTheListAgain() {
         // A level change reloads page 0: the counters and "has more" start again, and a further
         // page of the old levels that comes back late is dropped.

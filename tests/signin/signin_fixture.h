@@ -5,6 +5,7 @@
 
 #include "Controller/main_controller.h"
 #include "Controller/sign_in_controller.h"
+#include "binding/sign_in_binding.h"
 #include "engine/async/detach.h"
 #include "engine/store/platform_credential_store.h"
 #include "pages/Auth/auth_routes.h"
@@ -28,7 +29,7 @@ public:
             const QString route = QString::fromLatin1(name);
             routes.push_back({route, [route] { return new StandIn(route); }, {}});
         }
-        for (engine::RouteEntry& entry : authRoutes(registerSignInControllerLazily))
+        for (engine::RouteEntry& entry : authRoutes(bindingOf<SignInBinding>()))
             routes.push_back(std::move(entry));
         engine::navigator().setRoutes(std::move(routes));
         installAppWiring(); // the program's hooks: the fresh sign-in controller after a deletion
@@ -39,7 +40,7 @@ public:
         setRegisterOtpSend(
             [] { engine::detach(nullptr, engine::registry().find<SignInController>()->registerOtpSend()); });
         // The application's initial binding: the controller stays for the process.
-        registerSignInControllerLazily();
+        SignInBinding().dependencies();
         controller = engine::registry().find<SignInController>();
     }
     ~SignInFixture() {

@@ -10,6 +10,7 @@
 #include "Controller/my_drawer_controller.h"
 #include "Controller/startup_sequence.h"
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
+#include "binding/startup_binding.h"
 #include "pages/Initial/splash.h"
 #include "services/selection_store.h"
 
@@ -21,8 +22,12 @@ using testing::StartupFixture;
 
 namespace {
 
-// Opens the splash as the application's first page.
+// Opens the splash as the application's first page, after the start's registrations.
 void openSplash() {
+    {
+        engine::Registry::BindingScope scope(engine::registry(), 0);
+        StartupBinding().dependencies();
+    }
     engine::navigator().setHome([] { return new Splash(); }, QStringLiteral("/Splash"));
 }
 
@@ -324,6 +329,7 @@ private slots:
     void splashThatIsGoneNeverStarts() {
         StartupFixture f;
         f.scriptStartup();
+        StartupBinding().dependencies(); // as the start registers them
         {
             Splash splash;
             splash.show();

@@ -3,7 +3,10 @@
 #include "../teacher_lecture/lecture_fixture.h"
 
 #include "Controller/controller_views.h"
+#include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
+#include "Controller/teacherController/upload_worker.h"
+#include "binding/manager_inner_element_lecture_controller_binding.h"
 #include "engine/async/later_turn.h"
 #include "router/app_wiring.h"
 
@@ -72,6 +75,7 @@ public:
         uploadList.clear();
         uploadViewList.clear();
         elements(); // the sheets open over the lecture page, whose binding registers it
+        ManagerInnerElementLectureControllerBinding().dependencies(); // and the uploads' controller
         loaded(lectureWith({videoOf(71)}, {noteOf(72, 1)}, {}, {otherOf(73)}));
     }
     ~ElementFixture() { uploadList.clear(); }

@@ -4,6 +4,7 @@
 
 #include "Controller/sign_in_controller.h"
 #include "app_controller.h"
+#include "binding/sign_in_binding.h"
 #include "models/name_model.h"
 #include "pages/Auth/auth_routes.h"
 #include "services/auth_service.h"
@@ -22,7 +23,7 @@ public:
         locator.registerLazySingleton<AuthService>([] { return std::make_shared<AuthService>(); });
         second->values.insert(QStringLiteral("lang"), QStringLiteral("en"));
         app = engine::registry().put(std::make_shared<AppController>(preferences), true);
-        registerSignInControllerLazily();
+        SignInBinding().dependencies();
     }
     ~ViewsFixture() {
         Translation::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -1,6 +1,7 @@
 #include "cards/card_fixture.h"
 
 #include "Controller/controller_views.h"
+#include "Controller/search_controller.h"
 #include "Controller/subscriptions_controller.h"
 #include "engine/async/detach.h"
 #include "pages/student/home/home_search_widget.h"
@@ -97,6 +98,7 @@ private slots:
     void homeSearchStripHoldsTheSearchBar() {
         CardFixture f;
         installAppWiring();
+        engine::registry().lazyPut<SearchController>(true); // the search bar's, which the start registers
         HomeSearchWidget strip(f.board.get());
         QVERIFY(strip.findChild<SearchBar*>());
         QVERIFY(!strip.findChild<QWidget*>(QStringLiteral("homeSearchButton")));

@@ -47,6 +47,9 @@ class CourseTeacherController : public SendingController {
     Q_OBJECT
 
 public:
+    // One course tree for the process: a route closing never takes it with it.
+    static constexpr bool livesForTheProcess = true;
+
     // The order types and item types the server knows.
     static inline const QString courseType = QStringLiteral("Course");
     static inline const QString subCourseType = QStringLiteral("SubCourse");

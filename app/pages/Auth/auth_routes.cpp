@@ -1,6 +1,5 @@
 #include "pages/Auth/auth_routes.h"
 
-#include "Controller/sign_in_controller.h"
 #include "constants/route_names.h"
 #include "pages/Auth/login.h"
 #include "pages/Auth/new_account.h"
@@ -14,8 +13,4 @@ std::vector<engine::RouteEntry> authRoutes(engine::Binding signInBinding) {
         {RouteName::signUpForm, [] { return new SignUpForm; }, {}},
         {RouteName::login, [] { return new Login; }, std::move(signInBinding)},
     };
-}
-
-void registerSignInControllerLazily() {
-    engine::registry().lazyPut<SignInController>();
 }

@@ -1,12 +1,9 @@
 #include "pages/Initial/splash.h"
 
 #include "Controller/home_controller.h"
-#include "Controller/keep_registered.h"
 #include "Controller/main_controller.h"
 #include "Controller/my_drawer_controller.h"
-#include "Controller/profile_controller.h"
 #include "Controller/startup_sequence.h"
-#include "Controller/teacherController/home_teacher_controller.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/host/first_page.h"
@@ -86,12 +83,10 @@ Splash::Splash(QWidget* parent)
     setObjectName(QStringLiteral("Splash"));
     setAccessibleName(Translation::translate(QStringLiteral("Splash")));
     engine::startupMark("splash: controllers");
-    // The long-lived controllers, before the first frame.
-    m_home = registerOrKeep<HomeController>();
-    registerOrKeep<HomeTeacherController>();
-    m_drawer = registerOrKeep<MyDrawerController>();
-    registerOrKeep<ProfileController>();
-    m_main = registerOrKeep<MainController>();
+    // The long-lived controllers, registered at start and by this route's binding.
+    m_home = engine::registry().find<HomeController>();
+    m_drawer = engine::registry().find<MyDrawerController>();
+    m_main = engine::registry().find<MainController>();
     m_controllers = startupControllers(m_home, m_drawer, m_main);
     engine::startupMark("splash: views");
 

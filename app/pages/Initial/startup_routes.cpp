@@ -1,5 +1,7 @@
 #include "pages/Initial/startup_routes.h"
 
+#include "binding/lazy_binding.h"
+#include "binding/startup_binding.h"
 #include "constants/route_names.h"
 #include "pages/Initial/initial_settings.h"
 #include "pages/Initial/splash.h"
@@ -15,7 +17,7 @@ std::vector<engine::RouteEntry> startupRoutes() {
              return static_cast<QWidget*>(new InitialSettings(false, step));
          },
          {}},
-        {RouteName::splash, [] { return static_cast<QWidget*>(new Splash()); }, {}},
+        {RouteName::splash, [] { return static_cast<QWidget*>(new Splash()); }, bindingOf<StartupBinding>()},
         {RouteName::versioning, [] { return static_cast<QWidget*>(new Versioning()); }, {}},
     };
 }

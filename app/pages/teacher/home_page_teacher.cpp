@@ -1,6 +1,5 @@
 #include "pages/teacher/home_page_teacher.h"
 
-#include "Controller/keep_registered.h"
 #include "Controller/my_drawer_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
@@ -105,10 +104,6 @@ HomePageTeacher::HomePageTeacher(QWidget* parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
-
-    // The course cards and the course pages opened from here find it; it stays for the process,
-    // so a route closing never takes the course tree with it.
-    registerOrKeep<CourseTeacherController>();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "pages/teacher/teacher_routes.h"
 
+#include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
 #include "Controller/teacherController/new_course_controller.h"

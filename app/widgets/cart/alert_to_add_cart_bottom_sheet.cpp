@@ -1,7 +1,6 @@
 #include "widgets/cart/alert_to_add_cart_bottom_sheet.h"
 
 #include "Controller/course_controller.h"
-#include "Controller/keep_registered.h"
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
@@ -62,7 +61,7 @@ QCoro::Task<bool> AlertToAddCartBottomSheet::clearCartThenAdd(qint64 id, int typ
     if (type == 1) {
         // The course page follows the cart as the server now has it; a failed load fails that page's
         // own load state.
-        auto details = registerOrKeep<CourseController>()->getCourseDetails(id);
+        auto details = engine::registry().find<CourseController>()->getCourseDetails(id);
         engine::detach(nullptr, std::move(details));
     }
     co_return added;

@@ -2,12 +2,12 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
-#include "Controller/keep_registered.h"
 #include "constants/app_state.h"
 #include "constants/cart_kinds.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
 #include "utils/decimal_text.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
@@ -53,7 +53,7 @@ struct BarItem {
 };
 
 BarItem itemOf(const BottomFloatingWidget::Options& options) {
-    const std::shared_ptr<CourseController> controller = registerOrKeep<CourseController>();
+    const std::shared_ptr<CourseController> controller = engine::registry().find<CourseController>();
     const models::course_details::CourseDetails course = controller->courseDetails.value();
     const models::lecture_details::Lecture lecture = controller->lectureData.value().lecture;
     if (options.fromLec && lecture.id)
@@ -226,7 +226,7 @@ BottomFloatingWidget::BottomFloatingWidget(QProperty<bool>& inCart, QProperty<bo
     const BarItem item = itemOf(m_options);
     m_variant = item.variant;
 
-    const bool loading = registerOrKeep<CourseController>()->courseDetailsLoading.value();
+    const bool loading = engine::registry().find<CourseController>()->courseDetailsLoading.value();
     const bool shown = item.variant == Lecture ? !loading : !loading && m_options.visible.value_or(true);
     if (!shown) {
         // A hidden bar takes no room.
@@ -325,7 +325,7 @@ QCoro::Task<> BottomFloatingWidget::cartTap() {
     }
     if (item.variant == SubCourse) {
         const models::sub_course_details::SubCourse term =
-            registerOrKeep<CourseController>()->subCourseDetails.value().subCourse;
+            engine::registry().find<CourseController>()->subCourseDetails.value().subCourse;
         const bool inCart = item.inCart.value_or(0) != 0;
         if (!inCart && term.hasAttendance == 1) {
             // The chooser makes the add itself, with the attendance when ticked there.
@@ -342,7 +342,7 @@ QCoro::Task<> BottomFloatingWidget::cartTap() {
     }
     addonsListAddToCart = QList<models::course_details::AddOn>();
     const models::course_details::CourseDetails course =
-        registerOrKeep<CourseController>()->courseDetails.value();
+        engine::registry().find<CourseController>()->courseDetails.value();
     const bool inCart = course.inCart.value_or(0) != 0;
     if (!inCart && !course.addOns.isEmpty()) {
         // The chooser makes the add itself, with the add-ons ticked there.
@@ -368,7 +368,7 @@ QCoro::Task<> BottomFloatingWidget::cartTap() {
 QCoro::Task<bool> BottomFloatingWidget::sendCart(int kind, qint64 id, bool inCart, CartAddOptions options) {
     QPointer<BottomFloatingWidget> self(this);
     const std::function<void()> changed = m_onChanged;
-    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     m_running = true;
     if (m_cart)
         m_cart->setEnabled(false);
@@ -407,7 +407,7 @@ QCoro::Task<> BottomFloatingWidget::heartTap() {
     const BarItem item = itemOf(m_options);
     const bool favourite = m_isFavorite.value();
     m_running = true;
-    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     // The other copies of the item take the state the heart turns to.
     auto toggling =
         home->favorites(QString::number(item.id), favouritesType(item.variant), favourite ? 0 : 1);

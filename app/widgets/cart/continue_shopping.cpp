@@ -1,7 +1,6 @@
 #include "widgets/cart/continue_shopping.h"
 
 #include "Controller/course_controller.h"
-#include "Controller/keep_registered.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
@@ -56,7 +55,6 @@ ContinueShopping::ContinueShopping(QWidget* parent)
     connect(m_continue, &QAbstractButton::clicked, this, [this] { leave(); });
     connect(m_cart, &QAbstractButton::clicked, this, [this] {
         leave();
-        registerOrKeep<CourseController>();
         engine::detach(this, engine::navigator().pushNamed(RouteName::cart));
     });
 }

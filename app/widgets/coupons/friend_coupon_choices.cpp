@@ -2,12 +2,12 @@
 #include "widgets/cards/card_parts.h"
 
 #include "Controller/cart_controller.h"
-#include "Controller/keep_registered.h"
 #include "Controller/wallet_controller.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/tap_frame.h"
@@ -65,7 +65,7 @@ QWidget* writeCodeCoupon() {
 
 FriendCouponChoices::FriendCouponChoices(QWidget* parent)
     : QWidget(parent)
-    , m_wallet(registerOrKeep<WalletController>()) {
+    , m_wallet(engine::registry().find<WalletController>()) {
     setObjectName(QStringLiteral("typesFriendCoupon"));
     setLayoutDirection(kitDirection());
     const double w = kitW();
@@ -109,7 +109,7 @@ void FriendCouponChoices::joinWithCode() {
 
 WriteCodeCoupon::WriteCodeCoupon(QWidget* parent)
     : QWidget(parent)
-    , m_cart(registerOrKeep<CartController>()) {
+    , m_cart(engine::registry().find<CartController>()) {
     setObjectName(QStringLiteral("writeCodeCoupon"));
     setLayoutDirection(kitDirection());
     const double w = kitW();

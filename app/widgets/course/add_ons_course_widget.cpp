@@ -2,11 +2,11 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
-#include "Controller/keep_registered.h"
 #include "constants/app_state.h"
 #include "constants/cart_kinds.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/course/course_card_parts.h"
@@ -104,7 +104,8 @@ AddOnsCourseWidget::AddOnsCourseWidget(models::course_details::SubCourse service
     tag->setObjectName(QStringLiteral("servicePrice"));
     tag->setAccessibleName(tag->text());
     prices->addWidget(tag);
-    const bool coursePurchased = registerOrKeep<CourseController>()->courseDetails.value().isPurchased == 1;
+    const bool coursePurchased =
+        engine::registry().find<CourseController>()->courseDetails.value().isPurchased == 1;
     if (!zero && m_service.forSale != 0 && m_service.priceAfterDiscount &&
         m_service.discountPercentage.value_or(QStringLiteral("0")) != u"0" &&
         (!coursePurchased || !m_service.isPurchased)) {
@@ -159,7 +160,7 @@ QCoro::Task<> AddOnsCourseWidget::cartTap() {
     const qint64 id = attendance ? m_service.courseId.value_or(0) : m_service.id.value_or(0);
     const int kind = attendance ? CartKind::attendance : CartKind::subCourse;
     const bool inCart = m_service.inCart.value_or(0) != 0;
-    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     {
         const card_parts::ToggleHold hold(this, m_running, m_toggle);
         bool done = false;
@@ -175,7 +176,7 @@ QCoro::Task<> AddOnsCourseWidget::cartTap() {
         // A service of its own id is marked by HomeController; the attendance offer only here, and
         // only when the server took the change.
         if (attendance && done)
-            registerOrKeep<CourseController>()->updateSubCourseCart(0, inCart ? 0 : 1);
+            engine::registry().find<CourseController>()->updateSubCourseCart(0, inCart ? 0 : 1);
     }
     card_parts::runHook(changed);
 }

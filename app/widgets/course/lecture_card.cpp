@@ -2,13 +2,13 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
-#include "Controller/keep_registered.h"
 #include "binding/course_binding.h"
 #include "constants/app_state.h"
 #include "constants/cart_kinds.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
 #include "my_app.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
@@ -232,7 +232,7 @@ QCoro::Task<> LectureItem::cartTap() {
     const bool inCart = m_inputs.lecture.inCart.value_or(0) != 0;
     // The numbered form names the lecture's place in the course page's record; the compact one has none.
     const bool numbered = !m_inputs.compact;
-    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     bool removed = false;
     {
         const card_parts::ToggleHold hold(this, m_running, m_toggle);
@@ -277,7 +277,7 @@ QCoro::Task<> LectureItem::heartTap() {
     const QPointer<LectureItem> self(this);
     const std::function<void()> changed = m_inputs.onChanged;
     const QString id = QString::number(m_inputs.lecture.id.value_or(0));
-    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     {
         const card_parts::ToggleHold hold(this, m_heartRunning, m_heart);
         // The value the course copies take: the heart shows a favourite until it is flipped.

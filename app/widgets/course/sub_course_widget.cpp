@@ -2,10 +2,10 @@
 
 #include "Controller/course_controller.h"
 #include "Controller/home_controller.h"
-#include "Controller/keep_registered.h"
 #include "constants/cart_kinds.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/course/course_card_parts.h"
@@ -155,14 +155,13 @@ QCoro::Task<> SubCourseWidget::cartTap() {
     const qint64 id = sub.id.value_or(0);
     if (sub.inCart.value_or(0) == 0 && sub.hasAttendance == 1) {
         // The basket decides whether the attendance goes with the term.
-        registerOrKeep<CourseController>();
         if (const auto& basket = kitPages().attendanceBasket)
             engine::detach(nullptr, engine::navigator().showDialog(
                                         [basket, sub, changed] { return basket(sub, changed); }, true));
         card_parts::runHook(changed);
         co_return;
     }
-    const std::shared_ptr<HomeController> home = registerOrKeep<HomeController>();
+    const std::shared_ptr<HomeController> home = engine::registry().find<HomeController>();
     {
         const card_parts::ToggleHold hold(this, m_running, m_toggle);
         // HomeController marks the term in the course page's record when the server took it.

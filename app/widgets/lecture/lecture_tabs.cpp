@@ -2,10 +2,10 @@
 #include "utils/note_paths.h"
 
 #include "Controller/course_controller.h"
-#include "Controller/keep_registered.h"
 #include "Controller/note_download.h"
 #include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
+#include "engine/registry/registry.h"
 #include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/course/course_tab.h"
@@ -127,7 +127,7 @@ QWidget* tabContents(int tab, const models::lecture_details::LectureDetailsModel
         for (const models::Quizze& quiz : lecture.quizzes)
             column->addWidget(new QuisseWidget(lecture, quiz, quizzesTab, box));
     } else {
-        const auto course = registerOrKeep<CourseController>();
+        const auto course = engine::registry().find<CourseController>();
         for (const models::lecture_details::Other& other : lecture.others)
             column->addWidget(new OtherWidget(other, course, box));
     }

@@ -1,6 +1,5 @@
 #include "widgets/teacher/element_sheet_parts.h"
 
-#include "Controller/keep_registered.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
 #include "Controller/teacherController/upload_worker.h"
 #include "engine/async/detach.h"
@@ -352,7 +351,7 @@ void enqueue(const Kind& kind, const ManagerInnerElementLectureController& contr
     record.fileNameToSend = kind.word;
     record.canShare = controller.isChecked.value() ? QStringLiteral("1") : QStringLiteral("0");
     record.type = entry.type;
-    registerOrKeep<UploadWorker>()->enqueue(std::move(record));
+    engine::registry().find<UploadWorker>()->enqueue(std::move(record));
 }
 
 } // namespace element_sheet

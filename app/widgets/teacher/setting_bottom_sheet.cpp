@@ -1,12 +1,12 @@
 #include "widgets/teacher/setting_bottom_sheet.h"
 
-#include "Controller/keep_registered.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
+#include "engine/registry/registry.h"
 #include "utils/translation.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
@@ -18,7 +18,7 @@
 SettingBottomSheet::SettingBottomSheet(TeacherItemSettingsRequest request, QWidget* parent)
     : QWidget(parent)
     , m_request(std::move(request))
-    , m_course(registerOrKeep<CourseTeacherController>()) {
+    , m_course(engine::registry().find<CourseTeacherController>()) {
     setObjectName(QStringLiteral("SettingBottomSheet"));
     setLayoutDirection(kitDirection());
     // An item without a visibility of its own shows as visible, as its card does.

@@ -1,11 +1,11 @@
 #include "widgets/teacher/update_file_bottom_sheet.h"
 
-#include "Controller/keep_registered.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/observable/observable.h"
+#include "engine/registry/registry.h"
 #include "utils/translation.h"
 #include "utils/validator.h"
 #include "widgets/kit_support.h"
@@ -55,7 +55,7 @@ updateFileBottomSheet::updateFileBottomSheet(int elementKind, qint64 lectureId, 
     , m_kind(elementKind)
     , m_lectureId(lectureId)
     , m_elementId(elementId)
-    , m_course(registerOrKeep<CourseTeacherController>())
+    , m_course(engine::registry().find<CourseTeacherController>())
     , m_controller(element_sheet::elementController()) {
     setObjectName(QStringLiteral("updateFileBottomSheet"));
     setLayoutDirection(kitDirection());

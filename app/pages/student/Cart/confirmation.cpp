@@ -1,7 +1,6 @@
 #include "pages/student/Cart/confirmation.h"
 
 #include "Controller/cart_controller.h"
-#include "Controller/keep_registered.h"
 #include "Controller/my_drawer_controller.h"
 #include "binding/cart_binding.h"
 #include "engine/async/detach.h"
@@ -148,7 +147,7 @@ protected:
 Confirmation::Confirmation(Options options, QWidget* parent)
     : QWidget(parent)
     , m_cart(engine::registry().find<CartController>())
-    , m_drawer(registerOrKeep<MyDrawerController>())
+    , m_drawer(engine::registry().find<MyDrawerController>())
     , m_options(options)
     , m_argument(engine::navigator().arguments().toString()) {
     setObjectName(QStringLiteral("Confirmation"));

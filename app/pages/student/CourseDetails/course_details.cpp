@@ -1,7 +1,6 @@
 #include "pages/student/CourseDetails/course_details.h"
 
 #include "Controller/course_controller.h"
-#include "Controller/keep_registered.h"
 #include "Controller/main_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
@@ -10,6 +9,7 @@
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
 #include "engine/observable/rebuild.h"
+#include "engine/registry/registry.h"
 #include "pages/student/CourseDetails/course_details_loading.h"
 #include "pages/student/CourseDetails/course_lecture_widget.h"
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
@@ -131,7 +131,7 @@ QString descriptionHtml(const models::Name& description) {
 CourseDetails::CourseDetails(Options options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
-    , m_course(registerOrKeep<CourseController>())
+    , m_course(engine::registry().find<CourseController>())
     , m_media(std::make_shared<HeaderMedia>()) {
     setObjectName(QStringLiteral("CourseDetails"));
     setAccessibleName(QStringLiteral("Course"));

@@ -1,8 +1,6 @@
 #include "pages/student/CourseDetails/course_lecture_widget.h"
 
 #include "Controller/course_controller.h"
-#include "Controller/keep_registered.h"
-#include "Controller/quizze_controller.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
@@ -36,13 +34,11 @@ CourseLectureWidget::CourseLectureWidget(std::optional<qint64> lectureId, std::s
     , m_lectureId(lectureId)
     , m_pageScroll(pageScroll)
     , m_onClose(std::move(onClose))
-    , m_course(registerOrKeep<CourseController>())
+    , m_course(engine::registry().find<CourseController>())
     , m_media(std::move(media))
     , m_noteTicket(lecture_tabs::newNoteTicket())
     , m_loadedByPage(loadedByPage) {
     setObjectName(QStringLiteral("CourseLectureWidget"));
-    // One quiz controller serves every quiz of this view; one already registered is kept.
-    engine::registry().lazyPut<QuizzeController>();
     setAccessibleName(Translation::translate(QStringLiteral("Lecture")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

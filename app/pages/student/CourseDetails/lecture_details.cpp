@@ -1,8 +1,6 @@
 #include "pages/student/CourseDetails/lecture_details.h"
 
 #include "Controller/course_controller.h"
-#include "Controller/keep_registered.h"
-#include "Controller/quizze_controller.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/back_keys.h"
@@ -104,12 +102,10 @@ void LectureDetails::pausePlaying() {
 LectureDetails::LectureDetails(std::optional<qint64> lectureId, QWidget* parent)
     : QWidget(parent)
     , m_lectureId(lectureId)
-    , m_course(registerOrKeep<CourseController>())
+    , m_course(engine::registry().find<CourseController>())
     , m_media(std::make_shared<HeaderMedia>())
     , m_noteTicket(lecture_tabs::newNoteTicket()) {
     setObjectName(QStringLiteral("LectureDetails"));
-    // One quiz controller serves every quiz of this view; one already registered is kept.
-    engine::registry().lazyPut<QuizzeController>();
     setAccessibleName(Translation::translate(QStringLiteral("Lecture")));
     setLayoutDirection(kitDirection());
     setAutoFillBackground(true);

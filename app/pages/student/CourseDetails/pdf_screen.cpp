@@ -1,11 +1,11 @@
 #include "pages/student/CourseDetails/pdf_screen.h"
 
 #include "Controller/course_controller.h"
-#include "Controller/keep_registered.h"
 #include "constants/app_state.h"
 #include "engine/async/detach.h"
 #include "engine/host/host.h"
 #include "engine/navigation/navigator.h"
+#include "engine/registry/registry.h"
 #include "engine/window/window_manager.h"
 #include "main.h"
 #include "pages/pdf_page_controls.h"
@@ -25,7 +25,7 @@ PDFScreen::PDFScreen(models::lecture_details::Note note, QString path, QWidget* 
     : QWidget(parent)
     , m_note(std::move(note))
     , m_path(std::move(path))
-    , m_course(registerOrKeep<CourseController>()) {
+    , m_course(engine::registry().find<CourseController>()) {
     setObjectName(QStringLiteral("PDFScreen"));
     setLayoutDirection(kitDirection());
     setAutoFillBackground(true);

@@ -1,6 +1,7 @@
 #include "pages/student/search/search_routes.h"
 
 #include "Controller/search_controller.h"
+#include "binding/search_controller_binding.h"
 #include "constants/route_names.h"
 #include "pages/student/search/search.h"
 #include "pages/student/search/search_adv.h"
@@ -22,6 +23,6 @@ std::vector<engine::RouteEntry> searchRoutes() {
         {RouteName::searchAdv, [] { return static_cast<QWidget*>(new SearchAdv()); }, subscriptionsBinding},
         // Registered for the rest of the run, so that reopening the page shows the last result.
         {RouteName::searchTeacherPage, [] { return static_cast<QWidget*>(new SearchTeacherPage()); },
-         [] { engine::registry().lazyPut<SearchController>(true); }},
+         bindingOf<SearchControllerBinding>()},
     };
 }

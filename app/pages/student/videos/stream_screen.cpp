@@ -1,11 +1,11 @@
 #include "pages/student/videos/stream_screen.h"
 
-#include "Controller/keep_registered.h"
 #include "Controller/teacherController/zeph_live_streaming_controller.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/back_keys.h"
 #include "engine/navigation/navigator.h"
 #include "engine/observable/observable.h"
+#include "engine/registry/registry.h"
 #include "utils/translation.h"
 #include "widgets/confirm_sheet.h"
 #include "widgets/count_down_widget.h"
@@ -89,7 +89,7 @@ StreamScreen::StreamScreen(QString link, QString key, qint64 id, QWidget* parent
     , rtmpLink(std::move(link))
     , streamKey(std::move(key))
     , videoId(id)
-    , liveController(registerOrKeep<ZephLiveStreamingController>()) {
+    , liveController(engine::registry().find<ZephLiveStreamingController>()) {
     setLayoutDirection(kitDirection());
     liveController->resetData();
     QPointer<StreamScreen> guard(this);

@@ -1,6 +1,5 @@
 #include "pages/teacher/course/tree_page_parts.h"
 
-#include "Controller/keep_registered.h"
 #include "engine/dragdrop/drag_list.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
@@ -53,7 +52,7 @@ private:
 
 std::shared_ptr<CourseTeacherController> courseTeacherController() {
     // The same controller serves every teacher page, for the life of the process.
-    return registerOrKeep<CourseTeacherController>();
+    return engine::registry().find<CourseTeacherController>();
 }
 
 QString shortCourseTitle(const QString& name) {

@@ -1,6 +1,5 @@
 #include "pages/teacher/lecture/details_lecture.h"
 
-#include "Controller/keep_registered.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/upload_worker.h"
 #include "constants/app_state.h"
@@ -12,6 +11,7 @@
 #include "engine/observable/rebuild.h"
 #include "engine/overlay/overlays.h"
 #include "engine/power/wake_lock.h"
+#include "engine/registry/registry.h"
 #include "pages/student/CourseDetails/page_failure.h"
 #include "pages/student/CourseDetails/sub_course_details.h"
 #include "pages/student/videos/default_player.h"
@@ -113,8 +113,8 @@ QString lectureDurationText(const std::optional<QString>& duration) {
 DetailsLecture::DetailsLecture(std::optional<qint64> lectureId, QWidget* parent)
     : QWidget(parent)
     , m_id(lectureId.value_or(teacherLectureId))
-    , m_course(registerOrKeep<CourseTeacherController>())
-    , m_uploads(registerOrKeep<UploadWorker>())
+    , m_course(engine::registry().find<CourseTeacherController>())
+    , m_uploads(engine::registry().find<UploadWorker>())
     , m_wakeLock(new engine::WakeLock(this)) {
     setObjectName(QStringLiteral("DetailsLecture"));
     setAccessibleName(Translation::translate(QStringLiteral("Lectures")));

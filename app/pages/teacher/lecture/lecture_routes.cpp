@@ -1,6 +1,8 @@
 #include "pages/teacher/lecture/lecture_routes.h"
 
+#include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
+#include "Controller/teacherController/upload_worker.h"
 #include "binding/manager_inner_element_lecture_controller_binding.h"
 #include "constants/route_names.h"
 #include "pages/teacher/lecture/details_lecture.h"
