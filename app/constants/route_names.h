@@ -50,4 +50,11 @@ struct RouteName {
     static constexpr QLatin1StringView teacherDetailsPage{"/TeacherDetailsPage"};
     static constexpr QLatin1StringView verification{"/Verification"};
     static constexpr QLatin1StringView versioning{"/Versioning"};
+    // The student's side menu and the account pages.
+    static constexpr QLatin1StringView setting{"/setting"};
+    static constexpr QLatin1StringView contactUs{"/ContactUs"};
+    static constexpr QLatin1StringView qrScan{"/QRScan"};
+    static constexpr QLatin1StringView profile{"/Profile"};
+    static constexpr QLatin1StringView totalCoins{"/TotalCoins"};
+    static constexpr QLatin1StringView wallet{"/wallet"};
 };
