@@ -11,6 +11,7 @@
 #include "services/network_service/network_service.h"
 #include "utils/safe_links.h"
 
+#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -54,7 +55,7 @@ public:
         currentRoleId = 0;
     }
     ~SettingsFixture() {
-        webLinkOpener() = [](const QUrl&) { return false; };
+        webLinkOpener() = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
         serverIsLive = QVariant();
         savedPassword = QString();
         currentRoleId = 0;
