@@ -6,6 +6,7 @@
 #include "Controller/profile_controller.h"
 #include "app_controller.h"
 #include "constants/route_names.h"
+#include "pages/DrawerPages/Setting/setting_routes.h"
 #include "router/app_wiring.h"
 #include "services/auth_service.h"
 #include "services/network_service/network_service.h"
@@ -22,7 +23,8 @@
 namespace testing {
 
 // The REST fixture with the program's wiring, the drawer controller as the start-up registers it,
-// stand-ins under every route the side menu and the settings open, and a recorder in place of the
+// the settings page under its route and stand-ins under every other route the side menu and the
+// settings open, and a recorder in place of the
 // desktop's browser.
 class SettingsFixture : public NetworkFixture {
 public:
@@ -33,11 +35,13 @@ public:
         for (QLatin1StringView name :
              {RouteName::splash, RouteName::home, RouteName::initialSettings, RouteName::qrScan,
               RouteName::subscriptions, RouteName::billing, RouteName::wallet, RouteName::contactUs,
-              RouteName::favorites, RouteName::setting, RouteName::helpCenter, RouteName::login,
-              RouteName::profile, RouteName::totalCoins, RouteName::homePageTeacher}) {
+              RouteName::favorites, RouteName::helpCenter, RouteName::login, RouteName::profile,
+              RouteName::totalCoins, RouteName::homePageTeacher}) {
             const QString route = name;
             routes.push_back({route, [route] { return new StandIn(route); }, {}});
         }
+        for (engine::RouteEntry& route : settingRoutes())
+            routes.push_back(std::move(route));
         engine::navigator().setRoutes(std::move(routes));
         installAppWiring();
         webLinkOpener() = [this](const QUrl& url) {

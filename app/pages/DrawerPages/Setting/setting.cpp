@@ -1,6 +1,7 @@
 #include "pages/DrawerPages/Setting/setting.h"
 
 #include "Controller/my_drawer_controller.h"
+#include "app_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
@@ -19,7 +20,6 @@
 #include "widgets/setting_item.h"
 #include "widgets/theme.h"
 
-#include <QEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -59,6 +59,11 @@ Setting::Setting(bool fromTeacherDrawer, QWidget* parent)
     palette.setColor(QPalette::Window, theme::background);
     setPalette(palette);
     build();
+    // A language chosen in the sheet: the page is drawn again in it, on the next turn (the change is
+    // still being told to what the rebuild deletes).
+    if (engine::registry().isRegistered<AppController>())
+        connect(engine::registry().find<AppController>().get(), &AppController::langChanged, this,
+                [this] { QTimer::singleShot(0, this, [this] { build(); }); });
 }
 
 Setting::~Setting() {
@@ -71,14 +76,6 @@ QList<SettingItem*> Setting::rows() const {
 
 QAbstractButton* Setting::deleteLink() const {
     return findChild<QAbstractButton*>(QStringLiteral("deleteMyAccount"));
-}
-
-void Setting::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // A language chosen in the sheet: the page is drawn again in it, once the event has passed its
-    // children (which the rebuild deletes).
-    if (event->type() == QEvent::LanguageChange)
-        QTimer::singleShot(0, this, [this] { build(); });
 }
 
 void Setting::build() {

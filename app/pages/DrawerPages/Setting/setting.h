@@ -22,9 +22,6 @@ public:
     // The "Delete My account" link; null when it is not offered.
     QAbstractButton* deleteLink() const;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void build();
 
