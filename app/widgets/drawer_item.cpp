@@ -29,8 +29,9 @@ void DrawerItem::setTile(bool tile) {
     m_tile = tile;
     const double w = kitW();
     if (tile) {
-        setFont(theme::font(w / 32, QFont::Medium));
-        setFixedSize(px(w / 4.6), px(w / 4.6));
+        // Three to a row inside the side menu, which is a little over two thirds of the window.
+        setFont(theme::font(w / 38, QFont::Medium));
+        setFixedSize(px(w / 5.4), px(w / 5.4));
     } else {
         setFont(theme::font(w / 26, QFont::Medium));
         setMinimumWidth(0);

@@ -73,6 +73,8 @@ void SettingItem::build() {
         m_number = new QLabel(this);
         m_number->setFont(theme::font(w / 28));
         m_number->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::subtleGrey)));
+        m_name->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+        m_number->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
         column->addWidget(m_name);
         column->addWidget(m_number);
         row->addLayout(column, 1);
@@ -83,6 +85,8 @@ void SettingItem::build() {
         m_titleLabel->setStyleSheet(
             QStringLiteral("color: %1;").arg(theme::css(m_isLogout ? QColor(Qt::white) : theme::darkGrey)));
         m_titleLabel->setAccessibleName(m_titleLabel->text());
+        // At the left in Arabic too.
+        m_titleLabel->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
         row->addWidget(m_titleLabel, 1);
         setAccessibleName(m_titleLabel->text());
     }

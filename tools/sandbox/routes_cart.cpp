@@ -421,7 +421,7 @@ void addCartRoutes(Router& r) {
                                  "<a href=\"https://vask.test/privacy\">vask.test/privacy</a></p>"),
                   QStringLiteral("<p><b>ما نحتفظ به.</b> اسمك ورقم هاتفك والكورسات التي تدرسها.</p>\r\n"
                                  "<p><b>لماذا.</b> لتسجيل دخولك وعرض تقدمك وفوترة طلباتك.</p>\r\n<p>أسئلة: "
-                                 "<a href=\"https://vask.test/privacy\">vask.test/privacy</a></p>")));
+                                 "<a href=\"https://vask.test/privacy\">صفحة الخصوصية</a></p>")));
     });
     r.add("POST", "order/create", Access::Account, placeOrder);
     r.add("POST", "order/installment_pay", Access::Account, payInstalments);

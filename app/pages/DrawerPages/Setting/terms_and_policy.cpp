@@ -82,7 +82,8 @@ void TermsAndPolicy::build(QWidget* body) {
     auto* column = static_cast<QVBoxLayout*>(body->layout());
     const double w = kitW();
     const int side = px(w / 20);
-    column->setContentsMargins(side, px(w / 30), side, 0);
+    // The loader is the window's width: only the text has margins.
+    column->setContentsMargins(0, 0, 0, 0);
     if (m_kind != 1 && m_kind != 2) {
         column->addStretch(1);
         return;
@@ -105,6 +106,7 @@ void TermsAndPolicy::build(QWidget* body) {
         column->addWidget(loader, 1, Qt::AlignCenter);
         return;
     }
+    column->setContentsMargins(side, px(w / 30), side, 0);
     auto* text = new LegalText(body);
     text->setObjectName(QStringLiteral("legalText"));
     text->setAccessibleName(Translation::translate(m_title));
