@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Controller/sending_controller.h"
-#include "engine/async/in_flight.h"
 #include "engine/async/load_step.h"
 #include "models/shortprofile.h"
 
