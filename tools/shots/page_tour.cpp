@@ -921,6 +921,15 @@ const QList<Page>& pages() {
         {QStringLiteral("guest_drawer"), Visitor::Guest, [] {}, {openStudentDrawer}},
         {QStringLiteral("settings"), Visitor::Student, [] { push(RouteName::setting); }},
         {QStringLiteral("settings_guest"), Visitor::Guest, [] { push(RouteName::setting); }},
+        {QStringLiteral("settings_teacher"),
+         Visitor::Teacher,
+         [] {},
+         {openTeacherDrawer,
+          [](QWidget* page) {
+              if (auto* entry = first<DrawerItem>(
+                      page, [](DrawerItem* item) { return item->titleKey() == u"Settings"; }))
+                  QTest::mouseClick(entry, Qt::LeftButton);
+          }}},
         {QStringLiteral("language_sheet"),
          Visitor::Student,
          [] { push(RouteName::setting); },
