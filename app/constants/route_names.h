@@ -33,6 +33,7 @@ struct RouteName {
     static constexpr QLatin1StringView newCourse{"/NewCourse"};
     static constexpr QLatin1StringView newQuizzes{"/NewQuizzes"};
     static constexpr QLatin1StringView passQuizze{"/PassQuizze"};
+    static constexpr QLatin1StringView profile{"/Profile"};
     static constexpr QLatin1StringView rightAndWrong{"/RightAndWrong"};
     static constexpr QLatin1StringView rightAndWrongReview{"/rightAndWrongReview"};
     static constexpr QLatin1StringView notificationCenter{"/NotificationCenter"};
@@ -42,12 +43,17 @@ struct RouteName {
     static constexpr QLatin1StringView search{"/Search"};
     static constexpr QLatin1StringView seeAllTeacher{"/SeeAllTeacher"};
     static constexpr QLatin1StringView seeAll{"/SeeAll"};
+    static constexpr QLatin1StringView setting{"/setting"};
     static constexpr QLatin1StringView signUpForm{"/SignUpForm"};
     static constexpr QLatin1StringView signup{"/Signup"};
     static constexpr QLatin1StringView splash{"/Splash"};
     static constexpr QLatin1StringView subCourseDetails{"/SubCourseDetails"};
     static constexpr QLatin1StringView subscriptions{"/Subscriptions"};
+    static constexpr QLatin1StringView totalCoins{"/TotalCoins"};
+    static constexpr QLatin1StringView wallet{"/wallet"};
     static constexpr QLatin1StringView teacherDetailsPage{"/TeacherDetailsPage"};
     static constexpr QLatin1StringView verification{"/Verification"};
     static constexpr QLatin1StringView versioning{"/Versioning"};
+    static constexpr QLatin1StringView contactUs{"/ContactUs"};
+    static constexpr QLatin1StringView qrScan{"/QRScan"};
 };

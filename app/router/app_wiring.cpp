@@ -27,6 +27,8 @@
 #include "engine/overlay/side_drawer.h"
 #include "engine/registry/registry.h"
 #include "engine/share/share.h"
+#include "pages/DrawerPages/Setting/setting.h"
+#include "pages/DrawerPages/drawer_page.h"
 #include "pages/InAppPurchaseView/app_purchase_view.h"
 #include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/course_details.h"
@@ -418,8 +420,7 @@ void installStatusHooks() {
     });
 }
 
-// The student home's menu button: the side drawer over the home. Its entries are not built yet, so
-// the panel opens empty.
+// The student home's menu button: the side drawer over the home, with the student's side menu.
 void installStudentSideMenu() {
     HomePage::openSideMenu() = [] {
         auto* home = qobject_cast<HomePage*>(engine::navigator().currentPage());
@@ -428,11 +429,23 @@ void installStudentSideMenu() {
         auto* drawer = home->findChild<engine::SideDrawer*>(QString(), Qt::FindDirectChildrenOnly);
         if (!drawer) {
             drawer = new engine::SideDrawer(
-                home, [] { return new QWidget; }, 1 / 1.4);
+                home, [] { return static_cast<QWidget*>(new DrawerPage); }, 1 / 1.4);
             drawer->setNames(Translation::translate(QStringLiteral("Side menu")),
                              Translation::translate(QStringLiteral("Side menu panel")));
         }
         drawer->open();
+    };
+}
+
+// The account menu, from the student's side menu by route and from the teacher's drawer as a page
+// of its own whose back leads to the teacher home.
+void installSettings() {
+    kitPages().openSettings = [](bool fromTeacherDrawer) {
+        if (!fromTeacherDrawer) {
+            engine::detach(nullptr, engine::navigator().pushNamed(RouteName::setting)); // lives on the stack
+            return;
+        }
+        engine::detach(nullptr, engine::navigator().push<Setting>([] { return new Setting(true); }));
     };
 }
 
@@ -460,4 +473,5 @@ void installAppWiring() {
     installLiveBroadcast();
     installEquationSheet();
     installQuizEditor();
+    installSettings();
 }

@@ -1083,6 +1083,19 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("correct answer"), QStringLiteral("الإجابة الصحيحة")},
         {QStringLiteral("Delete question %1"), QStringLiteral("حذف السؤال %1")},
         {QStringLiteral("Delete answer %1"), QStringLiteral("حذف الإجابة %1")},
+        // The settings page and its sheets.
+        {QStringLiteral("Delete My account"), QStringLiteral("حذف حسابي")},
+        {QStringLiteral("Are You Sure You Want delete your account"),
+         QStringLiteral("هل أنت متأكد أنك تريد حذف حسابك؟")},
+        {QStringLiteral("Dismiss"), QStringLiteral("إلغاء")},
+        {QStringLiteral("Are You Sure delete Your account"), QStringLiteral("هل أنت متأكد من حذف حسابك؟")},
+        {QStringLiteral(
+             "If you delete your account, you will lose your courses and all your information forever"),
+         QStringLiteral("إذا حذفت حسابك فستفقد كورساتك وجميع معلوماتك إلى الأبد")},
+        {QStringLiteral("You cannot delete your account"), QStringLiteral("لا يمكنك حذف حسابك")},
+        {QStringLiteral("Instalments due"), QStringLiteral("أقساط مستحقة")},
+        {QStringLiteral("You cannot delete your account until you have completed the payments due"),
+         QStringLiteral("لا يمكنك حذف حسابك حتى تُكمل الدفعات المستحقة")},
     };
     return table;
 }

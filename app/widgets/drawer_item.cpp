@@ -25,7 +25,26 @@ DrawerItem::DrawerItem(const QString& icon, const QString& titleKey, std::functi
         connect(this, &QAbstractButton::clicked, this, std::move(onTap));
 }
 
+void DrawerItem::setTile(bool tile) {
+    m_tile = tile;
+    const double w = kitW();
+    if (tile) {
+        // Three to a row inside the side menu, which is a little over two thirds of the window.
+        setFont(theme::font(w / 38, QFont::Medium));
+        setFixedSize(px(w / 5.4), px(w / 5.4));
+    } else {
+        setFont(theme::font(w / 26, QFont::Medium));
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setFixedHeight(px(w / 8));
+    }
+    updateGeometry();
+    update();
+}
+
 QSize DrawerItem::sizeHint() const {
+    if (m_tile)
+        return size();
     const int textWidth = fontMetrics().horizontalAdvance(text());
     return {2 * m_gap + m_iconSize + m_gap + textWidth, height()};
 }
@@ -37,6 +56,24 @@ QSize DrawerItem::minimumSizeHint() const {
 void DrawerItem::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_tile) {
+        painter.setPen(QPen(theme::shimmerBase, 1));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        const int badge = height() * 2 / 5;
+        const QRect badgeBox((width() - badge) / 2, height() / 8, badge, badge);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::lightGrey);
+        painter.drawEllipse(badgeBox);
+        const QRect iconBox = badgeBox.adjusted(badge / 4, badge / 4, -badge / 4, -badge / 4);
+        painter.drawPixmap(iconBox, assetPixmap(m_icon, iconBox.size(), false, devicePixelRatioF()));
+        painter.setPen(theme::darkGrey);
+        painter.setFont(font());
+        const QRect textBox(4, badgeBox.bottom() + height() / 14, width() - 8,
+                            height() - badgeBox.bottom() - 4);
+        painter.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
+        return;
+    }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     if (!isEnabled())
         painter.setOpacity(0.4);

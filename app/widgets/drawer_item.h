@@ -12,6 +12,10 @@ public:
     DrawerItem(const QString& icon, const QString& titleKey, std::function<void()> onTap,
                QWidget* parent = nullptr);
 
+    // The student drawer's look: a square tile, the icon in a light round badge over the caption.
+    void setTile(bool tile);
+    bool isTile() const { return m_tile; }
+
     QString icon() const { return m_icon; }
     QString titleKey() const { return m_titleKey; }
     QSize sizeHint() const override;
@@ -25,4 +29,5 @@ private:
     QString m_titleKey;
     int m_iconSize;
     int m_gap;
+    bool m_tile = false;
 };

@@ -596,7 +596,7 @@ private slots:
                         QStringLiteral("the next start signed in again: ") + all[i].describe());
         QVERIFY(!m_atspi->find(QStringLiteral("Login")));
 
-        // Signing out needs the side menu, which the program does not have yet.
+        // Quit signed in: the walks that follow go on from this session.
         QVERIFY2(quit(), qPrintable(m_why));
 
         // Nothing the sandbox did not expect.
@@ -780,6 +780,78 @@ private slots:
                         .arg(replies)
                         .arg(m_atspi->dump()));
 
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+    }
+
+    // The student of the first walk, signed in still, opens the side menu from the home, then
+    // Settings and Language: Arabic turns the program right to left and is told to the server once;
+    // back to English, then Logout: the start page clears the session (its token leaves the keyring,
+    // the levels go with the store, so the first-run wizard follows). The next start opens as a
+    // guest, whose side menu shows only a guest's entries.
+    void aStudentChangesTheLanguageAndSignsOutFromTheSideMenu() {
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Menu"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Noura Al-Sabah")), qPrintable(m_why));
+        for (const char* entry : {"QR Scan", "Subscriptions", "Billing", "Wallet", "Favorites"})
+            QVERIFY2(shown(QString::fromLatin1(entry), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Settings"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Delete My account"), button), qPrintable(m_why));
+
+        // Arabic: the page reads from the right, and the server hears of it once.
+        const qsizetype first = requestCount();
+        qsizetype before = first;
+        QVERIFY2(click(QStringLiteral("Language"), {}), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("العربية"), {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> arabic =
+            requestSince(before, QStringLiteral("change_language"), QStringLiteral("GET"));
+        WALK_VERIFY(arabic && arabic->status == 200,
+                    QStringLiteral("the language change did not reach the sandbox"));
+        QVERIFY2(shown(QStringLiteral("اللغة")), qPrintable(m_why));
+        const std::optional<AccessibleNode> back = shown(QStringLiteral("رجوع"), button);
+        QVERIFY2(back, qPrintable(m_why));
+        const QRect window = m_atspi->shownObjects().value(0).extents;
+        WALK_VERIFY(back->extents.center().x() > window.center().x(),
+                    QStringLiteral("the back arrow is not on the right in Arabic:\n") + m_atspi->dump());
+
+        // Back to English, and out.
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("اللغة"), {}), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("English"), {}), qPrintable(m_why));
+        WALK_VERIFY(requestSince(before, QStringLiteral("change_language"), QStringLiteral("GET")),
+                    QStringLiteral("the second language change did not reach the sandbox"));
+        // One request a choice: the second came after the first alone.
+        QCOMPARE(requestsSince(first, QStringLiteral("change_language")).size(), 2);
+        QVERIFY2(click(QStringLiteral("Logout"), {}), qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(clickLowest(QStringLiteral("OK")), qPrintable(m_why));
+        const std::optional<SandboxRequest> logout =
+            requestSince(before, QStringLiteral("logout"), QStringLiteral("GET"));
+        WALK_VERIFY(logout && logout->status == 200, QStringLiteral("the logout did not reach the sandbox"));
+        QVERIFY2(shown(QStringLiteral("Login/Register"), button), qPrintable(m_why));
+        WALK_VERIFY(
+            testing::E2eProcess::waitUntil([&] { return !keyringEntry(QStringLiteral("token")); }, shows),
+            QStringLiteral("the token is still in the keyring after the logout"));
+        QVERIFY2(quit(), qPrintable(m_why));
+
+        // The next start: a guest, who chooses the levels again; the guest's side menu.
+        before = requestCount();
+        QVERIFY2(startVask(), qPrintable(m_why));
+        for (const char* level : {"University", "Kuwait University", "Engineering"})
+            QVERIFY2(click(QString::fromUtf8(level), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        const QList<SandboxRequest> since = m_sandbox->requests().value_or(QList<SandboxRequest>());
+        for (qsizetype i = before; i < since.size(); ++i)
+            WALK_VERIFY(!since[i].userId,
+                        QStringLiteral("signed in after the logout: ") + since[i].describe());
+        QVERIFY2(click(QStringLiteral("Menu"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Login"), button), qPrintable(m_why));
+        for (const char* entry : {"Contact Us", "Settings", "Help Center"})
+            QVERIFY2(shown(QString::fromLatin1(entry), button), qPrintable(m_why));
+        for (const char* entry : {"QR Scan", "Subscriptions", "Billing", "Wallet", "Favorites"})
+            WALK_VERIFY(!m_atspi->find(QString::fromLatin1(entry), button),
+                        QStringLiteral("a guest's side menu shows %1").arg(QString::fromLatin1(entry)));
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }

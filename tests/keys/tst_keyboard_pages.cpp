@@ -180,7 +180,8 @@ const QStringList pages{QStringLiteral("wizard step 1"),
                         QString(RouteName::notificationsHistory),
                         QStringLiteral("story"),
                         QStringLiteral("teacher list"),
-                        QStringLiteral("teacher story")};
+                        QStringLiteral("teacher story"),
+                        QString(RouteName::setting)};
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "text_audit.h"
 
 #include "engine/navigation/navigator.h"
+#include "engine/overlay/cover_widget.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -71,6 +72,7 @@ const QList<std::pair<QString, QString>>& latinOnPurpose() {
         {QStringLiteral("Paid successfully"), QStringLiteral("the paid dialog's title is not translated")},
         {QStringLiteral("Go to Subscriptions"), QStringLiteral("the paid dialog's button is not translated")},
         {QStringLiteral("OTP"), QStringLiteral("the sign-in link's Arabic text holds it")},
+        {QStringLiteral("QR"), QStringLiteral("the QR entry's Arabic text holds it")},
         {QStringLiteral("coins"),
          QStringLiteral("the paid dialog's coins line is looked up whole, and no table holds it")},
         {QStringLiteral("VASK"), QStringLiteral("the product's name, as its logo writes it")},
@@ -100,6 +102,8 @@ QString withoutLatinOnPurpose(QString text) {
 const QHash<QString, QString>& latinViews() {
     static const QHash<QString, QString> views{
         {QStringLiteral("couponCode"), QStringLiteral("a coupon's code, typed as the server gives it")},
+        {QStringLiteral("languageEnglish"),
+         QStringLiteral("the language sheet names each language in its own words")},
         {QStringLiteral("elementSheetTitle"),
          QStringLiteral("the edit sheet's title is \"Video\" or \"Notes\" as it stands")},
         {QStringLiteral("englishName"),
@@ -307,6 +311,10 @@ QStringList arabicFindings(QWidget* window) {
         // Nor are the floating helpers outside the window's tree of widgets (the focus ring).
         if (!widget->isVisible() || (page && widget->isAncestorOf(page)) || !window->isAncestorOf(widget) ||
             (stack && widget->isAncestorOf(stack)))
+            continue;
+        // Nor is the dimmed layer of a sheet under the top one (a sheet opened over a sheet): the
+        // navigator's frame too; the sheet it holds is looked at.
+        if (dynamic_cast<const engine::DimmedCover*>(widget))
             continue;
         const QString name = widget->objectName().isEmpty()
                                  ? QString::fromLatin1(widget->metaObject()->className())

@@ -537,6 +537,10 @@ QJsonObject shortProfile(const Seed& seed, const QJsonObject& a) {
     for (const char* key : {"email", "birthday", "gender", "bio", "city", "picture"})
         filled += text(a, key).isEmpty() ? 0 : 1;
     const int percentage = 40 + filled * 10;
+    // The status pill: instalments still due, or none.
+    bool due = false;
+    for (const QJsonValue& order : a["orders"].toArray())
+        due = due || !order["due"].toArray().isEmpty();
     return {{"id", integer(a, "id")},
             {"profile_completed", percentage >= 100 ? 1 : 0},
             {"first_name", text(a, "first_name")},
@@ -547,8 +551,8 @@ QJsonObject shortProfile(const Seed& seed, const QJsonObject& a) {
             {"coins", integer(a, "coins")},
             {"profile_completed_percentage", std::min(percentage, 100)},
             {"balance", a["balance"].toDouble()},
-            {"status", ""},
-            {"color", "green"},
+            {"status", due ? "Instalments due" : "Active"},
+            {"color", due ? "orange" : "green"},
             {"google_play", seed.origin() + QStringLiteral("/pages/rate")},
             {"apple_store", seed.origin() + QStringLiteral("/pages/rate")},
             {"to_debt", 0}};

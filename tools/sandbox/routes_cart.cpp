@@ -412,6 +412,17 @@ void addCartRoutes(Router& r) {
                                  "أقل من ربعه.</p><p><b>كوبونات الأصدقاء.</b> تُفتح كورسات كوبون الأصدقاء "
                                  "عندما يستخدم كوده العدد المحدد من الطلاب.</p>")));
     });
+    // The privacy policy of the settings, the same for every level here.
+    r.add("GET", "privacy_policy", Access::Caller, [](Call& c) {
+        return ok(
+            c.say(QStringLiteral("<p><b>What we keep.</b> Your name, phone number and the courses you "
+                                 "study.</p>\r\n<p><b>Why.</b> To sign you in, to show your progress and "
+                                 "to bill your orders.</p>\r\n<p>Questions: "
+                                 "<a href=\"https://vask.test/privacy\">vask.test/privacy</a></p>"),
+                  QStringLiteral("<p><b>ما نحتفظ به.</b> اسمك ورقم هاتفك والكورسات التي تدرسها.</p>\r\n"
+                                 "<p><b>لماذا.</b> لتسجيل دخولك وعرض تقدمك وفوترة طلباتك.</p>\r\n<p>أسئلة: "
+                                 "<a href=\"https://vask.test/privacy\">صفحة الخصوصية</a></p>")));
+    });
     r.add("POST", "order/create", Access::Account, placeOrder);
     r.add("POST", "order/installment_pay", Access::Account, payInstalments);
     r.add("POST", "order/withdraw_friend_coupon", Access::Account, withdrawFriendsCoupon);

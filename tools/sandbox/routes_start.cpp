@@ -167,6 +167,13 @@ void addStartRoutes(Router& r) {
             c.state.closeSession(QString::fromUtf8(authorization.mid(7)));
         return ok(QJsonValue::Null, c.say("You have signed out.", "تم تسجيل الخروج."));
     });
+    // An account with instalments still due may not be deleted.
+    r.add("GET", "user/check_delete_my_account", Access::Account, [](Call& c) {
+        bool due = false;
+        for (const QJsonValue& order : (*c.state.account(c.caller.userId))["orders"].toArray())
+            due = due || !order["due"].toArray().isEmpty();
+        return ok(QJsonObject{{"can_delete", !due}});
+    });
     r.add("GET", "change_language", Access::Account, [](Call&) { return ok(QJsonValue::Null); });
     r.add("POST", "guest/change_language", Access::Caller, [](Call&) { return ok(QJsonValue::Null); });
     r.add("POST", "guest/create", Access::Caller, [](Call& c) {

@@ -42,6 +42,7 @@
 #include "pages/student/CourseDetails/pdf_screen.h"
 #include "pages/student/Quizze/quiz_parts.h"
 #include "pages/student/Quizze/quiz_question_pages.h"
+#include "pages/student/home/home_page.h"
 #include "pages/student/stories/story.h"
 #include "pages/student/stories/story_page.h"
 #include "pages/student/videos/default_player.h"
@@ -71,6 +72,7 @@
 #include "widgets/lecture/quisse_widget.h"
 #include "widgets/loader.h"
 #include "widgets/my_appbar.h"
+#include "widgets/setting_item.h"
 #include "widgets/teacher/answer_item.h"
 #include "widgets/teacher/attach_bottom_sheet.h"
 #include "widgets/teacher/card_tab_widget.h"
@@ -240,6 +242,21 @@ void backToTheToursWindow(QWidget* page) {
         },
         5000);
     Q_UNUSED(shown); // a page still blank is drawn as it is
+}
+
+// Opens the student home's side menu with the app bar's logo, as a person does.
+void openStudentDrawer(QWidget* page) {
+    if (auto* home = qobject_cast<HomePage*>(page))
+        QTest::mouseClick(home->appBar()->logo(), Qt::LeftButton);
+}
+
+// Taps the settings row of `key`.
+std::function<void(QWidget*)> tapSettingRow(const char* key) {
+    return [key](QWidget* page) {
+        if (auto* row = first<SettingItem>(
+                page, [key](SettingItem* r) { return r->titleKey() == QLatin1String(key); }))
+            QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    };
 }
 
 // Ahmad's lecture "Force vectors" as the sandbox serves it, with one upload of the lecture whose
@@ -897,6 +914,54 @@ const QList<Page>& pages() {
                   if (auto* fake = qobject_cast<testing::FakeBroadcaster*>(stream->broadcaster()))
                       fake->loseConnection();
           }}},
+        // The student's side menu from the home, as Noura and as a guest; her settings, each of
+        // their sheets (she has instalments due: the deletion ends on its refusal) and the legal
+        // texts.
+        {QStringLiteral("student_drawer"), Visitor::Student, [] {}, {openStudentDrawer}},
+        {QStringLiteral("guest_drawer"), Visitor::Guest, [] {}, {openStudentDrawer}},
+        {QStringLiteral("settings"), Visitor::Student, [] { push(RouteName::setting); }},
+        {QStringLiteral("settings_guest"), Visitor::Guest, [] { push(RouteName::setting); }},
+        {QStringLiteral("settings_teacher"),
+         Visitor::Teacher,
+         [] {},
+         {openTeacherDrawer,
+          [](QWidget* page) {
+              if (auto* entry = first<DrawerItem>(
+                      page, [](DrawerItem* item) { return item->titleKey() == u"Settings"; }))
+                  QTest::mouseClick(entry, Qt::LeftButton);
+          }}},
+        {QStringLiteral("language_sheet"),
+         Visitor::Student,
+         [] { push(RouteName::setting); },
+         {tapSettingRow("Language")}},
+        {QStringLiteral("password_sheet"),
+         Visitor::Student,
+         [] { push(RouteName::setting); },
+         {tapSettingRow("Change password")}},
+        {QStringLiteral("biometrics_sheet"),
+         Visitor::Student,
+         [] { push(RouteName::setting); },
+         {tapSettingRow("Biometrics")}},
+        {QStringLiteral("logout_sheet"),
+         Visitor::Student,
+         [] { push(RouteName::setting); },
+         {tapSettingRow("Logout")}},
+        {QStringLiteral("delete_account_sheet"),
+         Visitor::Student,
+         [] { push(RouteName::setting); },
+         {tap("deleteMyAccount")}},
+        {QStringLiteral("cannot_delete_account_sheet"),
+         Visitor::Student,
+         [] { push(RouteName::setting); },
+         {tap("deleteMyAccount"), tap("deleteOk")}},
+        {QStringLiteral("terms_and_conditions"),
+         Visitor::Student,
+         [] { push(RouteName::setting); },
+         {tapSettingRow("Terms & Conditions")}},
+        {QStringLiteral("privacy_policy"),
+         Visitor::Student,
+         [] { push(RouteName::setting); },
+         {tapSettingRow("Privacy Policy")}},
     };
     return table;
 }

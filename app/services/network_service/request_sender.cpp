@@ -49,6 +49,10 @@ QCoro::Task<ApiResponse> RequestSender::upload(QString path, MultipartForm form,
     return client().upload(std::move(path), std::move(form), std::move(progress));
 }
 
+QCoro::Task<> RequestSender::logOut() const {
+    return client().logOut();
+}
+
 QCoro::Task<RequestSender::Outcome> RequestSender::outcomeOf(QCoro::Task<ApiResponse> request) {
     // A local, not the parameter: GCC 12 frees the frame when some awaits of a parameter resume.
     auto running = std::move(request);

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] QCoro::Task<ApiResponse> postWithFormData(QString path, MultipartForm form) const;
     [[nodiscard]] QCoro::Task<ApiResponse> upload(QString path, MultipartForm form,
                                                   UploadProgress progress = {}) const;
+    // NetworkService::logOut: the server is told, then the session is wiped and the start page opens.
+    [[nodiscard]] QCoro::Task<> logOut() const;
 
     // What came of a request, in one form: the reply and, when it did not go through, why, as a page
     // says it (a refusal's message, the client's text of a lost connection or a time-out). `failure`
