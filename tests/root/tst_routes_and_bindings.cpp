@@ -89,6 +89,7 @@ private slots:
             {QStringLiteral("/NewCourse"), QStringLiteral("NewCourse")},
             {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
             {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
+            {QStringLiteral("/setting"), QStringLiteral("Setting")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),
