@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
+#include <QStringDecoder>
 
 #include <simdjson.h>
 
@@ -884,7 +885,65 @@ std::optional<JsonValue> readTape(QByteArrayView text, Workspace& workspace) {
 
 } // namespace
 
+namespace {
+
+// The shared blocks of textFromTape(), one being filled per thread. A text modified later is
+// copied out first, as any shared QString is: the block stays shared while this holds it.
+class TextBlocks {
+public:
+    // Texts this long (in UTF-8 bytes) or longer get an allocation of their own, so that one long
+    // text kept does not keep a block's worth of others.
+    static constexpr qsizetype kLongText = 512;
+
+    QString make(QByteArrayView utf8) {
+        // Each UTF-8 byte gives at most one UTF-16 unit; one more for the terminator.
+        const qsizetype most = utf8.size() + 1;
+        if (!block_.d || block_.size + most > kUnits)
+            renew();
+        char16_t* start = block_.ptr + block_.size;
+        char16_t* end = start;
+        bool ascii = true;
+        for (const char c : utf8) {
+            ascii &= (uchar(c) < 0x80);
+            *end++ = char16_t(uchar(c));
+        }
+        if (!ascii)
+            end = reinterpret_cast<char16_t*>(decoder_.appendToBuffer(reinterpret_cast<QChar*>(start), utf8));
+        *end = u'\0';
+        QString::DataPointer text(block_);
+        text.ptr = start;
+        text.size = end - start;
+        block_.size += text.size + 1;
+        return QString(std::move(text));
+    }
+
+private:
+    static constexpr qsizetype kUnits = 8192;
+
+    void renew() {
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(kUnits);
+        if (!header)
+            throw std::bad_alloc();
+        // The block's own reference; `size` counts what is written into it.
+        block_ = QString::DataPointer(header, data, 0);
+    }
+
+    QString::DataPointer block_;
+    // As QString::fromUtf8: a byte order mark at the start of a text stays.
+    QStringDecoder decoder_{QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
+};
+
+} // namespace
+
 namespace tape {
+
+QString Access::textFromTape(QByteArrayView utf8) {
+    if (utf8.isEmpty() || utf8.size() >= TextBlocks::kLongText)
+        return QString::fromUtf8(utf8);
+    thread_local TextBlocks blocks;
+    return blocks.make(utf8);
+}
 
 Document::~Document() = default;
 
