@@ -895,12 +895,17 @@ public:
     // text kept does not keep a block's worth of others.
     static constexpr qsizetype kLongText = 512;
 
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+    ~TextBlocks() { release(); }
+
     QString make(QByteArrayView utf8) {
         // Each UTF-8 byte gives at most one UTF-16 unit; one more for the terminator.
         const qsizetype most = utf8.size() + 1;
-        if (!block_.d || block_.size + most > kUnits)
+        if (!header_ || used_ + most > kUnits)
             renew();
-        char16_t* start = block_.ptr + block_.size;
+        char16_t* start = data_ + used_;
         char16_t* end = start;
         bool ascii = true;
         for (const char c : utf8) {
@@ -910,25 +915,42 @@ public:
         if (!ascii)
             end = reinterpret_cast<char16_t*>(decoder_.appendToBuffer(reinterpret_cast<QChar*>(start), utf8));
         *end = u'\0';
-        QString::DataPointer text(block_);
-        text.ptr = start;
-        text.size = end - start;
-        block_.size += text.size + 1;
-        return QString(std::move(text));
+        used_ += (end - start) + 1;
+        // The text takes one of the references this holds in reserve.
+        --spare_;
+        return QString(QString::DataPointer(header_, start, end - start));
     }
 
 private:
     static constexpr qsizetype kUnits = 8192;
 
     void renew() {
+        release();
         auto [header, data] = QTypedArrayData<char16_t>::allocate(kUnits);
         if (!header)
             throw std::bad_alloc();
-        // The block's own reference; `size` counts what is written into it.
-        block_ = QString::DataPointer(header, data, 0);
+        // A reference for every text the block can hold (each takes at least its terminator), set
+        // before any text refers to it: handing one out is then no atomic operation.
+        header->ref_.storeRelaxed(int(kUnits));
+        header_ = header;
+        data_ = data;
+        used_ = 0;
+        spare_ = int(kUnits);
     }
 
-    QString::DataPointer block_;
+    // Gives back the references no text took; the block goes now if no text holds it any more.
+    void release() {
+        if (!header_)
+            return;
+        if (header_->ref_.fetchAndAddOrdered(-spare_) == spare_)
+            QTypedArrayData<char16_t>::deallocate(header_);
+        header_ = nullptr;
+    }
+
+    QTypedArrayData<char16_t>* header_ = nullptr;
+    char16_t* data_ = nullptr;
+    qsizetype used_ = 0;
+    int spare_ = 0;
     // As QString::fromUtf8: a byte order mark at the start of a text stays.
     QStringDecoder decoder_{QStringConverter::Utf8,
                             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
