@@ -1,7 +1,13 @@
-// Start-up time (target: under 1.2 times the bare program): from process start to the splash page shown
-// (before its one-second wait), against a bare Qt Widgets program that shows one window. Measured on two
-// displays, each in the same run and alternately with the bare program: offscreen, and a real X server (an
-// Xvfb of its own, when Xvfb is installed), where the OpenGL driver is there to be loaded.
+// Start-up time (target: under 1.2 times the bare program, on the first frame drawn): from process start
+// to the splash page shown (before its one-second wait) and to its first frame drawn, against a bare Qt
+// Widgets program that shows one window and draws it. "Shown" is the show event, before the window system
+// has the window; "drawn" is the first paint: what is on screen, the same point in both programs. Both pay
+// Qt's AT-SPI bridge (a session-bus connection, or a D-Bus autolaunch without a bus) before their first
+// frame, but only Vask before its show event: the bridge comes with a program's first accessibility event,
+// the bare window's own show, just after its show event, and the start of Vask's event loop, before its
+// splash is built. Measured on two displays, each in the same run and alternately with the bare program:
+// offscreen, and a real X server (an Xvfb of its own, when Xvfb is installed), where the OpenGL driver is
+// there to be loaded.
 //
 //     bench_startup [rounds]        VASK_PROGRAM overrides where the Vask program is looked for.
 #include <QApplication>
@@ -22,15 +28,30 @@
 namespace {
 
 const QByteArray bareShown = "bare window shown";
+const QByteArray bareDrawn = "bare window drawn";
 const QByteArray splashShown = "Splash shown";
+const QByteArray splashDrawn = "Splash drawn";
+
+void say(const QByteArray& line) {
+    std::fprintf(stderr, "%s\n", line.constData());
+    std::fflush(stderr);
+}
 
 class BareWindow : public QWidget {
 protected:
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
-        std::fprintf(stderr, "%s\n", bareShown.constData());
-        std::fflush(stderr);
+        say(bareShown);
     }
+    void paintEvent(QPaintEvent* event) override {
+        QWidget::paintEvent(event);
+        if (!m_drawn)
+            say(bareDrawn);
+        m_drawn = true;
+    }
+
+private:
+    bool m_drawn = false;
 };
 
 int runBare(int argc, char** argv) {
@@ -41,9 +62,16 @@ int runBare(int argc, char** argv) {
     return app.exec();
 }
 
-// Milliseconds from starting `program` until it prints `marker`; nothing when it does not in time.
-std::optional<double> timeToLine(const QString& program, const QStringList& arguments,
-                                 const QProcessEnvironment& environment, const QByteArray& marker) {
+struct Times {
+    double shown = 0;
+    double drawn = 0;
+};
+
+// Milliseconds from starting `program` until it prints `shown` and then `drawn`; nothing when it does
+// not print both in time.
+std::optional<Times> timeToLines(const QString& program, const QStringList& arguments,
+                                 const QProcessEnvironment& environment, const QByteArray& shown,
+                                 const QByteArray& drawn) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -51,18 +79,22 @@ std::optional<double> timeToLine(const QString& program, const QStringList& argu
     clock.start();
     process.start(program, arguments);
     QByteArray output;
-    std::optional<double> elapsed;
+    std::optional<double> shownAt;
+    std::optional<Times> times;
     while (clock.elapsed() < 20000 && process.state() != QProcess::NotRunning) {
         process.waitForReadyRead(50);
         output += process.readAll();
-        if (output.contains(marker)) {
-            elapsed = double(clock.nsecsElapsed()) / 1e6;
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        if (!shownAt && output.contains(shown))
+            shownAt = now;
+        if (shownAt && output.contains(drawn)) {
+            times = Times{*shownAt, now};
             break;
         }
     }
     process.kill();
     process.waitForFinished(3000);
-    return elapsed;
+    return times;
 }
 
 double median(QList<double> values) {
@@ -127,8 +159,10 @@ private:
 struct OnDisplay {
     QString name;
     QProcessEnvironment environment;
-    QList<double> bare;
-    QList<double> splash;
+    QList<double> bareShown;
+    QList<double> splashShown;
+    QList<double> bareDrawn;
+    QList<double> splashDrawn;
 };
 
 } // namespace
@@ -154,7 +188,7 @@ int main(int argc, char** argv) {
     std::vector<OnDisplay> displays;
     QProcessEnvironment offscreen = common;
     offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    displays.push_back({QStringLiteral("offscreen"), offscreen, {}, {}});
+    displays.push_back({QStringLiteral("offscreen"), offscreen, {}, {}, {}, {}});
 
     QString noX;
     const std::unique_ptr<OwnXServer> x = OwnXServer::start(noX);
@@ -162,7 +196,7 @@ int main(int argc, char** argv) {
         QProcessEnvironment xcb = common;
         xcb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         xcb.insert(QStringLiteral("DISPLAY"), x->display());
-        displays.push_back({QStringLiteral("Xvfb %1").arg(x->display()), xcb, {}, {}});
+        displays.push_back({QStringLiteral("Xvfb %1").arg(x->display()), xcb, {}, {}, {}, {}});
     }
 
     for (int round = 0; round < rounds; ++round) {
@@ -175,9 +209,9 @@ int main(int argc, char** argv) {
             e.insert(QStringLiteral("XDG_CONFIG_HOME"), roundHome.filePath(QStringLiteral("config")));
             e.insert(QStringLiteral("XDG_CACHE_HOME"), roundHome.filePath(QStringLiteral("cache")));
 
-            const auto b =
-                timeToLine(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")}, e, bareShown);
-            const auto s = timeToLine(vask, {}, e, splashShown);
+            const auto b = timeToLines(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")}, e,
+                                       bareShown, bareDrawn);
+            const auto s = timeToLines(vask, {}, e, splashShown, splashDrawn);
             if (!b) {
                 std::printf("%s: the bare program did not show its window\n", qPrintable(display.name));
                 return 1;
@@ -187,17 +221,24 @@ int main(int argc, char** argv) {
                             qPrintable(vask));
                 return 1;
             }
-            display.bare.append(*b);
-            display.splash.append(*s);
+            display.bareShown.append(b->shown);
+            display.splashShown.append(s->shown);
+            display.bareDrawn.append(b->drawn);
+            display.splashDrawn.append(s->drawn);
         }
     }
 
     for (const OnDisplay& display : displays) {
-        const double bareMs = median(display.bare);
-        const double splashMs = median(display.splash);
-        std::printf("%s: bare window shown %.1f ms, splash shown %.1f ms (medians of %d): ratio %.2f "
-                    "(target under 1.20)\n",
+        const double bareMs = median(display.bareShown);
+        const double splashMs = median(display.splashShown);
+        std::printf("%s: bare window shown %.1f ms, splash shown %.1f ms (medians of %d): ratio %.2f\n",
                     qPrintable(display.name), bareMs, splashMs, rounds, splashMs / bareMs);
+        const double bareDrawnMs = median(display.bareDrawn);
+        const double splashDrawnMs = median(display.splashDrawn);
+        std::printf("%s: bare window drawn %.1f ms, splash drawn %.1f ms (medians of %d): ratio %.2f "
+                    "(target under 1.20)\n",
+                    qPrintable(display.name), bareDrawnMs, splashDrawnMs, rounds,
+                    splashDrawnMs / bareDrawnMs);
     }
     if (!x)
         std::printf("X display: skipped, %s\n", qPrintable(noX));

@@ -113,8 +113,12 @@ struct Access {
     // The text of a text value, made from the tape when it lies there.
     static QString textOf(const JsonValue& v) {
         const Document* doc = document(v);
-        return doc ? QString::fromUtf8(doc->textAt(index(v))) : v.text();
+        return doc ? textFromTape(doc->textAt(index(v))) : v.text();
     }
+    // A text of a tape as a QString of its own. Short texts are written one after another into
+    // blocks their QStrings share (each holds a reference to its block, which goes with the last of
+    // them): the thousands of texts of a reply cost a few allocations, not one each.
+    static QString textFromTape(QByteArrayView utf8);
 };
 
 // Calls f(i, element) for each element of an array value while f gives true.

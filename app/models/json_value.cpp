@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMutex>
+#include <QStringDecoder>
 
 #include <simdjson.h>
 
@@ -884,7 +885,87 @@ std::optional<JsonValue> readTape(QByteArrayView text, Workspace& workspace) {
 
 } // namespace
 
+namespace {
+
+// The shared blocks of textFromTape(), one being filled per thread. A text modified later is
+// copied out first, as any shared QString is: the block stays shared while this holds it.
+class TextBlocks {
+public:
+    // Texts this long (in UTF-8 bytes) or longer get an allocation of their own, so that one long
+    // text kept does not keep a block's worth of others.
+    static constexpr qsizetype kLongText = 512;
+
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+    ~TextBlocks() { release(); }
+
+    QString make(QByteArrayView utf8) {
+        // Each UTF-8 byte gives at most one UTF-16 unit; one more for the terminator.
+        const qsizetype most = utf8.size() + 1;
+        if (!header_ || used_ + most > kUnits)
+            renew();
+        char16_t* start = data_ + used_;
+        char16_t* end = start;
+        bool ascii = true;
+        for (const char c : utf8) {
+            ascii &= (uchar(c) < 0x80);
+            *end++ = char16_t(uchar(c));
+        }
+        if (!ascii)
+            end = reinterpret_cast<char16_t*>(decoder_.appendToBuffer(reinterpret_cast<QChar*>(start), utf8));
+        *end = u'\0';
+        used_ += (end - start) + 1;
+        // The text takes one of the references this holds in reserve.
+        --spare_;
+        return QString(QString::DataPointer(header_, start, end - start));
+    }
+
+private:
+    static constexpr qsizetype kUnits = 8192;
+
+    void renew() {
+        release();
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(kUnits);
+        if (!header)
+            throw std::bad_alloc();
+        // A reference for every text the block can hold (each takes at least its terminator), set
+        // before any text refers to it: handing one out is then no atomic operation.
+        header->ref_.storeRelaxed(int(kUnits));
+        header_ = header;
+        data_ = data;
+        used_ = 0;
+        spare_ = int(kUnits);
+    }
+
+    // Gives back the references no text took; the block goes now if no text holds it any more.
+    void release() {
+        if (!header_)
+            return;
+        if (header_->ref_.fetchAndAddOrdered(-spare_) == spare_)
+            QTypedArrayData<char16_t>::deallocate(header_);
+        header_ = nullptr;
+    }
+
+    QTypedArrayData<char16_t>* header_ = nullptr;
+    char16_t* data_ = nullptr;
+    qsizetype used_ = 0;
+    int spare_ = 0;
+    // As QString::fromUtf8: a byte order mark at the start of a text stays.
+    QStringDecoder decoder_{QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
+};
+
+} // namespace
+
 namespace tape {
+
+QString Access::textFromTape(QByteArrayView utf8) {
+    if (utf8.isEmpty() || utf8.size() >= TextBlocks::kLongText)
+        return QString::fromUtf8(utf8);
+    thread_local TextBlocks blocks;
+    return blocks.make(utf8);
+}
 
 Document::~Document() = default;
 

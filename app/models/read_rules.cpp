@@ -268,7 +268,13 @@ std::vector<Entry>& entries() {
 
 quint64 headOf(const char* p, qsizetype size) {
     quint64 head = 0;
-    std::memcpy(&head, p, size_t(std::min<qsizetype>(size, 8)));
+    // A fixed-size copy is one load; a copy of a variable size would be a call per name.
+    if (size >= 8) {
+        std::memcpy(&head, p, 8);
+        return head;
+    }
+    for (qsizetype i = 0; i < size; ++i)
+        head |= quint64(uchar(p[i])) << (8 * i);
     return head;
 }
 
@@ -349,7 +355,8 @@ quint32 ObjectReader::find(QStringView key) const {
         if (i >= count_)
             i = 0;
         if (matches(e[i])) {
-            cursor_ = i;
+            // The next lookup most often asks for the member after this one.
+            cursor_ = i + 1;
             return e[i].value;
         }
         ++i;

@@ -194,7 +194,8 @@ private:
     const tape::Document* doc_ = nullptr;
     size_t first_ = 0;
     size_t count_ = 0;
-    // Where the next lookup starts, the last one found: readers ask in about the order of the text.
+    // Where the next lookup starts, just after the last one found: readers ask in about the order of
+    // the text.
     mutable size_t cursor_ = 0;
     // A name stands twice: lookups then take the last one.
     bool repeats_ = false;

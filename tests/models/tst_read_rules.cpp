@@ -3,6 +3,8 @@
 
 #include "support/rebuilt_json.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 #include <QTimeZone>
 
@@ -444,6 +446,61 @@ private slots:
         QCOMPARE(list[1].text(), QStringLiteral("x"));
         QCOMPARE(list[2].member(u"b")->toReal(), 2.5);
         QCOMPARE(text, QStringLiteral("text"));
+    }
+
+    // Texts read from a reply share storage between them: each must still be a text of its own, whole
+    // and ended, whatever is done with the others or the reply, and whichever block it fell in.
+    void textsOfAReplyStandAlone_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii") << QStringLiteral("Printed notes");
+        QTest::newRow("arabic") << QStringLiteral("مذكرة مطبوعة");
+        QTest::newRow("escapes") << QStringLiteral("a\"b\\c\n\u00e9");
+        QTest::newRow("byte order mark first") << QStringLiteral("\uFEFFmark");
+        QTest::newRow("beyond the basic plane") << QStringLiteral("x\U0001F600y");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("long") << QString(600, u'w');
+    }
+    void textsOfAReplyStandAlone() {
+        QFETCH(QString, text);
+        // Enough texts around it to fill several of the shared blocks.
+        QByteArray list = "[";
+        for (int i = 0; i < 3000; ++i)
+            list += QJsonDocument(QJsonArray{QStringLiteral("neighbour %1").arg(i), text})
+                        .toJson(QJsonDocument::Compact)
+                        .mid(1)
+                        .chopped(1) +
+                    ",";
+        list += "\"last\"]";
+        QStringList read;
+        {
+            const JsonValue reply = parse("{\"m\":" + list + "}");
+            read = ObjectReader(reply, "Test").textList("m");
+        }
+        QCOMPARE(read.size(), 6001);
+        for (int i = 0; i < 3000; ++i) {
+            QCOMPARE(read[2 * i], QStringLiteral("neighbour %1").arg(i));
+            QCOMPARE(read[2 * i + 1], text);
+            QCOMPARE(read[2 * i + 1].utf16()[text.size()], u'\0');
+        }
+        // Changed in place, a text leaves the ones beside it as they were, and takes what it is given.
+        read[1].append(QStringLiteral("!"));
+        read[2].prepend(QStringLiteral("<"));
+        read[3].replace(0, read[3].size(), QStringLiteral("replaced"));
+        QCOMPARE(read[0], QStringLiteral("neighbour 0"));
+        QCOMPARE(read[1], text + u'!');
+        QCOMPARE(read[2], QStringLiteral("<neighbour 1"));
+        QCOMPARE(read[3], QStringLiteral("replaced"));
+        QCOMPARE(read[4], QStringLiteral("neighbour 2"));
+        QCOMPARE(read[5], text);
+        // The last one kept alone, after every other is gone and more replies were read.
+        QString last = read.last();
+        read.clear();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(ObjectReader(parse("{\"m\":" + list + "}"), "Test").textList("m").size(), 6001);
+        QCOMPARE(last, QStringLiteral("last"));
+        last.append(QString(20000, u'z'));
+        QCOMPARE(last.size(), 20004);
+        QVERIFY(last.startsWith(QStringLiteral("lastzz")));
     }
 
     void listOrNullWritesAnEmptyListBack() {

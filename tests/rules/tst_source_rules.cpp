@@ -184,6 +184,23 @@ QStringList registrationsOf(const QList<SourceFile>& files) {
     return found;
 }
 
+// Where a handler catches what a request can throw (`catch (const std::exception&)`, an
+// ApiException, or anything at all).
+QStringList transportCatchesOf(const QList<SourceFile>& files) {
+    static const QRegularExpression caught(QStringLiteral(
+        "\\bcatch\\s*\\(\\s*(?:\\.\\.\\.|(?:const\\s+)?(?:std::exception|ApiException)\\b[^)]*)\\)"));
+    QStringList found;
+    for (const SourceFile& file : files)
+        for (auto it = caught.globalMatch(file.text); it.hasNext();) {
+            const auto m = it.next();
+            found << QStringLiteral("%1:%2: %3")
+                         .arg(file.path)
+                         .arg(lineOf(file.text, m.capturedStart()))
+                         .arg(m.captured(0).simplified());
+        }
+    return found;
+}
+
 // Each finding on a line of its own (a failure message alone would be cut short).
 void report(const QStringList& found) {
     for (const QString& line : found)
@@ -248,20 +265,27 @@ private slots:
         QTest::newRow("services") << "app/services" << views;
         QTest::newRow("controllers") << "app/Controller" << views;
         QTest::newRow("widgets") << "app/widgets" << QStringList{"pages"};
+        // A view calls an operation and draws its result: the request, and its failure, stay below.
+        QTest::newRow("pages send nothing themselves")
+            << "app/pages" << QStringList{"services", "catches transport errors"};
+        QTest::newRow("widgets send nothing themselves")
+            << "app/widgets" << QStringList{"services", "catches transport errors"};
         QTest::newRow("constants use no helper") << "app/constants" << QStringList{"utils"};
         QTest::newRow("services reach no controller") << "app/services" << QStringList{"Controller"};
         QTest::newRow("utils serve every layer")
             << "app/utils" << QStringList{"pages", "widgets", "services", "root"};
-        // VaskNet, VaskMedia and VaskPdf are loaded at run time: App sees each through its one face
-        // header, and they build on nothing of App but that face.
+        // VaskNet, VaskMedia, VaskPdf and VaskChart are loaded at run time: App sees each through its
+        // one face header, and they build on nothing of App but that face and the pure helpers.
         QTest::newRow("the loaded libraries show one face each") << "app" << QStringList{"faces only"};
-        const QStringList appAreas{"pages",   "widgets",   "services", "Controller", "models", "router",
-                                   "binding", "constants", "utils",    "Enums",      "root"};
-        for (const char* library : {"net", "media", "pdf"})
+        const QStringList appAreas{"pages",  "widgets", "services",  "Controller", "models",
+                                   "router", "binding", "constants", "Enums",      "root"};
+        const QStringList libraries{"chart", "media", "net", "pdf"};
+        for (const QString& library : libraries) {
+            QStringList forbidden = appAreas + libraries;
+            forbidden.removeOne(library);
             QTest::newRow(qPrintable(QStringLiteral("%1 builds on its face only").arg(library)))
-                << QStringLiteral("app/%1").arg(library)
-                << (QStringList(appAreas) << QStringList{"net", "media", "pdf"}.filter(
-                        QRegularExpression(QStringLiteral("^(?!%1$)").arg(library))));
+                << QStringLiteral("app/%1").arg(library) << forbidden;
+        }
         // Pages follow a controller's QProperty fields; a coarse "something changed" counter hides
         // which field a page draws from.
         QTest::newRow("controllers keep no change counter")
@@ -282,6 +306,8 @@ private slots:
         for (const QString& entry : forbidden)
             if (entry.startsWith(QLatin1String("constructs ")))
                 found << constructionsOutsideItsArea(files, entry.mid(QStringLiteral("constructs ").size()));
+            else if (entry == QLatin1String("catches transport errors"))
+                found << transportCatchesOf(files);
             else if (entry.startsWith(QLatin1String("calls ")))
                 found << callsOf(files, entry.mid(QStringLiteral("calls ").size()).chopped(2));
             else if (entry == QLatin1String("registers a controller"))
@@ -292,7 +318,7 @@ private slots:
                     continue;
                 const QString area = appAreaOf(file.path, include);
                 const bool wrongFace = forbidden.contains(QStringLiteral("faces only")) &&
-                                       QStringList{"net", "media", "pdf"}.contains(area) &&
+                                       QStringList{"chart", "media", "net", "pdf"}.contains(area) &&
                                        areaOfFile(file.path) != area &&
                                        include != QStringLiteral("%1/%1_face.h").arg(area);
                 const bool wrong = folder == QLatin1String("engine")

@@ -155,6 +155,59 @@ private slots:
         QVERIFY2(output.contains("share context: none\n"), output.constData());
     }
 
+    // The library loads on a thread of its own while the program makes its application object, and
+    // the program then starts it as ever.
+    void programLoadsItsLibraryBesideTheApplicationObject() {
+        QTemporaryDir dir;
+        const QString program = programWithStub(dir);
+        QVERIFY(!program.isEmpty());
+
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VASK_STUB_MODE"), QStringLiteral("thread"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), dir.path());
+        process.setProcessEnvironment(environment);
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray output = process.readAllStandardOutput();
+        QVERIFY2(output.contains("loaded on the main thread: no\n"), output.constData());
+    }
+
+    // The real program with its real library: what only later pages need is not loaded before the
+    // first frame (each such library costs that frame milliseconds).
+    void splashComesWithoutTheLibrariesOfLaterPages() {
+        QTemporaryDir home;
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        // Nothing answers there: the splash stays, with its failure once the start-up gives up.
+        environment.insert(QStringLiteral("VASK_API_BASE"), QStringLiteral("http://127.0.0.1:9/public/api/"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(VASK_PROGRAM), {});
+        QByteArray output;
+        const auto splashOrEnd = [&] {
+            output += process.readAll();
+            return output.contains("Splash shown\n") || process.state() == QProcess::NotRunning;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(splashOrEnd(), 20000);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+        const bool read = maps.open(QIODevice::ReadOnly);
+        const QByteArray mapped = read ? maps.readAll() : QByteArray();
+        process.kill();
+        process.waitForFinished(5000);
+        QVERIFY2(output.contains("Splash shown\n"), output.constData());
+        QVERIFY(read && mapped.contains("libApp.so"));
+        for (const char* later : {"libQt6Charts", "libQt6OpenGL", "libQt6Pdf", "libQt6WebEngine",
+                                  "libQt6Multimedia", "libVaskChart", "libVaskPdf", "libVaskMedia"})
+            QVERIFY2(!mapped.contains(later), later);
+    }
+
     void programWithoutItsLibrarySaysWhyAndFails() {
         QTemporaryDir dir;
         const QString program = dir.filePath(QStringLiteral("Vask"));

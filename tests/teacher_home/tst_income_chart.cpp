@@ -10,6 +10,7 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QDate>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -35,9 +36,15 @@ QByteArray homeOf(int year) {
         .toJson(QJsonDocument::Compact);
 }
 
+// The Qt Charts chart that VaskChart's view of `widget` shows.
+QChart* chartOf(const ChartWidget& widget) {
+    const auto* view = qobject_cast<QChartView*>(widget.plot());
+    return view ? view->chart() : nullptr;
+}
+
 QStringList axisLabels(const ChartWidget& chart, Qt::Alignment side) {
     const QList<QAbstractAxis*> axes =
-        chart.chart()->axes(side == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
+        chartOf(chart)->axes(side == Qt::AlignBottom ? Qt::Horizontal : Qt::Vertical);
     return axes.isEmpty() ? QStringList() : qobject_cast<QCategoryAxis*>(axes.first())->categoriesLabels();
 }
 
@@ -53,7 +60,7 @@ QByteArray homeWith(const QList<int>& months) {
 // The texts the chart draws on its axes, as they show.
 QStringList drawnLabels(const ChartWidget& chart) {
     QStringList shown;
-    for (QGraphicsItem* item : chart.chart()->scene()->items())
+    for (QGraphicsItem* item : chartOf(chart)->scene()->items())
         if (const auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
             shown.append(text->toPlainText());
     return shown;
@@ -136,8 +143,8 @@ private slots:
         const QImage backArrow = chart.backButton()->grab().toImage();
         QCOMPARE(backArrow == english.forwardButton()->grab().toImage(), arabic);
         QCOMPARE(backArrow == english.backButton()->grab().toImage(), !arabic);
-        QCOMPARE(chart.chart()->axes(Qt::Horizontal).first()->isReverse(), arabic);
-        QCOMPARE(chart.chart()->axes(Qt::Vertical).first()->alignment(),
+        QCOMPARE(chartOf(chart)->axes(Qt::Horizontal).first()->isReverse(), arabic);
+        QCOMPARE(chartOf(chart)->axes(Qt::Vertical).first()->alignment(),
                  arabic ? Qt::AlignRight : Qt::AlignLeft);
         teacher.reset();
     }
@@ -160,7 +167,7 @@ private slots:
                  (QStringList{QString::number(base), QString::number(base + 1), QString::number(base + 2),
                               QString::number(base + 3)}));
         // A label on the very edge of the range is not drawn: the lowest and highest lie inside.
-        const auto* left = qobject_cast<QCategoryAxis*>(chart->chart()->axes(Qt::Vertical).first());
+        const auto* left = qobject_cast<QCategoryAxis*>(chartOf(*chart)->axes(Qt::Vertical).first());
         QVERIFY(left->min() < base && left->max() > base + 3);
 
         chart->forwardButton()->click();

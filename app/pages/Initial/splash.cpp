@@ -133,6 +133,17 @@ void Splash::showEvent(QShowEvent* event) {
     m_timer->start();
 }
 
+// The first frame on screen: what start-up is timed to (a shown page is drawn only later, once
+// the window system asks).
+void Splash::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_drawn)
+        return;
+    m_drawn = true;
+    engine::startupMark("splash drawn");
+    qInfo().noquote() << QStringLiteral("Splash drawn");
+}
+
 void Splash::showFailure(const QString& text) {
     if (!m_failure)
         buildFailureViews();

@@ -35,6 +35,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showFailure(const QString& text);
@@ -50,5 +51,6 @@ private:
     QLabel* m_failure = nullptr;
     QPushButton* m_retry = nullptr;
     bool m_shown = false;
+    bool m_drawn = false;
     bool m_running = false;
 };

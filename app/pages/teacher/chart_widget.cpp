@@ -3,21 +3,17 @@
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "engine/async/detach.h"
 #include "engine/registry/registry.h"
+#include "chart/chart_face.h"
 #include "utils/income_axis.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
-#include <QAreaSeries>
 #include <QBoxLayout>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
-#include <QEasingCurve>
-#include <QFontMetricsF>
 #include <QLabel>
-#include <QLineSeries>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,12 +81,11 @@ ChartWidget::ChartWidget(QWidget* parent)
     m_card->setStyleSheet(QStringLiteral("#chartCard { background: white; border-radius: 18px; }"));
     auto* inCard = new QVBoxLayout(m_card);
     inCard->setContentsMargins(6, 6, 6, 6);
-    m_view = new QChartView;
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setBackgroundBrush(Qt::white);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setAccessibleName(Translation::translate(QStringLiteral("Chart")));
-    inCard->addWidget(m_view);
+    if (const ChartFactories* charts = chartLibrary()) {
+        m_plot = charts->plot(m_card);
+        m_plot->widget()->setAccessibleName(Translation::translate(QStringLiteral("Chart")));
+        inCard->addWidget(m_plot->widget());
+    }
     column->addWidget(m_card);
     // Made in a shown place (a year's chart in the home): its height is right from the start, so
     // the page around it does not move when it comes.
@@ -104,8 +99,8 @@ ChartWidget::ChartWidget(QWidget* parent)
 
 ChartWidget::~ChartWidget() = default;
 
-QChart* ChartWidget::chart() const {
-    return m_view->chart();
+QWidget* ChartWidget::plot() const {
+    return m_plot ? m_plot->widget() : nullptr;
 }
 
 void ChartWidget::stepForward() {
@@ -139,96 +134,18 @@ void ChartWidget::draw() {
     m_back->setEnabled(m_third > 0 || year > income_axis::earliestYear);
     const income_axis::Third shown = income_axis::third(m_controller->homeData.value().chart, m_third);
 
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
+    if (!m_plot)
+        return;
+    IncomePlotLook look;
+    look.shown = shown;
+    for (const QString& key : shown.monthKeys)
+        look.months.append(Translation::translate(key));
+    look.arabic = kitIsArabic();
     // Room for the label of the range's last month, which sits on the plot's end edge.
-    chart->setMargins(kitIsArabic() ? QMargins(px(kitW() / 16), 0, 0, 0)
-                                    : QMargins(0, 0, px(kitW() / 16), 0));
-    chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setAnimationDuration(150);
-    chart->setAnimationEasingCurve(QEasingCurve::Linear);
-    chart->setPlotAreaBackgroundVisible(true);
-    chart->setPlotAreaBackgroundPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
-    chart->setPlotAreaBackgroundBrush(Qt::NoBrush);
-
-    // A little room above the highest value and below the lowest: a label on the range's very edge
-    // is not drawn, and the thick line would be cut there.
-    const double room = (shown.maxY - shown.minY) * 0.05;
-    const double bottom = shown.minY - room;
-    auto* upper = new QLineSeries;
-    auto* lower = new QLineSeries;
-    for (const QPointF& p : shown.points) {
-        upper->append(p);
-        lower->append(p.x(), bottom);
-    }
-    auto* area = new QAreaSeries(upper, lower);
-    QLinearGradient shade(QPointF(0, 0), QPointF(0, 1));
-    shade.setCoordinateMode(QGradient::ObjectBoundingMode);
-    QColor clear = line;
-    clear.setAlphaF(0);
-    shade.setColorAt(0, line);
-    shade.setColorAt(1, clear);
-    area->setBrush(shade);
-    area->setPen(Qt::NoPen);
-    chart->addSeries(area);
-    // The line alone on top: the area's own outline would run along its bottom and sides too.
-    auto* trace = new QLineSeries;
-    trace->append(shown.points);
-    trace->setPen(QPen(line, std::max(1.0, kitW() / 80), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    chart->addSeries(trace);
-
-    const QColor grey(0x82, 0x82, 0x82);
-    auto* months = new QCategoryAxis;
-    months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (int i = 0; i < shown.monthKeys.size(); ++i)
-        months->append(Translation::translate(shown.monthKeys[i]), shown.minX + i);
-    months->setRange(shown.minX, shown.maxX);
-    // Arabic reads the months from the right, with the values on that side.
-    const bool arabic = kitIsArabic();
-    months->setReverse(arabic);
-    months->setGridLineVisible(false);
-    months->setLabelsFont(theme::font(kitW() / 34, QFont::Bold));
-    months->setLabelsColor(grey);
-    months->setLineVisible(false);
-    auto* values = new QCategoryAxis;
-    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (const income_axis::Label& label : shown.left)
-        values->append(label.text, label.at);
-    values->setRange(bottom, shown.maxY + room);
-    // A label that would overlap the one under it is not drawn: once the plot's height is known,
-    // only labels a label's height apart are kept, the highest first.
-    connect(
-        chart, &QChart::plotAreaChanged, values,
-        [values, left = shown.left](const QRectF& plot) {
-            if (plot.height() <= 0)
-                return;
-            const double labelHeight = QFontMetricsF(values->labelsFont()).height() + 2;
-            const double gap = labelHeight * (values->max() - values->min()) / plot.height();
-            QStringList kept;
-            for (const income_axis::Label& label : income_axis::spaced(left, gap))
-                kept.append(label.text);
-            if (kept == values->categoriesLabels())
-                return;
-            for (const QString& label : values->categoriesLabels())
-                values->remove(label);
-            for (const income_axis::Label& label : left)
-                if (kept.contains(label.text))
-                    values->append(label.text, label.at);
-        },
-        Qt::QueuedConnection);
-    values->setGridLineVisible(false);
-    values->setLabelsFont(theme::font(kitW() / 34, QFont::Normal));
-    values->setLabelsColor(grey);
-    values->setLineVisible(false);
-    chart->addAxis(months, Qt::AlignBottom);
-    chart->addAxis(values, arabic ? Qt::AlignRight : Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(months);
-        series->attachAxis(values);
-    }
-
-    QChart* old = m_view->chart();
-    m_view->setChart(chart);
-    delete old;
+    look.margins = look.arabic ? QMargins(px(kitW() / 16), 0, 0, 0) : QMargins(0, 0, px(kitW() / 16), 0);
+    look.line = line;
+    look.lineWidth = std::max(1.0, kitW() / 80);
+    look.monthFont = theme::font(kitW() / 34, QFont::Bold);
+    look.valueFont = theme::font(kitW() / 34, QFont::Normal);
+    m_plot->draw(look);
 }

@@ -5,8 +5,7 @@
 #include <memory>
 
 class HomeTeacherController;
-class QChart;
-class QChartView;
+class IncomePlot;
 class QLabel;
 class QToolButton;
 
@@ -22,7 +21,8 @@ public:
     QToolButton* backButton() const { return m_back; }
     QToolButton* forwardButton() const { return m_forward; }
     QLabel* yearLabel() const { return m_year; }
-    QChart* chart() const;
+    // The plot's view (VaskChart's), or null when that library could not be loaded.
+    QWidget* plot() const;
 
     void stepBack();
     void stepForward();
@@ -40,5 +40,5 @@ private:
     QLabel* m_year;
     QToolButton* m_forward;
     QWidget* m_card;
-    QChartView* m_view;
+    std::unique_ptr<IncomePlot> m_plot;
 };
