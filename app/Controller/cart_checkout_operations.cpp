@@ -57,6 +57,19 @@ bool CartController::resetCheckout(const QString& amount) {
     return true;
 }
 
+void CartController::resetInstallmentPay(const QString& amount) {
+    couponId = QStringLiteral("0");
+    couponUse = QStringLiteral("0.00");
+    balanceUse = QStringLiteral("0.00");
+    coinsUse = QStringLiteral("0.00");
+    couponController = QString();
+    totalDebts = QStringLiteral("0");
+    totalNoDebts = QStringLiteral("0");
+    balanceSliderValue = 0.0;
+    coinsSliderValue = 0.0;
+    amountToPay = amount;
+}
+
 QCoro::Task<> CartController::loadCheckout(int from) {
     auto self = shared_from_this();
     std::optional<engine::LoadStep::Run> run = checkoutLoad.begin(checkoutKey);

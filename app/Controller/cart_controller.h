@@ -149,6 +149,9 @@ public:
     // A clean coupon and nothing applied, for a checkout opened to pay `amount` (the panels stay as
     // they were left). False, with the load failed and no retry, when no amount can be read.
     bool resetCheckout(const QString& amount);
+    // The instalment payment's own figures, for paying `amount` (a decimal text): no coupon, coins
+    // or balance used, no debts, the sliders at zero; nothing of an earlier checkout counts.
+    void resetInstallmentPay(const QString& amount);
     // The checkout's loads from step `from` (0: all four) one after the other, under checkoutLoad.
     [[nodiscard]] QCoro::Task<> loadCheckout(int from = 0);
     // Runs the loads again from the one that failed; nothing while they run or none failed.

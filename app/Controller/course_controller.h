@@ -76,14 +76,21 @@ public:
     QProperty<QString> courseListError;
     QProperty<QString> packageListError;
     // Loads the course page's record; true when it came. Only a reply that says "success" replaces
-    // a record, moves the current ids and the cart badge; a transport failure throws after the
+    // a record, moves the current ids and the cart badge; a request that did not go through
+    // answers false, fails the page's load with why and says it in pageRequestFailure, after the
     // loading flags are lowered.
     [[nodiscard]] QCoro::Task<bool> getCourseDetails(qint64 courseId);
     [[nodiscard]] QCoro::Task<bool> getSubCourseDetails(qint64 subCourseId);
     [[nodiscard]] QCoro::Task<bool> getLectureDetails(qint64 lectureId, bool hasLoader = true);
-    // The comment threads of a lecture; empty when refused. Stores nothing.
+    // Why the request of the last of those loads to end did not go through (a translation key: the
+    // client's text of a lost connection or a time-out, else "Something went wrong"); empty when
+    // the server answered it, refusals included, or none was sent. Written as the load ends, so its
+    // caller reads its own.
+    QProperty<QString> pageRequestFailure;
+    // The comment threads of a lecture; empty when refused, none (logged) when the request did not
+    // go through. Stores nothing.
     using CommentThreads = QList<QList<models::comment_model::CommentModel>>;
-    [[nodiscard]] QCoro::Task<CommentThreads> getCommentsByLecture(qint64 lectureId);
+    [[nodiscard]] QCoro::Task<std::optional<CommentThreads>> getCommentsByLecture(qint64 lectureId);
     // What the lecture views keep of the lecture's comments.
     CommentThreads comments;
 

@@ -44,11 +44,16 @@ template <class Field> void follow(Field& field, const std::optional<qint64>& va
 QCoro::Task<bool> CourseController::loadPage(PageLoad load, PageKeep keep, PageRefused refused) {
     auto self = shared_from_this();
     std::optional<engine::LoadStep::Run> run = load.step->begin(load.key);
-    if (!run)
+    if (!run) {
+        pageRequestFailure = QString();
         co_return false;
+    }
     if (load.raisesPlaceholder)
         courseDetailsLoading = true;
     bool loaded = false;
+    QString unreached;
+    // Written as the load ends, however it ends, so that its caller reads its own.
+    const auto said = engine::finalStep([this, &unreached] { pageRequestFailure = unreached; });
     {
         const auto ending = engine::finalStep([this, &run] {
             // A later load of another item wins over an earlier one that answers late.
@@ -70,9 +75,11 @@ QCoro::Task<bool> CourseController::loadPage(PageLoad load, PageKeep keep, PageR
             } else if (refused) {
                 refused(reply);
             }
-        } catch (const ApiException& e) {
-            run->fail(e.message());
-            throw;
+        } catch (const std::exception& e) {
+            // The page shows why, with a retry.
+            unreached = failureMessage(std::current_exception());
+            run->fail(unreached);
+            qWarning().noquote() << "load of" << load.key << "failed:" << e.what();
         }
     }
     co_return loaded;
@@ -133,7 +140,8 @@ QCoro::Task<bool> CourseController::getLectureDetails(qint64 lectureId, bool has
     return loadPage(std::move(load), keep, refused);
 }
 
-QCoro::Task<CourseController::CommentThreads> CourseController::getCommentsByLecture(qint64 lectureId) {
+QCoro::Task<std::optional<CourseController::CommentThreads>>
+CourseController::getCommentsByLecture(qint64 lectureId) {
     auto self = shared_from_this();
     CommentThreads threads;
     auto flight = m_pageLoads.enter(QStringLiteral("comments/") + QString::number(lectureId));
@@ -141,16 +149,21 @@ QCoro::Task<CourseController::CommentThreads> CourseController::getCommentsByLec
         co_return threads;
     isCommentsLoading = true;
     const auto ending = engine::finalStep([this] { isCommentsLoading = false; });
-    auto request = network.getwithToken(idPath(QStringLiteral("comments_by_lecture/"), lectureId));
-    const ApiResponse reply = co_await request;
-    if (!succeeded(reply))
-        co_return threads;
-    const models::JsonValue& data = dataOf(reply);
-    if (!data.isArray())
-        co_return threads;
-    for (const models::JsonValue& thread : data.array())
-        threads.append(
-            models::readList<models::comment_model::CommentModel>(thread, QStringLiteral("Comment")));
+    try {
+        auto request = network.getwithToken(idPath(QStringLiteral("comments_by_lecture/"), lectureId));
+        const ApiResponse reply = co_await request;
+        if (!succeeded(reply))
+            co_return threads;
+        const models::JsonValue& data = dataOf(reply);
+        if (!data.isArray())
+            co_return threads;
+        for (const models::JsonValue& thread : data.array())
+            threads.append(
+                models::readList<models::comment_model::CommentModel>(thread, QStringLiteral("Comment")));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "comments of lecture" << lectureId << "not loaded:" << e.what();
+        co_return std::nullopt;
+    }
     co_return threads;
 }
 

@@ -233,17 +233,24 @@ QCoro::Task<> HomeController::getTeacherDetails(qint64 id, bool fromCartFav) {
     if (!fromCartFav)
         began(TeacherDetailsLoad);
     const quint64 ticket = issue(TeacherDetailsLoad);
+    QString unreached;
     {
         const auto ending = engine::finalStep([this, fromCartFav] {
             if (!fromCartFav)
                 ended(TeacherDetailsLoad);
         });
-        const QString path = teacherPath(id);
-        auto request = network.getwithToken(path);
-        const ApiResponse reply = co_await request;
-        if (succeeded(reply) && claim(TeacherDetailsLoad, ticket))
-            teachersDetails = models::teachers_details::TeachersDetails::fromJson(dataOf(reply));
+        try {
+            const QString path = teacherPath(id);
+            auto request = network.getwithToken(path);
+            const ApiResponse reply = co_await request;
+            if (succeeded(reply) && claim(TeacherDetailsLoad, ticket))
+                teachersDetails = models::teachers_details::TeachersDetails::fromJson(dataOf(reply));
+        } catch (const std::exception& e) {
+            unreached = failureMessage(std::current_exception());
+            qWarning().noquote() << "teacher" << id << "not loaded:" << e.what();
+        }
     }
+    teacherDetailsError = unreached;
 }
 
 QCoro::Task<bool> HomeController::followingTeacher(qint64 id, bool fromFav) {

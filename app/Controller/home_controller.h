@@ -64,6 +64,11 @@ public:
     // refusal); empty while one runs and after one came through. `teachers` keeps what it held.
     QProperty<QString> teachersError;
     QProperty<models::teachers_details::TeachersDetails> teachersDetails;
+    // Why the request of the last teacher page load did not go through (a translation key: the
+    // client's text of a lost connection or a time-out, else "Something went wrong"); empty when
+    // the server answered it, refusals included. Written as the load ends, so its caller reads its
+    // own. `teachersDetails` keeps what it held.
+    QProperty<QString> teacherDetailsError;
     QProperty<models::home::Home> homeData;
     QProperty<QList<models::sections::Sections>> sections;
     QProperty<int> firstLevelIndex{0};
@@ -119,6 +124,7 @@ public:
     void initLevelsIndex();
     // A load that did not go through says why in teachersError.
     [[nodiscard]] QCoro::Task<> getTeachers();
+    // A load that did not go through is logged and says why in teacherDetailsError.
     [[nodiscard]] QCoro::Task<> getTeacherDetails(qint64 id, bool fromCartFav = false);
     // The server toggles the follow; from the favourites page the teacher leaves the favourites.
     // True when the server said "success": only then has the follow changed. False, logged, when

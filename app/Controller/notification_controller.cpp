@@ -4,6 +4,8 @@
 #include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
 
+#include <QDebug>
+
 #include <exception>
 
 using envelope::dataOf;
@@ -37,14 +39,10 @@ QCoro::Task<> NoificationController::getNotifications() {
         const ApiResponse reply = co_await request;
         if (succeeded(reply))
             notification = models::notification::Notification::fromJson(dataOf(reply));
-    } catch (...) {
+    } catch (const std::exception& e) {
         error = std::current_exception();
+        qWarning().noquote() << "notifications not loaded:" << e.what();
     }
-    if (error)
-        loadError = failureText(error);
-    else
-        loadError = QString();
+    loadError = error ? failureText(error) : QString();
     isLoading = false;
-    if (error)
-        std::rethrow_exception(error);
 }

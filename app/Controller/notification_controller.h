@@ -24,7 +24,7 @@ public:
     // load that got one.
     QProperty<QString> loadError;
 
-    // Replaces the history when the server says "success"; a failure clears the loading flag,
-    // sets loadError and reaches the caller.
+    // Replaces the history when the server says "success"; a failure clears the loading flag and
+    // sets loadError, and is logged.
     [[nodiscard]] QCoro::Task<> getNotifications();
 };

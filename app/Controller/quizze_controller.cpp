@@ -422,17 +422,16 @@ QCoro::Task<> QuizzeController::finish() {
     const auto ending = engine::finalStep([] { engine::hideBusy(); });
     if (engine::registry().isRegistered<CourseController>()) {
         const std::shared_ptr<CourseController> course = engine::registry().find<CourseController>();
-        bool loaded = false;
         // No placeholder: the lecture views stay and show the new progress, rather than being made
         // again and reading the lecture once more.
         auto reload = course->getLectureDetails(lectureId, false);
-        try {
-            loaded = co_await reload;
-        } catch (...) {
-            sayFailure(std::current_exception());
-        }
-        if (!loaded)
+        const bool loaded = co_await reload;
+        if (!loaded) {
+            // A reload that did not go through is said here; a refusal said its own message.
+            if (const QString failure = course->pageRequestFailure.value(); !failure.isEmpty())
+                engine::showSnackBar(Translation::translate(failure), true);
             co_return; // the quiz page stays where it is
+        }
     }
     if (!isClosed())
         returnToOpener();

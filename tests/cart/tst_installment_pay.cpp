@@ -38,6 +38,10 @@ private slots:
         f.cart->balanceUse = QStringLiteral("9");
         f.cart->totalDebts = QStringLiteral("40");
         f.cart->balanceSliderValue = 9.0;
+        f.cart->coinsSliderValue = 30.0;
+        f.cart->couponController = QStringLiteral("SPRING24X");
+        f.cart->totalNoDebts = QStringLiteral("75");
+        f.cart->amountToPay = QStringLiteral("115");
         f.cart->showBalance = false;
         f.server.on(QStringLiteral("user/my_wallet"),
                     ScriptedReply::json(200, CartFixture::envelope("\"100.000\"")));
@@ -49,6 +53,11 @@ private slots:
         QCOMPARE(f.cart->balanceUse.value(), QStringLiteral("0.00"));
         QCOMPARE(f.cart->totalDebts.value(), QStringLiteral("0"));
         QCOMPARE(f.cart->balanceSliderValue.value(), 0.0);
+        QCOMPARE(f.cart->coinsSliderValue.value(), 0.0);
+        QCOMPARE(f.cart->couponUse.value(), QStringLiteral("0.00"));
+        QCOMPARE(f.cart->couponController.value(), QString());
+        QCOMPARE(f.cart->totalNoDebts.value(), QStringLiteral("0"));
+        QCOMPARE(f.cart->amountToPay.value(), QStringLiteral("12.500"));
         QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "amountDue"), QStringLiteral("12.50 KD"));
         QTRY_COMPARE(CheckoutPagesFixture::textOf(page, "payNowAmount"), QStringLiteral("12.50 KD"));
         QTRY_COMPARE(f.server.requestsTo(QStringLiteral("user/my_coins")).size(), 1);

@@ -110,7 +110,8 @@ private slots:
         }
 
         const bool success = reply == u"success";
-        QCOMPARE(threw, reply == u"offline");
+        QVERIFY(!threw); // a failure is the load's state, never the caller's exception
+        QCOMPARE(f.course->pageRequestFailure.value(), reply == u"offline" ? noInternetMessage : QString());
         QCOMPARE(loaded, success);
         QCOMPARE(heldId(*f.course, kind), success ? qint64(next) : before.id);
         QCOMPARE(cartCount.value(), success ? 9 : 1);
@@ -254,20 +255,22 @@ private slots:
         QFETCH(QList<int>, sizes);
         CourseFixture f;
         f.server.on(QStringLiteral("comments_by_lecture/1001"), ScriptedReply::json(200, reply));
-        const CourseController::CommentThreads threads = await(f.course->getCommentsByLecture(1001));
+        const std::optional<CourseController::CommentThreads> threads =
+            await(f.course->getCommentsByLecture(1001));
+        QVERIFY(threads);
         QList<int> got;
-        for (const auto& thread : threads)
+        for (const auto& thread : *threads)
             got.append(int(thread.size()));
         QCOMPARE(got, sizes);
         QVERIFY(!f.course->isCommentsLoading.value());
         if (!sizes.isEmpty())
-            QCOMPARE(threads.at(0).at(0).message.value_or(QString()), QStringLiteral("Hi"));
+            QCOMPARE(threads->at(0).at(0).message.value_or(QString()), QStringLiteral("Hi"));
     }
 
-    void aCommentLoadOfflineThrowsAndLowersItsFlag() {
+    void aCommentLoadOfflineAnswersNoneAndLowersItsFlag() {
         CourseFixture f;
         f.goOffline();
-        QVERIFY_THROWS_EXCEPTION(ApiException, await(f.course->getCommentsByLecture(1001)));
+        QVERIFY(!await(f.course->getCommentsByLecture(1001)));
         QVERIFY(!f.course->isCommentsLoading.value());
     }
 

@@ -2,6 +2,7 @@
 // empty state, failed loads, the date line and the sheet of a long message.
 #include "discovery_fixture.h"
 
+#include "Controller/keep_registered.h"
 #include "Controller/notification_controller.h"
 #include "binding/notification_binding.h"
 #include "engine/async/detach.h"
@@ -143,6 +144,24 @@ private slots:
                  error.isEmpty());
         if (!offline)
             QCOMPARE(engine::currentSnackBar(), QStringLiteral("Not now"));
+    }
+
+    // The load answers its failure in the controller's state, never as an exception to the page.
+    void aFailedLoadIsTheControllersState_data() { aFailedLoadEndsThePlaceholders_data(); }
+    void aFailedLoadIsTheControllersState() {
+        QFETCH(bool, offline);
+        QFETCH(QString, error);
+        DiscoveryFixture f;
+        f.signInAs(QStringLiteral("tok-1"));
+        f.server.on(QStringLiteral("user/notifications"),
+                    ScriptedReply::json(200, envelope(false, "null", "Not now")));
+        if (offline)
+            f.goOffline();
+        const auto controller = registerOrKeep<NoificationController>();
+        controller->loadError = QStringLiteral("stale");
+        testing::await(controller->getNotifications());
+        QCOMPARE(controller->loadError.value(), error);
+        QVERIFY(!controller->isLoading);
     }
 
     // The placeholders shimmer inside the rebuilt body: no change of what it shows, no rebuild.

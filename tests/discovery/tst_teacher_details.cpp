@@ -272,16 +272,18 @@ private slots:
         QTest::addColumn<bool>("offline");
         QTest::addColumn<QString>("name"); // shown afterwards; empty: the error instead
         QTest::addColumn<bool>("following");
-        QTest::newRow("same teacher, offline") << 7 << true << "Ahmad Haddad" << true;
-        QTest::newRow("same teacher, refused") << 7 << false << "Ahmad Haddad" << true;
-        QTest::newRow("other teacher, offline") << 9 << true << "" << false;
-        QTest::newRow("first use, refused") << 0 << false << "" << false;
+        QTest::addColumn<QString>("error"); // the failure's text; empty: none shown
+        QTest::newRow("same teacher, offline") << 7 << true << "Ahmad Haddad" << true << "";
+        QTest::newRow("same teacher, refused") << 7 << false << "Ahmad Haddad" << true << "";
+        QTest::newRow("other teacher, offline") << 9 << true << "" << false << "No Internet connection";
+        QTest::newRow("first use, refused") << 0 << false << "" << false << "Something went wrong";
     }
     void aFailedLoad() {
         QFETCH(int, before);
         QFETCH(bool, offline);
         QFETCH(QString, name);
         QFETCH(bool, following);
+        QFETCH(QString, error);
         DiscoveryFixture f;
         if (before) {
             f.server.on(QStringLiteral("teachers/%1").arg(before),
@@ -302,6 +304,7 @@ private slots:
         QTRY_VERIFY(shown(f) || f.find<QLabel>(QStringLiteral("teacherError")));
         QCOMPARE(f.textOf(QStringLiteral("teacherName")), name);
         QCOMPARE(f.find<QLabel>(QStringLiteral("teacherError")) != nullptr, name.isEmpty());
+        QCOMPARE(f.textOf(QStringLiteral("teacherError")), error);
         QCOMPARE(page->follow.value(), following);
         QVERIFY(!f.home->teacherDetailsLoading);
     }

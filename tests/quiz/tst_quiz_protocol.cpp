@@ -326,25 +326,31 @@ private slots:
 
     void imDoneReturnsToThePageThatOpenedTheQuiz_data() {
         QTest::addColumn<bool>("retaken");
-        QTest::addColumn<ScriptedReply>("lecture");
+        QTest::addColumn<QList<ScriptedReply>>("lecture"); // empty: the lecture comes
         QTest::addColumn<bool>("back");
-        QTest::newRow("from the question") << false << ScriptedReply() << true;
-        QTest::newRow("from a retake over the score") << true << ScriptedReply() << true;
+        QTest::addColumn<int>("asked");     // times the lecture is asked for
+        QTest::addColumn<QString>("snack"); // empty: none
+        QTest::newRow("from the question") << false << QList<ScriptedReply>{} << true << 1 << QString();
+        QTest::newRow("from a retake over the score")
+            << true << QList<ScriptedReply>{} << true << 1 << QString();
         QTest::newRow("the lecture does not load: the quiz stays")
-            << false << ScriptedReply::json(500, "{}") << false;
+            << false << QList{ScriptedReply::json(500, "{}")} << false << 1 << QString();
+        QTest::newRow("no connection: the quiz stays and says why")
+            << false << QList{ScriptedReply::dropped()} << false << 0 << noInternetMessage;
     }
     void imDoneReturnsToThePageThatOpenedTheQuiz() {
         QFETCH(bool, retaken);
-        QFETCH(ScriptedReply, lecture);
+        QFETCH(QList<ScriptedReply>, lecture);
         QFETCH(bool, back);
+        QFETCH(int, asked);
+        QFETCH(QString, snack);
         QuizFixture f;
         f.server.on(QStringLiteral("quizz"), testing::ok(testing::questionJson(2, 1, 2, 2, true)));
         f.server.on(QStringLiteral("quizz/answer"), testing::graded(2, 11, 1));
         f.server.on(QStringLiteral("quizz_score"), testing::ok(testing::scoreJson(50)));
-        f.server.on(QStringLiteral("lecture/31"),
-                    lecture.body.isEmpty()
-                        ? ScriptedReply::json(200, testing::courseEnvelope(testing::lectureData(31, 101, 7)))
-                        : lecture);
+        if (lecture.isEmpty())
+            lecture = {ScriptedReply::json(200, testing::courseEnvelope(testing::lectureData(31, 101, 7)))};
+        f.server.on(QStringLiteral("lecture/31"), lecture);
         QVERIFY(f.open());
         if (retaken) {
             testing::await(f.quiz->postAnswer(f.answer(11)));
@@ -361,7 +367,11 @@ private slots:
         testing::await(std::move(finishing));
         QVERIFY(!engine::isBusy());
         QCOMPARE(currentLectureId, 31);
-        QCOMPARE(f.sent(QStringLiteral("lecture/31")).size(), 1);
+        if (asked)
+            QCOMPARE(f.sent(QStringLiteral("lecture/31")).size(), asked);
+        else
+            QVERIFY(!f.sent(QStringLiteral("lecture/31")).isEmpty());
+        checkSnack(snack);
         QTRY_COMPARE(f.route(), back ? QString(RouteName::lectureDetails) : before);
         QCOMPARE(engine::navigator().depth(), back ? 2 : (retaken ? 4 : 3));
     }

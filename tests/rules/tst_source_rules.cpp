@@ -250,6 +250,30 @@ private slots:
         report(found);
     }
 
+    // An operation a view awaits says in its controller's fields how it failed: the view catches
+    // no request's failure (nor any failure at all) of it.
+    void viewsCatchNoRequestFailure_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("student pages") << "app/pages/student";
+    }
+    void viewsCatchNoRequestFailure() {
+        QFETCH(QString, folder);
+        static const QRegularExpression broad(QStringLiteral(
+            "\\bcatch\\s*\\(\\s*(?:\\.\\.\\.|(?:const\\s+)?(?:std::exception|std::runtime_error|ApiException|"
+            "FetchDataException|TimeOutException|BadRequestException|UnauthorisedException|"
+            "TransportException|ReplyFormatException)\\b)"));
+        QStringList found;
+        for (const SourceFile& file : sources({folder}))
+            for (auto it = broad.globalMatch(file.text); it.hasNext();) {
+                const auto m = it.next();
+                found << QStringLiteral("%1:%2: %3")
+                             .arg(file.path)
+                             .arg(lineOf(file.text, m.capturedStart()))
+                             .arg(m.captured(0).simplified());
+            }
+        report(found);
+    }
+
     // Each layer includes only what lies below it.
     void layersIncludeOnlyWhatLiesBelow_data() {
         QTest::addColumn<QString>("folder");

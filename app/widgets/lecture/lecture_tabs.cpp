@@ -152,17 +152,12 @@ QCoro::Task<std::optional<QString>> fetchNote(NoteTicket ticket, models::lecture
 }
 
 QCoro::Task<QString> loadLecture(std::shared_ptr<CourseController> course, qint64 id, bool hasLoader) {
-    bool loaded = false;
-    std::exception_ptr error;
-    try {
-        auto loading = course->getLectureDetails(id, hasLoader);
-        loaded = co_await loading;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    auto loading = course->getLectureDetails(id, hasLoader);
+    const bool loaded = co_await loading;
     if (loaded)
         co_return QString();
-    QString failure = error ? failureMessage(error) : course->lectureLoad.state.value().failure;
+    const QString unreached = course->pageRequestFailure.value();
+    QString failure = !unreached.isEmpty() ? unreached : course->lectureLoad.state.value().failure;
     co_return failure.isEmpty() ? QStringLiteral("The lecture could not be loaded") : failure;
 }
 

@@ -207,50 +207,45 @@ void AttachBottomSheet::save() {
         return;
     const std::optional<element_sheet::Kind> kind = element_sheet::kindOf(m_kind);
     ManagerInnerElementLectureController& controller = *m_controller;
-    try {
-        const QString en = controller.elementNameEnController.value();
-        const QString ar = controller.elementNameArController.value();
-        if (en.isEmpty() && ar.isEmpty()) {
-            showCustomSnackBar(
-                Validator::validateValue(Translation::translate(kind->englishLabelKey), QString())
-                    .value_or(QString()));
-            return;
-        }
-        if (m_kind == 1 && controller.liveMode.value()) {
-            controller.confirmLive = true;
-            return;
-        }
-        const QString path = controller.filePath.value();
-        if (path.isEmpty()) {
-            showCustomSnackBar(kind->word + QStringLiteral(" is required "));
-            return;
-        }
-        m_saving = true;
-        if (!element_sheet::checkFile(*kind, controller, path, m_saving)) {
-            // A refusal closed the sheet (an unreadable file lowered the latch and left it open).
-            if (m_saving)
-                controller.keepNames(m_kind, 0);
-            return;
-        }
-        if (m_fromOtherFiles) {
-            // Nothing of "Other Files" is queued: the lecture page says so on its next build.
-            controller.keepNames(m_kind, 0);
-            uploadTooLargePending = true;
-            closeSheet(this);
-            return;
-        }
-        element_sheet::QueueEntry entry;
-        entry.funType = QStringLiteral("create");
-        entry.id = id;
-        entry.classId = m_lectureId;
-        entry.nameEn = en.isEmpty() ? ar : en;
-        entry.nameAr = ar.isEmpty() ? en : ar;
-        entry.type = kind->word;
-        element_sheet::enqueue(*kind, controller, entry);
-        closeSheet(this);
-    } catch (...) {
-        closeSheet(this);
+    const QString en = controller.elementNameEnController.value();
+    const QString ar = controller.elementNameArController.value();
+    if (en.isEmpty() && ar.isEmpty()) {
+        showCustomSnackBar(Validator::validateValue(Translation::translate(kind->englishLabelKey), QString())
+                               .value_or(QString()));
+        return;
     }
+    if (m_kind == 1 && controller.liveMode.value()) {
+        controller.confirmLive = true;
+        return;
+    }
+    const QString path = controller.filePath.value();
+    if (path.isEmpty()) {
+        showCustomSnackBar(kind->word + QStringLiteral(" is required "));
+        return;
+    }
+    m_saving = true;
+    if (!element_sheet::checkFile(*kind, controller, path, m_saving)) {
+        // A refusal closed the sheet (an unreadable file lowered the latch and left it open).
+        if (m_saving)
+            controller.keepNames(m_kind, 0);
+        return;
+    }
+    if (m_fromOtherFiles) {
+        // Nothing of "Other Files" is queued: the lecture page says so on its next build.
+        controller.keepNames(m_kind, 0);
+        uploadTooLargePending = true;
+        closeSheet(this);
+        return;
+    }
+    element_sheet::QueueEntry entry;
+    entry.funType = QStringLiteral("create");
+    entry.id = id;
+    entry.classId = m_lectureId;
+    entry.nameEn = en.isEmpty() ? ar : en;
+    entry.nameAr = ar.isEmpty() ? en : ar;
+    entry.type = kind->word;
+    element_sheet::enqueue(*kind, controller, entry);
+    closeSheet(this);
 }
 
 void AttachBottomSheet::startLive() {

@@ -159,52 +159,48 @@ void updateFileBottomSheet::save() {
         return;
     const std::optional<element_sheet::Kind> kind = element_sheet::kindOf(m_kind);
     ManagerInnerElementLectureController& controller = *m_controller;
-    try {
-        const QString en = controller.elementNameEnController.value();
-        const QString ar = controller.elementNameArController.value();
-        if (en.isEmpty()) {
-            showCustomSnackBar(required(Translation::translate(kind->englishLabelKey)));
-            return;
-        }
-        if (ar.isEmpty()) {
-            showCustomSnackBar(required(Translation::translate(kind->arabicLabelKey)));
-            return;
-        }
-        if (controller.fileName.value().isEmpty()) {
-            showCustomSnackBar(required(kind->typeWord));
-            return;
-        }
-        const QString path = controller.filePath.value();
-        if (path.isEmpty()) {
-            // The stored file stays: only the names (and a note's share flag) change.
-            engine::detach(m_controller.get(),
-                           m_controller->updateElement(kind->typeWord, m_elementId, m_currentFileUrl));
-            return;
-        }
-        m_saving = true;
-        if (!element_sheet::checkFile(*kind, controller, path, m_saving)) {
-            // A refusal closed the sheet (an unreadable file lowered the latch and left it open).
-            if (m_saving)
-                controller.keepNames(m_kind, m_elementId);
-            return;
-        }
-        if (m_fromOtherFiles) {
-            // Refused as the add sheet refuses it: nothing queued, the lecture page says so.
-            controller.keepNames(m_kind, m_elementId);
-            uploadTooLargePending = true;
-            closeSheet(this);
-            return;
-        }
-        element_sheet::QueueEntry entry;
-        entry.funType = QStringLiteral("update");
-        entry.id = QString::number(m_elementId);
-        entry.classId = m_lectureId;
-        entry.nameEn = en;
-        entry.nameAr = ar;
-        entry.type = kind->number == 3 ? kind->typeWord : kind->word;
-        element_sheet::enqueue(*kind, controller, entry);
-        closeSheet(this);
-    } catch (...) {
-        closeSheet(this);
+    const QString en = controller.elementNameEnController.value();
+    const QString ar = controller.elementNameArController.value();
+    if (en.isEmpty()) {
+        showCustomSnackBar(required(Translation::translate(kind->englishLabelKey)));
+        return;
     }
+    if (ar.isEmpty()) {
+        showCustomSnackBar(required(Translation::translate(kind->arabicLabelKey)));
+        return;
+    }
+    if (controller.fileName.value().isEmpty()) {
+        showCustomSnackBar(required(kind->typeWord));
+        return;
+    }
+    const QString path = controller.filePath.value();
+    if (path.isEmpty()) {
+        // The stored file stays: only the names (and a note's share flag) change.
+        engine::detach(m_controller.get(),
+                       m_controller->updateElement(kind->typeWord, m_elementId, m_currentFileUrl));
+        return;
+    }
+    m_saving = true;
+    if (!element_sheet::checkFile(*kind, controller, path, m_saving)) {
+        // A refusal closed the sheet (an unreadable file lowered the latch and left it open).
+        if (m_saving)
+            controller.keepNames(m_kind, m_elementId);
+        return;
+    }
+    if (m_fromOtherFiles) {
+        // Refused as the add sheet refuses it: nothing queued, the lecture page says so.
+        controller.keepNames(m_kind, m_elementId);
+        uploadTooLargePending = true;
+        closeSheet(this);
+        return;
+    }
+    element_sheet::QueueEntry entry;
+    entry.funType = QStringLiteral("update");
+    entry.id = QString::number(m_elementId);
+    entry.classId = m_lectureId;
+    entry.nameEn = en;
+    entry.nameAr = ar;
+    entry.type = kind->number == 3 ? kind->typeWord : kind->word;
+    element_sheet::enqueue(*kind, controller, entry);
+    closeSheet(this);
 }

@@ -80,18 +80,9 @@ InstallmentPay::InstallmentPay(QWidget* parent)
     }
     m_argumentsRead = !due.isEmpty() && idsRead && !m_paymentIds.isEmpty();
 
-    // Its own figures: nothing of an earlier checkout counts here.
-    m_cart->couponId = QStringLiteral("0");
-    m_cart->couponUse = QStringLiteral("0.00");
-    m_cart->balanceUse = QStringLiteral("0.00");
-    m_cart->coinsUse = QStringLiteral("0.00");
-    m_cart->couponController = QString();
-    m_cart->totalDebts = QStringLiteral("0");
-    m_cart->totalNoDebts = QStringLiteral("0");
-    m_cart->balanceSliderValue = 0.0;
-    m_cart->coinsSliderValue = 0.0;
     m_due = m_argumentsRead ? due : QStringLiteral("0");
-    m_cart->amountToPay = m_due.value();
+    // Its own figures: nothing of an earlier checkout counts here.
+    m_cart->resetInstallmentPay(m_due.value());
     if (!m_argumentsRead)
         m_failure = QStringLiteral("Something went wrong");
 
@@ -188,10 +179,7 @@ InstallmentPay::InstallmentPay(QWidget* parent)
     });
     line->addWidget(card_parts::picture(QStringLiteral("assets/images/arrow_down.svg"),
                                         {px(w / 24), px(w / 24)}, translated("Use Balance"), balanceRow));
-    connect(balanceRow, &TapFrame::tapped, this, [this] {
-        m_cart->showBalance = !m_cart->showBalance.value();
-        m_cart->showCoins = false;
-    });
+    connect(balanceRow, &TapFrame::tapped, this, [this] { m_cart->toggleCheckoutPanel(true); });
     column->addWidget(balanceRow);
 
     auto* panel = new QWidget(body);

@@ -14,7 +14,6 @@
 #include "pages/student/CourseDetails/course_lecture_widget.h"
 #include "pages/student/CourseDetails/embedded_pdf_screen.h"
 #include "pages/student/CourseDetails/page_failure.h"
-#include "services/network_service/api_exception.h"
 #include "utils/safe_links.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
@@ -198,31 +197,28 @@ QCoro::Task<> CourseDetails::start() {
     const qint64 classId = m_options.classId;
     const std::optional<qint64> givenCourse = m_options.courseId;
     bool loaded = false;
-    std::exception_ptr error;
-    try {
-        bool lectureCame = true;
-        // Opened for a lecture alone: the lecture names its course and its term.
-        if (!subCourseId && !givenCourse && classId != -1) {
-            auto lecture = course->getLectureDetails(classId, true);
-            lectureCame = co_await lecture;
-            if (lectureCame) {
-                subCourseId = course->lectureData.value().lecture.subCourseId;
-                m_lectureLoaded = classId;
-            }
-        }
+    bool lectureCame = true;
+    // Opened for a lecture alone: the lecture names its course and its term.
+    if (!subCourseId && !givenCourse && classId != -1) {
+        auto lecture = course->getLectureDetails(classId, true);
+        lectureCame = co_await lecture;
         if (lectureCame) {
-            const qint64 id = givenCourse.value_or(qint64(currentCourseId));
-            auto loading = course->getCourseDetails(id);
-            loaded = co_await loading;
+            subCourseId = course->lectureData.value().lecture.subCourseId;
+            m_lectureLoaded = classId;
         }
-    } catch (...) {
-        error = std::current_exception();
     }
+    if (lectureCame) {
+        const qint64 id = givenCourse.value_or(qint64(currentCourseId));
+        auto loading = course->getCourseDetails(id);
+        loaded = co_await loading;
+    }
+    // Read before anything else runs: the next page load writes it again.
+    const QString unreached = course->pageRequestFailure.value();
     if (!self)
         co_return;
     m_starting = false;
     if (!loaded) {
-        QString failure = error ? failureMessage(error) : course->courseDetailsLoad.state.value().failure;
+        QString failure = !unreached.isEmpty() ? unreached : course->courseDetailsLoad.state.value().failure;
         if (failure.isEmpty())
             failure = QStringLiteral("The course could not be loaded");
         course->courseDetailsLoading = false;

@@ -78,10 +78,11 @@ QCoro::Task<> CourseLectureWidget::start() {
     }
     m_load = engine::LoadState::loaded();
     auto comments = course->getCommentsByLecture(id);
-    CourseController::CommentThreads threads = co_await comments;
-    if (!self)
+    std::optional<CourseController::CommentThreads> threads = co_await comments;
+    // Comments that did not come leave those held.
+    if (!self || !threads)
         co_return;
-    course->comments = std::move(threads);
+    course->comments = std::move(*threads);
     m_commentsRevision = m_commentsRevision.value() + 1;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/async/detach.h"
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
-#include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/cart/bottom_floating_widget.h"
@@ -106,13 +105,9 @@ QCoro::Task<> SubCourseDetails::load() {
     QPointer<SubCourseDetails> self(this);
     const std::shared_ptr<CourseController> course = m_course;
     course->courseDetailsLoading = true;
-    bool loaded = false;
-    try {
-        auto loading = course->getSubCourseDetails(m_id.value_or(currentSubCourseId));
-        loaded = co_await loading;
-    } catch (const ApiException&) {
-        // The controller keeps the failure's message; the body shows it with a retry.
-    }
+    // A failed load keeps its message in the controller's load state; the body shows it with a retry.
+    auto loading = course->getSubCourseDetails(m_id.value_or(currentSubCourseId));
+    const bool loaded = co_await loading;
     if (!self || !loaded)
         co_return;
     const models::sub_course_details::SubCourseDetails& page = course->subCourseDetails.value();

@@ -37,13 +37,10 @@ void addGroup(QVBoxLayout* column, QWidget* parent, const QString& title,
     }
 }
 
-// The load's failure has reached the page; what it shows comes from the controller's state.
+// What the page shows, a failure included, comes from the controller's state.
 [[nodiscard]] QCoro::Task<> load(std::shared_ptr<NoificationController> controller) {
-    try {
-        auto loading = controller->getNotifications();
-        co_await loading;
-    } catch (...) {
-    }
+    auto loading = controller->getNotifications();
+    co_await loading;
 }
 
 } // namespace

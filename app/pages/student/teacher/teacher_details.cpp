@@ -12,7 +12,6 @@
 #include "engine/registry/registry.h"
 #include "pages/student/CourseDetails/lecture_details.h"
 #include "pages/student/teacher/teacher_details_loading.h"
-#include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
 #include "widgets/cards/course_widget.h"
@@ -33,7 +32,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 
 namespace {
@@ -120,13 +118,9 @@ QCoro::Task<> TeacherDetails::load() {
     QPointer<TeacherDetails> self(this);
     const std::shared_ptr<HomeController> home = m_home;
     const qint64 id = m_id;
-    std::exception_ptr error;
-    try {
-        auto loading = home->getTeacherDetails(id);
-        co_await loading;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    auto loading = home->getTeacherDetails(id);
+    co_await loading;
+    const QString unreached = home->teacherDetailsError.value();
     if (!self)
         co_return;
     const TeachersDetails record = m_record;
@@ -135,8 +129,8 @@ QCoro::Task<> TeacherDetails::load() {
         follow = record.isFollowing == 1;
         m_load = engine::LoadState::loaded();
     } else {
-        m_load = engine::LoadState::failedWith(error ? failureMessage(error)
-                                                     : QStringLiteral("Something went wrong"));
+        m_load = engine::LoadState::failedWith(unreached.isEmpty() ? QStringLiteral("Something went wrong")
+                                                                   : unreached);
     }
 }
 
@@ -155,13 +149,9 @@ QCoro::Task<> TeacherDetails::onFollow() {
     const qint64 id = *record.id;
     m_followRunning = true;
     applyFollow();
-    bool toggled = false;
-    try {
-        auto following = home->followingTeacher(id);
-        toggled = co_await following;
-    } catch (...) {
-        // The flag stays: nothing changed on the server as far as we know.
-    }
+    // Not taken: the flag stays, nothing changed on the server as far as we know.
+    auto following = home->followingTeacher(id);
+    const bool toggled = co_await following;
     if (!self)
         co_return;
     m_followRunning = false;
