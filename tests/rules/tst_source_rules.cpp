@@ -184,11 +184,13 @@ QStringList registrationsOf(const QList<SourceFile>& files) {
     return found;
 }
 
-// Where a handler catches what a request can throw (`catch (const std::exception&)`, an
-// ApiException, or anything at all).
+// Where a handler catches what a request can throw (`catch (const std::exception&)`, the REST
+// client's exceptions, or anything at all).
 QStringList transportCatchesOf(const QList<SourceFile>& files) {
     static const QRegularExpression caught(QStringLiteral(
-        "\\bcatch\\s*\\(\\s*(?:\\.\\.\\.|(?:const\\s+)?(?:std::exception|ApiException)\\b[^)]*)\\)"));
+        "\\bcatch\\s*\\(\\s*(?:\\.\\.\\.|(?:const\\s+)?(?:std::exception|std::runtime_error|ApiException|"
+        "FetchDataException|TimeOutException|BadRequestException|UnauthorisedException|"
+        "TransportException|ReplyFormatException)\\b[^)]*)\\)"));
     QStringList found;
     for (const SourceFile& file : files)
         for (auto it = caught.globalMatch(file.text); it.hasNext();) {
@@ -241,30 +243,6 @@ private slots:
         QStringList found;
         for (const SourceFile& file : sources({"engine", "app", "runner", "tools", "tests", "bench", "fuzz"}))
             for (auto it = await.globalMatch(file.text); it.hasNext();) {
-                const auto m = it.next();
-                found << QStringLiteral("%1:%2: %3")
-                             .arg(file.path)
-                             .arg(lineOf(file.text, m.capturedStart()))
-                             .arg(m.captured(0).simplified());
-            }
-        report(found);
-    }
-
-    // An operation a view awaits says in its controller's fields how it failed: the view catches
-    // no request's failure (nor any failure at all) of it.
-    void viewsCatchNoRequestFailure_data() {
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("student pages") << "app/pages/student";
-    }
-    void viewsCatchNoRequestFailure() {
-        QFETCH(QString, folder);
-        static const QRegularExpression broad(QStringLiteral(
-            "\\bcatch\\s*\\(\\s*(?:\\.\\.\\.|(?:const\\s+)?(?:std::exception|std::runtime_error|ApiException|"
-            "FetchDataException|TimeOutException|BadRequestException|UnauthorisedException|"
-            "TransportException|ReplyFormatException)\\b)"));
-        QStringList found;
-        for (const SourceFile& file : sources({folder}))
-            for (auto it = broad.globalMatch(file.text); it.hasNext();) {
                 const auto m = it.next();
                 found << QStringLiteral("%1:%2: %3")
                              .arg(file.path)

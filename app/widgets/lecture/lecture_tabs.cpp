@@ -6,7 +6,6 @@
 #include "engine/async/final_step.h"
 #include "engine/overlay/overlays.h"
 #include "engine/registry/registry.h"
-#include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/course/course_tab.h"
 #include "widgets/kit_support.h"

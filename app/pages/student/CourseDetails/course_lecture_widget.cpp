@@ -10,7 +10,6 @@
 #include "pages/student/CourseDetails/course_lecture_details_loading.h"
 #include "pages/student/CourseDetails/page_failure.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
-#include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/failure_view.h"

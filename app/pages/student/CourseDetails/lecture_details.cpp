@@ -14,7 +14,6 @@
 #include "pages/student/CourseDetails/page_failure.h"
 #include "pages/student/CourseDetails/video_web_view_widget.h"
 #include "pages/video_probe.h"
-#include "services/network_service/api_exception.h"
 #include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/cards/card_parts.h"
