@@ -165,7 +165,6 @@ QCoro::Task<> MyDrawerController::changeLanguage() {
         qDebug().noquote() << QStringLiteral("change_language: ") + failure;
 }
 
-
 QString MyDrawerController::chosenLanguage() const {
     engine::KeyValueStore* second = languageStore();
     return second && second->value(QStringLiteral("lang")).toString() == u"en" ? QStringLiteral("en")

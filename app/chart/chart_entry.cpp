@@ -1,5 +1,5 @@
-#include "chart/income_plot_view.h"
 #include "chart/chart_face.h"
+#include "chart/income_plot_view.h"
 
 // The library's one exported symbol.
 extern "C" __attribute__((visibility("default"))) const ChartFactories* vaskChart() {

@@ -1,9 +1,9 @@
 #include "pages/teacher/chart_widget.h"
 
 #include "Controller/teacherController/home_teacher_controller.h"
+#include "chart/chart_face.h"
 #include "engine/async/detach.h"
 #include "engine/registry/registry.h"
-#include "chart/chart_face.h"
 #include "utils/income_axis.h"
 #include "utils/translation.h"
 #include "widgets/kit_support.h"
