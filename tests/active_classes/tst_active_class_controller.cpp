@@ -507,6 +507,75 @@ private slots:
         QCOMPARE(f.server.requestsTo(QStringLiteral("teacher/active_classes/update")).size(), 0);
     }
 
+    void theNewSessionControl_data() {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QList<SessionCreate>>("rows");
+        QTest::addColumn<bool>("roomChosen");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<int>("pendingAt"); // the row the pending session went into; -1: none
+        const SessionCreate saved = row("2027-01-05", "10:00:00", "12:00:00", 3, 41);
+        QTest::newRow("create, prepared with a room")
+            << false << QList<SessionCreate>{SessionCreate()} << true << true << 2 << 0;
+        QTest::newRow("create, prepared without a room")
+            << false << QList<SessionCreate>{SessionCreate()} << false << false << 1 << -1;
+        QTest::newRow("create, the last row is done")
+            << false << QList<SessionCreate>{saved} << false << true << 2 << -1;
+        QTest::newRow("edit, prepared with a room")
+            << true << QList<SessionCreate>{saved, SessionCreate()} << true << true << 2 << 1;
+        QTest::newRow("edit, prepared without a room")
+            << true << QList<SessionCreate>{saved, SessionCreate()} << false << false << 2 << -1;
+        QTest::newRow("edit, nothing prepared")
+            << true << QList<SessionCreate>{saved} << true << true << 2 << -1;
+    }
+    void theNewSessionControl() {
+        QFETCH(bool, editing);
+        QFETCH(QList<SessionCreate>, rows);
+        QFETCH(bool, roomChosen);
+        QFETCH(bool, taken);
+        QFETCH(int, rowsAfter);
+        QFETCH(int, pendingAt);
+        Fixture f;
+        f.classes->sessionCreateList = rows;
+        SessionCreate pending = f.classes->pendingSession.value();
+        pending.roomId = roomChosen ? 2 : 0;
+        f.classes->pendingSession = pending;
+        QCOMPARE(f.classes->newSession(editing), taken);
+        const QList<SessionCreate> after = f.classes->sessionCreateList.value();
+        QCOMPARE(after.size(), rowsAfter);
+        if (pendingAt >= 0)
+            QCOMPARE(after.at(pendingAt), pending);
+        // A new row starts today with no room; a refused one keeps what was chosen.
+        QCOMPARE(f.classes->pendingSession.value().roomId, taken ? 0 : pending.roomId);
+        QCOMPARE(f.classes->pendingSession.value().date, std::optional(QDate::currentDate()));
+    }
+
+    // Save takes the session being prepared along; without its room it is named, not dropped.
+    void aSaveTakesThePreparedSession_data() {
+        QTest::addColumn<bool>("roomChosen");
+        QTest::newRow("with its room") << true;
+        QTest::newRow("without its room") << false;
+    }
+    void aSaveTakesThePreparedSession() {
+        QFETCH(bool, roomChosen);
+        Fixture f;
+        f.fill();
+        f.classes->sessionCreateList = QList<SessionCreate>{row("2027-01-05", "10:00:00", "12:00:00", 3), {}};
+        SessionCreate pending = f.classes->pendingSession.value();
+        pending.roomId = roomChosen ? 2 : 0;
+        f.classes->pendingSession = pending;
+        f.server.on(QStringLiteral("teacher/active_classes/create"),
+                    ScriptedReply::json(200, envelope(QJsonValue::Null)));
+        QCOMPARE(await(f.classes->saveForm(false)), roomChosen);
+        testing::fence(f.server);
+        const auto sent = f.server.requestsTo(QStringLiteral("teacher/active_classes/create"));
+        QCOMPARE(sent.size(), roomChosen ? 1 : 0);
+        if (roomChosen)
+            QVERIFY(pairsOf(sent.first().body).contains(QStringLiteral("session[1][room_id]=2")));
+        else
+            QCOMPARE(f.classes->failedSession.value(), 1);
+    }
+
     // A second save or delete while the first runs sends nothing; the delete goes once, however
     // long its reply takes.
     void aRequestRunsOnceAtATime_data() {

@@ -224,6 +224,81 @@ void ActiveClassController::startNewClass() {
     updateDate();
 }
 
+QCoro::Task<bool> ActiveClassController::openForm(std::optional<qint64> classId) {
+    auto self = shared_from_this();
+    if (!classId) {
+        startNewClass();
+        detailsLoad.state = engine::LoadState::loaded();
+    }
+    auto lists = getActiveClassLists();
+    const bool listed = co_await lists;
+    if (!listed || !classId)
+        co_return listed;
+    auto details = getActiveClassDetailst(*classId);
+    const bool loaded = co_await details;
+    co_return loaded;
+}
+
+int ActiveClassController::preparedRow() const {
+    const QList<SessionCreate>& rows = sessionCreateList.value();
+    if (rows.isEmpty() || rows.last().id || rows.last().date)
+        return -1;
+    return int(rows.size()) - 1;
+}
+
+bool ActiveClassController::newSession(bool editing) {
+    QList<SessionCreate> rows = sessionCreateList.value();
+    const int prepared = preparedRow();
+    if (prepared >= 0) {
+        if (!pendingSession.value().complete())
+            return false;
+        rows[prepared] = pendingSession.value();
+        if (!editing)
+            rows.append(SessionCreate());
+    } else {
+        rows.append(SessionCreate());
+    }
+    sessionCreateList = rows;
+    updateDate();
+    return true;
+}
+
+void ActiveClassController::replaceSession(int index, const SessionCreate& session) {
+    QList<SessionCreate> rows = sessionCreateList.value();
+    if (index < 0 || index >= rows.size())
+        return;
+    SessionCreate kept = session;
+    kept.id = rows.at(index).id; // the server's session stays the one edited
+    rows[index] = kept;
+    sessionCreateList = rows;
+    if (failedSession.value() == index) {
+        failedSession = -1;
+        saveFailure = QString();
+    }
+}
+
+void ActiveClassController::removeSession(int index) {
+    QList<SessionCreate> rows = sessionCreateList.value();
+    if (index < 0 || index >= rows.size() || rows.at(index).id)
+        return;
+    rows.removeAt(index);
+    sessionCreateList = rows;
+    failedSession = -1;
+}
+
+QCoro::Task<bool> ActiveClassController::saveForm(bool editing) {
+    auto self = shared_from_this();
+    const int prepared = preparedRow();
+    if (prepared >= 0 && pendingSession.value().complete() && !m_saving.running()) {
+        QList<SessionCreate> rows = sessionCreateList.value();
+        rows[prepared] = pendingSession.value();
+        sessionCreateList = rows;
+    }
+    auto saving = editing ? updateActiveClass() : createActiveClass();
+    const bool saved = co_await saving;
+    co_return saved;
+}
+
 active_class::FormValues ActiveClassController::formValues() const {
     return {nameController.value(), priceController.value(), courseId.value(), lectureIds.value(),
             sessionCreateList.value()};

@@ -120,6 +120,9 @@ public:
     void fillData();
     // Starts a new form: nothing chosen, one empty session row.
     void startNewClass();
+    // What the form opens with: the lists, and for an edit the class (`classId`) filling the form;
+    // a new class starts empty. True when everything came.
+    [[nodiscard]] QCoro::Task<bool> openForm(std::optional<qint64> classId);
 
     // The form's values as they stand.
     active_class::FormValues formValues() const;
@@ -127,6 +130,9 @@ public:
     // the teacher home's lists are read again and the form closes). Nothing goes while one runs.
     [[nodiscard]] QCoro::Task<bool> createActiveClass();
     [[nodiscard]] QCoro::Task<bool> updateActiveClass();
+    // Save: the pending session goes into the last row when that row is the one being prepared,
+    // then the class is created (`editing` false) or updated.
+    [[nodiscard]] QCoro::Task<bool> saveForm(bool editing);
     // Deletes a session the server holds; true when it went (then its row goes too). Sent once,
     // never again while it runs.
     [[nodiscard]] QCoro::Task<bool> deleteSession(qint64 sessionId);
@@ -135,6 +141,16 @@ public:
     void updateDate();
     // Drops the last session row while more than one is left.
     void ResetlastSession();
+    // "New Session": the pending session goes into the last row when that row is being prepared
+    // and the pending session is complete (a new class then opens the next row); a row being
+    // prepared with an incomplete session stays, and false says so; otherwise a new row starts.
+    bool newSession(bool editing);
+    // The session editor's Save, and the removal of a row the server does not hold yet.
+    void replaceSession(int index, const SessionCreate& session);
+    void removeSession(int index);
+    // The row the pending session is prepared in: the last one, while it has no day yet and the
+    // server does not hold it; -1 when there is none.
+    int preparedRow() const;
     // A session's time as a page shows it.
     static QString getTime(const QString& time) { return active_class::twelveHour(time); }
     // The chosen lectures: the summary and ids in their order, each once.
