@@ -465,9 +465,11 @@ void ActiveClassController::chooseLectures(const QList<active_class::LectureChoi
 }
 
 void ActiveClassController::chooseCourse(qint64 id, const QString& name) {
+    // Another course comes with its own lectures.
+    if (id != courseId.value())
+        chooseLectures({});
     courseId = id;
     courseNameController = name;
-    chooseLectures({});
 }
 
 std::optional<models::active_class_lists::Course> ActiveClassController::chosenCourse() const {

@@ -155,7 +155,7 @@ public:
     static QString getTime(const QString& time) { return active_class::twelveHour(time); }
     // The chosen lectures: the summary and ids in their order, each once.
     void chooseLectures(const QList<active_class::LectureChoice>& chosen);
-    // The course chosen in the form; its lectures are chosen anew.
+    // The course chosen in the form; the lectures of another course are chosen anew.
     void chooseCourse(qint64 id, const QString& name);
 
     // The lists' course of `courseId`, if they hold it.
