@@ -1,6 +1,7 @@
 // ActiveClassController: the two form bodies, the 12-hour times, the lecture summary, the class link,
 // and every request against a scripted server with its success, its refusal and a lost connection.
 #include "../network/network_fixture.h"
+#include "class_records.h"
 
 #include "Controller/keep_registered.h"
 #include "Controller/teacherController/active_class_controller.h"
@@ -48,57 +49,6 @@ QStringList pairsOf(const QByteArray& body) {
     for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
         out.append(key + u'=' + value);
     return out;
-}
-
-QByteArray envelope(const QJsonValue& data, bool success = true) {
-    QJsonObject reply{{"success", success}, {"message", success ? "" : "Not now"}};
-    if (!data.isUndefined())
-        reply.insert("data", data);
-    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
-}
-
-QJsonObject student(const char* first) {
-    return {
-        {"id", 1}, {"first_name", first}, {"last_name", "Saleh"}, {"phone_code", "965"}, {"phone", "5000"}};
-}
-
-QJsonObject details(int id = 7) {
-    return {{"id", id},
-            {"name", "Statics night"},
-            {"price", "15.000"},
-            {"course_id", 101},
-            {"qr_url", "http://127.0.0.1/qr.svg"},
-            {"course", QJsonObject{{"id", 101},
-                                   {"name", QJsonObject{{"en", "Statics"}, {"ar", "الاستاتيكا"}}},
-                                   {"description", QJsonObject{}},
-                                   {"second_category", QJsonObject{{"media", QJsonArray{}}}},
-                                   {"media", QJsonArray{}}}},
-            {"lectures", QJsonArray{QJsonObject{{"id", 11}, {"name", "Forces"}},
-                                    QJsonObject{{"id", 12}, {"name", "Moments"}}}},
-            {"students", QJsonArray{student("Ali")}},
-            {"sessions", QJsonArray{QJsonObject{{"id", 41},
-                                                {"date", "2027-01-05"},
-                                                {"from", "12:30:00"},
-                                                {"to", "14:30"},
-                                                {"room_id", 3},
-                                                {"room_name", "Hall A"},
-                                                {"students", QJsonArray{}}},
-                                    QJsonObject{{"id", 42},
-                                                {"date", "2027-01-07"},
-                                                {"from", "09:00:00"},
-                                                {"to", "11:00:00"},
-                                                {"room_id", 4},
-                                                {"room_name", "Hall B"},
-                                                {"students", QJsonArray{student("Mona")}}}}}};
-}
-
-QJsonObject lists() {
-    const QJsonObject lecture{{"id", 11}, {"name", QJsonObject{{"en", "Forces"}, {"ar", "القوى"}}}};
-    return {{"courses", QJsonArray{QJsonObject{{"id", 101},
-                                               {"name", QJsonObject{{"en", "Statics"}, {"ar", "الاستاتيكا"}}},
-                                               {"lectures", QJsonArray{lecture}},
-                                               {"media", QJsonArray{}}}}},
-            {"rooms", QJsonArray{QJsonObject{{"id", 3}, {"name", "Hall A"}, {"capacity", 30}}}}};
 }
 
 class Fixture : public testing::NetworkFixture {
@@ -339,7 +289,7 @@ private slots:
             done = await(f.classes->getActiveClassLists());
             why = f.classes->listsLoad.state.value().failure;
             QCOMPARE(f.classes->listsLoad.state.value().isLoaded(), success);
-            QCOMPARE(f.classes->activeClassLists.value().rooms.size(), success ? 1 : 0);
+            QCOMPARE(f.classes->activeClassLists.value().rooms.size(), success ? 2 : 0);
         } else if (request == u"details") {
             done = await(f.classes->getActiveClassDetailst(9));
             why = f.classes->detailsLoad.state.value().failure;

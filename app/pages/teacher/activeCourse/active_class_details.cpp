@@ -131,8 +131,9 @@ void ActiveClassDetails::buildBar(QWidget* container) {
         } else {
             CusAppbar::Options options;
             options.fromHomeTeacher = true;
+            // Translated, unlike the mobile apps' title: an Arabic page shows no English word.
             container->layout()->addWidget(
-                new CusAppbar(QStringLiteral("Active Class #") + id, options, container));
+                new CusAppbar(tr_("Active Class") + QStringLiteral(" #") + id, options, container));
         }
     });
 }
