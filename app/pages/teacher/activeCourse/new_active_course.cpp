@@ -167,8 +167,8 @@ void NewActiveCourse::buildForm(QWidget* page) {
     column->addWidget(sessions);
     engine::rebuildLater(sessions, [this](QWidget* container) { fillSessions(container); });
 
-    m_newSession = kitButton(QStringLiteral("+ ") + tr_("New Session"), Qt::white, theme::darkBlue, theme::darkBlue,
-                             kitH() / 20, w / 28, px(w / 40), QFont::DemiBold, body);
+    m_newSession = kitButton(QStringLiteral("+ ") + tr_("New Session"), Qt::white, theme::darkBlue,
+                             theme::darkBlue, kitH() / 20, w / 28, px(w / 40), QFont::DemiBold, body);
     m_newSession->setObjectName(QStringLiteral("newSessionButton"));
     m_newSession->setAccessibleName(tr_("New Session"));
     connect(m_newSession, &QAbstractButton::clicked, this, [this] { newSession(); });
@@ -189,6 +189,7 @@ void NewActiveCourse::buildForm(QWidget* page) {
         m_failureText->setVisible(!why.isEmpty());
     });
 
+    orderSessionTabs(sessions);
     m_save = teacher_form::saveButton(body);
     connect(m_save, &QAbstractButton::clicked, this, [this] { save(); });
     column->addSpacing(px(w / 30));
@@ -220,7 +221,24 @@ void NewActiveCourse::fillSessions(QWidget* container) {
                 layout->addWidget(new SessionItem(rows.at(i), i, failed == i ? why : QString(), container));
             }
         }
+        orderSessionTabs(container);
     });
+}
+
+// The rows made anew come last in the focus chain: Tab reaches them between the price and
+// "New Session", where they stand.
+void NewActiveCourse::orderSessionTabs(QWidget* sessions) {
+    if (!m_price || !m_newSession)
+        return;
+    QWidget* previous = m_price->edit();
+    for (QWidget* w : sessions->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || w->window() != previous->window())
+            continue;
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    if (previous->window() == m_newSession->window())
+        QWidget::setTabOrder(previous, m_newSession);
 }
 
 void NewActiveCourse::newSession() {

@@ -42,6 +42,7 @@ private:
     void buildForm(QWidget* page);
     void showState();
     void fillSessions(QWidget* container);
+    void orderSessionTabs(QWidget* sessions);
 
     std::optional<qint64> m_classId;
     std::shared_ptr<ActiveClassController> m_controller;
