@@ -9,6 +9,10 @@
 #include "models/teacherModels/active_class_lists.h"
 #include "models/teacherModels/all_active_course.h"
 
+#include "sandbox/pictures.h"
+#include "sandbox/seed.h"
+
+#include <QRegularExpression>
 #include <QTest>
 
 using testing::SandboxClient;
@@ -112,6 +116,40 @@ private slots:
         QCOMPARE(details.sessions.size(), 2);
         QCOMPARE(details.sessions.at(0).roomId.value_or(0), 3);
         QCOMPARE(details.sessions.at(0).id, values.sessions.at(0).id);
+    }
+
+    // The sandbox draws only the pictures its seed files name: a class's code, the seed's and one
+    // made in this run, is one of them.
+    void theClassCodeIsAPictureTheSandboxDraws() {
+        sandbox::Seed seed;
+        QString error;
+        QVERIFY2(
+            seed.load(QStringLiteral(VASK_SANDBOX_SEED_DIR), QStringLiteral("http://127.0.0.1:1"), &error),
+            qPrintable(error));
+        const QStringList drawn =
+            sandbox::pictureKeys({seed.app, seed.categories, seed.accounts, seed.teachers, seed.courses,
+                                  seed.packages, seed.stories});
+        SandboxClient client;
+        client.signIn(testing::teacherPhone, "teacher123");
+        const active_class::FormValues values{QStringLiteral("Code check"),
+                                              QStringLiteral("5"),
+                                              101,
+                                              {401},
+                                              {session(QDate(2027, 3, 1), QTime(9, 0), 1)}};
+        QVERIFY(client.post("teacher/active_classes/create", formBody(active_class::createFields(values)))
+                    .json()["success"]
+                    .toBool());
+        const qint64 made = homeClasses(client).first().id.value_or(0);
+        const QRegularExpression picture(QStringLiteral("/media/([A-Za-z0-9_-]+)\\.png$"));
+        for (const qint64 id : {qint64(501), made}) {
+            const QString url =
+                models::active_class_details_model::ActiveClassDetailsModel::fromJson(
+                    dataOf(client.get("teacher/active_class?active_class_id=" + QString::number(id))))
+                    .qrUrl.value_or(QString());
+            const QRegularExpressionMatch m = picture.match(url);
+            QVERIFY2(m.hasMatch(), qPrintable(url));
+            QVERIFY2(drawn.contains(m.captured(1)), qPrintable(url));
+        }
     }
 
     void aSessionDeleteGoesAndALastOneStays() {

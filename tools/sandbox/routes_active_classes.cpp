@@ -57,11 +57,14 @@ QJsonObject classDetails(const Call& c, const QJsonObject& a) {
         session.insert("active_class_id", a["id"]);
         sessions.append(session);
     }
+    // The seed's classes name their code's picture, which the sandbox draws; a class made in this
+    // run shows the same one.
+    const QString qrPicture = a["picture"].toString(QStringLiteral("qr-class"));
     return {{"id", a["id"]},
             {"name", in(c, a["name"])},
             {"price", a["price"]},
             {"course_id", a["course_id"]},
-            {"qr_url", seed.pictureUrl(QStringLiteral("qr-class"))},
+            {"qr_url", seed.pictureUrl(qrPicture)},
             {"active", true},
             {"current_students_number", a["current_students_number"]},
             {"course", emptyCourseParts(QJsonObject{{"id", course["id"]}, {"name", course["name"]}})},

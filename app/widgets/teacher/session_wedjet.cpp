@@ -122,10 +122,15 @@ SessionWedjet::SessionWedjet(int number, QProperty<SessionCreate>& draft, std::f
 
     auto* times = new QGridLayout;
     times->setHorizontalSpacing(px(w / 20));
-    times->addWidget(caption(tr_("Start Time"), this), 0, 0);
-    times->addWidget(caption(tr_("End Time"), this), 0, 1);
+    QLabel* startCaption = caption(tr_("Start Time"), this);
+    QLabel* endCaption = caption(tr_("End Time"), this);
+    times->addWidget(startCaption, 0, 0);
+    times->addWidget(endCaption, 0, 1);
     m_start = timeBox(QStringLiteral("sessionStart"), tr_("Start Time"), this);
     m_end = timeBox(QStringLiteral("sessionEnd"), tr_("End Time"), this);
+    // On Linux a list box is named by the time it shows; its caption labels it.
+    startCaption->setBuddy(m_start);
+    endCaption->setBuddy(m_end);
     times->addWidget(m_start, 1, 0);
     times->addWidget(m_end, 1, 1);
     layout->addLayout(times);
