@@ -9,7 +9,33 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace {
+
+// The sheet ticks a row on any click of it; the box itself leaves mouse clicks to the sheet, which
+// would otherwise tick it twice (once for the row, once for the box). Space stays the box's own.
+class TickOnClick : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return false;
+        default:
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+    }
+};
+
+} // namespace
 
 MultiSelectSheet::MultiSelectSheet(const QString& title, const QStringList& labels, const QList<int>& ticked,
                                    const QString& confirmText, std::function<void(QList<int>)> confirmed,
@@ -46,6 +72,7 @@ MultiSelectSheet::MultiSelectSheet(const QString& title, const QStringList& labe
     m_list->setAccessibleName(title);
     m_list->setFont(theme::font(w / 28));
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setItemDelegate(new TickOnClick(m_list));
     for (qsizetype i = 0; i < labels.size(); ++i) {
         auto* item = new QListWidgetItem(labels.at(i), m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);

@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 using testing::ScriptedReply;
 
@@ -285,6 +287,55 @@ private slots:
         picker->confirmButton()->click();
         QTRY_VERIFY(!engine::navigator().isOverlayOpen());
         QCOMPARE(t.classes()->lectureIds.value(), (QList<qint64>{11, 12}));
+    }
+
+    // A click ticks or unticks a row once, on its box as on its text, and so does Space.
+    void aRowTicksOnceWhereverItIsClicked_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("on its box") << "box";
+        QTest::newRow("on its text") << "text";
+        QTest::newRow("with Space") << "space";
+    }
+    void aRowTicksOnceWhereverItIsClicked() {
+        QFETCH(QString, where);
+        QList<int> handed{-1};
+        MultiSelectSheet picker(QStringLiteral("Lectures"),
+                                {QStringLiteral("Forces"), QStringLiteral("Moments")}, {},
+                                QStringLiteral("Save"), [&handed](QList<int> ticked) { handed = ticked; });
+        picker.resize(400, 500);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QListWidget* list = picker.list();
+        QListWidgetItem* row = list->item(1);
+        const auto tick = [&] {
+            if (where == u"space") {
+                list->setFocus();
+                list->setCurrentItem(row);
+                QTest::keyClick(list, Qt::Key_Space);
+                return;
+            }
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.rect = list->visualItemRect(row);
+            option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+            option.text = row->text();
+            option.checkState = row->checkState();
+            option.widget = list;
+            const QRect box =
+                list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+            QVERIFY(!box.isEmpty());
+            const QPoint at = where == u"box" ? box.center() : QPoint(box.right() + 40, box.center().y());
+            QVERIFY(option.rect.contains(at));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        };
+        tick();
+        QCOMPARE(row->checkState(), Qt::Checked);
+        QCOMPARE(picker.ticked(), QList<int>{1});
+        tick();
+        QCOMPARE(row->checkState(), Qt::Unchecked);
+        tick();
+        picker.confirmButton()->click();
+        QCOMPARE(handed, QList<int>{1});
     }
 
     void thePickOneSheetsOfTheClassForm_data() {
