@@ -5,6 +5,7 @@
 #include "class_records.h"
 
 #include "Controller/keep_registered.h"
+#include "Controller/my_drawer_controller.h"
 #include "Controller/teacherController/active_class_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
@@ -382,6 +383,33 @@ private slots:
         page->findChild<QAbstractButton*>(QStringLiteral("activeClassShare"))->click();
         QCOMPARE(t.shared, QStringList{activeClassLink(7)});
         QVERIFY(t.shared.first().endsWith(QStringLiteral("%2FActiveClass%3Fid%3D7")));
+    }
+
+    // Back from a class opened on the teacher home, and from its members, goes the way it came.
+    void backGoesTheWayItCame() {
+        Fixture t;
+        registerOrKeep<MyDrawerController>(); // the teacher home's
+        engine::detach(nullptr, engine::navigator().clearAndOpen(RouteName::homePageTeacher));
+        QTRY_COMPARE(engine::navigator().currentRoute(), QString(RouteName::homePageTeacher));
+        const auto back = [] {
+            QWidget* page = engine::navigator().currentPage();
+            for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+                if (b->accessibleName() == u"Back" && b->isVisibleTo(page)) {
+                    b->click();
+                    return true;
+                }
+            return false;
+        };
+        ActiveClassDetails* page =
+            t.open<ActiveClassDetails>(QString(RouteName::activeClassDetails), QVariantList{7, false});
+        QVERIFY(page);
+        QTRY_VERIFY(page->findChild<QAbstractButton*>(QStringLiteral("activeClassMembers")));
+        page->findChild<QAbstractButton*>(QStringLiteral("activeClassMembers"))->click();
+        QTRY_COMPARE(engine::navigator().currentRoute(), QString(RouteName::activeClassMembers));
+        QVERIFY(back());
+        QTRY_COMPARE(engine::navigator().currentRoute(), QString(RouteName::activeClassDetails));
+        QVERIFY(back());
+        QTRY_COMPARE(engine::navigator().currentRoute(), QString(RouteName::homePageTeacher));
     }
 
     void theMembersOfTheClassAndOfASession_data() {

@@ -327,8 +327,11 @@ class DesktopWalk : public QObject {
 
     // On the teacher home: the "See All" on the row of the "My Courses" heading, whose page lists
     // every course of the teacher (the strip shows the first ones only).
-    bool seeAllMyCourses() {
-        const std::optional<AccessibleNode> heading = shown(QStringLiteral("My Courses"));
+    bool seeAllMyCourses() { return seeAllBeside(QStringLiteral("My Courses")); }
+
+    // The "See All" on the row of the heading `title`.
+    bool seeAllBeside(const QString& title) {
+        const std::optional<AccessibleNode> heading = shown(title);
         if (!heading || !shown(QStringLiteral("See All"), button))
             return false;
         std::optional<QPoint> seeAll;
@@ -337,7 +340,7 @@ class DesktopWalk : public QObject {
                 heading->extents.contains(QPoint(heading->extents.center().x(), node.extents.center().y())))
                 seeAll = node.clickPoint();
         if (!seeAll)
-            return fail(QStringLiteral("no See All beside My Courses:\n") + m_atspi->dump());
+            return fail(QStringLiteral("no See All beside %1:\n%2").arg(title, m_atspi->dump()));
         return m_desktop->click(*seeAll) || fail(m_desktop->failure());
     }
 
@@ -1639,9 +1642,9 @@ private slots:
 
     // The teacher opens a paid class from the home's "+": its course and two of its lectures, a
     // name and a price, and two sessions, each in a room of the centre, and saves it once. The home
-    // lists it; its page offers its members, none yet; its form, opened again, holds what was sent,
-    // and the first session moves to another room. Last, a course's subscriber counter opens the
-    // list of who subscribed to it.
+    // lists it; its page offers its members, none yet; its form, opened again from its card's
+    // settings, holds what was sent, and the first session moves to another room. Last, a course's
+    // subscriber counter opens the list of who subscribed to it.
     void aTeacherRunsAPaidClass() {
         const QString teacherPhone = QStringLiteral("66654321"),
                       teacherPassword = QStringLiteral("teacher123");
@@ -1791,9 +1794,35 @@ private slots:
         QVERIFY2(click(QStringLiteral("members"), button), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("No Members")), qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("Back"), button), qPrintable(m_why));
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("No Members"), {}, shows), m_atspi->failure());
+        QVERIFY2(shown(QStringLiteral("Edit Active Class"), button), qPrintable(m_why));
+        // Escape, as a click on the same spot this soon would be the second half of a double click,
+        // which a page just shown does not take.
+        WALK_VERIFY(m_desktop->key(QStringLiteral("Escape")), m_desktop->failure());
 
-        // Its form again holds the lectures and the two sessions; the first moves to Lab 3.
-        QVERIFY2(click(QStringLiteral("Edit Active Class"), button), qPrintable(m_why));
+        // From the settings of its card among all the classes, its form again holds the lectures and
+        // the two sessions; the first moves to Lab 3. Its card's settings stand on the row above its
+        // name (the cards are named by their course, which another class shares).
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        QVERIFY2(seeAllBeside(QStringLiteral("Active Class")), qPrintable(m_why));
+        const QString settings = QStringLiteral("Settings of ") + course;
+        std::optional<AccessibleNode> itsSettings;
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            itsSettings.reset();
+                            const std::optional<AccessibleNode> label = m_atspi->find(name);
+                            if (!label)
+                                return false;
+                            for (const AccessibleNode& node : m_atspi->shownObjects())
+                                if (node.name == settings && node.extents.bottom() <= label->extents.top() &&
+                                    (!itsSettings || node.extents.top() > itsSettings->extents.top()))
+                                    itsSettings = node;
+                            return itsSettings && !itsSettings->uncovered.isEmpty();
+                        },
+                        shows),
+                    QStringLiteral("no settings in sight on the card of %1:\n%2").arg(name, m_atspi->dump()));
+        WALK_VERIFY(m_desktop->click(itsSettings->clickPoint()), m_desktop->failure());
+        QVERIFY2(clickLowest(QStringLiteral("Edit")), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Lectures: Force vectors  /  Free-body diagrams"), button),
                  qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Edit Session (2)"), button), qPrintable(m_why));
