@@ -7,6 +7,7 @@
 // their class's name and need none.
 struct RouteName {
     static constexpr QLatin1StringView activeClassDetails{"/ActiveClassDetails"};
+    static constexpr QLatin1StringView activeClassMembers{"/ActiveClassMembers"};
     static constexpr QLatin1StringView basicInformation{"/BasicInformation"};
     static constexpr QLatin1StringView billingTeacher{"/BillingTeacher"};
     static constexpr QLatin1StringView billing{"/Billing"};

@@ -43,6 +43,7 @@
 #include "pages/teacher/chat/chat_messages.h"
 #include "pages/teacher/course/current_courses.h"
 #include "pages/teacher/course/details_course.h"
+#include "pages/teacher/drawerPages/subscribers.h"
 #include "pages/teacher/lecture/new_lecture_course.h"
 #include "pages/teacher/quiz/quiz_editor_routes.h"
 #include "pages/teacher/see_all_teacher.h"
@@ -393,6 +394,16 @@ void installLiveBroadcast() {
     };
 }
 
+// The subscribers of a teacher's course, term or lecture, from the counters of their pages.
+void installTeacherSubscribers() {
+    kitPages().openTeacherSubscribers = [](QString type, qint64 id, QString title) {
+        engine::detach(nullptr,
+                       engine::navigator().push<Subscribers>(
+                           [type, id, title] { return new Subscribers(type, id, title); }, {},
+                           bindingOf<HomeTeacherControllerBinding>())); // the page lives on the stack
+    };
+}
+
 // Where the REST client's status policy and the account deletion reach the views and controllers
 // above them.
 void installStatusHooks() {
@@ -474,4 +485,5 @@ void installAppWiring() {
     installEquationSheet();
     installQuizEditor();
     installSettings();
+    installTeacherSubscribers();
 }

@@ -25,3 +25,16 @@ std::optional<QString> payLink(std::optional<qint64> teacherId, const QUrl& orig
 std::optional<QString> payLink(std::optional<qint64> teacherId) {
     return payLink(teacherId, dynamicLinkOrigin, mobileAppIdentifier);
 }
+
+QString activeClassLink(qint64 classId, const QUrl& origin, const QString& appId) {
+    const QString host =
+        origin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+            .toString(QUrl::FullyEncoded);
+    return host + QStringLiteral("?amv=0&apn=com.marlo.kelvo&ibi=") + encoded(appId) +
+           QStringLiteral("&link=") + encoded(host + QStringLiteral("/ActiveClass?id=")) +
+           QString::number(classId);
+}
+
+QString activeClassLink(qint64 classId) {
+    return activeClassLink(classId, dynamicLinkOrigin, mobileAppIdentifier);
+}

@@ -1,5 +1,6 @@
 #include "widgets/categories_view_bottom_sheet.h"
 
+#include "Controller/teacherController/active_class_controller.h"
 #include "Controller/teacherController/new_course_controller.h"
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
@@ -8,6 +9,7 @@
 #include "widgets/tap_frame.h"
 #include "widgets/theme.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -20,9 +22,35 @@ namespace {
 
 using models::categories::Categories;
 
+// One row of the sheet: the name, and for a room its seats and its description (HTML).
+struct Item {
+    QString name;
+    qint64 id = 0;
+    QString seats;
+    QString description;
+};
+
+// The courses (mode 3) and rooms (mode 4) of the paid-class form.
+QList<Item> classItemsOf(int mode) {
+    QList<Item> items;
+    if (!engine::registry().isRegistered<ActiveClassController>())
+        return items;
+    const auto& lists = engine::registry().find<ActiveClassController>()->activeClassLists.value();
+    if (mode == 3)
+        for (const auto& course : lists.courses)
+            items.append({course.name.translated(), course.id.value_or(0), {}, {}});
+    else
+        for (const auto& room : lists.rooms)
+            items.append({room.name.value_or(QString()), room.id.value_or(0),
+                          QString::number(room.capacity.value_or(0)) + u' ' +
+                              Translation::translate(QStringLiteral("Seats")),
+                          room.description.value_or(QString())});
+    return items;
+}
+
 // The items a mode lists, read from the form's controller. The specialties are those of the first
 // institute with the chosen id, both when the rows are built and when one is tapped.
-QList<Categories> itemsOf(int mode) {
+QList<Categories> categoriesOf(int mode) {
     if (!engine::registry().isRegistered<NewCourseController>())
         return {};
     const auto form = engine::registry().find<NewCourseController>();
@@ -36,6 +64,15 @@ QList<Categories> itemsOf(int mode) {
                 return institute.thirdCategories.value_or(QList<Categories>());
     }
     return {};
+}
+
+QList<Item> itemsOf(int mode) {
+    if (mode == 3 || mode == 4)
+        return classItemsOf(mode);
+    QList<Item> items;
+    for (const Categories& c : categoriesOf(mode))
+        items.append({c.name.translated(), c.id.value_or(0), {}, {}});
+    return items;
 }
 
 QString titleKeyOf(int mode) {
@@ -54,17 +91,37 @@ QString titleKeyOf(int mode) {
 // One framed row of the sheet.
 class ItemRow : public TapFrame {
 public:
-    ItemRow(const QString& name, QWidget* parent)
+    ItemRow(const Item& item, QWidget* parent)
         : TapFrame(parent) {
-        setAccessibleName(name);
+        setAccessibleName(item.seats.isEmpty() ? item.name : item.name + QStringLiteral(", ") + item.seats);
         auto* layout = new QVBoxLayout(this);
         const int inset = px(kitW() / 30);
         layout->setContentsMargins(inset, inset, inset, inset);
-        auto* label = new ElidedLabel(name, this);
-        label->setAccessibleName(name);
+        auto* top = new QHBoxLayout;
+        auto* label = new ElidedLabel(item.name, this);
+        label->setAccessibleName(item.name);
         label->setFont(theme::font(kitW() / 28));
         card_parts::setTextColour(label, theme::darkGrey);
-        layout->addWidget(label);
+        top->addWidget(label, 1);
+        if (!item.seats.isEmpty()) {
+            auto* seats = new QLabel(item.seats, this);
+            seats->setObjectName(QStringLiteral("roomSeats"));
+            seats->setAccessibleName(item.seats);
+            seats->setFont(theme::font(kitW() / 32));
+            card_parts::setTextColour(seats, theme::darkGrey);
+            top->addWidget(seats);
+        }
+        layout->addLayout(top);
+        if (!item.description.trimmed().isEmpty()) {
+            auto* description = new QLabel(this);
+            description->setObjectName(QStringLiteral("roomDescription"));
+            description->setTextFormat(Qt::RichText);
+            description->setText(item.description);
+            description->setWordWrap(true);
+            description->setAccessibleName(description->text());
+            description->setFont(theme::font(kitW() / 34));
+            layout->addWidget(description);
+        }
     }
 
 protected:
@@ -80,8 +137,13 @@ protected:
 } // namespace
 
 CategoriesViewBottomSheet::CategoriesViewBottomSheet(int mode, QWidget* parent)
+    : CategoriesViewBottomSheet(mode, {}, parent) {}
+
+CategoriesViewBottomSheet::CategoriesViewBottomSheet(int mode, std::function<void(qint64 id)> roomChosen,
+                                                     QWidget* parent)
     : QWidget(parent)
-    , m_mode(mode) {
+    , m_mode(mode)
+    , m_roomChosen(std::move(roomChosen)) {
     setObjectName(QStringLiteral("CategoriesViewBottomSheet"));
     const double w = kitW();
     const QString title = Translation::translate(titleKeyOf(mode));
@@ -111,9 +173,9 @@ CategoriesViewBottomSheet::CategoriesViewBottomSheet(int mode, QWidget* parent)
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(w / 60));
-    const QList<Categories> items = itemsOf(mode);
+    const QList<Item> items = itemsOf(mode);
     for (int i = 0; i < items.size(); ++i) {
-        auto* row = new ItemRow(items.at(i).name.translated(), rows);
+        auto* row = new ItemRow(items.at(i), rows);
         row->setObjectName(QStringLiteral("categoryRow"));
         connect(row, &TapFrame::tapped, this, [this, i] { choose(i); });
         column->addWidget(row);
@@ -161,7 +223,19 @@ bool CategoriesViewBottomSheet::stepped(const QKeyEvent& key) {
 }
 
 void CategoriesViewBottomSheet::choose(int index) {
-    const QList<Categories> items = itemsOf(m_mode);
+    if (m_mode == 3 || m_mode == 4) {
+        const QList<Item> items = itemsOf(m_mode);
+        if (index < 0 || index >= items.size() || !engine::registry().isRegistered<ActiveClassController>())
+            return;
+        if (m_mode == 3)
+            engine::registry().find<ActiveClassController>()->chooseCourse(items.at(index).id,
+                                                                           items.at(index).name);
+        else if (m_roomChosen)
+            m_roomChosen(items.at(index).id);
+        closeSheet(this);
+        return;
+    }
+    const QList<Categories> items = categoriesOf(m_mode);
     if (index < 0 || index >= items.size() || !engine::registry().isRegistered<NewCourseController>())
         return;
     const auto form = engine::registry().find<NewCourseController>();

@@ -11,9 +11,9 @@
 // message to the instructor. Another student fills her cart and pays it with a coupon, her wallet
 // and the gateway's page; she closes the window while her next order is on its way; then the
 // gateway declines her next payment, she leaves the one after with Cancel, and pays the third. Last, a
-// teacher signs in, lands on the teacher home, reorders the terms of a course and hides a lecture, and writes
-// a quiz with an equation on a lecture and publishes it; the first student takes it, sees her score and
-// reviews a question.
+// teacher signs in, lands on the teacher home, reorders the terms of a course and hides a lecture, opens
+// a paid class with two sessions, edits it and opens a course's subscribers, and writes a quiz with an
+// equation on a lecture and publishes it; the first student takes it, sees her score and reviews a question.
 #include "engine/store/platform_credential_store.h"
 #include "support/e2e_atspi.h"
 #include "support/e2e_client.h"
@@ -327,8 +327,11 @@ class DesktopWalk : public QObject {
 
     // On the teacher home: the "See All" on the row of the "My Courses" heading, whose page lists
     // every course of the teacher (the strip shows the first ones only).
-    bool seeAllMyCourses() {
-        const std::optional<AccessibleNode> heading = shown(QStringLiteral("My Courses"));
+    bool seeAllMyCourses() { return seeAllBeside(QStringLiteral("My Courses")); }
+
+    // The "See All" on the row of the heading `title`.
+    bool seeAllBeside(const QString& title) {
+        const std::optional<AccessibleNode> heading = shown(title);
         if (!heading || !shown(QStringLiteral("See All"), button))
             return false;
         std::optional<QPoint> seeAll;
@@ -337,7 +340,7 @@ class DesktopWalk : public QObject {
                 heading->extents.contains(QPoint(heading->extents.center().x(), node.extents.center().y())))
                 seeAll = node.clickPoint();
         if (!seeAll)
-            return fail(QStringLiteral("no See All beside My Courses:\n") + m_atspi->dump());
+            return fail(QStringLiteral("no See All beside %1:\n%2").arg(title, m_atspi->dump()));
         return m_desktop->click(*seeAll) || fail(m_desktop->failure());
     }
 
@@ -1707,6 +1710,243 @@ private slots:
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
         QVERIFY2(!m_consoles.last().contains(keys->last()), "Vask printed the stream key");
+    }
+
+    // The teacher opens a paid class from the home's "+": its course and two of its lectures, a
+    // name and a price, and two sessions, each in a room of the centre, and saves it once. The home
+    // lists it; its page offers its members, none yet; its form, opened again from its card's
+    // settings, holds what was sent, and the first session moves to another room. Last, a course's
+    // subscriber counter opens the list of who subscribed to it.
+    void aTeacherRunsAPaidClass() {
+        const QString teacherPhone = QStringLiteral("66654321"),
+                      teacherPassword = QStringLiteral("teacher123");
+        const QString course = QStringLiteral("Statics (CE 201)");
+        const QString name = QStringLiteral("Statics revision evenings");
+        const QString text = QStringLiteral("text");
+        // The lowest control in sight whose name starts with `start`: a sheet's row over the form.
+        const auto clickLowestStarting = [&](const QString& start) {
+            std::optional<AccessibleNode> lowest;
+            testing::E2eProcess::waitUntil(
+                [&] {
+                    lowest.reset();
+                    for (const AccessibleNode& node : m_atspi->shownObjects())
+                        if (node.name.startsWith(start) && !node.uncovered.isEmpty() &&
+                            (!lowest || node.extents.top() > lowest->extents.top()))
+                            lowest = node;
+                    return lowest.has_value();
+                },
+                shows);
+            if (!lowest)
+                return fail(QStringLiteral("no \"%1...\" in sight:\n%2").arg(start, m_atspi->dump()));
+            return m_desktop->click(lowest->clickPoint()) || fail(m_desktop->failure());
+        };
+        // The control of that name on the sheet over the form: the last one in the window's tree
+        // (the form's own may stand lower, under the sheet).
+        const auto clickOnSheet = [&](const QString& name) {
+            if (!shown(QStringLiteral("Bottom sheet")) || !shown(name))
+                return false;
+            std::optional<AccessibleNode> last;
+            for (const AccessibleNode& node : m_atspi->shownObjects())
+                if (node.name == name && !node.uncovered.isEmpty())
+                    last = node;
+            if (!last)
+                return fail(QStringLiteral("no %1 in sight:\n%2").arg(name, m_atspi->dump()));
+            return m_desktop->click(last->clickPoint()) || fail(m_desktop->failure());
+        };
+        // A session's start from its list of quarter hours, typed into the open list; its end
+        // follows two hours later.
+        const auto startAt = [&](const QString& time) {
+            // A list box is named by the time it shows: the one under the caption "Start Time".
+            const auto startBox = [&]() -> std::optional<AccessibleNode> {
+                const std::optional<AccessibleNode> caption = m_atspi->find(QStringLiteral("Start Time"));
+                if (!caption)
+                    return std::nullopt;
+                std::optional<AccessibleNode> box;
+                for (const AccessibleNode& node : m_atspi->shownObjects())
+                    if (node.role == u"combo box" && node.extents.top() >= caption->extents.bottom() &&
+                        node.extents.left() <= caption->extents.left() + 4 &&
+                        node.extents.right() > caption->extents.left() &&
+                        (!box || node.extents.top() < box->extents.top()))
+                        box = node;
+                return box;
+            };
+            std::optional<AccessibleNode> box;
+            testing::E2eProcess::waitUntil([&] { return (box = startBox()).has_value(); }, shows);
+            if (!box || box->uncovered.isEmpty())
+                return fail(QStringLiteral("no start time in sight:\n") + m_atspi->dump());
+            if (!m_desktop->click(box->clickPoint()) || !m_desktop->type(time) ||
+                !m_desktop->key(QStringLiteral("Return")))
+                return fail(m_desktop->failure());
+            const bool chosen = testing::E2eProcess::waitUntil(
+                [&] {
+                    const std::optional<AccessibleNode> now = startBox();
+                    return now && now->name == time;
+                },
+                shows);
+            return chosen ||
+                   fail(QStringLiteral("the start of the session is not %1:\n%2").arg(time, m_atspi->dump()));
+        };
+
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        // The round "+" beside the heading of the paid classes (the home's one "Add").
+        QVERIFY2(shown(QStringLiteral("Active Class")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Add"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Class Name"), text), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Course"), text), qPrintable(m_why));
+        QVERIFY2(clickLowest(course), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Lectures"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Force vectors"), {}), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Free-body diagrams"), {}), qPrintable(m_why));
+        QVERIFY2(clickOnSheet(QStringLiteral("Save")), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Lectures: Force vectors  /  Free-body diagrams"), button),
+                 qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Class Name"), text, name), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("Price"), text, QStringLiteral("15")), qPrintable(m_why));
+
+        // The first session in Hall A at ten, added to the list; the block then prepares the next.
+        QVERIFY2(click(QStringLiteral("Room Number"), button), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("Hall A")), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Room Number: Hall A   30 Seats"), button), qPrintable(m_why));
+        QVERIFY2(startAt(QStringLiteral("10:00 AM")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("New Session"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Edit Session (1)"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Room Number"), button), qPrintable(m_why));
+        // The second one, being prepared, goes with Save.
+        QVERIFY2(click(QStringLiteral("Room Number"), button), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("Room 12")), qPrintable(m_why));
+        QVERIFY2(startAt(QStringLiteral("2:00 PM")), qPrintable(m_why));
+
+        qsizetype before = requestCount();
+        QVERIFY2(click(QStringLiteral("Save"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> created =
+            requestSince(before, QStringLiteral("teacher/active_classes/create"), QStringLiteral("POST"));
+        WALK_VERIFY(created && created->status == 200, QStringLiteral("the paid class was not created"));
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QList<std::pair<QString, QString>> sent{
+            {QStringLiteral("name"), name},
+            {QStringLiteral("price"), QStringLiteral("15")},
+            {QStringLiteral("course_id"), QStringLiteral("101")},
+            {QStringLiteral("class_ids[0]"), QStringLiteral("401")},
+            {QStringLiteral("class_ids[1]"), QStringLiteral("402")},
+            {QStringLiteral("session[0][date]"), today},
+            {QStringLiteral("session[0][from]"), QStringLiteral("10:00:00")},
+            {QStringLiteral("session[0][to]"), QStringLiteral("12:00:00")},
+            {QStringLiteral("session[0][room_id]"), QStringLiteral("1")},
+            {QStringLiteral("session[1][date]"), today},
+            {QStringLiteral("session[1][from]"), QStringLiteral("14:00:00")},
+            {QStringLiteral("session[1][to]"), QStringLiteral("16:00:00")},
+            {QStringLiteral("session[1][room_id]"), QStringLiteral("2")},
+        };
+        for (const auto& [field, value] : sent)
+            WALK_VERIFY(created->body.value(field).toVariant().toString() == value,
+                        QStringLiteral("the class went with %1 = \"%2\", not \"%3\"")
+                            .arg(field, created->body.value(field).toVariant().toString(), value));
+        WALK_VERIFY(!created->body.contains(QStringLiteral("session[2][room_id]")),
+                    QStringLiteral("the class went with a third session"));
+        WALK_VERIFY(requestsSince(before, QStringLiteral("teacher/active_classes/create")).size() == 1,
+                    QStringLiteral("the class was sent more than once"));
+
+        // The form closes once the server took it, and the home, read again, lists the class.
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("Class Name"), text, shows), m_atspi->failure());
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(click(name, {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> opened =
+            requestSince(before, QStringLiteral("teacher/active_class"), QStringLiteral("GET"));
+        WALK_VERIFY(opened && opened->status == 200, QStringLiteral("the class's page did not load it"));
+        const QString classId = opened->queryValue(QStringLiteral("active_class_id"));
+        const auto held = m_sandbox->getAs(teacherPhone, teacherPassword,
+                                           QStringLiteral("teacher/active_class?active_class_id=") + classId);
+        QVERIFY2(held, qPrintable(m_sandbox->failure()));
+        QCOMPARE(held->value("data").toObject().value("name").toString(), name);
+        QCOMPARE(held->value("data").toObject().value("sessions").toArray().size(), 2);
+
+        // Its page: the members of the whole class, none yet.
+        QVERIFY2(click(QStringLiteral("members"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("No Members")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Back"), button), qPrintable(m_why));
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("No Members"), {}, shows), m_atspi->failure());
+        QVERIFY2(shown(QStringLiteral("Edit Active Class"), button), qPrintable(m_why));
+        // Escape, as a click on the same spot this soon would be the second half of a double click,
+        // which a page just shown does not take.
+        WALK_VERIFY(m_desktop->key(QStringLiteral("Escape")), m_desktop->failure());
+
+        // From the settings of its card among all the classes, its form again holds the lectures and
+        // the two sessions; the first moves to Lab 3. Its card's settings stand on the row above its
+        // name (the cards are named by their course, which another class shares).
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        QVERIFY2(seeAllBeside(QStringLiteral("Active Class")), qPrintable(m_why));
+        const QString settings = QStringLiteral("Settings of ") + course;
+        std::optional<AccessibleNode> itsSettings;
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            itsSettings.reset();
+                            const std::optional<AccessibleNode> label = m_atspi->find(name);
+                            if (!label)
+                                return false;
+                            for (const AccessibleNode& node : m_atspi->shownObjects())
+                                if (node.name == settings && node.extents.bottom() <= label->extents.top() &&
+                                    (!itsSettings || node.extents.top() > itsSettings->extents.top()))
+                                    itsSettings = node;
+                            return itsSettings && !itsSettings->uncovered.isEmpty();
+                        },
+                        shows),
+                    QStringLiteral("no settings in sight on the card of %1:\n%2").arg(name, m_atspi->dump()));
+        WALK_VERIFY(m_desktop->click(itsSettings->clickPoint()), m_desktop->failure());
+        QVERIFY2(clickLowest(QStringLiteral("Edit")), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Lectures: Force vectors  /  Free-body diagrams"), button),
+                 qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Edit Session (2)"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Edit Session (1)"), button), qPrintable(m_why));
+        QVERIFY2(clickLowestStarting(QStringLiteral("Room Number: Hall A")), qPrintable(m_why));
+        QVERIFY2(clickLowest(QStringLiteral("Lab 3")), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Room Number: Lab 3   24 Seats"), button), qPrintable(m_why));
+        QVERIFY2(clickOnSheet(QStringLiteral("Save")), qPrintable(m_why));
+        WALK_VERIFY(m_atspi->waitUntilGone(QStringLiteral("Room Number: Lab 3   24 Seats"), button, shows),
+                    m_atspi->failure());
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("Save"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> updated =
+            requestSince(before, QStringLiteral("teacher/active_classes/update"), QStringLiteral("POST"));
+        WALK_VERIFY(updated && updated->status == 200, QStringLiteral("the class was not updated"));
+        QCOMPARE(updated->body.value("active_class_id").toVariant().toString(), classId);
+        QCOMPARE(updated->body.value("session[0][room_id]").toVariant().toString(), QStringLiteral("3"));
+        QCOMPARE(updated->body.value("session[0][from]").toVariant().toString(), QStringLiteral("10:00"));
+        QVERIFY(!updated->body.value("session[0][id]").toVariant().toString().isEmpty());
+        QCOMPARE(updated->body.value("session[1][room_id]").toVariant().toString(), QStringLiteral("2"));
+        const auto moved = m_sandbox->getAs(
+            teacherPhone, teacherPassword, QStringLiteral("teacher/active_class?active_class_id=") + classId);
+        QVERIFY2(moved, qPrintable(m_sandbox->failure()));
+        const QJsonArray sessions = moved->value("data").toObject().value("sessions").toArray();
+        QCOMPARE(sessions.size(), 2);
+        QCOMPARE(sessions[0].toObject().value("room_id").toInt(), 3);
+        QVERIFY2(quit(), qPrintable(m_why));
+
+        // The course's counter of subscribers opens their list.
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(clickBelow(course, QStringLiteral("My Courses")), qPrintable(m_why));
+        const QRegularExpression counter(QStringLiteral("^\\d+ Subscribers$"));
+        QString count;
+        testing::E2eProcess::waitUntil(
+            [&] {
+                for (const AccessibleNode& node : m_atspi->shownObjects())
+                    if (counter.match(node.name).hasMatch() && !node.uncovered.isEmpty())
+                        count = node.name;
+                return !count.isEmpty();
+            },
+            shows);
+        WALK_VERIFY(!count.isEmpty(), QStringLiteral("the course shows no subscriber counter"));
+        before = requestCount();
+        QVERIFY2(click(count, {}), qPrintable(m_why));
+        const std::optional<SandboxRequest> listed =
+            requestSince(before, QStringLiteral("teacher/courses/subscribers"), QStringLiteral("GET"));
+        WALK_VERIFY(listed && listed->status == 200 &&
+                        listed->queryValue(QStringLiteral("course_id")) == u"101",
+                    QStringLiteral("the subscribers of course 101 were not loaded"));
+        QVERIFY2(shown(QStringLiteral("Noura Al-Sabah")), qPrintable(m_why));
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
 
     // The teacher writes a quiz on a lecture of his that has none: its names, then a multiple-choice

@@ -2,6 +2,8 @@
 // text field keeps Backspace, and Tab walks the controls in reading order.
 #include "network/network_fixture.h"
 
+#include "active_classes/class_records.h"
+
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
 #include "Controller/my_drawer_controller.h"
@@ -142,6 +144,33 @@ QWidget* open(KeysFixture& f, const QString& name) {
         engine::detach(nullptr, kitPages().pushSeeAllTeacher(QStringLiteral("My Courses"), false));
         if (!QTest::qWaitFor([&] { return navigator.currentPage()->findChild<CourseTeacher*>() != nullptr; }))
             return nullptr;
+    } else if (name.startsWith(u"class ") || name == u"subscribers") {
+        // The paid classes: the form, a class's details, its members; a course's subscribers.
+        f.server.on(QStringLiteral("teacher/active_classes/lists"),
+                    ScriptedReply::json(200, envelope(lists())));
+        f.server.on(QStringLiteral("teacher/active_class"), ScriptedReply::json(200, envelope(details())));
+        f.server.on(QStringLiteral("teacher/courses/subscribers"),
+                    ScriptedReply::json(200, ok("{\"name\":\"Statics\",\"subscribers_count\":0,"
+                                                "\"subscribers\":[]}")));
+        if (name == u"class form")
+            engine::detach(nullptr, navigator.pushNamed(RouteName::newActiveCourse, QVariantList{false, 7}));
+        else if (name == u"class new form")
+            engine::detach(nullptr, navigator.pushNamed(RouteName::newActiveCourse, QVariantList{true}));
+        else if (name == u"subscribers")
+            kitPages().openTeacherSubscribers(QStringLiteral("Course"), 101, QStringLiteral("Statics"));
+        else
+            engine::detach(nullptr,
+                           navigator.pushNamed(RouteName::activeClassDetails, QVariantList{7, false}));
+        const char* loaded = name.endsWith(u"form")   ? "saveButton"
+                             : name == u"subscribers" ? "subscribersHeader"
+                                                      : "activeClassMembers";
+        if (!QTest::qWaitFor([&] {
+                QWidget* shown = navigator.currentPage()->findChild<QWidget*>(QString::fromLatin1(loaded));
+                return shown && shown->isVisibleTo(navigator.currentPage());
+            }))
+            return nullptr;
+        if (name == u"class members")
+            engine::detach(nullptr, navigator.pushNamed(RouteName::activeClassMembers, QVariantList{0, -1}));
     } else if (name == u"see all") {
         engine::detach(nullptr, navigator.pushNamed(RouteName::seeAll,
                                                     QVariantList{QStringLiteral("Courses"), true, false}));
@@ -181,7 +210,12 @@ const QStringList pages{QStringLiteral("wizard step 1"),
                         QStringLiteral("story"),
                         QStringLiteral("teacher list"),
                         QStringLiteral("teacher story"),
-                        QString(RouteName::setting)};
+                        QString(RouteName::setting),
+                        QStringLiteral("class form"),
+                        QStringLiteral("class new form"),
+                        QStringLiteral("class details"),
+                        QStringLiteral("class members"),
+                        QStringLiteral("subscribers")};
 
 } // namespace
 

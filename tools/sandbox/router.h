@@ -61,6 +61,7 @@ void addHomeRoutes(Router& router);        // student home, discovery, favourite
 void addCourseRoutes(Router& router);      // the course, term and lecture pages and their reports
 void addTeacherRoutes(Router& router);     // the teacher home and the teacher's full lists
 void addTeacherTreeRoutes(Router& router); // the teacher's course tree and its changes
+void addActiveClassRoutes(Router& router); // the paid classes' form, details and session deletes
 void addElementRoutes(Router& router);     // a lecture's uploaded and live elements
 void addChatRoutes(Router& router);        // the lecture conversations of both sides
 void addCartRoutes(Router& router);

@@ -36,7 +36,7 @@ QJsonArray activeClassesOf(const State& state, int teacherId, bool arabic) {
         return bilingual[arabic ? "ar" : "en"].toString();
     };
     QJsonArray out;
-    for (const QJsonValue& a : seed.teacher(teacherId)["active_classes"].toArray()) {
+    for (const QJsonValue& a : state.activeClassesOf(teacherId)) {
         if (state.deletedActiveClasses.contains(a["id"].toInt()))
             continue;
         const QJsonObject course = seed.course(a["course_id"].toInt());

@@ -544,7 +544,7 @@ void addTeacherTreeRoutes(Router& r) {
     r.add("GET", "teacher/active_classes/delete", Access::Teacher, [](Call& c) {
         const int id = queryId(c, "active_class_id");
         bool held = false;
-        for (const QJsonValue& a : c.state.seed().teacher(c.caller.userId)["active_classes"].toArray())
+        for (const QJsonValue& a : c.state.activeClassesOf(c.caller.userId))
             held = held || a["id"].toInt() == id;
         if (!held || c.state.deletedActiveClasses.contains(id))
             return notYours(c);

@@ -8,6 +8,7 @@ Sandbox::Sandbox(Seed seed)
     addHomeRoutes(m_router);
     addCourseRoutes(m_router);
     addTeacherRoutes(m_router);
+    addActiveClassRoutes(m_router);
     addTeacherTreeRoutes(m_router);
     addElementRoutes(m_router);
     addChatRoutes(m_router);

@@ -234,6 +234,17 @@ public:
     // A new random text of `length` letters and digits (stream keys).
     QString randomToken(int length) { return token(length); }
     QSet<int> deletedActiveClasses;
+    // The teachers' paid classes as the run holds them, each with its lectures, sessions and
+    // members: the seed's, with what the class form created and changed since.
+    QJsonArray activeClassesOf(int teacherId) const {
+        return m_activeClasses.contains(teacherId) ? m_activeClasses.value(teacherId)
+                                                   : m_seed.teacher(teacherId)["active_classes"].toArray();
+    }
+    void setActiveClasses(int teacherId, const QJsonArray& classes) {
+        m_activeClasses.insert(teacherId, classes);
+    }
+    int lastActiveClassId = 600;
+    int lastSessionId = 8900;
 
     // The lectures' quizzes, their questions and the students' attempts.
     QuizBook quizBook;
@@ -250,6 +261,7 @@ private:
     QString token(int length);
 
     Seed m_seed;
+    QHash<int, QJsonArray> m_activeClasses;
     QHash<int, QJsonObject> m_accounts;
     int m_nextUserId = 100;
     QHash<QString, int> m_sessions;

@@ -73,9 +73,11 @@
 #include "widgets/loader.h"
 #include "widgets/my_appbar.h"
 #include "widgets/setting_item.h"
+#include "widgets/tap_frame.h"
 #include "widgets/teacher/answer_item.h"
 #include "widgets/teacher/attach_bottom_sheet.h"
 #include "widgets/teacher/card_tab_widget.h"
+#include "widgets/teacher/session_item.h"
 #include "widgets/tex_label.h"
 
 #include <QAbstractButton>
@@ -962,6 +964,50 @@ const QList<Page>& pages() {
          Visitor::Student,
          [] { push(RouteName::setting); },
          {tapSettingRow("Privacy Policy")}},
+        // Ahmad's paid classes: the class form new and editing his first class, the session editor on
+        // its first session, the class's details, its members, a session's members, and the
+        // subscribers of his first course.
+        {QStringLiteral("new_active_course"), Visitor::Teacher,
+         [] { push(RouteName::newActiveCourse, QVariantList{true}); }},
+        {QStringLiteral("edit_active_course"), Visitor::Teacher,
+         [] {
+             push(RouteName::newActiveCourse, QVariantList{false, 501});
+         }},
+        {QStringLiteral("edit_session_sheet"),
+         Visitor::Teacher,
+         [] {
+             push(RouteName::newActiveCourse, QVariantList{false, 501});
+         },
+         {[](QWidget* page) {
+             if (auto* row = first<SessionItem>(page))
+                 row->editButton()->click();
+         }}},
+        {QStringLiteral("active_class_details"), Visitor::Teacher,
+         [] {
+             push(RouteName::activeClassDetails, QVariantList{501, false});
+         }},
+        {QStringLiteral("active_class_members"),
+         Visitor::Teacher,
+         [] {
+             push(RouteName::activeClassDetails, QVariantList{501, true});
+         },
+         {tap("activeClassMembers")}},
+        {QStringLiteral("active_class_session_members"),
+         Visitor::Teacher,
+         [] {
+             push(RouteName::activeClassDetails, QVariantList{501, true});
+         },
+         {[](QWidget* page) {
+             if (auto* row = first<TapFrame>(
+                     page, [](TapFrame* f) { return f->objectName() == u"SessionInAtiveClass"; }))
+                 emit row->tapped();
+         }}},
+        {QStringLiteral("course_subscribers"), Visitor::Teacher,
+         [] {
+             kitPages().openTeacherSubscribers(
+                 QStringLiteral("Course"), 101,
+                 bilingual("Statics (CE 201)", "الاستاتيكا (CE 201)").translated());
+         }},
     };
     return table;
 }

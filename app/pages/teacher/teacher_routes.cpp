@@ -1,12 +1,17 @@
 #include "pages/teacher/teacher_routes.h"
 
+#include "Controller/teacherController/active_class_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
 #include "Controller/teacherController/new_course_controller.h"
+#include "binding/active_class_controller_binding.h"
 #include "binding/home_teacher_controller_binding.h"
 #include "binding/new_course_binding.h"
 #include "constants/route_names.h"
+#include "pages/teacher/activeCourse/active_class_details.h"
+#include "pages/teacher/activeCourse/active_class_members.h"
+#include "pages/teacher/activeCourse/new_active_course.h"
 #include "pages/teacher/course/details_course.h"
 #include "pages/teacher/course/new_course.h"
 #include "pages/teacher/home_page_teacher.h"
@@ -36,5 +41,26 @@ std::vector<engine::RouteEntry> teacherRoutes() {
                                                                     : models::courses::Courses()));
          },
          bindingOf<NewCourseBinding>()},
+        // The paid classes. [true]: a new class; [false, id]: an edit of the class with that id.
+        {RouteName::newActiveCourse,
+         [] {
+             const QVariantList arguments = engine::navigator().arguments().toList();
+             const bool edit = !arguments.value(0).toBool() && arguments.value(1).isValid();
+             return static_cast<QWidget*>(
+                 new NewActiveCourse(edit ? std::optional(arguments.value(1).toLongLong()) : std::nullopt));
+         },
+         bindingOf<ActiveClassControllerBinding>()},
+        // [class id, opened from the full list of classes].
+        {RouteName::activeClassDetails,
+         [] {
+             const QVariantList arguments = engine::navigator().arguments().toList();
+             return static_cast<QWidget*>(
+                 new ActiveClassDetails(arguments.value(0).toLongLong(), arguments.value(1).toBool()));
+         },
+         bindingOf<ActiveClassControllerBinding>()},
+        // [0] the whole class, [1, place] one session; over the details page, whose controller it reads.
+        {RouteName::activeClassMembers,
+         [] { return ActiveClassMembers::fromArguments(engine::navigator().arguments()); },
+         {}},
     };
 }
