@@ -90,6 +90,9 @@ private slots:
             {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
             {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
             {QStringLiteral("/setting"), QStringLiteral("Setting")},
+            {QStringLiteral("/NewActiveCourse"), QStringLiteral("NewActiveCourse")},
+            {QStringLiteral("/ActiveClassDetails"), QStringLiteral("ActiveClassDetails")},
+            {QStringLiteral("/ActiveClassMembers"), QStringLiteral("ActiveClassMembers")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),
