@@ -87,12 +87,12 @@ private slots:
             {QStringLiteral("/DetailsCourse"), QStringLiteral("DetailsCourse")},
             {QStringLiteral("/DetailsSubCourse"), QStringLiteral("DetailsSubCourse")},
             {QStringLiteral("/NewCourse"), QStringLiteral("NewCourse")},
-            {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
-            {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
-            {QStringLiteral("/setting"), QStringLiteral("Setting")},
             {QStringLiteral("/NewActiveCourse"), QStringLiteral("NewActiveCourse")},
             {QStringLiteral("/ActiveClassDetails"), QStringLiteral("ActiveClassDetails")},
             {QStringLiteral("/ActiveClassMembers"), QStringLiteral("ActiveClassMembers")},
+            {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
+            {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
+            {QStringLiteral("/setting"), QStringLiteral("Setting")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),
