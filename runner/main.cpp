@@ -1,6 +1,5 @@
 #include "app_delegate.h"
 #include "main_flutter_window.h"
-#include "view_controller.h"
 
 #include "engine/host/startup_trace.h"
 
@@ -10,8 +9,6 @@ int main(int argc, char** argv) {
     engine::startupMark("main");
     // No Qt::AA_ShareOpenGLContexts: it makes the application load the OpenGL driver, which under X
     // triples the time to the first frame. The library shares contexts when a web view first needs it.
-    // App loads while the application object connects to the display.
-    runner::EarlyLibraryLoad app(runner::programFolder());
     QApplication application(argc, argv);
     engine::startupMark("application");
     // The stores live under the standard folders of this name (XDG on Linux).
@@ -22,7 +19,6 @@ int main(int argc, char** argv) {
     runner::MainFlutterWindow window(QRect(0, 0, 800, 600),
                                      Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    app.wait();
     window.awakeFromNib();
     engine::startupMark("library loaded, plugins registered");
     QApplication::setQuitOnLastWindowClosed(

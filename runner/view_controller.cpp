@@ -2,28 +2,10 @@
 
 #include "engine/host/own_library.h"
 
-#include "engine/host/startup_trace.h"
-
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QTimer>
 
 namespace runner {
-
-QString programFolder() {
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-}
-
-EarlyLibraryLoad::EarlyLibraryLoad(const QString& dir)
-    : m_thread([path = QDir(dir).absoluteFilePath(QStringLiteral("App"))] {
-        QLibrary library(path);
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        library.load();
-        engine::startupMark("library loaded early");
-    }) {}
 
 ViewController::ViewController(QWidget* window, const QString& libraryDir)
     : QWidget(window)

@@ -4,36 +4,9 @@
 #include "engine/host/host_view.h"
 #include "engine/host/plugin_registry.h"
 
-#include <QString>
 #include <QWidget>
 
-#include <thread>
-
 namespace runner {
-
-// The folder of the running program, links resolved, as QCoreApplication::applicationDirPath() gives it
-// once there is an application object.
-QString programFolder();
-
-// Loads App from `dir` on a thread of its own, begun before the application object is made: the
-// library's loading and Qt's set-up of the display then take their milliseconds side by side, and the
-// view's own load finds it loaded. The view is made after wait() (or this object's end). A library that
-// does not load is left to the view to report.
-class EarlyLibraryLoad {
-public:
-    explicit EarlyLibraryLoad(const QString& dir);
-    EarlyLibraryLoad(const EarlyLibraryLoad&) = delete;
-    EarlyLibraryLoad& operator=(const EarlyLibraryLoad&) = delete;
-    ~EarlyLibraryLoad() { wait(); }
-
-    void wait() {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    std::thread m_thread;
-};
 
 // The view that hosts the library: it loads App once from the program's own folder, owns the
 // messenger and the plugin registry, and runs App's entry point when the host is ready.

@@ -1,7 +1,6 @@
 // A stand-in for the App library. With VASK_STUB_MODE=close it shows the window, asks for the screen
 // size, prints the answer and closes the window; with VASK_STUB_MODE=opengl it prints whether the
-// host made the process share OpenGL contexts and quits; with VASK_STUB_MODE=thread it prints whether
-// the library was loaded by the program's main thread and quits; otherwise it does nothing.
+// host made the process share OpenGL contexts and quits; otherwise it does nothing.
 #include "engine/channel/method_channel.h"
 #include "engine/host/host_view.h"
 
@@ -12,25 +11,12 @@
 
 #include <cstdio>
 
-#include <unistd.h>
-
-namespace {
-// Run as the library is loaded; the main thread's id is the process id.
-const bool loadedOnMainThread = gettid() == getpid();
-} // namespace
-
 extern "C" __attribute__((visibility("default"))) void vaskAppMain(engine::HostView* host) {
     const QByteArray mode = qgetenv("VASK_STUB_MODE");
     if (mode == "opengl") {
         std::printf("share attribute: %s\nshare context: %s\n",
                     QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) ? "on" : "off",
                     QOpenGLContext::globalShareContext() ? "made" : "none");
-        std::fflush(stdout);
-        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        return;
-    }
-    if (mode == "thread") {
-        std::printf("loaded on the main thread: %s\n", loadedOnMainThread ? "yes" : "no");
         std::fflush(stdout);
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         return;

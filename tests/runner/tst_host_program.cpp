@@ -155,26 +155,6 @@ private slots:
         QVERIFY2(output.contains("share context: none\n"), output.constData());
     }
 
-    // The library loads on a thread of its own while the program makes its application object, and
-    // the program then starts it as ever.
-    void programLoadsItsLibraryBesideTheApplicationObject() {
-        QTemporaryDir dir;
-        const QString program = programWithStub(dir);
-        QVERIFY(!program.isEmpty());
-
-        QProcess process;
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VASK_STUB_MODE"), QStringLiteral("thread"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("HOME"), dir.path());
-        process.setProcessEnvironment(environment);
-        process.start(program, {});
-        QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitCode(), 0);
-        const QByteArray output = process.readAllStandardOutput();
-        QVERIFY2(output.contains("loaded on the main thread: no\n"), output.constData());
-    }
-
     // The real program with its real library: what only later pages need is not loaded before the
     // first frame (each such library costs that frame milliseconds).
     void splashComesWithoutTheLibrariesOfLaterPages() {
