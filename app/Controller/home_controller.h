@@ -3,6 +3,7 @@
 #include "Controller/sending_controller.h"
 #include "Enums/levels.h"
 #include "engine/async/in_flight.h"
+#include "engine/async/load_step.h"
 #include "models/course_details.h"
 #include "models/favorite.h"
 #include "models/home.h"
@@ -82,6 +83,8 @@ public:
     QProperty<bool> sectionsLoading{true};
     QProperty<bool> favoritesLoaded{false};
     QProperty<models::favorite::Favorite> favoriteData;
+    // What the favourites page shows of its load: a failure with why, for its retry.
+    engine::LoadStep favoritesLoad;
     // The story the story viewer shows.
     models::home::Storys currentStory;
 

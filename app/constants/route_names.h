@@ -50,4 +50,6 @@ struct RouteName {
     static constexpr QLatin1StringView teacherDetailsPage{"/TeacherDetailsPage"};
     static constexpr QLatin1StringView verification{"/Verification"};
     static constexpr QLatin1StringView versioning{"/Versioning"};
+    static constexpr QLatin1StringView contactUs{"/ContactUs"};
+    static constexpr QLatin1StringView qrScan{"/QRScan"};
 };

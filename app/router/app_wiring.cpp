@@ -27,6 +27,7 @@
 #include "engine/overlay/side_drawer.h"
 #include "engine/registry/registry.h"
 #include "engine/share/share.h"
+#include "pages/DrawerPages/contact_us.h"
 #include "pages/InAppPurchaseView/app_purchase_view.h"
 #include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/course_details.h"
@@ -432,6 +433,15 @@ void installStudentSideMenu() {
     };
 }
 
+// The side menus' reading pages: the teacher's drawer opens the contact page in its teacher form.
+void installHelpPages() {
+    kitPages().openContactUs = [](bool fromTeacherDrawer) {
+        engine::detach(nullptr, engine::navigator().pushPage(RouteName::contactUs, [fromTeacherDrawer] {
+            return new ContactUs(fromTeacherDrawer);
+        })); // the page lives on the stack
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -456,4 +466,5 @@ void installAppWiring() {
     installLiveBroadcast();
     installEquationSheet();
     installQuizEditor();
+    installHelpPages();
 }

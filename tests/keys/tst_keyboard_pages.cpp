@@ -143,6 +143,26 @@ QWidget* open(KeysFixture& f, const QString& name) {
     } else if (name == u"see all") {
         engine::detach(nullptr, navigator.pushNamed(RouteName::seeAll,
                                                     QVariantList{QStringLiteral("Courses"), true, false}));
+    } else if (name == RouteName::favorites) {
+        f.server.on(QStringLiteral("favorites"),
+                    ScriptedReply::json(
+                        200, ok("{\"courses\":[],\"teachers\":[],\"lectures\":[],\"sub_courses\":[]}")));
+        engine::detach(nullptr, navigator.pushNamed(name));
+        if (!QTest::qWaitFor([&] {
+                return navigator.currentPage()->findChild<QWidget*>(QStringLiteral("favoritesTabs"));
+            }))
+            return nullptr;
+    } else if (name == RouteName::contactUs) {
+        f.server.on(
+            QStringLiteral("contact_us"),
+            ScriptedReply::json(200, ok("{\"email\":\"a@vask.example\",\"website\":\"vask.example\","
+                                        "\"phone1\":\"1\",\"phone2\":\"2\",\"phone3\":\"3\",\"locations\":"
+                                        "[{\"id\":1,\"name\":\"HQ\",\"lat\":\"29.3\",\"long\":\"47.9\"}]}")));
+        engine::detach(nullptr, navigator.pushNamed(name));
+        if (!QTest::qWaitFor([&] {
+                return navigator.currentPage()->findChild<QWidget*>(QStringLiteral("contactUsList"));
+            }))
+            return nullptr;
     } else {
         engine::detach(nullptr, navigator.pushNamed(name));
     }
@@ -178,7 +198,9 @@ const QStringList pages{QStringLiteral("wizard step 1"),
                         QString(RouteName::notificationsHistory),
                         QStringLiteral("story"),
                         QStringLiteral("teacher list"),
-                        QStringLiteral("teacher story")};
+                        QStringLiteral("teacher story"),
+                        QString(RouteName::contactUs),
+                        QString(RouteName::favorites)};
 
 } // namespace
 

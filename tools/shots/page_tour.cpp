@@ -897,6 +897,20 @@ const QList<Page>& pages() {
                   if (auto* fake = qobject_cast<testing::FakeBroadcaster*>(stream->broadcaster()))
                       fake->loseConnection();
           }}},
+        // The side menu's reading pages: the contact page with its two offices, and as the
+        // teacher's drawer opens it.
+        {QStringLiteral("contact_us"), Visitor::Student, [] { push(RouteName::contactUs); }},
+        {QStringLiteral("contact_us_teacher"), Visitor::Teacher, [] { kitPages().openContactUs(true); }},
+        // Noura's favourites (a course, a lecture, Ahmad followed), and the page of a student with none.
+        {QStringLiteral("favorites"), Visitor::Student,
+         [] {
+             sandbox::State& state = openedSandbox->state();
+             state.toggleFavourite(studentId, QStringLiteral("course"), 101);
+             state.toggleFavourite(studentId, QStringLiteral("lecture"), 401);
+             state.toggleFollow(studentId, teacherId);
+             push(RouteName::favorites);
+         }},
+        {QStringLiteral("favorites_empty"), Visitor::Student, [] { push(RouteName::favorites); }},
     };
     return table;
 }

@@ -1,0 +1,12 @@
+#include "pages/DrawerPages/help_routes.h"
+
+#include "constants/route_names.h"
+#include "pages/DrawerPages/contact_us.h"
+#include "pages/DrawerPages/favorites.h"
+
+std::vector<engine::RouteEntry> helpRoutes() {
+    return {
+        {RouteName::favorites, [] { return static_cast<QWidget*>(new Favorites); }, {}},
+        {RouteName::contactUs, [] { return static_cast<QWidget*>(new ContactUs(false)); }, {}},
+    };
+}
