@@ -152,6 +152,16 @@ QWidget* open(KeysFixture& f, const QString& name) {
                 return navigator.currentPage()->findChild<QWidget*>(QStringLiteral("favoritesTabs"));
             }))
             return nullptr;
+    } else if (name == RouteName::helpCenter) {
+        f.server.on(
+            QStringLiteral("faqs"),
+            ScriptedReply::json(200, ok("[{\"id\":1,\"question\":{\"en\":\"Q?\",\"ar\":\"س؟\"},\"answer\":"
+                                        "{\"en\":\"A\",\"ar\":\"ج\"},\"has_media\":false,\"media\":[]}]")));
+        engine::detach(nullptr, navigator.pushNamed(name));
+        if (!QTest::qWaitFor([&] {
+                return navigator.currentPage()->findChild<QWidget*>(QStringLiteral("helpCenterList"));
+            }))
+            return nullptr;
     } else if (name == RouteName::contactUs) {
         f.server.on(
             QStringLiteral("contact_us"),
@@ -200,7 +210,8 @@ const QStringList pages{QStringLiteral("wizard step 1"),
                         QStringLiteral("teacher list"),
                         QStringLiteral("teacher story"),
                         QString(RouteName::contactUs),
-                        QString(RouteName::favorites)};
+                        QString(RouteName::favorites),
+                        QString(RouteName::helpCenter)};
 
 } // namespace
 

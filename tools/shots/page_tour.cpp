@@ -62,6 +62,7 @@
 #include "services/selection_store.h"
 #include "services/service_locator.h"
 #include "utils/translation.h"
+#include "widgets/accordion.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
 #include "widgets/coupons/friend_coupon_choices.h"
@@ -911,6 +912,17 @@ const QList<Page>& pages() {
              push(RouteName::favorites);
          }},
         {QStringLiteral("favorites_empty"), Visitor::Student, [] { push(RouteName::favorites); }},
+        // The help centre's questions, closed, and with the first and the video's opened.
+        {QStringLiteral("help_center"), Visitor::Student, [] { push(RouteName::helpCenter); }},
+        {QStringLiteral("help_center_open"),
+         Visitor::Student,
+         [] { push(RouteName::helpCenter); },
+         {[](QWidget* page) {
+             const QList<Accordion*> entries = page->findChildren<Accordion*>();
+             for (Accordion* entry : entries)
+                 if (entry == entries.first() || entry == entries.last())
+                     entry->setExpanded(true);
+         }}},
     };
     return table;
 }
