@@ -1,4 +1,5 @@
 #include "media/story_media.h"
+#include "pages/DrawerPages/qr_camera.h"
 #include "pages/inline_video_view.h"
 #include "pages/student/Cart/payment_web_view.h"
 #include "pages/student/stories/story_web_view.h"
@@ -13,6 +14,7 @@ extern "C" __attribute__((visibility("default"))) const StoryMediaFactories* vas
                                                .videoWindow = makeHostedVideoWindow,
                                                .inlineVideoView = makeInlineVideoView,
                                                .networkVideoPlayer = makeNetworkVideoPlayer,
-                                               .paymentWebView = makePaymentWebView};
+                                               .paymentWebView = makePaymentWebView,
+                                               .qrCamera = makeQrCamera};
     return &factories;
 }

@@ -8,6 +8,7 @@
 
 class NetworkVideoPlayer;
 class PaymentWebView;
+class QrCamera;
 class QUrl;
 class QWidget;
 class StoryWebView;
@@ -40,9 +41,11 @@ struct StoryMediaFactories {
                                                               QWidget* parent);
     // The payment gateway's page in the payment page.
     std::unique_ptr<PaymentWebView> (*paymentWebView)(QWidget* parent);
+    // The camera preview of the QR scanner.
+    std::unique_ptr<QrCamera> (*qrCamera)(QWidget* parent);
 };
 
-inline constexpr int StoryMediaAbi = 4;
+inline constexpr int StoryMediaAbi = 5;
 inline constexpr auto StoryMediaSymbol = "vaskStoryMedia";
 using StoryMediaEntryPoint = const StoryMediaFactories* (*)();
 
@@ -61,3 +64,5 @@ std::unique_ptr<NetworkVideoPlayer> makeNetworkVideoPlayer(const QUrl& address, 
 // The Qt WebEngine view of a payment gateway's page inside `parent`; null (with a console line)
 // where WebEngine would refuse to start.
 std::unique_ptr<PaymentWebView> makePaymentWebView(QWidget* parent);
+// The Qt Multimedia preview of the desktop's camera for the QR scanner.
+std::unique_ptr<QrCamera> makeQrCamera(QWidget* parent);

@@ -211,7 +211,8 @@ const QStringList pages{QStringLiteral("wizard step 1"),
                         QStringLiteral("teacher story"),
                         QString(RouteName::contactUs),
                         QString(RouteName::favorites),
-                        QString(RouteName::helpCenter)};
+                        QString(RouteName::helpCenter),
+                        QString(RouteName::qrScan)};
 
 } // namespace
 

@@ -36,6 +36,7 @@
 #include "models/teacherModels/lectures.h"
 #include "models/teacherModels/sub_courses.h"
 #include "my_app.h"
+#include "pages/DrawerPages/qr_scan_state.h"
 #include "pages/Initial/splash.h"
 #include "pages/pdf_document_view.h"
 #include "pages/student/Cart/webview_page.h"
@@ -912,6 +913,15 @@ const QList<Page>& pages() {
              push(RouteName::favorites);
          }},
         {QStringLiteral("favorites_empty"), Visitor::Student, [] { push(RouteName::favorites); }},
+        // The QR scanner (no camera here: its picture-file choice) and the result page.
+        {QStringLiteral("qr_scan"), Visitor::Student, [] { push(RouteName::qrScan); }},
+        {QStringLiteral("qr_scan_state"), Visitor::Student,
+         [] {
+             engine::detach(nullptr, engine::navigator().push<QRScanState>([] {
+                 return new QRScanState(
+                     bilingual("Your payment went through", "تم الدفع بنجاح").translated());
+             }));
+         }},
         // The help centre's questions, closed, and with the first and the video's opened.
         {QStringLiteral("help_center"), Visitor::Student, [] { push(RouteName::helpCenter); }},
         {QStringLiteral("help_center_open"),
