@@ -110,6 +110,33 @@ private slots:
         QCOMPARE(f.find<QTabBar>(QStringLiteral("favoritesTabs"))->currentIndex(), 2);
     }
 
+    // Each empty state's button puts the see-all list in the favourites page's place: courses from
+    // the courses and the lectures tabs, teachers from the teachers tab.
+    void emptyStatesReplaceThePageWithASeeAllList_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("courses");
+        QTest::newRow("courses") << 0 << "Courses" << true;
+        QTest::newRow("teachers") << 1 << "\"Teachers’ Guide\"" << false;
+        QTest::newRow("lectures") << 2 << "Courses" << true;
+    }
+    void emptyStatesReplaceThePageWithASeeAllList() {
+        QFETCH(int, tab);
+        QFETCH(QString, title);
+        QFETCH(bool, courses);
+        AccountPagesFixture f;
+        open(f, favourites(0, 0, 0));
+        QTRY_VERIFY(loaded());
+        const int depth = engine::navigator().depth();
+        f.find<QTabBar>(QStringLiteral("favoritesTabs"))->setCurrentIndex(tab);
+        auto* empty = qobject_cast<NoItemsWidget*>(::tab(tab));
+        QVERIFY(empty && empty->button());
+        empty->button()->click();
+        QTRY_COMPARE(engine::navigator().currentRoute(), QStringLiteral("/SeeAll"));
+        QCOMPARE(engine::navigator().depth(), depth);
+        QCOMPARE(engine::navigator().arguments().toList(), (QVariantList{title, courses, false}));
+    }
+
     // A failed load ends the placeholder with why and a retry, which loads again.
     void aFailedLoadSaysWhyAndRetries_data() {
         QTest::addColumn<QString>("reply");
