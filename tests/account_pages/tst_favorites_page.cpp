@@ -2,6 +2,8 @@
 // or empty state, a failed load's retry, and a heart on a row, whose list follows the server.
 #include "account_pages_fixture.h"
 
+#include "constants/app_state.h"
+
 #include "engine/async/detach.h"
 #include "engine/overlay/overlays.h"
 #include "pages/DrawerPages/favorites.h"
@@ -12,6 +14,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -108,6 +112,46 @@ private slots:
         f.home->favoriteData = models::favorite::Favorite{};
         QTRY_VERIFY(emptyState(0));
         QCOMPARE(f.find<QTabBar>(QStringLiteral("favoritesTabs"))->currentIndex(), 2);
+    }
+
+    // On a wide window the course cards flow in rows; otherwise each card has a row of its own.
+    void courseCardsFlowInRowsOnlyOnAWideWindow_data() {
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("wide") << true;
+        QTest::newRow("narrow") << false;
+    }
+    void courseCardsFlowInRowsOnlyOnAWideWindow() {
+        QFETCH(bool, wide);
+        AccountPagesFixture f;
+        const auto narrowAgain = qScopeGuard([] { isLargeScreen = false; });
+        isLargeScreen = wide;
+        f.host->window()->resize(wide ? 1000 : 390, 900);
+        open(f, favourites(4, 0, 0));
+        QTRY_VERIFY(loaded());
+        // Cards side by side share a top and differ in their left edge; cards under one another
+        // differ in their tops.
+        const auto sideBySide = [] {
+            const QList<CourseWidget*> cards = tab(0)->findChildren<CourseWidget*>();
+            for (CourseWidget* a : cards)
+                for (CourseWidget* b : cards)
+                    if (a != b && a->mapTo(tab(0), QPoint()).y() == b->mapTo(tab(0), QPoint()).y() &&
+                        a->mapTo(tab(0), QPoint()).x() != b->mapTo(tab(0), QPoint()).x())
+                        return true;
+            return false;
+        };
+        const auto rowsOfCards = [] {
+            QSet<int> tops;
+            for (CourseWidget* card : tab(0)->findChildren<CourseWidget*>())
+                tops.insert(card->mapTo(tab(0), QPoint()).y());
+            return int(tops.size());
+        };
+        QCOMPARE(rowsIn<CourseWidget>(0), 4);
+        if (wide) {
+            QTRY_VERIFY(sideBySide());
+        } else {
+            QTRY_COMPARE(rowsOfCards(), 4);
+            QVERIFY(!sideBySide());
+        }
     }
 
     // Each empty state's button puts the see-all list in the favourites page's place: courses from

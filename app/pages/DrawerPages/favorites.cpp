@@ -1,6 +1,7 @@
 #include "pages/DrawerPages/favorites.h"
 
 #include "Controller/home_controller.h"
+#include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
 #include "engine/navigation/navigator.h"
@@ -17,6 +18,7 @@
 #include "widgets/cus_appbar.h"
 #include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
+#include "widgets/levels/wrap_layout.h"
 #include "widgets/no_items_widget.h"
 #include "widgets/search_field.h"
 #include "widgets/theme.h"
@@ -162,10 +164,28 @@ void Favorites::build(QWidget* body) {
             tabList(QStringLiteral("favoriteCourses"), views, [&](QWidget* list, QVBoxLayout* column) {
                 CourseCardPlace place;
                 place.fromFav = true;
-                for (const models::home::Course& course : favourites.courses)
-                    column->addWidget(new CourseWidget(course, course.isLocked.value_or(0) == 1,
-                                                       course.isBlocked.value_or(0) == 1, place, {}, list),
-                                      0, Qt::AlignHCenter);
+                // On a wide window the cards flow in rows, spread evenly; otherwise one card a row.
+                QWidget* holder = list;
+                WrapLayout* rows = nullptr;
+                if (isLargeScreen) {
+                    // Two cards and their gap take nearly the whole width: no side margins here.
+                    const QMargins margins = column->contentsMargins();
+                    column->setContentsMargins(0, margins.top(), 0, margins.bottom());
+                    holder = new QWidget(list);
+                    holder->setObjectName(QStringLiteral("favoriteCourseRows"));
+                    rows = new WrapLayout(holder, px(kitW() / 40));
+                    rows->setContentsMargins(0, 0, 0, 0);
+                    rows->setSpacing(px(kitW() / 40));
+                    column->addWidget(holder);
+                }
+                for (const models::home::Course& course : favourites.courses) {
+                    auto* card = new CourseWidget(course, course.isLocked.value_or(0) == 1,
+                                                  course.isBlocked.value_or(0) == 1, place, {}, holder);
+                    if (rows)
+                        rows->addWidget(card);
+                    else
+                        column->addWidget(card, 0, Qt::AlignHCenter);
+                }
             }));
     if (favourites.teachers.isEmpty())
         views->addWidget(emptyTab(
