@@ -8,6 +8,7 @@
 #include "engine/overlay/overlays.h"
 #include "pages/DrawerPages/favorites.h"
 #include "pages/student/search/search_teacher.h"
+#include "widgets/app_loading.h"
 #include "widgets/cards/course_widget.h"
 #include "widgets/course/lecture_card.h"
 #include "widgets/no_items_widget.h"
@@ -112,6 +113,35 @@ private slots:
         f.home->favoriteData = models::favorite::Favorite{};
         QTRY_VERIFY(emptyState(0));
         QCOMPARE(f.find<QTabBar>(QStringLiteral("favoritesTabs"))->currentIndex(), 2);
+    }
+
+    // The placeholder mirrors the rows: on a wide window ten card blocks flowing in rows, otherwise
+    // the see-all course placeholder of seven; then four teacher rows and four lecture cards.
+    void thePlaceholderMirrorsTheRows_data() {
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("wide") << true;
+        QTest::newRow("narrow") << false;
+    }
+    void thePlaceholderMirrorsTheRows() {
+        QFETCH(bool, wide);
+        AccountPagesFixture f;
+        const auto narrowAgain = qScopeGuard([] { isLargeScreen = false; });
+        isLargeScreen = wide;
+        f.host->window()->resize(wide ? 1000 : 390, 900);
+        open(f, favourites(1, 1, 1));
+        auto* placeholder = f.find<QWidget>(QStringLiteral("FavoritesLoading"));
+        QVERIFY(placeholder);
+        auto* cards = placeholder->findChild<QWidget*>(QStringLiteral("favoritesLoadingCards"));
+        auto* column = placeholder->findChild<QWidget*>(QStringLiteral("SeeAllCoursesLoading"));
+        QCOMPARE(cards != nullptr, wide);
+        QCOMPARE(column != nullptr, !wide);
+        if (wide)
+            QCOMPARE(cards->findChildren<AppLoading*>().size(), 10);
+        else
+            QCOMPARE(column->findChildren<AppLoading*>().size(), 7);
+        QCOMPARE(placeholder->findChildren<QWidget*>(QStringLiteral("TeacherWidetLoading")).size(), 4);
+        QCOMPARE(placeholder->findChildren<QWidget*>(QStringLiteral("LectureWidgetLoading")).size(), 4);
+        QTRY_VERIFY(loaded());
     }
 
     // On a wide window the course cards flow in rows; otherwise each card has a row of its own.

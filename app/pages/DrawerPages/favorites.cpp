@@ -9,6 +9,7 @@
 #include "engine/observable/rebuild.h"
 #include "engine/registry/registry.h"
 #include "pages/student/search/search_teacher.h"
+#include "pages/student/teacher/see_all_courses_loading.h"
 #include "utils/translation.h"
 #include "widgets/app_loading.h"
 #include "widgets/cards/card_parts.h"
@@ -23,6 +24,9 @@
 #include "widgets/search_field.h"
 #include "widgets/theme.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -70,8 +74,85 @@ QWidget* tabList(const QString& name, QWidget* parent,
     return scroll;
 }
 
-// FavoritesLoading: the strip of four labels over placeholder course cards, teacher rows and
-// lecture cards.
+QLabel* iconLabel(const QString& asset, int size, QWidget* parent) {
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(assetPixmap(asset, QSize(size, size)));
+    icon->setFixedSize(size, size);
+    return icon;
+}
+
+// TeacherWidetLoading: a teacher row's skeleton; a photo block, a bar for the name, the university
+// icon with a short bar, and a button-sized block at the far end.
+QWidget* teacherRowLoading(QWidget* parent) {
+    const double w = kitW();
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("TeacherWidetLoading"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(px(w / 30));
+    line->addWidget(new AppLoading(w / 6, w / 6, 15, {}, row));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(px(w / 60));
+    texts->addWidget(new AppLoading(w / 3, w / 25, 6, {}, row));
+    auto* university = new QHBoxLayout;
+    university->setSpacing(px(w / 60));
+    university->addWidget(iconLabel(QStringLiteral("assets/images/fa-solid_university.svg"), px(w / 25), row));
+    university->addWidget(new AppLoading(w / 5, w / 30, 6, {}, row));
+    university->addStretch(1);
+    texts->addLayout(university);
+    line->addLayout(texts, 1);
+    line->addWidget(new AppLoading(w / 4.5, w / 11, 10, {}, row));
+    return row;
+}
+
+// LectureWidgetLoading: a lecture card's skeleton; a rounded white card with a light border holding
+// a bar for the name, the notes icon with a short bar and "Notes", the heart, and beneath a tinted
+// pill with a bar for the price and the clock icon with a bar for the duration.
+QWidget* lectureCardLoading(QWidget* parent) {
+    const double w = kitW();
+    const int icon = px(w / 22);
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("LectureWidgetLoading"));
+    card->setStyleSheet(QStringLiteral("#LectureWidgetLoading { background: white; border: 1px solid #E6E6E6;"
+                                       " border-radius: %1px; }")
+                            .arg(px(w / 30)));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(px(w / 30), px(w / 30), px(w / 30), px(w / 30));
+    column->setSpacing(px(w / 40));
+    auto* top = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(px(w / 60));
+    texts->addWidget(new AppLoading(w / 2.5, w / 25, 6, {}, card));
+    auto* notes = new QHBoxLayout;
+    notes->setSpacing(px(w / 60));
+    notes->addWidget(iconLabel(QStringLiteral("assets/images/notesvg.svg"), icon, card));
+    notes->addWidget(new AppLoading(w / 12, w / 30, 6, {}, card));
+    auto* notesText = new QLabel(Translation::translate(QStringLiteral("Notes")), card);
+    notesText->setFont(theme::font(w / 30, QFont::Normal));
+    notes->addWidget(notesText);
+    notes->addStretch(1);
+    texts->addLayout(notes);
+    top->addLayout(texts, 1);
+    top->addWidget(iconLabel(QStringLiteral("assets/images/filllike.svg"), icon, card), 0, Qt::AlignTop);
+    column->addLayout(top);
+    auto* pill = new QFrame(card);
+    pill->setObjectName(QStringLiteral("lectureLoadingPill"));
+    pill->setStyleSheet(QStringLiteral("#lectureLoadingPill { background: #F4F1FB; border: none;"
+                                       " border-radius: %1px; }")
+                            .arg(px(w / 40)));
+    auto* inPill = new QHBoxLayout(pill);
+    inPill->setContentsMargins(px(w / 40), px(w / 60), px(w / 40), px(w / 60));
+    inPill->setSpacing(px(w / 60));
+    inPill->addWidget(new AppLoading(w / 7, w / 30, 6, {}, pill));
+    inPill->addStretch(1);
+    inPill->addWidget(iconLabel(QStringLiteral("assets/images/akar-icons_clock.svg"), icon, pill));
+    inPill->addWidget(new AppLoading(w / 9, w / 30, 6, {}, pill));
+    column->addWidget(pill);
+    return card;
+}
+
+// FavoritesLoading: the strip of four labels over placeholder course cards, four teacher rows and
+// four lecture cards.
 QWidget* favoritesLoading(QWidget* parent) {
     const double w = kitW();
     auto* view = new QWidget(parent);
@@ -88,14 +169,25 @@ QWidget* favoritesLoading(QWidget* parent) {
     tabs->setAccessibleName(Translation::translate(QStringLiteral("Favorites")));
     tabs->setEnabled(false);
     column->addWidget(tabs);
+    if (isLargeScreen) {
+        // Ten card-sized blocks flowing in rows.
+        auto* cards = new QWidget(view);
+        cards->setObjectName(QStringLiteral("favoritesLoadingCards"));
+        auto* flow = new WrapLayout(cards, px(w / 40));
+        flow->setSpacing(px(w / 30));
+        for (int card = 0; card < 10; ++card)
+            flow->addWidget(new AppLoading(w / 2.1, w / 2.7, 20, {}, cards));
+        column->addWidget(cards);
+    } else {
+        column->addWidget(new SeeAllCoursesLoading(7, view));
+    }
     auto* blocks = new QVBoxLayout;
     blocks->setContentsMargins(px(w / 20), px(w / 40), px(w / 20), 0);
     blocks->setSpacing(px(w / 30));
-    for (int card = 0; card < 2; ++card)
-        blocks->addWidget(new AppLoading(w * 0.9, w / 2.2, 20, {}, view));
-    for (int teacher = 0; teacher < 2; ++teacher)
-        blocks->addWidget(new AppLoading(w * 0.9, w / 6, 15, {}, view));
-    blocks->addWidget(new AppLoading(w * 0.9, w / 5, 15, {}, view));
+    for (int teacher = 0; teacher < 4; ++teacher)
+        blocks->addWidget(teacherRowLoading(view));
+    for (int lecture = 0; lecture < 4; ++lecture)
+        blocks->addWidget(lectureCardLoading(view));
     column->addLayout(blocks);
     column->addStretch(1);
     return view;
