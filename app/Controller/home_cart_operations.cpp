@@ -439,10 +439,14 @@ QCoro::Task<bool> HomeController::toggleFavorite(QString id, QString type, int f
     if (!succeeded(reply))
         co_return false;
     const bool loadedTeacher = teachersDetails.value().id.has_value();
-    // The favourites page shows the list it loads when it opens: an item toggled either way
-    // leaves the one held now.
+    // The server toggles the mark and says where it stands now: an item it still holds as a
+    // favourite stays on the favourites list, which is read again.
+    const bool stillFavourite = envelope::integerOf(dataOf(reply), u"is_favorite", 0) == 1;
+    if (stillFavourite)
+        engine::detach(this, getFavorites(true)); // a silent reload of the list
     if (type == QLatin1String("course")) {
-        record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::courses, number);
+        if (!stillFavourite)
+            record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::courses, number);
         record_edit::setWhereId(homeData, &models::home::Home::courses, number,
                                 &models::home::Course::isFavorite, favoriteValue);
         record_edit::setWhereId(teachersDetails, &models::teachers_details::TeachersDetails::courses, number,
@@ -450,9 +454,9 @@ QCoro::Task<bool> HomeController::toggleFavorite(QString id, QString type, int f
         const std::shared_ptr<CourseController> course = registerOrKeep<CourseController>();
         course->updateFav(id, favoriteValue);
         engine::detach(this, course->getCourses(0, true)); // a silent reload of the first page
-    } else if (type == QLatin1String("sub_course")) {
+    } else if (type == QLatin1String("sub_course") && !stillFavourite) {
         record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::subCourses, number);
-    } else if (type == QLatin1String("lecture")) {
+    } else if (type == QLatin1String("lecture") && !stillFavourite) {
         record_edit::removeWhereId(favoriteData, &models::favorite::Favorite::lecture, number);
     }
     if (loadedTeacher)

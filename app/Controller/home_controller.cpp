@@ -307,12 +307,21 @@ QCoro::Task<> HomeController::getFavorites(bool withoutloader) {
     auto self = shared_from_this();
     if (!withoutloader)
         favoritesLoaded = false;
-    const quint64 ticket = issue(FavoritesLoad);
+    std::optional<engine::LoadStep::Run> run =
+        favoritesLoad.begin(std::nullopt, {.showsLoading = !withoutloader});
+    auto request = RequestSender::outcomeOf(network.getwithToken(QStringLiteral("favorites")));
+    const RequestSender::Outcome outcome = co_await request;
+    if (!outcome.failure.isEmpty()) {
+        run->fail(outcome.failure);
+        co_return;
+    }
+    if (!outcome.reply)
+        co_return; // a status handler took it over
     try {
-        auto request = network.getwithToken(QStringLiteral("favorites"));
-        const ApiResponse reply = co_await request;
-        if (succeeded(reply) && claim(FavoritesLoad, ticket)) {
-            favoriteData = models::favorite::Favorite::fromJson(dataOf(reply));
+        models::favorite::Favorite read = models::favorite::Favorite::fromJson(dataOf(outcome.reply));
+        run->succeed();
+        if (run->latest()) {
+            favoriteData = std::move(read);
             if (!withoutloader)
                 favoritesLoaded = true;
         }

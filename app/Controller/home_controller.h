@@ -3,6 +3,7 @@
 #include "Controller/sending_controller.h"
 #include "Enums/levels.h"
 #include "engine/async/in_flight.h"
+#include "engine/async/load_step.h"
 #include "models/course_details.h"
 #include "models/favorite.h"
 #include "models/home.h"
@@ -94,6 +95,8 @@ public:
     // wrong"); empty when the server answered it, taken or refused, or nothing was sent. Written as
     // the operation ends, so its caller reads its own.
     QProperty<QString> changeFailure;
+    // What the favourites page shows of its load: a failure with why, for its retry.
+    engine::LoadStep favoritesLoad;
     // The story the story viewer shows.
     models::home::Storys currentStory;
 

@@ -2,6 +2,8 @@
 
 #include "Controller/sending_controller.h"
 #include "engine/async/load_step.h"
+#include "models/contactus.h"
+#include "models/faqs.h"
 #include "models/shortprofile.h"
 
 #include <QProperty>
@@ -83,6 +85,17 @@ public:
     // The biometric login flags "face" and "finger" of the typed store; true when none is stored.
     bool biometricFlag(const QString& key) const;
     void setBiometricFlag(const QString& key, bool on);
+
+    // The contact page's channels and offices, and the help centre's questions. Each load shows in
+    // its own state (a failure with why, for the page's retry); a field keeps what it held until a
+    // load of its own comes through.
+    QProperty<models::Contactus> contactData;
+    engine::LoadStep contactLoad;
+    QProperty<QList<models::faqs::Faqs>> faqs;
+    engine::LoadStep faqsLoad;
+    // GET "contact_us" and GET "faqs". Neither raises: a refusal or a lost connection fails its load.
+    [[nodiscard]] QCoro::Task<> contactUs();
+    [[nodiscard]] QCoro::Task<> getFaqs();
 
     void onInit() override;
 

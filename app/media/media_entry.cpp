@@ -8,6 +8,7 @@ extern "C" __attribute__((visibility("default"))) const StoryMediaFactories* vas
                                                .videoWindow = makeHostedVideoWindow,
                                                .inlineVideoView = makeInlineVideoView,
                                                .networkVideoPlayer = makeNetworkVideoPlayer,
-                                               .paymentWebView = makePaymentWebView};
+                                               .paymentWebView = makePaymentWebView,
+                                               .qrCamera = makeQrCamera};
     return &factories;
 }

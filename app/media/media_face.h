@@ -11,13 +11,13 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QWidget;
 
 // One run of a TeX text: words shown as words, or TeX.
 struct TexSegment {
@@ -248,6 +248,24 @@ signals:
 using PaymentWebViewFactory = std::function<std::unique_ptr<PaymentWebView>(QWidget* parent)>;
 PaymentWebViewFactory& paymentWebViewFactory();
 
+// The live preview of the desktop's camera for the QR scanner, made by VaskMedia (Qt Multimedia):
+// it shows the picture and hands over a frame now and then for reading. Without a camera it shows
+// nothing and hands over nothing.
+class QrCamera : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    virtual bool hasCamera() const = 0;
+    virtual void start() = 0;
+    // Lets the camera go; start() takes it again.
+    virtual void stop() = 0;
+
+signals:
+    void frameShown(const QImage& frame);
+};
+
 // A video file played in the story viewer. The widget shows it; the item owns the player.
 class StoryVideoPlayer {
 public:
@@ -275,9 +293,11 @@ struct StoryMediaFactories {
                                                               QWidget* parent);
     // The payment gateway's page in the payment page.
     std::unique_ptr<PaymentWebView> (*paymentWebView)(QWidget* parent);
+    // The camera preview of the QR scanner.
+    std::unique_ptr<QrCamera> (*qrCamera)(QWidget* parent);
 };
 
-inline constexpr int StoryMediaAbi = 4;
+inline constexpr int StoryMediaAbi = 5;
 inline constexpr auto StoryMediaSymbol = "vaskStoryMedia";
 using StoryMediaEntryPoint = const StoryMediaFactories* (*)();
 
@@ -296,6 +316,8 @@ std::unique_ptr<NetworkVideoPlayer> makeNetworkVideoPlayer(const QUrl& address, 
 // The Qt WebEngine view of a payment gateway's page inside `parent`; null (with a console line)
 // where WebEngine would refuse to start.
 std::unique_ptr<PaymentWebView> makePaymentWebView(QWidget* parent);
+// The Qt Multimedia preview of the desktop's camera for the QR scanner.
+std::unique_ptr<QrCamera> makeQrCamera(QWidget* parent);
 
 // What VaskMedia hands back for TeX: the KaTeX renderer, on Qt WebEngine, that reads KaTeX from
 // `katexFolder` (katex.min.js, katex.min.css, fonts/). Null where WebEngine would refuse to start or

@@ -29,6 +29,7 @@
 #include "engine/share/share.h"
 #include "pages/DrawerPages/Setting/setting.h"
 #include "pages/DrawerPages/drawer_page.h"
+#include "pages/DrawerPages/contact_us.h"
 #include "pages/InAppPurchaseView/app_purchase_view.h"
 #include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/course_details.h"
@@ -460,6 +461,15 @@ void installSettings() {
     };
 }
 
+// The side menus' reading pages: the teacher's drawer opens the contact page in its teacher form.
+void installHelpPages() {
+    kitPages().openContactUs = [](bool fromTeacherDrawer) {
+        engine::detach(nullptr, engine::navigator().pushPage(RouteName::contactUs, [fromTeacherDrawer] {
+            return new ContactUs(fromTeacherDrawer);
+        })); // the page lives on the stack
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -486,4 +496,5 @@ void installAppWiring() {
     installQuizEditor();
     installSettings();
     installTeacherSubscribers();
+    installHelpPages();
 }

@@ -26,3 +26,11 @@ bool openWebLink(const QString& link) {
     engine::showSnackBar(Translation::translate(QStringLiteral("Could not launch ")) + link);
     return false;
 }
+
+bool openMailLink(const QUrl& mail) {
+    const auto& open = webLinkOpener();
+    if (mail.isValid() && mail.scheme() == QLatin1String("mailto") && open && open(mail))
+        return true;
+    engine::showSnackBar(Translation::translate(QStringLiteral("Could not launch ")) + mail.toString());
+    return false;
+}

@@ -760,6 +760,7 @@ const QHash<QString, QString>& englishSupplement() {
         {QStringLiteral("right and wrong"), QStringLiteral("True or false")},
         {QStringLiteral("correct answer"), QStringLiteral("Correct option")},
         {QStringLiteral("Delete answer %1"), QStringLiteral("Delete option %1")},
+        {QStringLiteral("ok"), QStringLiteral("OK")},
     };
     return table;
 }
@@ -1119,6 +1120,28 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("No Members"), QStringLiteral("لا يوجد أعضاء")},
         {QStringLiteral("No student has joined yet"), QStringLiteral("لم ينضم أي طالب بعد")},
         {QStringLiteral("withdrawn in "), QStringLiteral("انسحب في ")},
+        // The side menu's reading pages: favourites, help centre, contact page, QR pages.
+        {QStringLiteral("Locations"), QStringLiteral("المواقع")},
+        {QStringLiteral("Open in maps"), QStringLiteral("افتح في الخرائط")},
+        {QStringLiteral("Map pin"), QStringLiteral("علامة الموقع")},
+        {QStringLiteral("No Favourites"), QStringLiteral("لا توجد عناصر مفضلة")},
+        {QStringLiteral("You can add an item to your\n favourites by clicking “heart icon”"),
+         QStringLiteral("يمكنك إضافة عنصر إلى\n المفضلة بالضغط على “أيقونة القلب”")},
+        {QStringLiteral("Go To Teachers’"), QStringLiteral("اذهب إلى المدرسين")},
+        {QStringLiteral("\"Teachers’ Guide\""), QStringLiteral("\"دليل المدرسين\"")},
+        {QStringLiteral("Play the video"), QStringLiteral("تشغيل الفيديو")},
+        {QStringLiteral("Show the answer"), QStringLiteral("إظهار الإجابة")},
+        {QStringLiteral("Hide the answer"), QStringLiteral("إخفاء الإجابة")},
+        {QStringLiteral("The help video cannot be played"), QStringLiteral("تعذر تشغيل فيديو المساعدة")},
+        {QStringLiteral("ok"), QStringLiteral("حسناً")},
+        {QStringLiteral("Open image"), QStringLiteral("فتح صورة")},
+        {QStringLiteral("No camera found"), QStringLiteral("لم يتم العثور على كاميرا")},
+        {QStringLiteral("No QR code was found in the picture"),
+         QStringLiteral("لم يُعثر على رمز QR في الصورة")},
+        {QStringLiteral("QR code read"), QStringLiteral("تمت قراءة رمز QR")},
+        {QStringLiteral("Point the camera at a QR code"), QStringLiteral("وجّه الكاميرا نحو رمز QR")},
+        {QStringLiteral("%1 seconds left"), QStringLiteral("متبقٍ %1 ثانية")},
+        {QStringLiteral("Viewfinder"), QStringLiteral("إطار المسح")},
     };
     return table;
 }

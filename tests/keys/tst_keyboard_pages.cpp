@@ -174,6 +174,36 @@ QWidget* open(KeysFixture& f, const QString& name) {
     } else if (name == u"see all") {
         engine::detach(nullptr, navigator.pushNamed(RouteName::seeAll,
                                                     QVariantList{QStringLiteral("Courses"), true, false}));
+    } else if (name == RouteName::favorites) {
+        f.server.on(QStringLiteral("favorites"),
+                    ScriptedReply::json(
+                        200, ok("{\"courses\":[],\"teachers\":[],\"lectures\":[],\"sub_courses\":[]}")));
+        engine::detach(nullptr, navigator.pushNamed(name));
+        if (!QTest::qWaitFor([&] {
+                return navigator.currentPage()->findChild<QWidget*>(QStringLiteral("favoritesTabs"));
+            }))
+            return nullptr;
+    } else if (name == RouteName::helpCenter) {
+        f.server.on(
+            QStringLiteral("faqs"),
+            ScriptedReply::json(200, ok("[{\"id\":1,\"question\":{\"en\":\"Q?\",\"ar\":\"س؟\"},\"answer\":"
+                                        "{\"en\":\"A\",\"ar\":\"ج\"},\"has_media\":false,\"media\":[]}]")));
+        engine::detach(nullptr, navigator.pushNamed(name));
+        if (!QTest::qWaitFor([&] {
+                return navigator.currentPage()->findChild<QWidget*>(QStringLiteral("helpCenterList"));
+            }))
+            return nullptr;
+    } else if (name == RouteName::contactUs) {
+        f.server.on(
+            QStringLiteral("contact_us"),
+            ScriptedReply::json(200, ok("{\"email\":\"a@vask.example\",\"website\":\"vask.example\","
+                                        "\"phone1\":\"1\",\"phone2\":\"2\",\"phone3\":\"3\",\"locations\":"
+                                        "[{\"id\":1,\"name\":\"HQ\",\"lat\":\"29.3\",\"long\":\"47.9\"}]}")));
+        engine::detach(nullptr, navigator.pushNamed(name));
+        if (!QTest::qWaitFor([&] {
+                return navigator.currentPage()->findChild<QWidget*>(QStringLiteral("contactUsList"));
+            }))
+            return nullptr;
     } else {
         engine::detach(nullptr, navigator.pushNamed(name));
     }
@@ -215,7 +245,11 @@ const QStringList pages{QStringLiteral("wizard step 1"),
                         QStringLiteral("class new form"),
                         QStringLiteral("class details"),
                         QStringLiteral("class members"),
-                        QStringLiteral("subscribers")};
+                        QStringLiteral("subscribers"),
+                        QString(RouteName::contactUs),
+                        QString(RouteName::favorites),
+                        QString(RouteName::helpCenter),
+                        QString(RouteName::qrScan)};
 
 } // namespace
 

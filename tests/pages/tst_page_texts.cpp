@@ -72,7 +72,7 @@ const QList<std::pair<QString, QString>>& latinOnPurpose() {
         {QStringLiteral("Paid successfully"), QStringLiteral("the paid dialog's title is not translated")},
         {QStringLiteral("Go to Subscriptions"), QStringLiteral("the paid dialog's button is not translated")},
         {QStringLiteral("OTP"), QStringLiteral("the sign-in link's Arabic text holds it")},
-        {QStringLiteral("QR"), QStringLiteral("the QR entry's Arabic text holds it")},
+        {QStringLiteral("QR"), QStringLiteral("the Arabic tables name the code by its Latin letters (رمز QR)")},
         {QStringLiteral("coins"),
          QStringLiteral("the paid dialog's coins line is looked up whole, and no table holds it")},
         {QStringLiteral("VASK"), QStringLiteral("the product's name, as its logo writes it")},

@@ -60,6 +60,17 @@ bool E2eClient::start() {
             m_failure = QStringLiteral("cannot make %1 in %2").arg(QLatin1String(folder), m_homePath);
             return false;
         }
+    // The desktop's browser stands in as a note of each address handed to it (openedAddresses()):
+    // Qt opens web addresses through the first xdg-open on the PATH.
+    QDir(m_homePath).mkpath(QStringLiteral("bin"));
+    QFile opener(home().filePath(QStringLiteral("bin/xdg-open")));
+    if (!opener.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$HOME/opened-addresses\"\n") < 0) {
+        m_failure = QStringLiteral("cannot write %1").arg(opener.fileName());
+        return false;
+    }
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The runtime folder must be the user's alone, or Qt complains about it.
     QFile::setPermissions(runtimeDir().path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -109,6 +120,8 @@ QProcessEnvironment E2eClient::freshEnvironment() const {
         e.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
 
     e.insert(QStringLiteral("HOME"), home().path());
+    e.insert(QStringLiteral("PATH"),
+             home().filePath(QStringLiteral("bin")) + u':' + e.value(QStringLiteral("PATH")));
     e.insert(QStringLiteral("XDG_DATA_HOME"), dataHome().path());
     e.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome().path());
     e.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome().path());
@@ -174,6 +187,13 @@ E2eClient::waitForRequest(const QString& path, std::chrono::milliseconds timeout
         },
         timeout);
     return found;
+}
+
+QStringList E2eClient::openedAddresses() const {
+    QFile note(home().filePath(QStringLiteral("opened-addresses")));
+    if (!note.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(note.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace testing

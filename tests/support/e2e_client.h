@@ -64,6 +64,8 @@ public:
     QDir runtimeDir() const { return QDir(home().filePath(QStringLiteral("runtime"))); }
     // The environment it was started with.
     QProcessEnvironment environment() const { return m_environment; }
+    // The addresses it handed to the desktop's browser, in order (a stand-in takes them).
+    QStringList openedAddresses() const;
 
     // What it printed so far (standard output and error together), line by line.
     QStringList consoleLines() { return m_process.lines(); }

@@ -66,6 +66,7 @@ void addElementRoutes(Router& router);     // a lecture's uploaded and live elem
 void addChatRoutes(Router& router);        // the lecture conversations of both sides
 void addCartRoutes(Router& router);
 void addQuizRoutes(Router& router); // the student's quiz attempts and the teacher's quiz editor
+void addHelpRoutes(Router& router); // the contact page and the help centre
 
 // The quiz editor's share of "teacher/courses/show_order" and "teacher/delete_item" ("Quizz",
 // "QuizzQuestion", "QuizzAnswer"); none for the other types.

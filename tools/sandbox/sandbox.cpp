@@ -14,6 +14,7 @@ Sandbox::Sandbox(Seed seed)
     addChatRoutes(m_router);
     addCartRoutes(m_router);
     addQuizRoutes(m_router);
+    addHelpRoutes(m_router);
 }
 
 Reply Sandbox::handle(const Request& request) {

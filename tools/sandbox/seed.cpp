@@ -78,6 +78,10 @@ bool Seed::load(const QString& folder, const QString& origin, QString* error) {
     comments = threads.toObject();
     conversations = files[10].value.toArray();
     teacherTree = files[11].value.toObject();
+    QJsonValue helpPages;
+    if (!readFile(dir, QStringLiteral("help.json"), origin, &helpPages, error))
+        return false;
+    help = helpPages.toObject();
     index();
     return true;
 }

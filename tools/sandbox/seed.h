@@ -26,6 +26,8 @@ struct Seed {
     QJsonArray conversations;
     // What the teacher's side adds (teacher_tree.cpp): "elements" by lecture id, "subscribers".
     QJsonObject teacherTree;
+    // The contact page's channels and offices ("contact_us") and the help centre's questions ("faqs").
+    QJsonObject help;
 
     // Reads every file; on failure returns false and says which file and why.
     bool load(const QString& folder, const QString& origin, QString* error);

@@ -37,6 +37,7 @@
 #include "models/teacherModels/lectures.h"
 #include "models/teacherModels/sub_courses.h"
 #include "my_app.h"
+#include "pages/DrawerPages/qr_scan_state.h"
 #include "pages/Initial/splash.h"
 #include "pages/student/Cart/webview_page.h"
 #include "pages/student/CourseDetails/pdf_screen.h"
@@ -63,6 +64,7 @@
 #include "services/selection_store.h"
 #include "services/service_locator.h"
 #include "utils/translation.h"
+#include "widgets/accordion.h"
 #include "widgets/app_image.h"
 #include "widgets/app_loading.h"
 #include "widgets/coupons/friend_coupon_choices.h"
@@ -1008,6 +1010,40 @@ const QList<Page>& pages() {
                  QStringLiteral("Course"), 101,
                  bilingual("Statics (CE 201)", "الاستاتيكا (CE 201)").translated());
          }},
+        // The side menu's reading pages: the contact page with its two offices, and as the
+        // teacher's drawer opens it.
+        {QStringLiteral("contact_us"), Visitor::Student, [] { push(RouteName::contactUs); }},
+        {QStringLiteral("contact_us_teacher"), Visitor::Teacher, [] { kitPages().openContactUs(true); }},
+        // Noura's favourites (a course, a lecture, Ahmad followed), and the page of a student with none.
+        {QStringLiteral("favorites"), Visitor::Student,
+         [] {
+             sandbox::State& state = openedSandbox->state();
+             state.toggleFavourite(studentId, QStringLiteral("course"), 101);
+             state.toggleFavourite(studentId, QStringLiteral("lecture"), 401);
+             state.toggleFollow(studentId, teacherId);
+             push(RouteName::favorites);
+         }},
+        {QStringLiteral("favorites_empty"), Visitor::Student, [] { push(RouteName::favorites); }},
+        // The QR scanner (no camera here: its picture-file choice) and the result page.
+        {QStringLiteral("qr_scan"), Visitor::Student, [] { push(RouteName::qrScan); }},
+        {QStringLiteral("qr_scan_state"), Visitor::Student,
+         [] {
+             engine::detach(nullptr, engine::navigator().push<QRScanState>([] {
+                 return new QRScanState(
+                     bilingual("Your payment went through", "تم الدفع بنجاح").translated());
+             }));
+         }},
+        // The help centre's questions, closed, and with the first and the video's opened.
+        {QStringLiteral("help_center"), Visitor::Student, [] { push(RouteName::helpCenter); }},
+        {QStringLiteral("help_center_open"),
+         Visitor::Student,
+         [] { push(RouteName::helpCenter); },
+         {[](QWidget* page) {
+             const QList<Accordion*> entries = page->findChildren<Accordion*>();
+             for (Accordion* entry : entries)
+                 if (entry == entries.first() || entry == entries.last())
+                     entry->setExpanded(true);
+         }}},
     };
     return table;
 }

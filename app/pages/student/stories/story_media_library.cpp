@@ -18,7 +18,7 @@ const StoryMediaFactories* load() {
     const StoryMediaFactories* factories = entry ? entry() : nullptr;
     if (entry && (!factories || factories->abi != StoryMediaAbi || !factories->webView ||
                   !factories->videoPlayer || !factories->videoWindow || !factories->inlineVideoView ||
-                  !factories->networkVideoPlayer || !factories->paymentWebView)) {
+                  !factories->networkVideoPlayer || !factories->paymentWebView || !factories->qrCamera)) {
         factories = nullptr;
         error = QStringLiteral("it was built from other sources");
     }
