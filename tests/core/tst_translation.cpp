@@ -144,8 +144,8 @@ private slots:
                                                               << "Retry"
                                                               << "إعادة المحاولة";
         QTest::newRow("curly, in no table") << "ar_KW"
-                                            << "Go To Teachers’"
-                                            << "Go To Teachers’";
+                                            << "Go To Students’"
+                                            << "Go To Students’";
     }
     void lookupTriesTheLocaleThenArabicThenTheKey() {
         QFETCH(QString, locale);

@@ -1949,6 +1949,30 @@ private slots:
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
 
+    // The teacher, still signed in, opens Contact Us from the side menu: the sandbox's channels and
+    // offices, and the first WhatsApp number opens in the browser as an https address of its digits.
+    void aTeacherOpensContactUsAndItsWhatsAppNumber() {
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
+        const qsizetype opened = m_vask->openedAddresses().size();
+        QVERIFY2(click(QStringLiteral("Menu"), button), qPrintable(m_why));
+        const qsizetype before = requestCount();
+        QVERIFY2(click(QStringLiteral("Contact Us"), button), qPrintable(m_why));
+        WALK_VERIFY(requestSince(before, QStringLiteral("contact_us"), QStringLiteral("GET")),
+                    QStringLiteral("the contact page did not load the contact data"));
+        QVERIFY2(shown(QStringLiteral("support@vask.example"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Kuwait City study centre")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("+965 (2222) 3333"), button), qPrintable(m_why));
+        const QString whatsapp = QStringLiteral("https://api.whatsapp.com/send?phone=96522223333");
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] { return m_vask->openedAddresses().mid(opened).contains(whatsapp); }, shows),
+                    QStringLiteral("the WhatsApp row did not open %1; opened: %2")
+                        .arg(whatsapp, m_vask->openedAddresses().mid(opened).join(u' ')));
+        QCOMPARE(m_vask->openedAddresses().mid(opened), QStringList{whatsapp});
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+    }
+
     // The teacher writes a quiz on a lecture of his that has none: its names, then a multiple-choice
     // question with an equation written on the math keyboard and a right-or-wrong one, and
     // publishes it. The student who bought the lecture takes it, gets the second question wrong,
@@ -2189,30 +2213,6 @@ private slots:
         WALK_VERIFY(requestsSince(before, QStringLiteral("quizz"), QStringLiteral("GET")).isEmpty(),
                     QStringLiteral("the finished quiz's row started the retake"));
         QVERIFY2(done(), qPrintable(m_why));
-        QVERIFY2(quit(), qPrintable(m_why));
-        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
-    }
-
-    // The teacher, still signed in, opens Contact Us from the side menu: the sandbox's channels and
-    // offices, and the first WhatsApp number opens in the browser as an https address of its digits.
-    void aTeacherOpensContactUsAndItsWhatsAppNumber() {
-        QVERIFY2(startVask(), qPrintable(m_why));
-        QVERIFY2(shown(QStringLiteral("Teacher home")), qPrintable(m_why));
-        const qsizetype opened = m_vask->openedAddresses().size();
-        QVERIFY2(click(QStringLiteral("Menu"), button), qPrintable(m_why));
-        const qsizetype before = requestCount();
-        QVERIFY2(click(QStringLiteral("Contact Us"), button), qPrintable(m_why));
-        WALK_VERIFY(requestSince(before, QStringLiteral("contact_us"), QStringLiteral("GET")),
-                    QStringLiteral("the contact page did not load the contact data"));
-        QVERIFY2(shown(QStringLiteral("support@vask.example"), button), qPrintable(m_why));
-        QVERIFY2(shown(QStringLiteral("Kuwait City study centre")), qPrintable(m_why));
-        QVERIFY2(click(QStringLiteral("+965 (2222) 3333"), button), qPrintable(m_why));
-        const QString whatsapp = QStringLiteral("https://api.whatsapp.com/send?phone=96522223333");
-        WALK_VERIFY(testing::E2eProcess::waitUntil(
-                        [&] { return m_vask->openedAddresses().mid(opened).contains(whatsapp); }, shows),
-                    QStringLiteral("the WhatsApp row did not open %1; opened: %2")
-                        .arg(whatsapp, m_vask->openedAddresses().mid(opened).join(u' ')));
-        QCOMPARE(m_vask->openedAddresses().mid(opened), QStringList{whatsapp});
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }

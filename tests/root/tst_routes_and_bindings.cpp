@@ -93,6 +93,10 @@ private slots:
             {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
             {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
             {QStringLiteral("/setting"), QStringLiteral("Setting")},
+            {QStringLiteral("/Favorites"), QStringLiteral("Favorites")},
+            {QStringLiteral("/HelpCenter"), QStringLiteral("HelpCenter")},
+            {QStringLiteral("/QRScan"), QStringLiteral("QRScan")},
+            {QStringLiteral("/ContactUs"), QStringLiteral("ContactUs")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),
