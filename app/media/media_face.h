@@ -18,7 +18,6 @@
 #include <optional>
 #include <vector>
 
-
 // One run of a TeX text: words shown as words, or TeX.
 struct TexSegment {
     bool isTex = false;

@@ -96,7 +96,8 @@ QWidget* teacherRowLoading(QWidget* parent) {
     texts->addWidget(new AppLoading(w / 3, w / 25, 6, {}, row));
     auto* university = new QHBoxLayout;
     university->setSpacing(px(w / 60));
-    university->addWidget(iconLabel(QStringLiteral("assets/images/fa-solid_university.svg"), px(w / 25), row));
+    university->addWidget(
+        iconLabel(QStringLiteral("assets/images/fa-solid_university.svg"), px(w / 25), row));
     university->addWidget(new AppLoading(w / 5, w / 30, 6, {}, row));
     university->addStretch(1);
     texts->addLayout(university);
