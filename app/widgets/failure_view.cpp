@@ -1,12 +1,16 @@
 #include "widgets/failure_view.h"
 
+#include "engine/async/load_state.h"
+
 #include "utils/translation.h"
 #include "widgets/cards/card_parts.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 QWidget* failureView(const QString& message, const QString& prefix, std::function<void()> onRetry,
@@ -46,4 +50,22 @@ QWidget* failureView(const QString& message, const QString& prefix, std::functio
     if (back)
         column->addStretch(2);
     return view;
+}
+
+bool showLoadState(QBoxLayout* column, const engine::LoadState& state, const QString& prefix,
+                   std::function<void()> retry, const std::function<QWidget*(QWidget* parent)>& placeholder,
+                   Qt::Alignment placeholderAlignment) {
+    QWidget* body = column->parentWidget();
+    if (state.isFailed()) {
+        auto again = [body = QPointer<QWidget>(body), retry = std::move(retry)] {
+            if (body)
+                retry();
+        };
+        column->addWidget(failureView(state.failure, prefix, std::move(again), body), 1);
+        return true;
+    }
+    if (state.isLoaded())
+        return false;
+    column->addWidget(placeholder(body), 1, placeholderAlignment);
+    return true;
 }

@@ -170,21 +170,9 @@ void ContactUs::load() {
 void ContactUs::build(QWidget* body) {
     auto* layout = qobject_cast<QVBoxLayout*>(body->layout());
     const engine::LoadState state = m_controller->contactLoad.state.value();
-    if (state.isFailed()) {
-        layout->addWidget(failureView(
-                              state.failure, QStringLiteral("contactUs"),
-                              [self = QPointer<ContactUs>(this)] {
-                                  if (self)
-                                      self->load();
-                              },
-                              body),
-                          1);
+    if (showLoadState(
+            layout, state, QStringLiteral("contactUs"), [this] { load(); }, contactUsLoading))
         return;
-    }
-    if (!state.isLoaded()) {
-        layout->addWidget(contactUsLoading(body), 1);
-        return;
-    }
     const models::Contactus contact = m_controller->contactData.value();
     const double w = kitW();
     auto* scroll = new QScrollArea(body);

@@ -226,21 +226,9 @@ void Favorites::load() {
 void Favorites::build(QWidget* body) {
     auto* layout = qobject_cast<QVBoxLayout*>(body->layout());
     const engine::LoadState state = m_home->favoritesLoad.state.value();
-    if (state.isFailed()) {
-        layout->addWidget(failureView(
-                              state.failure, QStringLiteral("favorites"),
-                              [self = QPointer<Favorites>(this)] {
-                                  if (self)
-                                      self->load();
-                              },
-                              body),
-                          1);
+    if (showLoadState(
+            layout, state, QStringLiteral("favorites"), [this] { load(); }, favoritesLoading))
         return;
-    }
-    if (!state.isLoaded()) {
-        layout->addWidget(favoritesLoading(body), 1);
-        return;
-    }
     const models::favorite::Favorite favourites = m_home->favoriteData.value();
     auto* tabs = searchTabBar(
         {QStringLiteral("Courses"), QStringLiteral("Teachers"), QStringLiteral("lectures")}, body);

@@ -72,22 +72,11 @@ void HelpCenter::build(QWidget* body) {
     auto* layout = qobject_cast<QVBoxLayout*>(body->layout());
     const engine::LoadState state = m_controller->faqsLoad.state.value();
     const QList<models::faqs::Faqs> entries = m_controller->faqs.value();
-    if (state.isFailed()) {
-        layout->addWidget(failureView(
-                              state.failure, QStringLiteral("helpCenter"),
-                              [self = QPointer<HelpCenter>(this)] {
-                                  if (self)
-                                      self->load();
-                              },
-                              body),
-                          1);
-        return;
-    }
     // An opening after an earlier load shows the entries held while its own load runs.
-    if (!state.isLoaded() && entries.isEmpty()) {
-        layout->addWidget(helpCenterLoading(body), 1);
+    if ((state.isFailed() || entries.isEmpty()) &&
+        showLoadState(
+            layout, state, QStringLiteral("helpCenter"), [this] { load(); }, helpCenterLoading))
         return;
-    }
     const double w = kitW();
     auto* scroll = new QScrollArea(body);
     scroll->setObjectName(QStringLiteral("helpCenterList"));

@@ -89,23 +89,14 @@ void TermsAndPolicy::build(QWidget* body) {
         return;
     }
     const engine::LoadState state = (m_kind == 1 ? m_drawer->termsLoad : m_drawer->privacyLoad).state.value();
-    if (state.isFailed()) {
-        column->addWidget(failureView(
-                              state.failure, QStringLiteral("legal"),
-                              [self = QPointer<TermsAndPolicy>(this)] {
-                                  if (self)
-                                      self->load();
-                              },
-                              body),
-                          1);
+    const auto loader = [](QWidget* parent) -> QWidget* {
+        auto* shown = new Loader(parent);
+        shown->setObjectName(QStringLiteral("legalLoader"));
+        return shown;
+    };
+    if (showLoadState(
+            column, state, QStringLiteral("legal"), [this] { load(); }, loader, Qt::AlignCenter))
         return;
-    }
-    if (!state.isLoaded()) {
-        auto* loader = new Loader(body);
-        loader->setObjectName(QStringLiteral("legalLoader"));
-        column->addWidget(loader, 1, Qt::AlignCenter);
-        return;
-    }
     column->setContentsMargins(side, px(w / 30), side, 0);
     auto* text = new LegalText(body);
     text->setObjectName(QStringLiteral("legalText"));
