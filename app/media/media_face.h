@@ -260,6 +260,8 @@ public:
     virtual void start() = 0;
     // Lets the camera go; start() takes it again.
     virtual void stop() = 0;
+    // The preview's accessible name, in the program's language (the library holds no texts).
+    virtual void setPreviewName(const QString& name) = 0;
 
 signals:
     void frameShown(const QImage& frame);
@@ -296,7 +298,7 @@ struct StoryMediaFactories {
     std::unique_ptr<QrCamera> (*qrCamera)(QWidget* parent);
 };
 
-inline constexpr int StoryMediaAbi = 5;
+inline constexpr int StoryMediaAbi = 6;
 inline constexpr auto StoryMediaSymbol = "vaskStoryMedia";
 using StoryMediaEntryPoint = const StoryMediaFactories* (*)();
 

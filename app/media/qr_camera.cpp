@@ -22,7 +22,6 @@ public:
             return;
         m_camera = std::make_unique<QCamera>(device);
         m_view = new QVideoWidget(this);
-        m_view->setAccessibleName(QStringLiteral("Camera preview"));
         m_view->setAspectRatioMode(Qt::KeepAspectRatioByExpanding);
         layout->addWidget(m_view);
         m_session.setCamera(m_camera.get());
@@ -50,6 +49,10 @@ public:
     void stop() override {
         if (m_camera)
             m_camera->stop();
+    }
+    void setPreviewName(const QString& name) override {
+        if (m_view)
+            m_view->setAccessibleName(name);
     }
 
 private:

@@ -63,6 +63,7 @@ Scanner::Scanner(QWidget* parent)
         if (camera && camera->hasCamera()) {
             m_camera = camera.release();
             m_camera->setObjectName(QStringLiteral("scannerCamera"));
+            m_camera->setPreviewName(Translation::translate(QStringLiteral("Camera preview")));
             layers->addWidget(m_camera, 0, 0);
             // A frame without a code is no news: the camera keeps looking.
             connect(m_camera, &QrCamera::frameShown, this, [this](const QImage& frame) {
