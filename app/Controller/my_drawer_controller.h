@@ -2,6 +2,8 @@
 
 #include "Controller/sending_controller.h"
 #include "engine/async/load_step.h"
+#include "models/countries.h"
+#include "models/fieldcoins.h"
 #include "models/shortprofile.h"
 
 #include <QProperty>
@@ -21,6 +23,10 @@ public:
     ~MyDrawerController() override;
 
     QProperty<models::Shortprofile> shortprofile;
+    // From the full profile: the coins each optional profile field earns, and the countries the
+    // profile offers.
+    QProperty<models::Fieldcoins> fieldCoins;
+    QProperty<QList<models::Country>> countries;
     // The terms and conditions of the chosen levels, as HTML; `termsLoaded` once a load came through.
     QProperty<QString> termsText;
     QProperty<bool> termsLoaded{false};
