@@ -4,6 +4,7 @@
 #include "binding/sign_in_binding.h"
 #include "binding/startup_binding.h"
 #include "pages/Auth/auth_routes.h"
+#include "pages/DrawerPages/Profile/profile_routes.h"
 #include "pages/DrawerPages/Setting/setting_routes.h"
 #include "pages/Initial/startup_routes.h"
 #include "pages/student/Cart/cart_routes.h"
@@ -28,7 +29,7 @@ std::vector<engine::RouteEntry> build() {
     // Each area's routes, one function an area.
     for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes,
                       subCourseRoutes, quizRoutes, cartRoutes, checkoutRoutes, teacherRoutes, lectureRoutes,
-                      quizEditorRoutes, settingRoutes})
+                      quizEditorRoutes, settingRoutes, profileRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;

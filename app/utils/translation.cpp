@@ -760,6 +760,9 @@ const QHash<QString, QString>& englishSupplement() {
         {QStringLiteral("right and wrong"), QStringLiteral("True or false")},
         {QStringLiteral("correct answer"), QStringLiteral("Correct option")},
         {QStringLiteral("Delete answer %1"), QStringLiteral("Delete option %1")},
+        // The profile wizard.
+        {QStringLiteral("Check you Email - The OTP may take up to 5 minumtes to arrive"),
+         QStringLiteral("Check your e-mail - the code may take up to 5 minutes to arrive")},
     };
     return table;
 }
@@ -1096,6 +1099,21 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Instalments due"), QStringLiteral("أقساط مستحقة")},
         {QStringLiteral("You cannot delete your account until you have completed the payments due"),
          QStringLiteral("لا يمكنك حذف حسابك حتى تُكمل الدفعات المستحقة")},
+        // The profile wizard, its code sheet and the coins-won dialog.
+        {QStringLiteral("Change photo"), QStringLiteral("تغيير الصورة")},
+        {QStringLiteral("Gift"), QStringLiteral("هدية")},
+        {QStringLiteral("coins"), QStringLiteral("نقاط")},
+        {QStringLiteral("Choose"), QStringLiteral("اختر")},
+        {QStringLiteral(
+             "This number will be reserved for your account and no other user can sign up using this "
+             "number"),
+         QStringLiteral("سيُحجز هذا الرقم لحسابك ولن يتمكن أي مستخدم آخر من التسجيل به")},
+        {QStringLiteral("for more than 240 characters"), QStringLiteral("لأكثر من 240 حرفاً")},
+        {QStringLiteral("Check you Email - The OTP may take up to 5 minumtes to arrive"),
+         QStringLiteral("تحقق من بريدك الإلكتروني - قد يستغرق وصول الرمز حتى 5 دقائق")},
+        {QStringLiteral("Choose a PNG, JPEG or WebP picture"),
+         QStringLiteral("اختر صورة بصيغة PNG أو JPEG أو WebP")},
+        {QStringLiteral("The picture is larger than 5 MB"), QStringLiteral("حجم الصورة أكبر من 5 ميغابايت")},
     };
     return table;
 }
