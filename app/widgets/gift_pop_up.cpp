@@ -61,6 +61,10 @@ GiftPopUp::GiftPopUp(std::optional<qint64> coinsWon, int profileStep, QWidget* p
     m_timer->start(shownFor());
 }
 
+bool GiftPopUp::waiting() const {
+    return m_timer->isActive();
+}
+
 void GiftPopUp::timeIsUp() {
     auto& navigator = engine::navigator();
     // Only this dialog closes, and only while it is on top.

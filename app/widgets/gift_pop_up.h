@@ -20,6 +20,8 @@ public:
     // What the dialog says.
     static QString textFor(std::optional<qint64> coinsWon);
     int profileStep() const { return m_profileStep; }
+    // True until its time is up.
+    bool waiting() const;
 
 private:
     void timeIsUp();
