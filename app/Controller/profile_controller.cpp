@@ -387,6 +387,7 @@ QCoro::Task<bool> ProfileController::updateBasicInfo() {
     coins = int(envelope::integerOf(data, u"coins", 0));
     const bool emailCode = issued(user, u"email_activation_code");
     const bool phoneChanged = flagOf(user, u"phone_changed");
+    m_emailCodeIssued = emailCode;
     if (phoneChanged) {
         // The e-mail code, when one came too, is asked for after the phone's.
         if (!emailCode)
@@ -530,7 +531,15 @@ QCoro::Task<bool> ProfileController::verifyCode() {
         co_return false;
     closeCodeSheet();
     clearDigits();
-    openCodeSheet(3);
+    // The e-mail's sheet only for a code that was sent; else the step is done.
+    if (m_emailCodeIssued) {
+        openCodeSheet(3);
+    } else if (coins != 0) {
+        showGift(coins, 1);
+    } else {
+        initAlternateDate();
+        openRoute(RouteName::alternateData);
+    }
     co_return true;
 }
 

@@ -126,6 +126,8 @@ private:
     // The picked picture as the part "image": its content decides the type and the file name.
     std::optional<FilePart> imagePart() const;
 
+    // Whether the last step 1 save had an e-mail code sent, to be asked for after the phone's.
+    bool m_emailCodeIssued = false;
     engine::InFlight m_saving;
     engine::InFlight m_checking;
 };

@@ -131,8 +131,12 @@ private slots:
         const QStringList phone{"activation_code"};
         const QStringList email{"email", "activation_code"};
         const QStringList second{"secondary_phone", "secondary_phone_code", "activation_code"};
-        QTest::newRow("phone: the e-mail sheet next")
+        QTest::newRow("phone, an e-mail code sent: the e-mail sheet next")
             << 1 << 20 << "user/verify_phone_profile" << phone << 3 << 0 << "/";
+        QTest::newRow("phone, no e-mail code, coins")
+            << -1 << 20 << "user/verify_phone_profile" << phone << 0 << 1 << "/";
+        QTest::newRow("phone, no e-mail code")
+            << -1 << 0 << "user/verify_phone_profile" << phone << 0 << 0 << "/AlternateData";
         QTest::newRow("e-mail, coins") << 3 << 20 << "user/verify_code" << email << 0 << 1 << "/";
         QTest::newRow("e-mail") << 3 << 0 << "user/verify_code" << email << 0 << 0 << "/AlternateData";
         QTest::newRow("alternate phone, coins") << 2 << 15 << "user/verify_code" << second << 0 << 2 << "/";
@@ -151,6 +155,17 @@ private slots:
         f.profile->initDataProfile();
         f.profile->initAlternateDate();
         f.profile->secoundphoneNumberController = QStringLiteral("99887766");
+        // The phone's check follows a step 1 save that sent a phone code, with an e-mail code
+        // (kind 1) or without one (-1).
+        if (kind == 1 || kind == -1) {
+            QJsonObject members{{"phone_changed", true}};
+            if (kind == 1)
+                members.insert("email_activation_code", "4821");
+            f.server.on(update, ScriptedReply::json(200, ProfileFixture::saved(coins, members)));
+            QVERIFY(testing::await(f.profile->updateBasicInfo()));
+            f.sheets.clear();
+            kind = 1;
+        }
         f.profile->coins = coins;
         for (int i = 0; i < 4; ++i)
             f.profile->codeDigitControllers[size_t(i)] = QString::number(i + 1);

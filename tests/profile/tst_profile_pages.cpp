@@ -180,7 +180,11 @@ private slots:
         ProfileFixture f(profileRoutes(), false);
         f.server.on(QStringLiteral("user/verify_phone_profile"),
                     ScriptedReply::json(200, ProfileFixture::envelope(true, QJsonValue())));
-        controllerViews().profileCodeSheet(1);
+        f.server.on(update,
+                    ScriptedReply::json(200, ProfileFixture::saved(0, {{"phone_changed", true},
+                                                                       {"email_activation_code", "4821"}})));
+        f.profile->initDataProfile();
+        QVERIFY(testing::await(f.profile->updateBasicInfo())); // opens the phone's sheet
         auto* sheet = engine::navigator().currentPage()->findChild<VerficationCodeBottomSheet*>();
         QGuiApplication::clipboard()->setText(QStringLiteral("1234"));
         QTest::keySequence(sheet->boxes()->box(0), QKeySequence::Paste);
@@ -377,9 +381,9 @@ private slots:
         (confirm ? picker->confirmButton() : picker->cancelButton())->click();
         QTRY_VERIFY(!engine::navigator().isOverlayOpen());
         QTRY_COMPARE(f.profile->birthday.value(),
-                 std::optional(confirm ? QDate(1990, 3, 14) : QDate(2005, 3, 14)));
+                     std::optional(confirm ? QDate(1990, 3, 14) : QDate(2005, 3, 14)));
         QTRY_COMPARE(page->birthdayBox()->text(),
-                 confirm ? QStringLiteral("1990 / 3 / 14") : QStringLiteral("2005 / 3 / 14"));
+                     confirm ? QStringLiteral("1990 / 3 / 14") : QStringLiteral("2005 / 3 / 14"));
     }
 
     // The gender sheet sets the gender and closes; the box reads it.
