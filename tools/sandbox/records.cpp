@@ -496,46 +496,61 @@ QJsonObject teacherSideLecture(const QJsonObject& l, const QJsonObject& t, const
                   {placeOf(c)});
 }
 
+// The account's photo: one the user sent during the run, else the seed's picture; empty for none.
+QString photoOf(const Seed& seed, const QJsonObject& a) {
+    if (!text(a, "photo_url").isEmpty())
+        return text(a, "photo_url");
+    return text(a, "picture").isEmpty() ? QString() : seed.pictureUrl(text(a, "picture"));
+}
+
 QJsonObject user(const Seed& seed, const QJsonObject& a) {
-    const QString picture = seed.pictureUrl(text(a, "picture"));
-    return {{"id", integer(a, "id")},
-            {"role_id", integer(a, "role_id")},
-            {"first_name", text(a, "first_name")},
-            {"last_name", text(a, "last_name")},
-            {"father_name", text(a, "father_name")},
-            {"phone_code", text(a, "phone_code")},
-            {"phone", text(a, "phone")},
-            {"email", text(a, "email")},
-            {"secondary_phone_code", ""},
-            {"secondary_phone", QJsonValue::Null},
-            {"country", text(a, "country")},
-            {"city", text(a, "city")},
-            {"street", text(a, "street")},
-            {"building_number", text(a, "building_number")},
-            {"birthday", text(a, "birthday")},
-            {"gender", text(a, "gender")},
-            {"bio", text(a, "bio")},
-            {"job", text(a, "job")},
-            {"first_category_id", integer(a, "first_category_id")},
-            {"second_category_id", integer(a, "second_category_id")},
-            {"third_category_id", integer(a, "third_category_id")},
-            {"active", a["active"].toInt(1)},
-            {"last_login", text(a, "last_login")},
-            {"login_attemps", 0},
-            {"device_number", text(a, "device_number")},
-            {"created_at", "2026-08-01 09:00:00"},
-            {"updated_at", "2026-12-01 09:00:00"},
-            {"has_media", !text(a, "picture").isEmpty()},
-            {"media", text(a, "picture").isEmpty()
-                          ? QJsonArray{}
-                          : QJsonArray{media(seed, integer(a, "id") * 1000 + 1, text(a, "picture"))}},
-            {"image", text(a, "picture").isEmpty() ? QString() : picture}};
+    const QString picture = photoOf(seed, a);
+    return {
+        {"id", integer(a, "id")},
+        {"role_id", integer(a, "role_id")},
+        {"first_name", text(a, "first_name")},
+        {"last_name", text(a, "last_name")},
+        {"father_name", text(a, "father_name")},
+        {"phone_code", text(a, "phone_code")},
+        {"phone", text(a, "phone")},
+        {"email", text(a, "email")},
+        {"secondary_phone_code", text(a, "secondary_phone_code")},
+        {"secondary_phone", text(a, "secondary_phone").isEmpty() ? QJsonValue() : text(a, "secondary_phone")},
+        {"country", text(a, "country")},
+        {"city", text(a, "city")},
+        {"street", text(a, "street")},
+        {"building_number", text(a, "building_number")},
+        {"birthday", text(a, "birthday")},
+        {"gender", text(a, "gender")},
+        {"bio", text(a, "bio")},
+        {"job", text(a, "job")},
+        {"first_category_id", integer(a, "first_category_id")},
+        {"second_category_id", integer(a, "second_category_id")},
+        {"third_category_id", integer(a, "third_category_id")},
+        {"active", a["active"].toInt(1)},
+        {"last_login", text(a, "last_login")},
+        {"login_attemps", 0},
+        {"device_number", text(a, "device_number")},
+        {"created_at", "2026-08-01 09:00:00"},
+        {"updated_at", "2026-12-01 09:00:00"},
+        {"has_media", !picture.isEmpty()},
+        {"media", picture.isEmpty() ? QJsonArray{}
+                                    : QJsonArray{QJsonObject{{"id", integer(a, "id") * 1000 + 1},
+                                                             {"name", "photo.png"},
+                                                             {"url", picture},
+                                                             {"thumb", picture},
+                                                             {"icon", picture},
+                                                             {"formated_size", "24 KB"}}}},
+        {"image", picture}};
 }
 
 QJsonObject shortProfile(const Seed& seed, const QJsonObject& a) {
     int filled = 0;
     for (const char* key : {"email", "birthday", "gender", "bio", "city", "picture"})
-        filled += text(a, key).isEmpty() ? 0 : 1;
+        filled +=
+            text(a, key).isEmpty() && !(QLatin1String(key) == u"picture" && !text(a, "photo_url").isEmpty())
+                ? 0
+                : 1;
     const int percentage = 40 + filled * 10;
     // The status pill: instalments still due, or none.
     bool due = false;
@@ -547,7 +562,7 @@ QJsonObject shortProfile(const Seed& seed, const QJsonObject& a) {
             {"last_name", text(a, "last_name")},
             {"phone_code", text(a, "phone_code")},
             {"phone", text(a, "phone")},
-            {"image", text(a, "picture").isEmpty() ? QString() : seed.pictureUrl(text(a, "picture"))},
+            {"image", photoOf(seed, a)},
             {"coins", integer(a, "coins")},
             {"profile_completed_percentage", std::min(percentage, 100)},
             {"balance", a["balance"].toDouble()},

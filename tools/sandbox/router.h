@@ -64,7 +64,8 @@ void addTeacherTreeRoutes(Router& router); // the teacher's course tree and its 
 void addElementRoutes(Router& router);     // a lecture's uploaded and live elements
 void addChatRoutes(Router& router);        // the lecture conversations of both sides
 void addCartRoutes(Router& router);
-void addQuizRoutes(Router& router); // the student's quiz attempts and the teacher's quiz editor
+void addQuizRoutes(Router& router);    // the student's quiz attempts and the teacher's quiz editor
+void addProfileRoutes(Router& router); // the student's profile wizard and its codes
 
 // The quiz editor's share of "teacher/courses/show_order" and "teacher/delete_item" ("Quizz",
 // "QuizzQuestion", "QuizzAnswer"); none for the other types.

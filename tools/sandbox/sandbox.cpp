@@ -13,6 +13,7 @@ Sandbox::Sandbox(Seed seed)
     addChatRoutes(m_router);
     addCartRoutes(m_router);
     addQuizRoutes(m_router);
+    addProfileRoutes(m_router);
 }
 
 Reply Sandbox::handle(const Request& request) {

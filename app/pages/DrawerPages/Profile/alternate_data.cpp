@@ -101,6 +101,7 @@ AlternateData::AlternateData(QWidget* parent)
                             QStringLiteral("buildingNumber"));
     profile_parts::addFailure(this);
     column()->addStretch(1);
+    fieldsDone();
 
     connect(nextButton(), &QAbstractButton::clicked, this, [profile, error] {
         // Checked only when there is a number, as the controller does.

@@ -58,7 +58,7 @@ void BasicInformation::fillLevels() {
     }
     m_levels->setVisible(!homeRedirectDone.value());
     if (homeRedirectDone.value())
-        return;
+        return fieldsDone();
     const double w = kitW();
     const models::SelectedSections levels[] = {sectionData, unvData, subjectData};
     for (int k = 0; k < 3; ++k) {
@@ -87,6 +87,7 @@ void BasicInformation::fillLevels() {
         });
         m_levels->layout()->addWidget(row);
     }
+    fieldsDone();
 }
 
 BasicInformation::BasicInformation(QWidget* parent)
@@ -174,6 +175,7 @@ BasicInformation::BasicInformation(QWidget* parent)
     fillLevels();
     profile_parts::addFailure(this);
     column()->addStretch(1);
+    fieldsDone();
     connect(nextButton(), &QAbstractButton::clicked, this,
             [profile] { engine::detach(profile.get(), profile->updateBasicInfo()); });
 }

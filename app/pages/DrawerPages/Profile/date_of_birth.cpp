@@ -89,6 +89,7 @@ DateOfBirth::DateOfBirth(QWidget* parent)
     column()->addWidget(gender);
     profile_parts::addFailure(this);
     column()->addStretch(1);
+    fieldsDone();
     connect(nextButton(), &QAbstractButton::clicked, this,
             [profile] { engine::detach(profile.get(), profile->updateDateOfBirthday()); });
 }

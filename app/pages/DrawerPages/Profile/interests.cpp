@@ -49,6 +49,7 @@ Interests::Interests(QWidget* parent)
             [bio, profile] { profile->bioController = bio->toPlainText(); });
     profile_parts::addFailure(this);
     column()->addStretch(1);
+    fieldsDone();
     connect(nextButton(), &QAbstractButton::clicked, this,
             [profile] { engine::detach(profile.get(), profile->updateBio()); });
 }

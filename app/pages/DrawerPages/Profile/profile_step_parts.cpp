@@ -38,6 +38,7 @@ StepPage::StepPage(const QString& objectName, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
+    m_body = body;
     m_column = new QVBoxLayout(body);
     const int side = px(w / 20);
     m_column->setContentsMargins(side, px(w / 30), side, px(w / 20));
@@ -59,6 +60,15 @@ StepPage::StepPage(const QString& objectName, QWidget* parent)
 
 StepPage::~StepPage() {
     engine::deleteChildren(this);
+}
+
+void StepPage::fieldsDone() {
+    QWidget* last = nullptr;
+    for (QWidget* child : m_body->findChildren<QWidget*>())
+        if (child->focusPolicy() & Qt::TabFocus)
+            last = child;
+    if (last)
+        setTabOrder(last, m_next);
 }
 
 void StepPage::mousePressEvent(QMouseEvent* event) {

@@ -34,10 +34,13 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // The step's fields are in: "Next" comes after them for Tab.
+    void fieldsDone();
 
 private:
     std::shared_ptr<ProfileController> m_controller;
     std::shared_ptr<MyDrawerController> m_drawer;
+    QWidget* m_body;
     QVBoxLayout* m_column;
     QAbstractButton* m_next;
 };
