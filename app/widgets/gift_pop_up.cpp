@@ -35,7 +35,7 @@ GiftPopUp::GiftPopUp(std::optional<qint64> coinsWon, int profileStep, QWidget* p
     const QString text = textFor(coinsWon);
     setAccessibleName(text);
     const double w = kitW();
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("GiftPopUp { background: white; border-radius: %1px; }").arg(px(w / 30)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(px(w / 15), px(w / 15), px(w / 15), px(w / 15));

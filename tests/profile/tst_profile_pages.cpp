@@ -10,6 +10,7 @@
 #include "pages/DrawerPages/Profile/interests.h"
 #include "pages/DrawerPages/Profile/profile.h"
 #include "pages/DrawerPages/Profile/profile_routes.h"
+#include "pages/DrawerPages/drawer_page.h"
 #include "widgets/code_boxes.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/gift_pop_up.h"
@@ -419,6 +420,33 @@ private slots:
         QTest::mouseClick(page->nextButton(), Qt::LeftButton);
         QTRY_COMPARE(f.server.requestsTo(update).size(), 1);
         QCOMPARE(f.jsonBody(update).value("bio").toString().size(), 299);
+    }
+
+    // The side menu's photo picks a new one and sends it at once; the picked one shows meanwhile.
+    void theSideMenusPhotoSendsANewOne() {
+        ProfileFixture f(profileRoutes(), false);
+        QJsonObject summary = ProfileFixture::summary();
+        summary.insert("image", f.server.url(QStringLiteral("media/user-noura.png")).toString());
+        f.server.on(QStringLiteral("user/my_profile_short"),
+                    ScriptedReply::json(200, ProfileFixture::envelope(true, summary)));
+        testing::await(f.drawer->myprofileShort());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("me.webp.png"));
+        QImage(8, 8, QImage::Format_RGB32).save(path, "PNG");
+        f.picked = PickedFile{path, QFileInfo(path).size()};
+        f.server.on(update, ScriptedReply::json(200, ProfileFixture::saved(0)));
+        DrawerPage menu(f.host->window());
+        menu.resize(400, 800);
+        menu.show();
+        TapFrame* photo = nullptr;
+        QTRY_VERIFY((photo = menu.findChild<TapFrame*>(QStringLiteral("drawerPhotoTap"))));
+        QTest::mouseClick(photo, Qt::LeftButton);
+        QTRY_COMPARE(f.server.requestsTo(update).size(), 1);
+        const QList<sandbox::FormPart> parts = f.server.requestsTo(update).first().parts();
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts.first().name, QStringLiteral("image"));
+        QCOMPARE(f.profile->imagePath.value(), path);
+        QTRY_VERIFY(!engine::isBusy());
     }
 
     // A refused save keeps the step and its texts, with the server's message once.
