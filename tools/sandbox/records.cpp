@@ -503,54 +503,61 @@ QString photoOf(const Seed& seed, const QJsonObject& a) {
     return text(a, "picture").isEmpty() ? QString() : seed.pictureUrl(text(a, "picture"));
 }
 
+// The user's "media": the photo, or none.
+QJsonArray photoMedia(const QJsonObject& a, const QString& url) {
+    if (url.isEmpty())
+        return {};
+    return {QJsonObject{{"id", integer(a, "id") * 1000 + 1},
+                        {"name", "photo.png"},
+                        {"url", url},
+                        {"thumb", url},
+                        {"icon", url},
+                        {"formated_size", "24 KB"}}};
+}
+
+QJsonValue textOrNull(const QJsonObject& a, const char* key) {
+    return text(a, key).isEmpty() ? QJsonValue() : QJsonValue(text(a, key));
+}
+
 QJsonObject user(const Seed& seed, const QJsonObject& a) {
     const QString picture = photoOf(seed, a);
-    return {
-        {"id", integer(a, "id")},
-        {"role_id", integer(a, "role_id")},
-        {"first_name", text(a, "first_name")},
-        {"last_name", text(a, "last_name")},
-        {"father_name", text(a, "father_name")},
-        {"phone_code", text(a, "phone_code")},
-        {"phone", text(a, "phone")},
-        {"email", text(a, "email")},
-        {"secondary_phone_code", text(a, "secondary_phone_code")},
-        {"secondary_phone", text(a, "secondary_phone").isEmpty() ? QJsonValue() : text(a, "secondary_phone")},
-        {"country", text(a, "country")},
-        {"city", text(a, "city")},
-        {"street", text(a, "street")},
-        {"building_number", text(a, "building_number")},
-        {"birthday", text(a, "birthday")},
-        {"gender", text(a, "gender")},
-        {"bio", text(a, "bio")},
-        {"job", text(a, "job")},
-        {"first_category_id", integer(a, "first_category_id")},
-        {"second_category_id", integer(a, "second_category_id")},
-        {"third_category_id", integer(a, "third_category_id")},
-        {"active", a["active"].toInt(1)},
-        {"last_login", text(a, "last_login")},
-        {"login_attemps", 0},
-        {"device_number", text(a, "device_number")},
-        {"created_at", "2026-08-01 09:00:00"},
-        {"updated_at", "2026-12-01 09:00:00"},
-        {"has_media", !picture.isEmpty()},
-        {"media", picture.isEmpty() ? QJsonArray{}
-                                    : QJsonArray{QJsonObject{{"id", integer(a, "id") * 1000 + 1},
-                                                             {"name", "photo.png"},
-                                                             {"url", picture},
-                                                             {"thumb", picture},
-                                                             {"icon", picture},
-                                                             {"formated_size", "24 KB"}}}},
-        {"image", picture}};
+    return {{"id", integer(a, "id")},
+            {"role_id", integer(a, "role_id")},
+            {"first_name", text(a, "first_name")},
+            {"last_name", text(a, "last_name")},
+            {"father_name", text(a, "father_name")},
+            {"phone_code", text(a, "phone_code")},
+            {"phone", text(a, "phone")},
+            {"email", text(a, "email")},
+            {"secondary_phone_code", text(a, "secondary_phone_code")},
+            {"secondary_phone", textOrNull(a, "secondary_phone")},
+            {"country", text(a, "country")},
+            {"city", text(a, "city")},
+            {"street", text(a, "street")},
+            {"building_number", text(a, "building_number")},
+            {"birthday", text(a, "birthday")},
+            {"gender", text(a, "gender")},
+            {"bio", text(a, "bio")},
+            {"job", text(a, "job")},
+            {"first_category_id", integer(a, "first_category_id")},
+            {"second_category_id", integer(a, "second_category_id")},
+            {"third_category_id", integer(a, "third_category_id")},
+            {"active", a["active"].toInt(1)},
+            {"last_login", text(a, "last_login")},
+            {"login_attemps", 0},
+            {"device_number", text(a, "device_number")},
+            {"created_at", "2026-08-01 09:00:00"},
+            {"updated_at", "2026-12-01 09:00:00"},
+            {"has_media", !picture.isEmpty()},
+            {"media", photoMedia(a, picture)},
+            {"image", picture}};
 }
 
 QJsonObject shortProfile(const Seed& seed, const QJsonObject& a) {
     int filled = 0;
-    for (const char* key : {"email", "birthday", "gender", "bio", "city", "picture"})
-        filled +=
-            text(a, key).isEmpty() && !(QLatin1String(key) == u"picture" && !text(a, "photo_url").isEmpty())
-                ? 0
-                : 1;
+    for (const char* key : {"email", "birthday", "gender", "bio", "city"})
+        filled += text(a, key).isEmpty() ? 0 : 1;
+    filled += photoOf(seed, a).isEmpty() ? 0 : 1;
     const int percentage = 40 + filled * 10;
     // The status pill: instalments still due, or none.
     bool due = false;
