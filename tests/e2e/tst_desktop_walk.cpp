@@ -1958,6 +1958,18 @@ private slots:
     // data, the date of birth and an "About Me" that completes the profile and wins coins; then a
     // photo picked from a file. The next start shows what she saved.
     void aStudentCompletesHerProfileFromTheSideMenu() {
+        // Each step's "Next" stands where the step before had its own: a key between the two
+        // presses keeps the second from counting as the other half of a double click.
+        const auto nextStep = [this] {
+            if (!m_desktop->key(QStringLiteral("shift")))
+                return fail(m_desktop->failure());
+            return click(QStringLiteral("Next"), button);
+        };
+        const auto backStep = [this] {
+            if (!m_desktop->key(QStringLiteral("shift")))
+                return fail(m_desktop->failure());
+            return click(QStringLiteral("Back"), button);
+        };
         const QString newPhone = QStringLiteral("55577777");
         const QString about = QStringLiteral("I like statics and maths");
         const QString text = QStringLiteral("text");
@@ -2000,9 +2012,9 @@ private slots:
         QVERIFY2(shown(QStringLiteral("Alternate Phone Number"), text), qPrintable(m_why));
         WALK_VERIFY(!m_atspi->find(QStringLiteral("Digit 1 of the code"), text),
                     QStringLiteral("a code sheet stayed open:\n") + m_atspi->dump());
-        QVERIFY2(click(QStringLiteral("Next"), button), qPrintable(m_why));
+        QVERIFY2(nextStep(), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Female"), button), qPrintable(m_why));
-        QVERIFY2(click(QStringLiteral("Next"), button), qPrintable(m_why));
+        QVERIFY2(nextStep(), qPrintable(m_why));
         QVERIFY2(typeInto(QStringLiteral("About Me"), text, about), qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("Next"), button), qPrintable(m_why));
         // The profile is complete: the coins won, then back on the profile by itself.
@@ -2028,8 +2040,8 @@ private slots:
                     return true;
             return false;
         };
-        QVERIFY2(click(QStringLiteral("Back"), button), qPrintable(m_why));
-        QVERIFY2(click(QStringLiteral("Back"), button), qPrintable(m_why));
+        QVERIFY2(backStep(), qPrintable(m_why));
+        QVERIFY2(backStep(), qPrintable(m_why));
         QVERIFY2(shown(QStringLiteral("Date of Birth")), qPrintable(m_why));
         WALK_VERIFY(testing::E2eProcess::waitUntil([&] { return photoShown(before); }, shows),
                     QStringLiteral("the picked photo was not shown"));
@@ -2049,7 +2061,7 @@ private slots:
         const std::optional<AccessibleNode> aboutMe = shown(QStringLiteral("About Me"), text);
         QVERIFY2(aboutMe, qPrintable(m_why));
         QCOMPARE(m_atspi->text(*aboutMe), about);
-        QVERIFY2(click(QStringLiteral("Back"), button), qPrintable(m_why));
+        QVERIFY2(backStep(), qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("Basic Information"), {}), qPrintable(m_why));
         const std::optional<AccessibleNode> phone = shown(QStringLiteral("Phone Number"), text);
         QVERIFY2(phone, qPrintable(m_why));
