@@ -2023,8 +2023,6 @@ private slots:
             m_atspi->waitUntilGone(QStringLiteral("Congratulations, you have won 50 coins"), {}, shows),
             m_atspi->failure());
         QVERIFY2(shown(QStringLiteral("Date of Birth")), qPrintable(m_why));
-        WALK_VERIFY(!m_atspi->find(QStringLiteral("Complete Information"), button),
-                    QStringLiteral("the complete profile still offers \"Complete Information\""));
 
         // A photo picked from a file, sent with the basic information and shown on the profile.
         QVERIFY2(click(QStringLiteral("Basic Information"), {}), qPrintable(m_why));
@@ -2055,6 +2053,9 @@ private slots:
         QVERIFY2(shown(QChar(0x2066) + QStringLiteral("+965 ") + newPhone + QChar(0x2069)),
                  qPrintable(m_why));
         QVERIFY2(click(QStringLiteral("Profile"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Date of Birth")), qPrintable(m_why));
+        WALK_VERIFY(!m_atspi->find(QStringLiteral("Complete Information"), button),
+                    QStringLiteral("the complete profile still offers \"Complete Information\""));
         WALK_VERIFY(testing::E2eProcess::waitUntil([&] { return photoShown(before); }, shows),
                     QStringLiteral("the stored photo was not shown after the restart"));
         QVERIFY2(click(QStringLiteral("Interests"), {}), qPrintable(m_why));
