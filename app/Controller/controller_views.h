@@ -74,6 +74,13 @@ struct ControllerViews {
     std::function<QWidget*(const QString& route)> quizPage;
     // The quiz editor's question-kind sheet (right-or-wrong or multiple choice) over the current page.
     std::function<void()> quizzeTypeSheet;
+    // The profile's code sheet of `kind` (1 the phone, 2 the alternate phone, 3 the e-mail) over the
+    // current page, and the close of the one open.
+    std::function<void(int kind)> profileCodeSheet;
+    std::function<void()> closeProfileCodeSheet;
+    // The coins-won dialog: `coinsWon`, and the profile step just completed (0 none), whose next
+    // step it opens when its time is up.
+    std::function<void(std::optional<qint64> coinsWon, int profileStep)> giftPopUp;
 };
 
 ControllerViews& controllerViews();

@@ -116,6 +116,11 @@ QCoro::Task<> MyDrawerController::myprofile() {
             co_return;
         const models::ObjectReader r(dataOf(reply), QStringLiteral("my_profile"));
         userMain = r.record<models::User>(QStringLiteral("user"));
+        if (const std::optional<models::Fieldcoins> coins =
+                r.recordOrNull<models::Fieldcoins>(QStringLiteral("field_coins")))
+            fieldCoins = *coins;
+        if (const auto offered = r.listOrNull<models::Country>(QStringLiteral("countries")))
+            countries = *offered;
         QList<models::sections::Sections> tree;
         if (engine::registry().isRegistered<HomeController>())
             tree = engine::registry().find<HomeController>()->sections.value();

@@ -4,6 +4,8 @@
 #include "engine/async/load_step.h"
 #include "models/contactus.h"
 #include "models/faqs.h"
+#include "models/countries.h"
+#include "models/fieldcoins.h"
 #include "models/shortprofile.h"
 
 #include <QProperty>
@@ -23,6 +25,10 @@ public:
     ~MyDrawerController() override;
 
     QProperty<models::Shortprofile> shortprofile;
+    // From the full profile: the coins each optional profile field earns, and the countries the
+    // profile offers.
+    QProperty<models::Fieldcoins> fieldCoins;
+    QProperty<QList<models::Country>> countries;
     // The terms and conditions of the chosen levels, as HTML; `termsLoaded` once a load came through.
     QProperty<QString> termsText;
     QProperty<bool> termsLoaded{false};

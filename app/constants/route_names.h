@@ -8,6 +8,9 @@
 struct RouteName {
     static constexpr QLatin1StringView activeClassDetails{"/ActiveClassDetails"};
     static constexpr QLatin1StringView activeClassMembers{"/ActiveClassMembers"};
+    static constexpr QLatin1StringView alternateData{"/AlternateData"};
+    static constexpr QLatin1StringView dateOfBirth{"/DateOfBirth"};
+    static constexpr QLatin1StringView interests{"/Interests"};
     static constexpr QLatin1StringView basicInformation{"/BasicInformation"};
     static constexpr QLatin1StringView billingTeacher{"/BillingTeacher"};
     static constexpr QLatin1StringView billing{"/Billing"};

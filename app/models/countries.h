@@ -20,6 +20,7 @@ struct Country {
 
     static Country fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    bool operator==(const Country&) const = default;
     // English unless it is empty, else Arabic.
     QString name() const { return en ? *en : ar.value_or(QString()); }
 };

@@ -24,6 +24,7 @@ struct Fieldcoins {
 
     static Fieldcoins fromJson(const JsonValue& json);
     JsonValue toJson() const;
+    bool operator==(const Fieldcoins&) const = default;
 };
 
 } // namespace models

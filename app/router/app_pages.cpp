@@ -4,6 +4,7 @@
 #include "binding/sign_in_binding.h"
 #include "binding/startup_binding.h"
 #include "pages/Auth/auth_routes.h"
+#include "pages/DrawerPages/Profile/profile_routes.h"
 #include "pages/DrawerPages/Setting/setting_routes.h"
 #include "pages/DrawerPages/help_routes.h"
 #include "pages/Initial/startup_routes.h"
@@ -29,7 +30,7 @@ std::vector<engine::RouteEntry> build() {
     // Each area's routes, one function an area.
     for (auto area : {startupRoutes, discoveryRoutes, seeAllRoutes, homeRoutes, searchRoutes, courseRoutes,
                       subCourseRoutes, quizRoutes, cartRoutes, checkoutRoutes, teacherRoutes, lectureRoutes,
-                      quizEditorRoutes, settingRoutes, helpRoutes})
+                      quizEditorRoutes, settingRoutes, helpRoutes, profileRoutes})
         for (engine::RouteEntry& route : area())
             routes.push_back(std::move(route));
     return routes;

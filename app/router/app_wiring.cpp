@@ -64,8 +64,10 @@
 #include "widgets/custom_dialog.h"
 #include "widgets/equation_place.h"
 #include "widgets/file_pick_dialog.h"
+#include "widgets/gift_pop_up.h"
 #include "widgets/insert_question_math.h"
 #include "widgets/kit_pages.h"
+#include "widgets/kit_support.h"
 #include "widgets/share_coupon_from_cart.h"
 #include "widgets/share_sheet.h"
 #include "widgets/status_dialogs.h"
@@ -74,8 +76,10 @@
 #include "widgets/teacher/element_sheet_parts.h"
 #include "widgets/teacher/setting_bottom_sheet.h"
 #include "widgets/teacher/update_file_bottom_sheet.h"
+#include "widgets/verfication_code_bottom_sheet.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace {
 
@@ -470,6 +474,29 @@ void installHelpPages() {
     };
 }
 
+// The profile wizard's code sheet (one open at a time) and its coins-won dialog.
+void installProfile() {
+    static QPointer<QWidget> openSheet;
+    controllerViews().profileCodeSheet = [](int kind) {
+        if (openSheet)
+            closeSheet(openSheet);
+        engine::detach(nullptr, engine::navigator().showBottomSheet([kind] {
+            auto* sheet = new VerficationCodeBottomSheet(kind);
+            openSheet = sheet;
+            return sheet;
+        })); // ends as it closes
+    };
+    controllerViews().closeProfileCodeSheet = [] {
+        if (openSheet)
+            closeSheet(openSheet);
+    };
+    controllerViews().giftPopUp = [](std::optional<qint64> coinsWon, int profileStep) {
+        engine::detach(nullptr, engine::navigator().showDialog([coinsWon, profileStep] {
+            return new GiftPopUp(coinsWon, profileStep);
+        })); // ends as it closes
+    };
+}
+
 } // namespace
 
 void installAppWiring() {
@@ -497,4 +524,5 @@ void installAppWiring() {
     installSettings();
     installTeacherSubscribers();
     installHelpPages();
+    installProfile();
 }

@@ -761,6 +761,9 @@ const QHash<QString, QString>& englishSupplement() {
         {QStringLiteral("correct answer"), QStringLiteral("Correct option")},
         {QStringLiteral("Delete answer %1"), QStringLiteral("Delete option %1")},
         {QStringLiteral("ok"), QStringLiteral("OK")},
+        // The profile wizard.
+        {QStringLiteral("Check you Email - The OTP may take up to 5 minumtes to arrive"),
+         QStringLiteral("Check your e-mail - the code may take up to 5 minutes to arrive")},
     };
     return table;
 }
@@ -1142,6 +1145,21 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Point the camera at a QR code"), QStringLiteral("وجّه الكاميرا نحو رمز QR")},
         {QStringLiteral("%1 seconds left"), QStringLiteral("متبقٍ %1 ثانية")},
         {QStringLiteral("Viewfinder"), QStringLiteral("إطار المسح")},
+        // The profile wizard, its code sheet and the coins-won dialog.
+        {QStringLiteral("Change photo"), QStringLiteral("تغيير الصورة")},
+        {QStringLiteral("Gift"), QStringLiteral("هدية")},
+        {QStringLiteral("coins"), QStringLiteral("نقاط")},
+        {QStringLiteral("Choose"), QStringLiteral("اختر")},
+        {QStringLiteral(
+             "This number will be reserved for your account and no other user can sign up using this "
+             "number"),
+         QStringLiteral("سيُحجز هذا الرقم لحسابك ولن يتمكن أي مستخدم آخر من التسجيل به")},
+        {QStringLiteral("for more than 240 characters"), QStringLiteral("لأكثر من 240 حرفاً")},
+        {QStringLiteral("Check you Email - The OTP may take up to 5 minumtes to arrive"),
+         QStringLiteral("تحقق من بريدك الإلكتروني - قد يستغرق وصول الرمز حتى 5 دقائق")},
+        {QStringLiteral("Choose a PNG, JPEG or WebP picture"),
+         QStringLiteral("اختر صورة بصيغة PNG أو JPEG أو WebP")},
+        {QStringLiteral("The picture is larger than 5 MB"), QStringLiteral("حجم الصورة أكبر من 5 ميغابايت")},
     };
     return table;
 }

@@ -2216,6 +2216,124 @@ private slots:
         QVERIFY2(quit(), qPrintable(m_why));
         QVERIFY2(nothingUnexpected(), qPrintable(m_why));
     }
+
+    // The student of the quiz, signed in still, completes her profile from the side menu: a new
+    // phone confirmed with the code the sandbox printed, typed into the four boxes, the alternate
+    // data, the date of birth and an "About Me" that completes the profile and wins coins; then a
+    // photo picked from a file. The next start shows what she saved.
+    void aStudentCompletesHerProfileFromTheSideMenu() {
+        // Each step's "Next" stands where the step before had its own: a key between the two
+        // presses keeps the second from counting as the other half of a double click.
+        const auto nextStep = [this] {
+            if (!m_desktop->key(QStringLiteral("shift")))
+                return fail(m_desktop->failure());
+            return click(QStringLiteral("Next"), button);
+        };
+        const auto backStep = [this] {
+            if (!m_desktop->key(QStringLiteral("shift")))
+                return fail(m_desktop->failure());
+            return click(QStringLiteral("Back"), button);
+        };
+        const QString newPhone = QStringLiteral("55577777");
+        const QString about = QStringLiteral("I like statics and maths");
+        const QString text = QStringLiteral("text");
+        const QDir files(QStringLiteral(VASK_WALK_FILES));
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Menu"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Profile"), button), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Basic Information"), {}), qPrintable(m_why));
+
+        // A new phone: its code comes from the sandbox's console into the four boxes.
+        QVERIFY2(click(QStringLiteral("Phone Number"), text), qPrintable(m_why));
+        WALK_VERIFY(m_desktop->key(QStringLiteral("ctrl+a")) && m_desktop->type(newPhone),
+                    m_desktop->failure());
+        qsizetype before = requestCount();
+        QVERIFY2(click(QStringLiteral("Next"), button), qPrintable(m_why));
+        const std::optional<SandboxRequest> saved =
+            requestSince(before, QStringLiteral("user/update"), QStringLiteral("POST"));
+        WALK_VERIFY(saved && saved->status == 200,
+                    QStringLiteral("the basic information did not reach the sandbox"));
+        QString code;
+        WALK_VERIFY(testing::E2eProcess::waitUntil(
+                        [&] {
+                            for (const QString& line : m_sandbox->consoleLines())
+                                if (line.startsWith(u"sms: ") && line.contains(newPhone) &&
+                                    line.contains(u"(profile phone)"))
+                                    code = line.section(u' ', -1);
+                            return !code.isEmpty();
+                        },
+                        shows),
+                    QStringLiteral("the sandbox printed no code for the new phone"));
+        QVERIFY2(click(QStringLiteral("Digit 1 of the code"), text), qPrintable(m_why));
+        before = requestCount();
+        WALK_VERIFY(m_desktop->type(code), m_desktop->failure());
+        const std::optional<SandboxRequest> checked =
+            requestSince(before, QStringLiteral("user/verify_phone_profile"), QStringLiteral("POST"));
+        WALK_VERIFY(checked && checked->status == 200,
+                    QStringLiteral("the phone's code did not reach the sandbox"));
+        // No e-mail code was sent: no e-mail sheet, the next step.
+        QVERIFY2(shown(QStringLiteral("Alternate Phone Number"), text), qPrintable(m_why));
+        WALK_VERIFY(!m_atspi->find(QStringLiteral("Digit 1 of the code"), text),
+                    QStringLiteral("a code sheet stayed open:\n") + m_atspi->dump());
+        QVERIFY2(nextStep(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Female"), button), qPrintable(m_why));
+        QVERIFY2(nextStep(), qPrintable(m_why));
+        QVERIFY2(typeInto(QStringLiteral("About Me"), text, about), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Next"), button), qPrintable(m_why));
+        // The profile is complete: the coins won, then back on the profile by itself.
+        QVERIFY2(shown(QStringLiteral("Congratulations, you have won 50 coins")), qPrintable(m_why));
+        WALK_VERIFY(
+            m_atspi->waitUntilGone(QStringLiteral("Congratulations, you have won 50 coins"), {}, shows),
+            m_atspi->failure());
+        QVERIFY2(shown(QStringLiteral("Date of Birth")), qPrintable(m_why));
+
+        // A photo picked from a file, sent with the basic information and shown on the profile.
+        QVERIFY2(click(QStringLiteral("Basic Information"), {}), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Change photo"), {}), qPrintable(m_why));
+        QVERIFY2(pickInDialog(files.filePath(QStringLiteral("cover.png"))), qPrintable(m_why));
+        before = requestCount();
+        QVERIFY2(click(QStringLiteral("Next"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Alternate Phone Number"), text), qPrintable(m_why));
+        const auto photoShown = [&](qsizetype from) {
+            const QList<SandboxRequest> all = m_sandbox->requests().value_or(QList<SandboxRequest>());
+            for (qsizetype i = from; i < all.size(); ++i)
+                if (all[i].path.contains(u"uploads/photo-") && all[i].status == 200)
+                    return true;
+            return false;
+        };
+        QVERIFY2(backStep(), qPrintable(m_why));
+        QVERIFY2(backStep(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Date of Birth")), qPrintable(m_why));
+        WALK_VERIFY(testing::E2eProcess::waitUntil([&] { return photoShown(before); }, shows),
+                    QStringLiteral("the picked photo was not shown"));
+        QVERIFY2(quit(), qPrintable(m_why));
+
+        // The next start: the new phone in the side menu and the step, the text, the photo.
+        before = requestCount();
+        QVERIFY2(startVask(), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Home")), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Menu"), button), qPrintable(m_why));
+        QVERIFY2(shown(QChar(0x2066) + QStringLiteral("+965 ") + newPhone + QChar(0x2069)),
+                 qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Profile"), button), qPrintable(m_why));
+        QVERIFY2(shown(QStringLiteral("Date of Birth")), qPrintable(m_why));
+        WALK_VERIFY(!m_atspi->find(QStringLiteral("Complete Information"), button),
+                    QStringLiteral("the complete profile still offers \"Complete Information\""));
+        WALK_VERIFY(testing::E2eProcess::waitUntil([&] { return photoShown(before); }, shows),
+                    QStringLiteral("the stored photo was not shown after the restart"));
+        QVERIFY2(click(QStringLiteral("Interests"), {}), qPrintable(m_why));
+        const std::optional<AccessibleNode> aboutMe = shown(QStringLiteral("About Me"), text);
+        QVERIFY2(aboutMe, qPrintable(m_why));
+        QCOMPARE(m_atspi->text(*aboutMe), about);
+        QVERIFY2(backStep(), qPrintable(m_why));
+        QVERIFY2(click(QStringLiteral("Basic Information"), {}), qPrintable(m_why));
+        const std::optional<AccessibleNode> phone = shown(QStringLiteral("Phone Number"), text);
+        QVERIFY2(phone, qPrintable(m_why));
+        QCOMPARE(m_atspi->text(*phone), newPhone);
+        QVERIFY2(quit(), qPrintable(m_why));
+        QVERIFY2(nothingUnexpected(), qPrintable(m_why));
+    }
 };
 
 QTEST_MAIN(DesktopWalk)

@@ -7,6 +7,7 @@
 #include "Controller/home_controller.h"
 #include "Controller/keep_registered.h"
 #include "Controller/my_drawer_controller.h"
+#include "Controller/profile_controller.h"
 #include "Controller/search_controller.h"
 #include "Controller/sign_in_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
@@ -66,6 +67,7 @@ public:
             engine::Registry::BindingScope scope(engine::registry(), 0);
             home = engine::registry().put(std::make_shared<HomeController>());
             engine::registry().put(std::make_shared<MyDrawerController>());
+            engine::registry().put(std::make_shared<ProfileController>());
             engine::registry().lazyPut<SearchController>(true); // as the start registers it
             SignInBinding().dependencies();
         }
@@ -249,7 +251,12 @@ const QStringList pages{QStringLiteral("wizard step 1"),
                         QString(RouteName::contactUs),
                         QString(RouteName::favorites),
                         QString(RouteName::helpCenter),
-                        QString(RouteName::qrScan)};
+                        QString(RouteName::qrScan),
+                        QString(RouteName::profile),
+                        QString(RouteName::basicInformation),
+                        QString(RouteName::alternateData),
+                        QString(RouteName::dateOfBirth),
+                        QString(RouteName::interests)};
 
 } // namespace
 

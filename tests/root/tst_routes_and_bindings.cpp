@@ -97,6 +97,11 @@ private slots:
             {QStringLiteral("/HelpCenter"), QStringLiteral("HelpCenter")},
             {QStringLiteral("/QRScan"), QStringLiteral("QRScan")},
             {QStringLiteral("/ContactUs"), QStringLiteral("ContactUs")},
+            {QStringLiteral("/Profile"), QStringLiteral("Profile")},
+            {QStringLiteral("/BasicInformation"), QStringLiteral("BasicInformation")},
+            {QStringLiteral("/AlternateData"), QStringLiteral("AlternateData")},
+            {QStringLiteral("/DateOfBirth"), QStringLiteral("DateOfBirth")},
+            {QStringLiteral("/Interests"), QStringLiteral("Interests")},
         };
         // The pages find the services start-up sets up and what the initial binding registers.
         QCoro::waitFor(setupAppCore(std::make_shared<engine::MemoryKeyValueStore>(),

@@ -418,10 +418,10 @@ private slots:
         f->server.on(QStringLiteral("user/delete_my_account"),
                      ScriptedReply::json(200, envelope(success, QJsonValue(), "done")));
         const auto profile = engine::registry().put(std::make_shared<ProfileController>());
-        profile->email = QStringLiteral("t7@example.com");
+        profile->emailController = QStringLiteral("t7@example.com");
         testing::await(locator.get<AuthService>()->deleteMyAccount());
         // The profile wizard starts empty after a deletion, and keeps what it holds after a refusal.
-        QCOMPARE(profile->email.value().isEmpty(), success);
+        QCOMPARE(profile->emailController.value().isEmpty(), success);
         QCOMPARE(f->stored(QStringLiteral("token")).isValid(), !success);
         QCOMPARE(f->stored(QStringLiteral("myId")).isValid(), !success);
         QCOMPARE(f->savedSecret().has_value(), !success);

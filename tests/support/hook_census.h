@@ -73,7 +73,10 @@ namespace testing {
     X(pickFile)                  \
     X(openStreamScreen)          \
     X(quizPage)                  \
-    X(quizzeTypeSheet)
+    X(quizzeTypeSheet)           \
+    X(profileCodeSheet)          \
+    X(closeProfileCodeSheet)     \
+    X(giftPopUp)
 // clang-format on
 
 #define VASK_COUNT_HOOK(name) +1

@@ -496,8 +496,31 @@ QJsonObject teacherSideLecture(const QJsonObject& l, const QJsonObject& t, const
                   {placeOf(c)});
 }
 
+// The account's photo: one the user sent during the run, else the seed's picture; empty for none.
+QString photoOf(const Seed& seed, const QJsonObject& a) {
+    if (!text(a, "photo_url").isEmpty())
+        return text(a, "photo_url");
+    return text(a, "picture").isEmpty() ? QString() : seed.pictureUrl(text(a, "picture"));
+}
+
+// The user's "media": the photo, or none.
+QJsonArray photoMedia(const QJsonObject& a, const QString& url) {
+    if (url.isEmpty())
+        return {};
+    return {QJsonObject{{"id", integer(a, "id") * 1000 + 1},
+                        {"name", "photo.png"},
+                        {"url", url},
+                        {"thumb", url},
+                        {"icon", url},
+                        {"formated_size", "24 KB"}}};
+}
+
+QJsonValue textOrNull(const QJsonObject& a, const char* key) {
+    return text(a, key).isEmpty() ? QJsonValue() : QJsonValue(text(a, key));
+}
+
 QJsonObject user(const Seed& seed, const QJsonObject& a) {
-    const QString picture = seed.pictureUrl(text(a, "picture"));
+    const QString picture = photoOf(seed, a);
     return {{"id", integer(a, "id")},
             {"role_id", integer(a, "role_id")},
             {"first_name", text(a, "first_name")},
@@ -506,8 +529,8 @@ QJsonObject user(const Seed& seed, const QJsonObject& a) {
             {"phone_code", text(a, "phone_code")},
             {"phone", text(a, "phone")},
             {"email", text(a, "email")},
-            {"secondary_phone_code", ""},
-            {"secondary_phone", QJsonValue::Null},
+            {"secondary_phone_code", text(a, "secondary_phone_code")},
+            {"secondary_phone", textOrNull(a, "secondary_phone")},
             {"country", text(a, "country")},
             {"city", text(a, "city")},
             {"street", text(a, "street")},
@@ -525,17 +548,16 @@ QJsonObject user(const Seed& seed, const QJsonObject& a) {
             {"device_number", text(a, "device_number")},
             {"created_at", "2026-08-01 09:00:00"},
             {"updated_at", "2026-12-01 09:00:00"},
-            {"has_media", !text(a, "picture").isEmpty()},
-            {"media", text(a, "picture").isEmpty()
-                          ? QJsonArray{}
-                          : QJsonArray{media(seed, integer(a, "id") * 1000 + 1, text(a, "picture"))}},
-            {"image", text(a, "picture").isEmpty() ? QString() : picture}};
+            {"has_media", !picture.isEmpty()},
+            {"media", photoMedia(a, picture)},
+            {"image", picture}};
 }
 
 QJsonObject shortProfile(const Seed& seed, const QJsonObject& a) {
     int filled = 0;
-    for (const char* key : {"email", "birthday", "gender", "bio", "city", "picture"})
+    for (const char* key : {"email", "birthday", "gender", "bio", "city"})
         filled += text(a, key).isEmpty() ? 0 : 1;
+    filled += photoOf(seed, a).isEmpty() ? 0 : 1;
     const int percentage = 40 + filled * 10;
     // The status pill: instalments still due, or none.
     bool due = false;
@@ -547,7 +569,7 @@ QJsonObject shortProfile(const Seed& seed, const QJsonObject& a) {
             {"last_name", text(a, "last_name")},
             {"phone_code", text(a, "phone_code")},
             {"phone", text(a, "phone")},
-            {"image", text(a, "picture").isEmpty() ? QString() : seed.pictureUrl(text(a, "picture"))},
+            {"image", photoOf(seed, a)},
             {"coins", integer(a, "coins")},
             {"profile_completed_percentage", std::min(percentage, 100)},
             {"balance", a["balance"].toDouble()},

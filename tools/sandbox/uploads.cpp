@@ -10,7 +10,7 @@ namespace sandbox {
 
 std::optional<ServedFile> serveUpload(State& state, const QString& path) {
     static const QRegularExpression form(
-        QStringLiteral("^/files/uploads/((note|file)-\\d+\\.[a-z0-9]{1,5})$"));
+        QStringLiteral("^/files/uploads/((note|file|photo)-\\d+\\.[a-z0-9]{1,5})$"));
     const QRegularExpressionMatch match = form.match(path);
     if (!match.hasMatch())
         return std::nullopt;

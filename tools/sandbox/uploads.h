@@ -10,8 +10,9 @@ namespace sandbox {
 
 class State;
 
-// Where the files teachers upload during a run are served: "/files/uploads/note-<id>.pdf" and
-// "/files/uploads/file-<id>.<ext>", from the run folder.
+// Where the files uploaded during a run are served: the teachers' "/files/uploads/note-<id>.pdf" and
+// "/files/uploads/file-<id>.<ext>", and the students' photos "/files/uploads/photo-<n>.<ext>", from
+// the run folder.
 inline const QString uploadsPrefix = QStringLiteral("/files/uploads/");
 
 // The uploaded file at `path`; none for any other path, or one not uploaded. Only names the

@@ -12,6 +12,7 @@
 #include "Controller/cart_controller.h"
 #include "Controller/controller_views.h"
 #include "Controller/keep_registered.h"
+#include "Controller/profile_controller.h"
 #include "Controller/quizze_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/quizz_teacher_controller.h"
@@ -69,6 +70,7 @@
 #include "widgets/app_loading.h"
 #include "widgets/coupons/friend_coupon_choices.h"
 #include "widgets/drawer_item.h"
+#include "widgets/gift_pop_up.h"
 #include "widgets/kit_pages.h"
 #include "widgets/kit_support.h"
 #include "widgets/lecture/quisse_widget.h"
@@ -1043,6 +1045,39 @@ const QList<Page>& pages() {
              for (Accordion* entry : entries)
                  if (entry == entries.first() || entry == entries.last())
                      entry->setExpanded(true);
+        // Noura's profile, its four steps as its rows open them, the two kinds of code sheet and
+        // the coins-won dialog (held open while it is looked at).
+        {QStringLiteral("profile"), Visitor::Student, [] { push(RouteName::profile); }},
+        {QStringLiteral("basic_information"),
+         Visitor::Student,
+         [] { push(RouteName::profile); },
+         {tapSettingRow("basic information")}},
+        {QStringLiteral("alternate_data"),
+         Visitor::Student,
+         [] { push(RouteName::profile); },
+         {tapSettingRow("Alternate phone number & Address")}},
+        {QStringLiteral("date_of_birth"),
+         Visitor::Student,
+         [] { push(RouteName::profile); },
+         {tapSettingRow("Date of Birth")}},
+        {QStringLiteral("interests"),
+         Visitor::Student,
+         [] { push(RouteName::profile); },
+         {tapSettingRow("Interests")}},
+        {QStringLiteral("phone_code_sheet"),
+         Visitor::Student,
+         [] { push(RouteName::basicInformation); },
+         {[](QWidget*) { controllerViews().profileCodeSheet(1); }}},
+        {QStringLiteral("email_code_sheet"),
+         Visitor::Student,
+         [] { push(RouteName::basicInformation); },
+         {[](QWidget*) { controllerViews().profileCodeSheet(3); }}},
+        {QStringLiteral("coins_won_dialog"),
+         Visitor::Student,
+         [] { push(RouteName::interests); },
+         {[](QWidget*) {
+             GiftPopUp::shownFor() = std::chrono::hours(1);
+             controllerViews().giftPopUp(50, 4);
          }}},
     };
     return table;

@@ -1,6 +1,7 @@
 #include "pages/DrawerPages/drawer_page.h"
 
 #include "Controller/my_drawer_controller.h"
+#include "Controller/profile_controller.h"
 #include "constants/app_state.h"
 #include "constants/route_names.h"
 #include "engine/async/detach.h"
@@ -21,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -66,7 +68,10 @@ DrawerPage::DrawerPage(QWidget* parent)
     : QWidget(parent)
     , m_drawer(engine::registry().isRegistered<MyDrawerController>()
                    ? engine::registry().find<MyDrawerController>()
-                   : nullptr) {
+                   : nullptr)
+    , m_profile(engine::registry().isRegistered<ProfileController>()
+                    ? engine::registry().find<ProfileController>()
+                    : nullptr) {
     setObjectName(QStringLiteral("studentDrawer"));
     setLayoutDirection(kitDirection());
     auto* outer = new QVBoxLayout(this);
@@ -112,10 +117,30 @@ void DrawerPage::build(QWidget* body) {
     header->setFixedHeight(headerHeight);
     const QString image = profile.image.value_or(QString());
     if (signedIn && !image.isEmpty()) {
-        auto* picture = new AppImage(image, w / 1.4, w / 2.4, std::nullopt, nullptr, header);
-        picture->setObjectName(QStringLiteral("drawerPicture"));
-        picture->setAccessibleName(Translation::translate(QStringLiteral("Image")));
-        picture->move(0, 0);
+        // A picture just picked shows until the summary brings it back from the server.
+        const QString picked = m_profile ? m_profile->imagePath.value() : QString();
+        QWidget* shown = nullptr;
+        if (!picked.isEmpty() && !QPixmap(picked).isNull()) {
+            auto* local = new QLabel(header);
+            local->setPixmap(QPixmap(picked).scaled(px(w / 1.4), headerHeight, Qt::KeepAspectRatioByExpanding,
+                                                    Qt::SmoothTransformation));
+            local->setFixedSize(px(w / 1.4), headerHeight);
+            shown = local;
+        } else {
+            shown = new AppImage(image, w / 1.4, w / 2.4, std::nullopt, nullptr, header);
+        }
+        shown->setObjectName(QStringLiteral("drawerPicture"));
+        shown->setAccessibleName(Translation::translate(QStringLiteral("Image")));
+        shown->move(0, 0);
+        // A tap picks a new photo, sent at once.
+        auto* tap = new TapFrame(header);
+        tap->setObjectName(QStringLiteral("drawerPhotoTap"));
+        tap->setAccessibleName(Translation::translate(QStringLiteral("Change photo")));
+        tap->setGeometry(0, 0, px(w / 1.4), headerHeight);
+        connect(tap, &TapFrame::tapped, tap, [profile = m_profile] {
+            if (profile)
+                engine::detach(profile.get(), profile->uploadImage(true));
+        });
     }
     if (live && signedIn) {
         auto* top = new QHBoxLayout(header);

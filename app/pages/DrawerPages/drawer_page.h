@@ -7,6 +7,7 @@
 
 class DrawerItem;
 class MyDrawerController;
+class ProfileController;
 
 // The student home's side menu: the summary's photo, coins, name and status, the entries of who
 // looks (a guest, a student, a server that is not live), and the server's link banner. It keeps
@@ -24,5 +25,6 @@ private:
     void build(QWidget* body);
 
     std::shared_ptr<MyDrawerController> m_drawer;
+    std::shared_ptr<ProfileController> m_profile;
     QWidget* m_body = nullptr;
 };

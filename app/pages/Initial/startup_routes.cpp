@@ -11,10 +11,14 @@ std::vector<engine::RouteEntry> startupRoutes() {
     return {
         {RouteName::initialSettings,
          [] {
-             // The profile passes the step to start at (0, 1 or 2).
+             // The profile passes the step to start at (0, 1 or 2), alone or as "step" of a map
+             // with "fromProfile", which returns to the profile's step once the choice is stored.
              const QVariant argument = engine::navigator().arguments();
-             const int step = argument.typeId() == QMetaType::Int ? argument.toInt() : -1;
-             return static_cast<QWidget*>(new InitialSettings(false, step));
+             const QVariantMap map = argument.toMap();
+             const QVariant stepArgument = map.isEmpty() ? argument : map.value(QStringLiteral("step"));
+             const int step = stepArgument.typeId() == QMetaType::Int ? stepArgument.toInt() : -1;
+             const bool fromProfile = map.value(QStringLiteral("fromProfile")).toBool();
+             return static_cast<QWidget*>(new InitialSettings(fromProfile, step));
          },
          {}},
         {RouteName::splash, [] { return static_cast<QWidget*>(new Splash()); }, bindingOf<StartupBinding>()},
