@@ -1045,6 +1045,7 @@ const QList<Page>& pages() {
              for (Accordion* entry : entries)
                  if (entry == entries.first() || entry == entries.last())
                      entry->setExpanded(true);
+         }}},
         // Noura's profile, its four steps as its rows open them, the two kinds of code sheet and
         // the coins-won dialog (held open while it is looked at).
         {QStringLiteral("profile"), Visitor::Student, [] { push(RouteName::profile); }},
