@@ -761,6 +761,8 @@ const QHash<QString, QString>& englishSupplement() {
         {QStringLiteral("correct answer"), QStringLiteral("Correct option")},
         {QStringLiteral("Delete answer %1"), QStringLiteral("Delete option %1")},
         {QStringLiteral("ok"), QStringLiteral("OK")},
+        // The notification centre.
+        {QStringLiteral("SubCourse Name"), QStringLiteral("Term Name")},
     };
     return table;
 }
@@ -1142,6 +1144,12 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Point the camera at a QR code"), QStringLiteral("وجّه الكاميرا نحو رمز QR")},
         {QStringLiteral("%1 seconds left"), QStringLiteral("متبقٍ %1 ثانية")},
         {QStringLiteral("Viewfinder"), QStringLiteral("إطار المسح")},
+        // The notification centre and the conversation list.
+        {QStringLiteral("Sub-Course"), QStringLiteral("الفصل")},
+        {QStringLiteral("SubCourse Name"), QStringLiteral("اسم الفصل")},
+        {QStringLiteral("Student Name"), QStringLiteral("اسم الطالب")},
+        {QStringLiteral("Choose at least one recipient"), QStringLiteral("اختر مستلمًا واحدًا على الأقل")},
+        {QStringLiteral("chat"), QStringLiteral("المحادثات")},
     };
     return table;
 }
