@@ -67,6 +67,7 @@ void addChatRoutes(Router& router);        // the lecture conversations of both 
 void addCartRoutes(Router& router);
 void addQuizRoutes(Router& router); // the student's quiz attempts and the teacher's quiz editor
 void addHelpRoutes(Router& router); // the contact page and the help centre
+void addNotifyRoutes(Router& router);
 
 // The quiz editor's share of "teacher/courses/show_order" and "teacher/delete_item" ("Quizz",
 // "QuizzQuestion", "QuizzAnswer"); none for the other types.
