@@ -763,6 +763,7 @@ const QHash<QString, QString>& englishSupplement() {
         {QStringLiteral("ok"), QStringLiteral("OK")},
         // The notification centre.
         {QStringLiteral("SubCourse Name"), QStringLiteral("Term Name")},
+        {QStringLiteral("chat"), QStringLiteral("Conversations")},
     };
     return table;
 }

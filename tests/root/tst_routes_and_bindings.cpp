@@ -91,6 +91,7 @@ private slots:
             {QStringLiteral("/ActiveClassDetails"), QStringLiteral("ActiveClassDetails")},
             {QStringLiteral("/ActiveClassMembers"), QStringLiteral("ActiveClassMembers")},
             {QStringLiteral("/NotificationCenter"), QStringLiteral("NotificationCenter")},
+            {QStringLiteral("/ChatPage"), QStringLiteral("ChatPage")},
             {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
             {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
             {QStringLiteral("/setting"), QStringLiteral("Setting")},
