@@ -1040,6 +1040,12 @@ const QList<Page>& pages() {
          Visitor::Teacher,
          [] { push(RouteName::notificationCenter); },
          {tap("CourseGroupBox")}},
+        // Ahmad's conversations about his limits lecture, as its chat icon opens them.
+        {QStringLiteral("chat_list_teacher"), Visitor::Teacher,
+         [] {
+             currentLectureId = 408;
+             engine::detach(nullptr, kitPages().pushChatPage());
+         }},
         // The help centre's questions, closed, and with the first and the video's opened.
         {QStringLiteral("help_center"), Visitor::Student, [] { push(RouteName::helpCenter); }},
         {QStringLiteral("help_center_open"),

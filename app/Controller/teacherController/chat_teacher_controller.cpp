@@ -1,5 +1,6 @@
 #include "Controller/teacherController/chat_teacher_controller.h"
 
+#include "Controller/teacherController/active_class_controller.h"
 #include "engine/async/final_step.h"
 #include "services/network_service/envelope.h"
 
@@ -27,7 +28,7 @@ QString localTime(const QString& serverTime) {
     // A time without an offset is the server's, in UTC.
     if (time.timeSpec() == Qt::LocalTime)
         time = QDateTime(time.date(), time.time(), QTimeZone::utc());
-    return time.toLocalTime().toString(QStringLiteral("h:mm AP"));
+    return active_class::twelveHour(time.toLocalTime().time()); // AM and PM translated
 }
 
 QList<Message> merged(const QList<Message>& newest, const QList<Message>& held) {

@@ -14,7 +14,7 @@
 namespace chat_list {
 
 // The server's time of a message ("yyyy-MM-dd HH:mm:ss" in UTC, or ISO with its offset) on the
-// local clock, as "h:mm AM"; the text itself when it is no time.
+// local clock, as "9:05 AM" (AM and PM translated); the text itself when it is no time.
 QString localTime(const QString& serverTime);
 
 // A refresh of the newest page over the rows held: the page's rows first, in the reply's order,
