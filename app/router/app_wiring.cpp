@@ -254,6 +254,23 @@ void installLectureChat() {
     };
 }
 
+// The teacher's conversation list, from the lecture page's chat icon, and from it each student's
+// conversation.
+void installTeacherChats() {
+    kitPages().pushChatPage = [] { return engine::navigator().pushNamed(RouteName::chatPage); };
+    kitPages().openTeacherChat = [](qint64 lectureId, qint64 studentId, QString title) {
+        ChatMessages::Options options;
+        options.lectureId = lectureId;
+        options.studentId = studentId;
+        options.isTeacher = true;
+        if (!title.isEmpty())
+            options.title = title;
+        engine::detach(nullptr, engine::navigator().push<ChatMessages>(
+                                    [options] { return new ChatMessages(options); }, {},
+                                    bindingOf<ChatBinding>())); // ends when the page closes
+    };
+}
+
 // The student's quiz: the quiz rows start it on the lecture view's controller, and the controller opens
 // the question, score and review pages.
 void installQuiz() {
@@ -525,4 +542,5 @@ void installAppWiring() {
     installTeacherSubscribers();
     installHelpPages();
     installProfile();
+    installTeacherChats();
 }

@@ -764,6 +764,9 @@ const QHash<QString, QString>& englishSupplement() {
         // The profile wizard.
         {QStringLiteral("Check you Email - The OTP may take up to 5 minumtes to arrive"),
          QStringLiteral("Check your e-mail - the code may take up to 5 minutes to arrive")},
+        // The notification centre.
+        {QStringLiteral("SubCourse Name"), QStringLiteral("Term Name")},
+        {QStringLiteral("chat"), QStringLiteral("Conversations")},
     };
     return table;
 }
@@ -1160,6 +1163,12 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Choose a PNG, JPEG or WebP picture"),
          QStringLiteral("اختر صورة بصيغة PNG أو JPEG أو WebP")},
         {QStringLiteral("The picture is larger than 5 MB"), QStringLiteral("حجم الصورة أكبر من 5 ميغابايت")},
+        // The notification centre and the conversation list.
+        {QStringLiteral("Sub-Course"), QStringLiteral("الفصل")},
+        {QStringLiteral("SubCourse Name"), QStringLiteral("اسم الفصل")},
+        {QStringLiteral("Student Name"), QStringLiteral("اسم الطالب")},
+        {QStringLiteral("Choose at least one recipient"), QStringLiteral("اختر مستلمًا واحدًا على الأقل")},
+        {QStringLiteral("chat"), QStringLiteral("المحادثات")},
     };
     return table;
 }

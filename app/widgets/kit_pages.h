@@ -102,6 +102,8 @@ struct KitPages {
     // The student's conversation with the instructor of a lecture (`ChatMessages` with its
     // binding), titled with the lecture's name.
     std::function<void(qint64 lectureId, QString title)> openLectureChat;
+    // The teacher's side of one student's conversation about a lecture.
+    std::function<void(qint64 lectureId, qint64 studentId, QString title)> openTeacherChat;
     // Opens a bought quiz of the lecture (`QuizzeController::openQuiz`): a finished one on its score,
     // any other at the question the server holds as current.
     std::function<void(const models::lecture_details::LectureDetailsModel& lecture,

@@ -195,6 +195,14 @@ QWidget* open(KeysFixture& f, const QString& name) {
                 return navigator.currentPage()->findChild<QWidget*>(QStringLiteral("helpCenterList"));
             }))
             return nullptr;
+    } else if (name == RouteName::notificationCenter) {
+        f.server.on(QStringLiteral("teacher/notifications/lists"),
+                    ScriptedReply::json(200, ok("{\"courses\":[],\"sub_courses\":[],\"classes\":[],"
+                                                "\"students\":[]}")));
+        engine::detach(nullptr, navigator.pushNamed(name));
+        if (!QTest::qWaitFor(
+                [&] { return navigator.currentPage()->findChild<QWidget*>(QStringLiteral("sendButton")); }))
+            return nullptr;
     } else if (name == RouteName::contactUs) {
         f.server.on(
             QStringLiteral("contact_us"),
@@ -256,7 +264,8 @@ const QStringList pages{QStringLiteral("wizard step 1"),
                         QString(RouteName::basicInformation),
                         QString(RouteName::alternateData),
                         QString(RouteName::dateOfBirth),
-                        QString(RouteName::interests)};
+                        QString(RouteName::interests),
+                        QString(RouteName::notificationCenter)};
 
 } // namespace
 

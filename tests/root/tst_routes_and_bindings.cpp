@@ -90,6 +90,8 @@ private slots:
             {QStringLiteral("/NewActiveCourse"), QStringLiteral("NewActiveCourse")},
             {QStringLiteral("/ActiveClassDetails"), QStringLiteral("ActiveClassDetails")},
             {QStringLiteral("/ActiveClassMembers"), QStringLiteral("ActiveClassMembers")},
+            {QStringLiteral("/NotificationCenter"), QStringLiteral("NotificationCenter")},
+            {QStringLiteral("/ChatPage"), QStringLiteral("ChatPage")},
             {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
             {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
             {QStringLiteral("/setting"), QStringLiteral("Setting")},

@@ -48,6 +48,7 @@ namespace testing {
     X(openCurrentCourses)       \
     X(teacherItemSettings)      \
     X(openLectureChat)          \
+    X(openTeacherChat)          \
     X(startQuiz)                \
     X(storePurchase)            \
     X(typesFriendCoupon)        \

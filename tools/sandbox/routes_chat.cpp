@@ -140,6 +140,67 @@ QString instructorReply(const Call& c, int turn) {
 } // namespace
 
 void addChatRoutes(Router& r) {
+    // The teacher's conversations of one of her lectures, one row a student with the latest
+    // message, newest first.
+    r.add("GET", "teacher/chats", Access::Teacher, [](Call& c) {
+        const Seed& seed = c.state.seed();
+        const int lectureId = c.request.queryValue("class_id").toInt();
+        const qint64 now = nowMs();
+        QList<QJsonObject> rows;
+        for (const QJsonValue& seeded : seed.conversations) {
+            if (seeded["lecture_id"].toInt() != lectureId)
+                continue;
+            const int studentId = seeded["student_id"].toInt();
+            const QJsonObject* student = c.state.account(studentId);
+            if (!student)
+                continue;
+            const QJsonArray& held = conversation(c.state, lectureId, studentId);
+            QJsonObject latest;
+            int unread = 0;
+            for (const QJsonValue& v : held) {
+                const QJsonObject m = v.toObject();
+                if (m["at"].toInteger() > now)
+                    continue;
+                if (latest.isEmpty() || m["at"].toInteger() >= latest["at"].toInteger())
+                    latest = m;
+                if (m["from"].toString() == QLatin1String("student") && m["read"].toInteger() == 0)
+                    ++unread;
+            }
+            if (latest.isEmpty())
+                continue;
+            rows.append(
+                QJsonObject{{"id", latest["id"]},
+                            {"student_id", studentId},
+                            {"teacher_id", c.caller.userId},
+                            {"class_id", lectureId},
+                            {"from_student", latest["from"].toString() == QLatin1String("student") ? 1 : 0},
+                            {"message", latest["message"]},
+                            {"read_at", QJsonValue()},
+                            {"created_at", stamp(latest["at"].toInteger())},
+                            {"updated_at", stamp(latest["at"].toInteger())},
+                            {"student_first_name", (*student)["first_name"]},
+                            {"student_last_name", (*student)["last_name"]},
+                            {"student_image", pictureOf(seed, *student)},
+                            {"message_count", unread},
+                            {"at", latest["at"]}});
+        }
+        std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            return a["at"].toInteger() > b["at"].toInteger();
+        });
+        bool known = false;
+        int limit = c.request.queryValue("limit").toInt(&known);
+        if (!known || limit <= 0)
+            limit = 10;
+        const int offset = std::max(0, c.request.queryValue("offset").toInt());
+        QJsonArray page;
+        for (qsizetype i = qsizetype(offset) * limit; i < rows.size() && page.size() < limit; ++i) {
+            QJsonObject row = rows[i];
+            row.remove("at");
+            page.append(row);
+        }
+        return ok(QJsonObject{
+            {"messages", page}, {"total", rows.size()}, {"lecture", lectureRecord(seed, lectureId)}});
+    });
     r.add("GET", "user/messages", Access::Account, [](Call& c) {
         Reply refusal;
         const auto parties =

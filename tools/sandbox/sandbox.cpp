@@ -16,6 +16,7 @@ Sandbox::Sandbox(Seed seed)
     addQuizRoutes(m_router);
     addHelpRoutes(m_router);
     addProfileRoutes(m_router);
+    addNotifyRoutes(m_router);
 }
 
 Reply Sandbox::handle(const Request& request) {

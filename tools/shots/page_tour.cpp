@@ -1035,6 +1035,19 @@ const QList<Page>& pages() {
                      bilingual("Your payment went through", "تم الدفع بنجاح").translated());
              }));
          }},
+        // Ahmad's notification centre, as the drawer opens it, and with a course chosen.
+        {QStringLiteral("notification_center"), Visitor::Teacher,
+         [] { push(RouteName::notificationCenter); }},
+        {QStringLiteral("notification_center_course"),
+         Visitor::Teacher,
+         [] { push(RouteName::notificationCenter); },
+         {tap("CourseGroupBox")}},
+        // Ahmad's conversations about his limits lecture, as its chat icon opens them.
+        {QStringLiteral("chat_list_teacher"), Visitor::Teacher,
+         [] {
+             currentLectureId = 408;
+             engine::detach(nullptr, kitPages().pushChatPage());
+         }},
         // The help centre's questions, closed, and with the first and the video's opened.
         {QStringLiteral("help_center"), Visitor::Student, [] { push(RouteName::helpCenter); }},
         {QStringLiteral("help_center_open"),

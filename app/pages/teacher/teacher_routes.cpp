@@ -1,20 +1,26 @@
 #include "pages/teacher/teacher_routes.h"
 
 #include "Controller/teacherController/active_class_controller.h"
+#include "Controller/teacherController/chat_teacher_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
 #include "Controller/teacherController/new_course_controller.h"
+#include "Controller/teacherController/notification_teacher_controller.h"
 #include "binding/active_class_controller_binding.h"
+#include "binding/chat_teacher_binding.h"
 #include "binding/home_teacher_controller_binding.h"
 #include "binding/new_course_binding.h"
+#include "binding/notification_controller_binding.h"
 #include "constants/route_names.h"
 #include "pages/teacher/activeCourse/active_class_details.h"
 #include "pages/teacher/activeCourse/active_class_members.h"
 #include "pages/teacher/activeCourse/new_active_course.h"
+#include "pages/teacher/chat/chat_page.h"
 #include "pages/teacher/course/details_course.h"
 #include "pages/teacher/course/new_course.h"
 #include "pages/teacher/home_page_teacher.h"
+#include "pages/teacher/notification_center.h"
 #include "pages/teacher/see_all_teacher.h"
 #include "pages/teacher/subCourse/details_sub_course.h"
 
@@ -62,5 +68,9 @@ std::vector<engine::RouteEntry> teacherRoutes() {
         {RouteName::activeClassMembers,
          [] { return ActiveClassMembers::fromArguments(engine::navigator().arguments()); },
          {}},
+        {RouteName::notificationCenter, [] { return static_cast<QWidget*>(new NotificationCenter()); },
+         bindingOf<NotificationControllerBinding>()},
+        {RouteName::chatPage, [] { return static_cast<QWidget*>(new ChatPage()); },
+         bindingOf<ChatTeacherBinding>()},
     };
 }
