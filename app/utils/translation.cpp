@@ -1142,6 +1142,11 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Point the camera at a QR code"), QStringLiteral("وجّه الكاميرا نحو رمز QR")},
         {QStringLiteral("%1 seconds left"), QStringLiteral("متبقٍ %1 ثانية")},
         {QStringLiteral("Viewfinder"), QStringLiteral("إطار المسح")},
+        // The teacher's billing and a course's billing.
+        {QStringLiteral("Value"), QStringLiteral("القيمة")},
+        {QStringLiteral("Pay Link #"), QStringLiteral("رابط الدفع #")},
+        {QStringLiteral("Service"), QStringLiteral("الخدمة")},
+        {QStringLiteral("Paid "), QStringLiteral("مدفوع ")},
     };
     return table;
 }

@@ -65,8 +65,9 @@ void addActiveClassRoutes(Router& router); // the paid classes' form, details an
 void addElementRoutes(Router& router);     // a lecture's uploaded and live elements
 void addChatRoutes(Router& router);        // the lecture conversations of both sides
 void addCartRoutes(Router& router);
-void addQuizRoutes(Router& router); // the student's quiz attempts and the teacher's quiz editor
-void addHelpRoutes(Router& router); // the contact page and the help centre
+void addQuizRoutes(Router& router);    // the student's quiz attempts and the teacher's quiz editor
+void addHelpRoutes(Router& router);    // the contact page and the help centre
+void addBillingRoutes(Router& router); // the teacher's income lists and a course's subscribers
 
 // The quiz editor's share of "teacher/courses/show_order" and "teacher/delete_item" ("Quizz",
 // "QuizzQuestion", "QuizzAnswer"); none for the other types.

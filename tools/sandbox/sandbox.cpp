@@ -15,6 +15,7 @@ Sandbox::Sandbox(Seed seed)
     addCartRoutes(m_router);
     addQuizRoutes(m_router);
     addHelpRoutes(m_router);
+    addBillingRoutes(m_router);
 }
 
 Reply Sandbox::handle(const Request& request) {

@@ -1,17 +1,20 @@
 #include "pages/teacher/teacher_routes.h"
 
 #include "Controller/teacherController/active_class_controller.h"
+#include "Controller/teacherController/billing_teacher_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "Controller/teacherController/manager_inner_element_lecture_controller.h"
 #include "Controller/teacherController/new_course_controller.h"
 #include "binding/active_class_controller_binding.h"
+#include "binding/billing_teacher_controller_binding.h"
 #include "binding/home_teacher_controller_binding.h"
 #include "binding/new_course_binding.h"
 #include "constants/route_names.h"
 #include "pages/teacher/activeCourse/active_class_details.h"
 #include "pages/teacher/activeCourse/active_class_members.h"
 #include "pages/teacher/activeCourse/new_active_course.h"
+#include "pages/teacher/billing/billing_teacher.h"
 #include "pages/teacher/course/details_course.h"
 #include "pages/teacher/course/new_course.h"
 #include "pages/teacher/home_page_teacher.h"
@@ -62,5 +65,12 @@ std::vector<engine::RouteEntry> teacherRoutes() {
         {RouteName::activeClassMembers,
          [] { return ActiveClassMembers::fromArguments(engine::navigator().arguments()); },
          {}},
+        // [tab]: the tab shown once the lists are in (0 paid classes, 1 courses, 2 pay links).
+        {RouteName::billingTeacher,
+         [] {
+             return static_cast<QWidget*>(
+                 new BillingTeacher(engine::navigator().arguments().toList().value(0).toInt()));
+         },
+         bindingOf<BillingTeacherControllerBinding>()},
     };
 }
