@@ -1,8 +1,11 @@
 #include "Controller/teacherController/billing_teacher_controller.h"
 
 #include "engine/async/final_step.h"
+#include "models/read_rules.h"
 #include "services/network_service/envelope.h"
 #include "services/network_service/network_service.h"
+
+#include <QDebug>
 
 using envelope::dataOf;
 using envelope::failureOf;
@@ -56,7 +59,17 @@ BillingTeacherController::loadPage(QString path, QString rowsKey, QProperty<Reco
         const models::JsonValue* list = data.member(rowsKey);
         if (!list || !list->isArray())
             co_return Outcome{false, QStringLiteral("Something went wrong")};
-        const Record arrived = Record::fromJson(data);
+        std::optional<Record> read;
+        try {
+            read = Record::fromJson(data);
+        } catch (const models::ReadError& error) {
+            // A row the client cannot read: the page stays out rather than half of it.
+            qInfo().noquote() << QStringLiteral("a page of ") + path.section(u'?', 0, 0) +
+                                     QStringLiteral(" did not read: ") + QString::fromUtf8(error.what());
+        }
+        if (!read)
+            co_return Outcome{false, QStringLiteral("Something went wrong")};
+        const Record& arrived = *read;
         Record merged = asked->page == 0 ? arrived : held.value();
         QList<Row> all = held.value().*rows;
         if (!pages.take(*asked, all, arrived.*rows, arrived.total))
