@@ -1,3 +1,5 @@
+#include "Controller/teacherController/billing_teacher_controller.h"
+#include "binding/billing_teacher_controller_binding.h"
 #include "binding/cart_binding.h"
 #include "binding/course_binding.h"
 #include "binding/notification_binding.h"
@@ -90,6 +92,7 @@ private slots:
             {QStringLiteral("/NewActiveCourse"), QStringLiteral("NewActiveCourse")},
             {QStringLiteral("/ActiveClassDetails"), QStringLiteral("ActiveClassDetails")},
             {QStringLiteral("/ActiveClassMembers"), QStringLiteral("ActiveClassMembers")},
+            {QStringLiteral("/BillingTeacher"), QStringLiteral("BillingTeacher")},
             {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
             {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
             {QStringLiteral("/setting"), QStringLiteral("Setting")},
@@ -128,6 +131,7 @@ private slots:
         QVERIFY((registers<NotificationBinding, NoificationController>()));
         QVERIFY((registers<NotificationControllerStuBinding, NoificationController>()));
         QVERIFY((registers<QuizzTeacherControllerBinding, QuizzTeacherController>()));
+        QVERIFY((registers<BillingTeacherControllerBinding, BillingTeacherController>()));
         QVERIFY((registers<SearchControllerBinding, SearchController>()));
         QVERIFY((registers<SubscriptionsControllerBinding, SubscriptionsController, CartController>()));
     }
