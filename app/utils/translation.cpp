@@ -1147,6 +1147,7 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Pay Link #"), QStringLiteral("رابط الدفع #")},
         {QStringLiteral("Service"), QStringLiteral("الخدمة")},
         {QStringLiteral("Paid "), QStringLiteral("مدفوع ")},
+        {QStringLiteral("withdrawn"), QStringLiteral("منسحب")},
     };
     return table;
 }

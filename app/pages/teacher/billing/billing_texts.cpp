@@ -47,7 +47,7 @@ BillingRowTexts subscriberRow(const models::Subscriber& row, bool lectures) {
     const QString paid = lectures ? row.total.value_or(QString())
                                   : row.paid.value_or(QString()) + u'/' + row.total.value_or(QString());
     return {nameOf(row.firstName, row.lastName),
-            row.withdrawn.value_or(1) != 0 ? QStringLiteral("withdrawn") : QString(),
+            row.withdrawn.value_or(1) != 0 ? tr("withdrawn") : QString(),
             u'+' + row.phoneCode.value_or(QString()) + u'-' + row.phone.value_or(QString()),
             tr("Paid ") + QChar(0x2066) + paid + u' ' + tr("KD") + QChar(0x2069)};
 }
