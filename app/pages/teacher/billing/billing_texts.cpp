@@ -46,8 +46,7 @@ BillingRowTexts payLinkRow(const models::PayLink& row) {
 BillingRowTexts subscriberRow(const models::Subscriber& row, bool lectures) {
     const QString paid = lectures ? row.total.value_or(QString())
                                   : row.paid.value_or(QString()) + u'/' + row.total.value_or(QString());
-    return {nameOf(row.firstName, row.lastName),
-            row.withdrawn.value_or(1) != 0 ? tr("withdrawn") : QString(),
+    return {nameOf(row.firstName, row.lastName), row.withdrawn.value_or(1) != 0 ? tr("withdrawn") : QString(),
             u'+' + row.phoneCode.value_or(QString()) + u'-' + row.phone.value_or(QString()),
             tr("Paid ") + QChar(0x2066) + paid + u' ' + tr("KD") + QChar(0x2069)};
 }
