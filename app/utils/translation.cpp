@@ -1169,6 +1169,12 @@ const QHash<QString, QString>& arabicSupplement() {
         {QStringLiteral("Student Name"), QStringLiteral("اسم الطالب")},
         {QStringLiteral("Choose at least one recipient"), QStringLiteral("اختر مستلمًا واحدًا على الأقل")},
         {QStringLiteral("chat"), QStringLiteral("المحادثات")},
+        // The teacher's billing and a course's billing.
+        {QStringLiteral("Value"), QStringLiteral("القيمة")},
+        {QStringLiteral("Pay Link #"), QStringLiteral("رابط الدفع #")},
+        {QStringLiteral("Service"), QStringLiteral("الخدمة")},
+        {QStringLiteral("Paid "), QStringLiteral("مدفوع ")},
+        {QStringLiteral("withdrawn"), QStringLiteral("منسحب")},
     };
     return table;
 }

@@ -88,7 +88,7 @@ private:
     bool m_atEnd = false;
 };
 
-// The page turns of a list of rows that carry an optional integer `id`.
+// The page turns of a list of rows, which may carry an optional integer `id`.
 template <class Row> class PagedList : public PageTurns {
 public:
     using PageTurns::PageTurns;
@@ -110,6 +110,15 @@ public:
 
 private:
     static void appendNew(QList<Row>& held, const QList<Row>& arrived) {
+        // Rows that carry no id cannot be told apart: each page is appended as it came.
+        if constexpr (!requires(const Row& row) { row.id; }) {
+            held.append(arrived);
+            return;
+        } else {
+            appendById(held, arrived);
+        }
+    }
+    static void appendById(QList<Row>& held, const QList<Row>& arrived) {
         QSet<qint64> ids;
         for (const Row& row : held)
             if (row.id)

@@ -173,6 +173,34 @@ QWidget* open(KeysFixture& f, const QString& name) {
             return nullptr;
         if (name == u"class members")
             engine::detach(nullptr, navigator.pushNamed(RouteName::activeClassMembers, QVariantList{0, -1}));
+    } else if (name == u"billing" || name == u"course billing") {
+        // The teacher's billing on its courses, and a course's billing opened from its first row.
+        for (const char* list : {"active_classes", "courses", "pay_links", "subscribers"})
+            f.server.on(
+                QStringLiteral("teacher/billings/") + QLatin1String(list),
+                ScriptedReply::json(200, ok("{\"" + QByteArray(list) +
+                                            "\":[{\"id\":3,\"name\":\"Statics\",\"total\":\"30\","
+                                            "\"paid\":\"15\",\"amount\":\"5\",\"withdrawn\":0,"
+                                            "\"date\":\"2026-03-01T10:00:00.000000Z\"}],\"total\":1}")));
+        engine::detach(nullptr, navigator.pushNamed(RouteName::billingTeacher, QVariantList{1}));
+        const auto shown = [&](const char* child) {
+            return QTest::qWaitFor([&] {
+                QWidget* w = navigator.currentPage()->findChild<QWidget*>(QString::fromLatin1(child));
+                return w && w->isVisibleTo(navigator.currentPage());
+            });
+        };
+        if (!shown("billingCoursesCards"))
+            return nullptr;
+        if (name == u"course billing") {
+            auto* row = navigator.currentPage()
+                            ->findChild<QWidget*>(QStringLiteral("billingCoursesCards"))
+                            ->findChild<QAbstractButton*>();
+            if (!row)
+                return nullptr;
+            row->click();
+            if (!shown("courseBillingTabs"))
+                return nullptr;
+        }
     } else if (name == u"see all") {
         engine::detach(nullptr, navigator.pushNamed(RouteName::seeAll,
                                                     QVariantList{QStringLiteral("Courses"), true, false}));
@@ -265,7 +293,9 @@ const QStringList pages{QStringLiteral("wizard step 1"),
                         QString(RouteName::alternateData),
                         QString(RouteName::dateOfBirth),
                         QString(RouteName::interests),
-                        QString(RouteName::notificationCenter)};
+                        QString(RouteName::notificationCenter),
+                        QStringLiteral("billing"),
+                        QStringLiteral("course billing")};
 
 } // namespace
 

@@ -1,3 +1,5 @@
+#include "Controller/teacherController/billing_teacher_controller.h"
+#include "binding/billing_teacher_controller_binding.h"
 #include "binding/cart_binding.h"
 #include "binding/course_binding.h"
 #include "binding/notification_binding.h"
@@ -92,6 +94,7 @@ private slots:
             {QStringLiteral("/ActiveClassMembers"), QStringLiteral("ActiveClassMembers")},
             {QStringLiteral("/NotificationCenter"), QStringLiteral("NotificationCenter")},
             {QStringLiteral("/ChatPage"), QStringLiteral("ChatPage")},
+            {QStringLiteral("/BillingTeacher"), QStringLiteral("BillingTeacher")},
             {QStringLiteral("/DetailsLecture"), QStringLiteral("DetailsLecture")},
             {QStringLiteral("/NewQuizzes"), QStringLiteral("NewQuizzes")},
             {QStringLiteral("/setting"), QStringLiteral("Setting")},
@@ -135,6 +138,7 @@ private slots:
         QVERIFY((registers<NotificationBinding, NoificationController>()));
         QVERIFY((registers<NotificationControllerStuBinding, NoificationController>()));
         QVERIFY((registers<QuizzTeacherControllerBinding, QuizzTeacherController>()));
+        QVERIFY((registers<BillingTeacherControllerBinding, BillingTeacherController>()));
         QVERIFY((registers<SearchControllerBinding, SearchController>()));
         QVERIFY((registers<SubscriptionsControllerBinding, SubscriptionsController, CartController>()));
     }

@@ -69,6 +69,7 @@ void addHelpRoutes(Router& router);    // the contact page and the help centre
 void addQuizRoutes(Router& router);    // the student's quiz attempts and the teacher's quiz editor
 void addProfileRoutes(Router& router); // the student's profile wizard and its codes
 void addNotifyRoutes(Router& router);  // the teacher's notification centre
+void addBillingRoutes(Router& router); // the teacher's income lists and a course's subscribers
 
 // The quiz editor's share of "teacher/courses/show_order" and "teacher/delete_item" ("Quizz",
 // "QuizzQuestion", "QuizzAnswer"); none for the other types.

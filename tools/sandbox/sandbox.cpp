@@ -17,6 +17,7 @@ Sandbox::Sandbox(Seed seed)
     addHelpRoutes(m_router);
     addProfileRoutes(m_router);
     addNotifyRoutes(m_router);
+    addBillingRoutes(m_router);
 }
 
 Reply Sandbox::handle(const Request& request) {

@@ -49,6 +49,7 @@
 #include "pages/student/stories/story_page.h"
 #include "pages/student/videos/default_player.h"
 #include "pages/student/videos/stream_screen.h"
+#include "pages/teacher/billing/billing_teacher.h"
 #include "pages/teacher/course/new_course.h"
 #include "pages/teacher/home_page_teacher.h"
 #include "pages/teacher/lecture/details_lecture.h"
@@ -1048,6 +1049,21 @@ const QList<Page>& pages() {
              currentLectureId = 408;
              engine::detach(nullptr, kitPages().pushChatPage());
          }},
+        // The teacher's billing: each tab, and a course's billing opened from its row.
+        {QStringLiteral("billing_teacher"), Visitor::Teacher, [] { push(RouteName::billingTeacher); }},
+        {QStringLiteral("billing_teacher_courses"), Visitor::Teacher,
+         [] { push(RouteName::billingTeacher, QVariantList{1}); }},
+        {QStringLiteral("billing_teacher_pay_links"), Visitor::Teacher,
+         [] { push(RouteName::billingTeacher, QVariantList{2}); }},
+        {QStringLiteral("course_billing"),
+         Visitor::Teacher,
+         [] { push(RouteName::billingTeacher, QVariantList{1}); },
+         {[](QWidget* page) {
+             if (auto* billing = qobject_cast<BillingTeacher*>(page))
+                 if (BillingRows* rows = billing->rows(1))
+                     if (auto* card = rows->findChild<BillingCard*>())
+                         QTest::mouseClick(card, Qt::LeftButton);
+         }}},
         // The help centre's questions, closed, and with the first and the video's opened.
         {QStringLiteral("help_center"), Visitor::Student, [] { push(RouteName::helpCenter); }},
         {QStringLiteral("help_center_open"),

@@ -1,6 +1,7 @@
 #include "pages/teacher/teacher_routes.h"
 
 #include "Controller/teacherController/active_class_controller.h"
+#include "Controller/teacherController/billing_teacher_controller.h"
 #include "Controller/teacherController/chat_teacher_controller.h"
 #include "Controller/teacherController/course_teacher_controller.h"
 #include "Controller/teacherController/home_teacher_controller.h"
@@ -8,6 +9,7 @@
 #include "Controller/teacherController/new_course_controller.h"
 #include "Controller/teacherController/notification_teacher_controller.h"
 #include "binding/active_class_controller_binding.h"
+#include "binding/billing_teacher_controller_binding.h"
 #include "binding/chat_teacher_binding.h"
 #include "binding/home_teacher_controller_binding.h"
 #include "binding/new_course_binding.h"
@@ -16,6 +18,7 @@
 #include "pages/teacher/activeCourse/active_class_details.h"
 #include "pages/teacher/activeCourse/active_class_members.h"
 #include "pages/teacher/activeCourse/new_active_course.h"
+#include "pages/teacher/billing/billing_teacher.h"
 #include "pages/teacher/chat/chat_page.h"
 #include "pages/teacher/course/details_course.h"
 #include "pages/teacher/course/new_course.h"
@@ -72,5 +75,12 @@ std::vector<engine::RouteEntry> teacherRoutes() {
          bindingOf<NotificationControllerBinding>()},
         {RouteName::chatPage, [] { return static_cast<QWidget*>(new ChatPage()); },
          bindingOf<ChatTeacherBinding>()},
+        // [tab]: the tab shown once the lists are in (0 paid classes, 1 courses, 2 pay links).
+        {RouteName::billingTeacher,
+         [] {
+             return static_cast<QWidget*>(
+                 new BillingTeacher(engine::navigator().arguments().toList().value(0).toInt()));
+         },
+         bindingOf<BillingTeacherControllerBinding>()},
     };
 }
