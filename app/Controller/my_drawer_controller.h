@@ -3,8 +3,8 @@
 #include "Controller/sending_controller.h"
 #include "engine/async/load_step.h"
 #include "models/contactus.h"
-#include "models/faqs.h"
 #include "models/countries.h"
+#include "models/faqs.h"
 #include "models/fieldcoins.h"
 #include "models/shortprofile.h"
 
