@@ -408,6 +408,15 @@ QCoro::Task<bool> ProfileController::updateBasicInfo() {
     co_return true;
 }
 
+QCoro::Task<std::optional<ApiResponse>> ProfileController::sendStep(JsonBody body) {
+    auto sending = RequestSender::outcomeOf(network.postwithtoken(updatePath, std::move(body)));
+    const RequestSender::Outcome outcome = co_await sending;
+    saveFailure = envelope::refusal(outcome.reply).isEmpty() ? outcome.failure : QString();
+    if (!outcome.reply || !succeeded(outcome.reply) || isClosed())
+        co_return std::nullopt;
+    co_return outcome.reply;
+}
+
 QCoro::Task<bool> ProfileController::updateAltrenteData() {
     auto self = shared_from_this();
     if (alternatePhoneError())
@@ -421,12 +430,11 @@ QCoro::Task<bool> ProfileController::updateAltrenteData() {
         engine::hideBusy();
         engine::detach(this, reloadDrawer(true));
     });
-    auto sending = RequestSender::outcomeOf(network.postwithtoken(updatePath, alternateDataBody()));
-    const RequestSender::Outcome outcome = co_await sending;
-    saveFailure = envelope::refusal(outcome.reply).isEmpty() ? outcome.failure : QString();
-    if (!outcome.reply || !succeeded(outcome.reply) || isClosed())
+    auto sending = sendStep(alternateDataBody());
+    const std::optional<ApiResponse> taken = co_await sending;
+    if (!taken)
         co_return false;
-    const models::JsonValue& data = dataOf(outcome.reply);
+    const models::JsonValue& data = dataOf(*taken);
     coins = int(envelope::integerOf(data, u"coins", 0));
     if (issued(data.member(u"user"), u"secondary_activation_code")) {
         clearDigits();
@@ -452,12 +460,11 @@ QCoro::Task<bool> ProfileController::updateDateOfBirthday() {
         engine::hideBusy();
         engine::detach(this, reloadDrawer(false));
     });
-    auto sending = RequestSender::outcomeOf(network.postwithtoken(updatePath, dateOfBirthBody()));
-    const RequestSender::Outcome outcome = co_await sending;
-    saveFailure = envelope::refusal(outcome.reply).isEmpty() ? outcome.failure : QString();
-    if (!outcome.reply || !succeeded(outcome.reply) || isClosed())
+    auto sending = sendStep(dateOfBirthBody());
+    const std::optional<ApiResponse> taken = co_await sending;
+    if (!taken)
         co_return false;
-    const qint64 won = envelope::integerOf(dataOf(outcome.reply), u"coins", 0);
+    const qint64 won = envelope::integerOf(dataOf(*taken), u"coins", 0);
     auto loading = reloadProfile();
     co_await loading;
     if (won == 0) {
@@ -481,12 +488,11 @@ QCoro::Task<bool> ProfileController::updateBio() {
         engine::detach(this, reloadDrawer(false));
     });
     JsonBody body{{QStringLiteral("bio"), bioController.value()}};
-    auto sending = RequestSender::outcomeOf(network.postwithtoken(updatePath, std::move(body)));
-    const RequestSender::Outcome outcome = co_await sending;
-    saveFailure = envelope::refusal(outcome.reply).isEmpty() ? outcome.failure : QString();
-    if (!outcome.reply || !succeeded(outcome.reply) || isClosed())
+    auto sending = sendStep(std::move(body));
+    const std::optional<ApiResponse> taken = co_await sending;
+    if (!taken)
         co_return false;
-    const qint64 won = envelope::integerOf(dataOf(outcome.reply), u"coins", 0);
+    const qint64 won = envelope::integerOf(dataOf(*taken), u"coins", 0);
     auto loading = reloadProfile();
     co_await loading;
     if (won == 0)

@@ -121,6 +121,9 @@ private:
     void showGift(qint64 coinsWon, int step);
     // Reloads the drawer's summary, and its full profile first when `full`; not awaited.
     [[nodiscard]] QCoro::Task<> reloadDrawer(bool full);
+    // One JSON step's save: the server's reply when it took the step; nothing otherwise, with
+    // saveFailure saying why a request did not go through.
+    [[nodiscard]] QCoro::Task<std::optional<ApiResponse>> sendStep(JsonBody body);
     [[nodiscard]] QCoro::Task<> reloadProfile();
     std::shared_ptr<MyDrawerController> drawer() const;
     // The picked picture as the part "image": its content decides the type and the file name.
