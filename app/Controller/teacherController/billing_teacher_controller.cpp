@@ -22,6 +22,26 @@ constexpr BillingTeacherController::Income everyIncome[] = {BillingTeacherContro
                                                             BillingTeacherController::Income::Courses,
                                                             BillingTeacherController::Income::PayLinks};
 
+// The first page of each list of `kinds` in turn, as one run of `step`: the first that does not come
+// ends the run with why; a later run of the step overtakes it. `kinds` is a table that outlives the run.
+template <class Kinds, class FirstPage>
+QCoro::Task<bool> firstPagesOf(engine::LoadStep& step, const Kinds& kinds, FirstPage firstPage) {
+    auto run = step.begin();
+    for (const auto kind : kinds) {
+        auto loading = firstPage(kind);
+        const auto outcome = co_await loading;
+        if (!run->latest())
+            co_return false;
+        if (!outcome.taken) {
+            if (!outcome.failure.isEmpty())
+                run->fail(outcome.failure);
+            co_return false;
+        }
+    }
+    run->succeed();
+    co_return true;
+}
+
 } // namespace
 
 BillingTeacherController::BillingTeacherController() = default;
@@ -109,20 +129,10 @@ QCoro::Task<BillingTeacherController::Outcome> BillingTeacherController::subscri
 
 QCoro::Task<bool> BillingTeacherController::loadIncome() {
     auto self = shared_from_this();
-    auto run = incomeLoad.begin();
-    for (const Income list : everyIncome) {
-        auto loading = incomePage(list, false);
-        const Outcome outcome = co_await loading;
-        if (!run->latest())
-            co_return false;
-        if (!outcome.taken) {
-            if (!outcome.failure.isEmpty())
-                run->fail(outcome.failure);
-            co_return false;
-        }
-    }
-    run->succeed();
-    co_return true;
+    auto loading =
+        firstPagesOf(incomeLoad, everyIncome, [this](Income list) { return incomePage(list, false); });
+    const bool loaded = co_await loading;
+    co_return loaded;
 }
 
 QCoro::Task<bool> BillingTeacherController::loadMoreIncome(Income list) {
@@ -145,20 +155,10 @@ bool BillingTeacherController::hasMoreIncome(Income list) const {
 QCoro::Task<bool> BillingTeacherController::loadSubscribers(qint64 courseId) {
     auto self = shared_from_this();
     m_courseId = courseId;
-    auto run = subscribersLoad.begin();
-    for (const Bought kind : everyBought) {
-        auto loading = subscribersPage(kind, false);
-        const Outcome outcome = co_await loading;
-        if (!run->latest())
-            co_return false;
-        if (!outcome.taken) {
-            if (!outcome.failure.isEmpty())
-                run->fail(outcome.failure);
-            co_return false;
-        }
-    }
-    run->succeed();
-    co_return true;
+    auto loading = firstPagesOf(subscribersLoad, everyBought,
+                                [this](Bought kind) { return subscribersPage(kind, false); });
+    const bool loaded = co_await loading;
+    co_return loaded;
 }
 
 QCoro::Task<bool> BillingTeacherController::loadMoreSubscribers(Bought kind) {
