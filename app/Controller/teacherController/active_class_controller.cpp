@@ -1,5 +1,6 @@
 #include "Controller/teacherController/active_class_controller.h"
 
+#include "Controller/record_load.h"
 #include "Controller/teacherController/home_teacher_controller.h"
 #include "constants/route_names.h"
 #include "engine/async/final_step.h"
@@ -142,24 +143,7 @@ ActiveClassController::ActiveClassController() {
 ActiveClassController::~ActiveClassController() = default;
 
 QCoro::Task<bool> ActiveClassController::getActiveClassLists() {
-    auto self = shared_from_this();
-    std::optional<engine::LoadStep::Run> run = listsLoad.begin();
-    auto request =
-        RequestSender::outcomeOf(network.getwithToken(QStringLiteral("teacher/active_classes/lists")));
-    const RequestSender::Outcome outcome = co_await request;
-    if (!outcome.failure.isEmpty())
-        run->fail(outcome.failure);
-    if (!run->latest() || !outcome.reply || !succeeded(outcome.reply))
-        co_return false;
-    try {
-        ActiveClassLists lists = ActiveClassLists::fromJson(dataOf(outcome.reply));
-        activeClassLists = std::move(lists);
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "the active-class lists:" << error.what();
-        co_return false; // the run fails with the general text
-    }
-    run->succeed();
-    co_return true;
+    return loadRecord(listsLoad, QStringLiteral("teacher/active_classes/lists"), activeClassLists);
 }
 
 QCoro::Task<bool> ActiveClassController::getActiveClassDetailst(qint64 classId) {

@@ -1,5 +1,6 @@
 #include "Controller/teacherController/notification_teacher_controller.h"
 
+#include "Controller/record_load.h"
 #include "constants/route_names.h"
 #include "engine/async/final_step.h"
 #include "engine/navigation/navigator.h"
@@ -143,24 +144,7 @@ notification_center::Chosen NotificationTeacherController::chosen() const {
 }
 
 QCoro::Task<bool> NotificationTeacherController::getNotificationsList() {
-    auto self = shared_from_this();
-    std::optional<engine::LoadStep::Run> run = listsLoad.begin();
-    auto request =
-        RequestSender::outcomeOf(network.getwithToken(QStringLiteral("teacher/notifications/lists")));
-    const RequestSender::Outcome outcome = co_await request;
-    if (!outcome.failure.isEmpty())
-        run->fail(outcome.failure);
-    if (!run->latest() || !outcome.reply || !succeeded(outcome.reply))
-        co_return false;
-    try {
-        NotificationTeacher lists = NotificationTeacher::fromJson(dataOf(outcome.reply));
-        notificationTeacher = std::move(lists);
-    } catch (const std::exception& error) {
-        qInfo().noquote() << "the notification lists:" << error.what();
-        co_return false; // the run fails with the general text
-    }
-    run->succeed();
-    co_return true;
+    return loadRecord(listsLoad, QStringLiteral("teacher/notifications/lists"), notificationTeacher);
 }
 
 QCoro::Task<bool> NotificationTeacherController::createnotifications() {
