@@ -61,8 +61,8 @@ QCoro::Task<bool> AlertToAddCartBottomSheet::clearCartThenAdd(qint64 id, int typ
     if (type == 1) {
         // The course page follows the cart as the server now has it; a failed load fails that page's
         // own load state.
-        auto details = engine::registry().find<CourseController>()->getCourseDetails(id);
-        engine::detach(nullptr, std::move(details));
+        const std::shared_ptr<CourseController> course = engine::registry().find<CourseController>();
+        engine::detach(course.get(), course->getCourseDetails(id));
     }
     co_return added;
 }
