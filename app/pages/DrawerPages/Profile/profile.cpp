@@ -11,6 +11,7 @@
 #include "engine/registry/registry.h"
 #include "utils/translation.h"
 #include "widgets/app_image.h"
+#include "widgets/cards/card_parts.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/kit_support.h"
 #include "widgets/setting_item.h"
@@ -35,10 +36,7 @@ Profile::Profile(QWidget* parent)
     setObjectName(QStringLiteral("Profile"));
     setLayoutDirection(kitDirection());
     setAccessibleName(Translation::translate(QStringLiteral("Profile")));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, theme::background);
-    setPalette(colours);
+    card_parts::fill(this, theme::background);
     const double w = kitW();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

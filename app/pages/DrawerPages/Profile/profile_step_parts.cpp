@@ -6,6 +6,7 @@
 #include "engine/registry/registry.h"
 #include "pages/Auth/auth_widgets.h"
 #include "utils/translation.h"
+#include "widgets/cards/card_parts.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/kit_support.h"
 #include "widgets/theme.h"
@@ -24,10 +25,7 @@ StepPage::StepPage(const QString& objectName, QWidget* parent)
     setObjectName(objectName);
     setLayoutDirection(kitDirection());
     setAccessibleName(Translation::translate(QStringLiteral("Profile")));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, theme::background);
-    setPalette(colours);
+    card_parts::fill(this, theme::background);
     const double w = kitW();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

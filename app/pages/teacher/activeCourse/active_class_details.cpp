@@ -91,10 +91,7 @@ ActiveClassDetails::ActiveClassDetails(qint64 classId, bool fromSeeAll, QWidget*
     setObjectName(QStringLiteral("ActiveClassDetails"));
     setAccessibleName(tr_("Active Class") + QStringLiteral(" #") + QString::number(classId));
     setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, theme::background);
-    setPalette(colours);
+    card_parts::fill(this, theme::background);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

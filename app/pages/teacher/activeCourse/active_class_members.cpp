@@ -64,10 +64,7 @@ ActiveClassMembers::ActiveClassMembers(Mode mode, int session, QWidget* parent)
     , m_controller(engine::registry().find<ActiveClassController>()) {
     setObjectName(QStringLiteral("ActiveClassMembers"));
     setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, theme::background);
-    setPalette(colours);
+    card_parts::fill(this, theme::background);
     const auto& details = m_controller->activeClassDetails.value();
     const bool wholeClass =
         m_mode == Mode::WholeClass || m_session < 0 || m_session >= details.sessions.size();

@@ -52,10 +52,7 @@ NewActiveCourse::NewActiveCourse(std::optional<qint64> classId, QWidget* parent)
     , m_controller(engine::registry().find<ActiveClassController>()) {
     setObjectName(QStringLiteral("NewActiveCourse"));
     setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, theme::background);
-    setPalette(colours);
+    card_parts::fill(this, theme::background);
     const QString current = tr_(editing() ? "Edit Active Class" : "New active class");
     setAccessibleName(current);
 

@@ -10,6 +10,7 @@
 #include "pages/teacher/billing/billing_texts.h"
 #include "pages/teacher/billing/course_billing.h"
 #include "utils/translation.h"
+#include "widgets/cards/card_parts.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
@@ -32,10 +33,7 @@ BillingTeacher::BillingTeacher(int tab, QWidget* parent)
     setObjectName(QStringLiteral("BillingTeacher"));
     setAccessibleName(Translation::translate(QStringLiteral("Billing")));
     setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, theme::background);
-    setPalette(colours);
+    card_parts::fill(this, theme::background);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -8,6 +8,7 @@
 #include "pages/teacher/billing/billing_rows.h"
 #include "pages/teacher/billing/billing_texts.h"
 #include "utils/translation.h"
+#include "widgets/cards/card_parts.h"
 #include "widgets/cus_appbar.h"
 #include "widgets/failure_view.h"
 #include "widgets/kit_support.h"
@@ -32,10 +33,7 @@ CourseBilling::CourseBilling(models::billing_courses::Course course, QWidget* pa
     const QString name = m_course.name.value_or(QString());
     setAccessibleName(name);
     setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, theme::background);
-    setPalette(colours);
+    card_parts::fill(this, theme::background);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

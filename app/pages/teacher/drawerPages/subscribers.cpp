@@ -88,10 +88,7 @@ Subscribers::Subscribers(QString type, qint64 id, QString title, QWidget* parent
     setObjectName(QStringLiteral("Subscribers"));
     setAccessibleName(tr_("Subscribers"));
     setLayoutDirection(kitDirection());
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, theme::background);
-    setPalette(colours);
+    card_parts::fill(this, theme::background);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
